@@ -1,0 +1,158 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 Bluefern
+#include "app/core/command_line.h"
+
+#include "app/core/message_sink.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringDecoder>
+
+namespace {
+
+const QString kCannotFindFile = QStringLiteral("Cannot find file ");
+const QString kCannotOpenList = QStringLiteral("Cannot open list of files ");
+
+/// Only an existing regular file (or a link to one) counts: a folder named x.avi does not.
+bool IsExistingFile(const QString &path)
+{
+    return QFileInfo(path).isFile();
+}
+
+/// The extension as the path splitter sees it: from the last "." of the last component.
+QString Extension(const QString &argument)
+{
+    const QString name = QFileInfo(argument).fileName();
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    return dot < 0 ? QString() : name.mid(dot);
+}
+
+QString FolderOf(const QString &absolutePath)
+{
+    return QFileInfo(absolutePath).absolutePath() + QLatin1Char('/');
+}
+
+QString ForDisplay(const QString &path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+} // namespace
+
+QString UsageText()
+{
+    return QStringLiteral(
+        "Usage: Quillmark.exe [Filelist] [Filename1.avi] [Filename1.avi]...\nwhere :\n\t[Filename] "
+        "is name of AVI files;\n\t[Filelist] is text list of AVI files.\n\nIf parameter not "
+        "present, the GUI for file selection opens");
+}
+
+CMyCommandLineInfo::CMyCommandLineInfo(StartupState &state, MessageSink &messages,
+                                       AddFileFn addFile, QString currentDir,
+                                       QString applicationName)
+    : m_state(state), m_messages(messages), m_addFile(std::move(addFile)),
+      m_currentDir(std::move(currentDir)), m_applicationName(std::move(applicationName))
+{
+}
+
+void CMyCommandLineInfo::ParseParam(const QString &param, bool isSwitch, bool /*last*/)
+{
+    if (isSwitch) {
+        // Only the first character counts: -h, -help, -? and --help all ask for the usage.
+        if (param.startsWith(QLatin1Char('?')) || param.startsWith(QLatin1Char('h'))) {
+            m_messages.Show(UsageText(), QStringLiteral("Quillmark"), MessageIcon::Information);
+            m_state.usageShown = true;
+        }
+        return;
+    }
+
+    m_state.filesGiven = true;
+    // Each argument is resolved where it was given: relative ones against the current folder.
+    const QString path = QFileInfo(QDir(m_currentDir), param).absoluteFilePath();
+    m_state.folderPath = FolderOf(path);
+
+    if (Extension(param) == QLatin1String(".avi")) {
+        if (IsExistingFile(path)) {
+            m_addFile(path);
+        } else {
+            Warn(kCannotFindFile + param);
+        }
+        return;
+    }
+    ReadListFile(param, path);
+}
+
+void CMyCommandLineInfo::ReadListFile(const QString &argument, const QString &path)
+{
+    QFile file(path);
+    // Read the whole list before acting on it, so a read error part way adds nothing of it.
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
+        Warn(kCannotOpenList + argument);
+        return;
+    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        Warn(kCannotOpenList + argument);
+        return;
+    }
+
+    const QDir listFolder(m_state.folderPath);
+    for (const QString &line : SplitListFile(bytes)) {
+        const QString entry = QDir::cleanPath(listFolder.absoluteFilePath(line));
+        if (IsExistingFile(entry)) {
+            m_addFile(entry);
+        } else {
+            Warn(kCannotFindFile + ForDisplay(entry));
+        }
+    }
+}
+
+void CMyCommandLineInfo::Warn(const QString &text)
+{
+    m_messages.Show(text, m_applicationName, MessageIcon::Warning);
+}
+
+void ParseCommandLine(const QStringList &arguments, CMyCommandLineInfo &info)
+{
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        QString argument = arguments[i];
+        const bool last = i + 1 == arguments.size();
+        bool isSwitch = argument.startsWith(QLatin1Char('-'));
+#ifdef _WIN32
+        isSwitch = isSwitch || argument.startsWith(QLatin1Char('/'));
+#endif
+        if (isSwitch) {
+            argument.remove(0, 1);
+            if (argument.startsWith(QLatin1Char('-'))) {
+                argument.remove(0, 1);
+            }
+        }
+        info.ParseParam(argument, isSwitch, last);
+    }
+}
+
+QStringList SplitListFile(const QByteArray &bytes)
+{
+    QByteArray body = bytes;
+    if (body.startsWith("\xEF\xBB\xBF")) {
+        body.remove(0, 3);
+    }
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8.decode(body);
+    if (utf8.hasError()) {
+        text = QString::fromLatin1(body);
+    }
+
+    QStringList lines;
+    for (QStringView line : QStringView(text).split(QLatin1Char('\n'))) {
+        if (line.endsWith(QLatin1Char('\r'))) {
+            line.chop(1);
+        }
+        // A blank line names no file (it would otherwise resolve to the folder itself).
+        if (!line.isEmpty()) {
+            lines.append(line.toString());
+        }
+    }
+    return lines;
+}

@@ -1,0 +1,63 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 Bluefern
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class MessageSink;
+
+/// What reading the command line leaves behind for the start-up choice.
+struct StartupState
+{
+    /// theFolderPath: the folder of the last file argument (or list), ending in "/".
+    QString folderPath;
+    /// theUsageShown: the usage text was shown, so no window opens.
+    bool usageShown = false;
+    /// theFilesGiven: some argument was not a switch, so the tag editor opens.
+    bool filesGiven = false;
+};
+
+/// The usage text shown for "-h", "-?" and "--help".
+QString UsageText();
+
+/// Turns command-line arguments, one at a time, into files to edit.
+///
+/// An argument ending in ".avi" (exactly, lower case) names a file; any other names a list of
+/// files, one per line. Each accepted file is handed to `addFile` as a full path: files from
+/// several folders are each opened where they were found. Missing files and unreadable lists
+/// are reported through `messages` at once, and parsing goes on.
+class CMyCommandLineInfo
+{
+public:
+    using AddFileFn = std::function<void(const QString &path)>;
+
+    /// `currentDir` resolves relative arguments; `applicationName` is the warnings' caption.
+    CMyCommandLineInfo(StartupState &state, MessageSink &messages, AddFileFn addFile,
+                       QString currentDir, QString applicationName);
+
+    /// One argument. `isSwitch`: the argument began with the switch character, which the
+    /// caller has removed from `param`. `last` is not used.
+    void ParseParam(const QString &param, bool isSwitch, bool last);
+
+private:
+    void ReadListFile(const QString &argument, const QString &path);
+    void Warn(const QString &text);
+
+    StartupState &m_state;
+    MessageSink &m_messages;
+    AddFileFn m_addFile;
+    QString m_currentDir;
+    QString m_applicationName;
+};
+
+/// Calls ParseParam for each argument (without the program name) in order. A switch begins
+/// with "-" ("--" counts as one), and on Windows also with "/"; elsewhere "/" starts a path.
+void ParseCommandLine(const QStringList &arguments, CMyCommandLineInfo &info);
+
+/// The text of a list file: UTF-8 when the bytes are valid UTF-8 (a leading byte-order mark
+/// is dropped), otherwise one character per byte. Lines end with LF or CR LF; blank lines are
+/// dropped.
+QStringList SplitListFile(const QByteArray &bytes);

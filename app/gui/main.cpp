@@ -1,0 +1,22 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 Bluefern
+#include "app/gui/process_objects.h"
+
+#include <QApplication>
+#include <QDir>
+
+int main(int argc, char *argv[])
+{
+    QApplication application(argc, argv);
+    QApplication::setOrganizationName(QLatin1String(kOrganisationName));
+    QApplication::setApplicationName(QLatin1String(kApplicationName));
+    QApplication::setApplicationVersion(QStringLiteral(QM_VERSION));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/quillmark.png")));
+
+    ProcessObjects objects;
+    QStringList arguments = QApplication::arguments();
+    arguments.removeFirst();
+    objects.theApp.InitInstance(arguments, QApplication::applicationDirPath() + QLatin1Char('/'),
+                                QDir::currentPath());
+    return 0;
+}

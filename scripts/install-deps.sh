@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: 2026 Bluefern
+#
+# Installs from Debian's archive what building, running and testing Quillmark need.
+# Usage: scripts/install-deps.sh [build|test|run]...   (default: build)
+set -euo pipefail
+
+packages=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev qt6-base-dev)
+for group in "${@:-build}"; do
+    case "$group" in
+        build) ;;
+        test) packages+=(ffmpeg gstreamer1.0-tools gstreamer1.0-plugins-base
+                         gstreamer1.0-plugins-good libbenchmark-dev clang) ;;
+        run) packages+=(qt6-qpa-plugins fonts-dejavu-core) ;;
+        *) echo "unknown group: $group" >&2; exit 2 ;;
+    esac
+done
+
+missing=()
+for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+if [ ${#missing[@]} -eq 0 ]; then
+    exit 0
+fi
+
+sudo_cmd=()
+if [ "$(id -u)" -ne 0 ]; then
+    sudo_cmd=(sudo)
+fi
+export DEBIAN_FRONTEND=noninteractive
+"${sudo_cmd[@]}" apt-get update -qq
+"${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends -o DPkg::Lock::Timeout=600 \
+    "${missing[@]}"

@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: 2026 Bluefern
+#
+# Installs what is needed, builds Quillmark twice (plain, and with AddressSanitizer and
+# UndefinedBehaviorSanitizer) and runs every test of both builds headless.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/install-deps.sh build test
+
+export QT_QPA_PLATFORM=offscreen
+export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
+jobs="$(nproc)"
+
+run_build() {
+    local dir="$1"
+    shift
+    cmake -S . -B "$dir" -G Ninja -DQM_WERROR=ON "$@"
+    cmake --build "$dir" -j "$jobs"
+    ctest --test-dir "$dir" --output-on-failure --no-tests=error -j "$jobs" --timeout 600
+}
+
+run_build build-test -DCMAKE_BUILD_TYPE=Debug
+ASAN_OPTIONS="detect_leaks=1:abort_on_error=1" \
+UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
+LSAN_OPTIONS="suppressions=$PWD/tools/lsan.supp" \
+    run_build build-asan -DCMAKE_BUILD_TYPE=Debug -DQM_SANITIZE=ON
