@@ -1,0 +1,39 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 Bluefern
+#pragma once
+
+#include "tagstore/tag_set.h"
+
+#include <QList>
+#include <QString>
+
+class CReelcapctrl;
+class ProgressSink;
+
+namespace qm::editor {
+
+/// One file of a batch and the six values to write into it.
+struct SaveRow
+{
+    /// Full path of the file; progress shows its bare name.
+    QString path;
+    qm::tagstore::TagSet tags;
+};
+
+/// A file that was not written, and why.
+struct SaveFailure
+{
+    QString path;
+    QString reason;
+
+    bool operator==(const SaveFailure &) const = default;
+};
+
+/// Writes every row's six tags in row order through `tagCtrl` (one FileName and one SetTags
+/// per row). Progress: range 0..rows, text "Saving tags...\r\n" + bare name before each row,
+/// position = the row's index after it. A file that cannot be written does not stop the batch.
+/// Returns the files not written, in row order.
+QList<SaveFailure> SaveTags(const QList<SaveRow> &rows, CReelcapctrl &tagCtrl,
+                            ProgressSink &progress);
+
+} // namespace qm::editor

@@ -1,0 +1,55 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 Bluefern
+#pragma once
+
+#include <QString>
+
+#include <array>
+#include <functional>
+
+namespace qm::editor {
+
+/// Letter-case rule, numbered as the items of the Change Case list. Any other number means no
+/// change.
+enum class CaseMode
+{
+    Unchanged = 0,
+    AllLowercase = 1,
+    AllUppercase = 2,
+    FirstLetterUppercase = 3,
+    FirstOfEachWordUppercase = 4,
+};
+
+/// Everything an expansion reads besides the file: one template per tag field (TagSet order),
+/// the fields that case change and search/replace act on, the counter and the text rules.
+struct ExpansionSettings
+{
+    std::array<QString, 6> templates;
+    std::array<bool, 6> applyCaseAndReplace{};
+    int counterFrom = 1;
+    int counterStep = 1;
+    /// Minimum number of counter digits (1 to 10); 0 means no leading zeros.
+    int counterDigits = 1;
+    CaseMode caseMode = CaseMode::Unchanged;
+    QString searchText;
+    QString replaceText;
+
+    bool operator==(const ExpansionSettings &) const = default;
+};
+
+/// Gives the old value of a tag field (0 to 5) of the file being expanded.
+using OldValueSource = std::function<QString(int field)>;
+
+/// The new value of tag `field` (0 to 5) of one file: its template with "{N}", "{N#-#}",
+/// "{F}", "{F#-#}" and "{C}" replaced, then case change and search/replace when the field's
+/// flag is set. `baseName` is the file's name without extension; `position` its 0-based row.
+/// `oldValue` is called at most once, and only when the template contains "{N".
+/// Never fails: text that is not a usable token stays as typed.
+QString ExpandTemplate(const ExpansionSettings &settings, int field, const QString &baseName,
+                       int position, const OldValueSource &oldValue);
+
+/// The base name of a listed file: the name without the extension that begins at its last ".";
+/// a name without "." is its own base name.
+QString BaseName(const QString &listedName);
+
+} // namespace qm::editor
