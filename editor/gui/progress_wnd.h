@@ -1,0 +1,49 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 Bluefern
+#pragma once
+
+#include "app/core/progress_sink.h"
+
+#include <QDialog>
+#include <QString>
+
+class QLabel;
+class QProgressBar;
+
+/// The small modeless progress window (dialog 114) shown while many files are read or written:
+/// a centred two-line text (control 1047) above a progress bar (control 1046). It has no title
+/// bar and takes no input. Every change is painted at once, since the loops that drive it run
+/// without returning to the event loop. Destroying the object closes the window.
+class CProgressWnd : public QDialog, public ProgressSink
+{
+    Q_OBJECT
+
+public:
+    /// `parent`: the window it is centred on and owned by (none: centred on the screen).
+    explicit CProgressWnd(QWidget *parent);
+
+    /// Shows the window modeless, centred on its parent, and paints it at once. Returns true
+    /// when the window is shown.
+    bool Create();
+
+    /// Range 0..count.
+    void SetRange(int count) override;
+    /// "\r\n" (or "\n") starts the second line.
+    void SetText(const QString &text) override;
+    void SetPosition(int position) override;
+
+    /// The text as shown (lines joined by "\n"), the range's count and the position.
+    QString Text() const { return m_text; }
+    int Maximum() const { return m_count; }
+    int Position() const;
+
+private:
+    void DoDataExchange();
+    void PaintNow();
+
+    QProgressBar *m_progress = nullptr;
+    QLabel *m_label = nullptr;
+    QString m_text;
+    int m_count = 0;
+    QWidget *m_parent = nullptr;
+};
