@@ -53,8 +53,7 @@ CMyCommandLineInfo::CMyCommandLineInfo(StartupState &state, MessageSink &message
                                        QString applicationName)
     : m_state(state), m_messages(messages), m_addFile(std::move(addFile)),
       m_currentDir(std::move(currentDir)), m_applicationName(std::move(applicationName))
-{
-}
+{}
 
 void CMyCommandLineInfo::ParseParam(const QString &param, bool isSwitch, bool /*last*/)
 {

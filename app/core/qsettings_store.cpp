@@ -16,8 +16,7 @@ QString Key(const QString &section, const QString &name)
 QSettingsStore::QSettingsStore()
     : m_settings(QSettings::NativeFormat, QSettings::UserScope, QLatin1String(kOrganisationName),
                  QLatin1String(kApplicationName))
-{
-}
+{}
 
 int QSettingsStore::GetInt(const QString &section, const QString &name, int defaultValue) const
 {
@@ -70,8 +69,7 @@ void QSettingsStore::WriteInt(const QString &section, const QString &name, int v
     m_settings.setValue(Key(section, name), value);
 }
 
-void QSettingsStore::WriteString(const QString &section, const QString &name,
-                                 const QString &value)
+void QSettingsStore::WriteString(const QString &section, const QString &name, const QString &value)
 {
     m_settings.setValue(Key(section, name), value);
 }

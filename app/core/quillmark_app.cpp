@@ -6,8 +6,7 @@
 
 CQuillmarkApp::CQuillmarkApp(StartupState &state, MessageSink &messages, Runners runners)
     : m_state(state), m_messages(messages), m_runners(std::move(runners))
-{
-}
+{}
 
 bool CQuillmarkApp::InitInstance(const QStringList &arguments, const QString &executableFolder,
                                  const QString &currentDir)

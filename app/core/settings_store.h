@@ -17,8 +17,7 @@ public:
     virtual QString GetString(const QString &section, const QString &name,
                               const QString &defaultValue) const = 0;
     virtual void WriteInt(const QString &section, const QString &name, int value) = 0;
-    virtual void WriteString(const QString &section, const QString &name,
-                             const QString &value) = 0;
+    virtual void WriteString(const QString &section, const QString &name, const QString &value) = 0;
     /// Removes a whole section with every value in it.
     virtual void DeleteSection(const QString &section) = 0;
 };

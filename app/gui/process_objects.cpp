@@ -12,5 +12,4 @@ ProcessObjects::ProcessObjects()
                  [this] { theEditDlg.exec(); },
              }),
       theFolderPath(state.folderPath)
-{
-}
+{}

@@ -16,7 +16,8 @@ namespace {
 
 const QString kApp = QStringLiteral("Quillmark");
 
-/// A scratch folder tree: root/a.avi, root/sub/b.avi, root/other/c.avi, root/folder.avi/ (a folder).
+/// A scratch folder tree: root/a.avi, root/sub/b.avi, root/other/c.avi, root/folder.avi/ (a
+/// folder).
 class CommandLineTest : public ::testing::Test
 {
 protected:
@@ -64,7 +65,7 @@ struct ArgumentCase
     Texts warnings;  // expected texts, "@" for the root
     bool usage;
     bool filesGiven;
-    const char *folder;       // expected folder relative to the root ("" = root)
+    const char *folder; // expected folder relative to the root ("" = root)
 };
 
 void PrintTo(const ArgumentCase &c, std::ostream *os)
@@ -93,8 +94,7 @@ QStringList Under(const Texts &paths, const QString &root)
 }
 
 class ArgumentRules : public CommandLineTest, public ::testing::WithParamInterface<ArgumentCase>
-{
-};
+{};
 
 TEST_P(ArgumentRules, ClassifiesEachArgument)
 {
@@ -127,25 +127,58 @@ INSTANTIATE_TEST_SUITE_P(
         ArgumentCase{"LongHelp", {"--help"}, {}, {}, true, false, ""},
         ArgumentCase{"UpperHNotHelp", {"-H"}, {}, {}, false, false, ""},
         ArgumentCase{"HelpWithFilesStillWarns",
-                     {"-h", "missing.avi", "a.avi"}, {"a.avi"},
-                     {"Cannot find file missing.avi"}, true, true, ""},
-        ArgumentCase{"RelativeAvi", {"a.avi"}, {"a.avi"}, {}, false, true, ""},
-        ArgumentCase{"RelativeWithFolderPart", {"sub/b.avi"}, {"sub/b.avi"}, {}, false, true,
-                     "sub/"},
-        ArgumentCase{"SeveralFoldersKeepTheirOwn", {"@sub/b.avi", "@other/c.avi", "a.avi"},
-                     {"sub/b.avi", "other/c.avi", "a.avi"}, {}, false, true, ""},
-        ArgumentCase{"AbsoluteArgumentSetsFolder", {"@other/c.avi"}, {"other/c.avi"}, {}, false,
-                     true, "other/"},
-        ArgumentCase{"DuplicatesStay", {"a.avi", "a.avi"}, {"a.avi", "a.avi"}, {}, false, true,
+                     {"-h", "missing.avi", "a.avi"},
+                     {"a.avi"},
+                     {"Cannot find file missing.avi"},
+                     true,
+                     true,
                      ""},
-        ArgumentCase{"MissingAviWarnsAsWritten", {"@sub/none.avi"}, {},
-                     {"Cannot find file @sub/none.avi"}, false, true, "sub/"},
-        ArgumentCase{"FolderNamedAviIsNotAFile", {"folder.avi"}, {},
-                     {"Cannot find file folder.avi"}, false, true, ""},
-        ArgumentCase{"UpperCaseExtensionIsAList", {"A.AVI"}, {},
-                     {"Cannot open list of files A.AVI"}, false, true, ""},
-        ArgumentCase{"MissingList", {"nolist.txt"}, {},
-                     {"Cannot open list of files nolist.txt"}, false, true, ""}),
+        ArgumentCase{"RelativeAvi", {"a.avi"}, {"a.avi"}, {}, false, true, ""},
+        ArgumentCase{
+            "RelativeWithFolderPart", {"sub/b.avi"}, {"sub/b.avi"}, {}, false, true, "sub/"},
+        ArgumentCase{"SeveralFoldersKeepTheirOwn",
+                     {"@sub/b.avi", "@other/c.avi", "a.avi"},
+                     {"sub/b.avi", "other/c.avi", "a.avi"},
+                     {},
+                     false,
+                     true,
+                     ""},
+        ArgumentCase{"AbsoluteArgumentSetsFolder",
+                     {"@other/c.avi"},
+                     {"other/c.avi"},
+                     {},
+                     false,
+                     true,
+                     "other/"},
+        ArgumentCase{"DuplicatesStay", {"a.avi", "a.avi"}, {"a.avi", "a.avi"}, {}, false, true, ""},
+        ArgumentCase{"MissingAviWarnsAsWritten",
+                     {"@sub/none.avi"},
+                     {},
+                     {"Cannot find file @sub/none.avi"},
+                     false,
+                     true,
+                     "sub/"},
+        ArgumentCase{"FolderNamedAviIsNotAFile",
+                     {"folder.avi"},
+                     {},
+                     {"Cannot find file folder.avi"},
+                     false,
+                     true,
+                     ""},
+        ArgumentCase{"UpperCaseExtensionIsAList",
+                     {"A.AVI"},
+                     {},
+                     {"Cannot open list of files A.AVI"},
+                     false,
+                     true,
+                     ""},
+        ArgumentCase{"MissingList",
+                     {"nolist.txt"},
+                     {},
+                     {"Cannot open list of files nolist.txt"},
+                     false,
+                     true,
+                     ""}),
     [](const ::testing::TestParamInfo<ArgumentCase> &info) {
         return std::string(info.param.name);
     });
@@ -178,8 +211,7 @@ void PrintTo(const ListCase &c, std::ostream *os)
 }
 
 class ListFiles : public CommandLineTest, public ::testing::WithParamInterface<ListCase>
-{
-};
+{};
 
 TEST_P(ListFiles, ReadsLinesInOrderRelativeToTheList)
 {
@@ -208,10 +240,11 @@ INSTANTIATE_TEST_SUITE_P(
         ListCase{"NoFinalNewline", "x.avi\nb.avi", {"sub/x.avi", "sub/b.avi"}, {}},
         ListCase{"BlankLinesSkipped", "x.avi\n\n\r\nb.avi\n", {"sub/x.avi", "sub/b.avi"}, {}},
         ListCase{"ExtensionNotTested", "set.txt\n", {"sub/set.txt"}, {}},
-        ListCase{"MissingLineWarnsWithPrefix", "x.avi\nnone.avi\nb.avi\n",
-                 {"sub/x.avi", "sub/b.avi"}, {"Cannot find file @sub/none.avi"}},
-        ListCase{"Utf8Names", "\xc3\xa9t\xc3\xa9.avi\n",
-                 {"sub/\u00e9t\u00e9.avi"}, {}},
+        ListCase{"MissingLineWarnsWithPrefix",
+                 "x.avi\nnone.avi\nb.avi\n",
+                 {"sub/x.avi", "sub/b.avi"},
+                 {"Cannot find file @sub/none.avi"}},
+        ListCase{"Utf8Names", "\xc3\xa9t\xc3\xa9.avi\n", {"sub/\u00e9t\u00e9.avi"}, {}},
         ListCase{"Utf8WithByteOrderMark", "\xef\xbb\xbfx.avi\n", {"sub/x.avi"}, {}},
         ListCase{"EightBitNames", "\xfc.avi\n", {"sub/\u00fc.avi"}, {}},
         ListCase{"ParentFolderLine", "../a.avi\n", {"a.avi"}, {}}),
@@ -222,12 +255,12 @@ TEST_F(CommandLineTest, AbsoluteLinesAndListsFromSeveralFolders)
     Touch(QStringLiteral("other/list.txt"), (root + QStringLiteral("sub/b.avi\nc.avi\n")).toUtf8());
     Touch(QStringLiteral("sub/list.txt"), "b.avi\n");
 
-    Parse({QStringLiteral("other/list.txt"), QStringLiteral("a.avi"), QStringLiteral("sub/list.txt")});
+    Parse({QStringLiteral("other/list.txt"), QStringLiteral("a.avi"),
+           QStringLiteral("sub/list.txt")});
 
-    EXPECT_EQ(files, (QStringList{root + QStringLiteral("sub/b.avi"),
-                                  root + QStringLiteral("other/c.avi"),
-                                  root + QStringLiteral("a.avi"),
-                                  root + QStringLiteral("sub/b.avi")}));
+    EXPECT_EQ(files,
+              (QStringList{root + QStringLiteral("sub/b.avi"), root + QStringLiteral("other/c.avi"),
+                           root + QStringLiteral("a.avi"), root + QStringLiteral("sub/b.avi")}));
     EXPECT_TRUE(messages.Shown().isEmpty());
 }
 
@@ -242,13 +275,12 @@ TEST_F(CommandLineTest, MessagesComeInArgumentThenLineOrder)
         texts.append(m.text);
     }
     const QString native = QDir::toNativeSeparators(root);
-    EXPECT_EQ(texts, (QStringList{QStringLiteral("Cannot find file first.avi"),
-                                  QStringLiteral("Cannot find file ") + native +
-                                      QStringLiteral("one.avi"),
-                                  QStringLiteral("Cannot find file ") + native +
-                                      QStringLiteral("two.avi"),
-                                  QStringLiteral("Cannot open list of files nolist"),
-                                  QStringLiteral("Cannot find file last.avi")}));
+    EXPECT_EQ(texts,
+              (QStringList{QStringLiteral("Cannot find file first.avi"),
+                           QStringLiteral("Cannot find file ") + native + QStringLiteral("one.avi"),
+                           QStringLiteral("Cannot find file ") + native + QStringLiteral("two.avi"),
+                           QStringLiteral("Cannot open list of files nolist"),
+                           QStringLiteral("Cannot find file last.avi")}));
 }
 
 TEST_F(CommandLineTest, UnreadableListWarnsAndParsingGoesOn)

@@ -24,10 +24,7 @@ protected:
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_dir.path());
     }
 
-    QString IniPath() const
-    {
-        return m_dir.path() + QStringLiteral("/Bluefern/Quillmark.conf");
-    }
+    QString IniPath() const { return m_dir.path() + QStringLiteral("/Bluefern/Quillmark.conf"); }
 
     /// Plants raw INI text, as a hand-edited or foreign file would hold it.
     void WriteIni(const QByteArray &text)
@@ -110,10 +107,8 @@ TEST_F(QSettingsStoreTest, DeleteSectionRemovesOnlyThatSection)
 
     store.DeleteSection(QStringLiteral("Title"));
 
-    EXPECT_EQ(store.GetString(QStringLiteral("Title"), QStringLiteral("01"), QString()),
-              QString());
-    EXPECT_EQ(store.GetString(QStringLiteral("Title"), QStringLiteral("02"), QString()),
-              QString());
+    EXPECT_EQ(store.GetString(QStringLiteral("Title"), QStringLiteral("01"), QString()), QString());
+    EXPECT_EQ(store.GetString(QStringLiteral("Title"), QStringLiteral("02"), QString()), QString());
     EXPECT_EQ(store.GetString(QStringLiteral("Titles"), QStringLiteral("01"), QString()),
               QStringLiteral("keep"));
     EXPECT_EQ(store.GetInt(kSettings, QStringLiteral("Select 01"), 0), 1);

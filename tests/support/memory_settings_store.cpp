@@ -11,8 +11,7 @@ QString Key(const QString &section, const QString &name)
 
 } // namespace
 
-int MemorySettingsStore::GetInt(const QString &section, const QString &name,
-                                int defaultValue) const
+int MemorySettingsStore::GetInt(const QString &section, const QString &name, int defaultValue) const
 {
     const QVariant value = m_values.value(Key(section, name));
     return value.typeId() == QMetaType::Int ? value.toInt() : defaultValue;
@@ -44,8 +43,7 @@ void MemorySettingsStore::DeleteSection(const QString &section)
     }
 }
 
-void MemorySettingsStore::Plant(const QString &section, const QString &name,
-                                const QVariant &value)
+void MemorySettingsStore::Plant(const QString &section, const QString &name, const QVariant &value)
 {
     m_values.insert(Key(section, name), value);
 }
