@@ -2,20 +2,328 @@
 // SPDX-FileCopyrightText: 2026 Bluefern
 #include "editor/core/template_engine.h"
 
-// Placeholder until the engine lands: templates come back as typed.
+#include <QStringView>
+#include <QVarLengthArray>
+
+#include <algorithm>
+#include <climits>
+#include <iterator>
+#include <optional>
+#include <string_view>
 
 namespace qm::editor {
 
-QString ExpandTemplate(const ExpansionSettings &settings, int field, const QString &,
-                       int, const OldValueSource &)
+namespace {
+
+constexpr int kFieldCount = 6;
+
+/// The two numbers of a range token, as typed (1-based, inclusive).
+struct Range
 {
-    return settings.templates[field];
+    qint64 first;
+    qint64 last;
+};
+
+/// White space that "%d" skips before a number (the C locale's set).
+bool IsScanSpace(char16_t c)
+{
+    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\v' || c == u'\f' || c == u'\r';
+}
+
+bool IsDigit(char16_t c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+using Text = std::u16string_view;
+
+Text View(const QString &s)
+{
+    return Text(reinterpret_cast<const char16_t *>(s.constData()), std::size_t(s.size()));
+}
+
+void Append(QString &out, Text piece)
+{
+    out.append(reinterpret_cast<const QChar *>(piece.data()), qsizetype(piece.size()));
+}
+
+/// Reads one number the way "%d" does: blanks, an optional sign, at least one decimal digit.
+/// A number too large for an int is held at the int's limit, so it lies beyond any text
+/// instead of wrapping round into a wrong position.
+std::optional<qint64> ScanNumber(Text text, std::size_t &pos)
+{
+    while (pos < text.size() && IsScanSpace(text[pos])) {
+        ++pos;
+    }
+    bool negative = false;
+    if (pos < text.size() && (text[pos] == u'+' || text[pos] == u'-')) {
+        negative = text[pos] == u'-';
+        ++pos;
+    }
+    const std::size_t digitsStart = pos;
+    constexpr qint64 kCap = qint64(INT_MAX) + 1;
+    qint64 value = 0;
+    while (pos < text.size() && IsDigit(text[pos])) {
+        value = std::min(kCap, value * 10 + (text[pos] - u'0'));
+        ++pos;
+    }
+    if (pos == digitsStart) {
+        return std::nullopt;
+    }
+    return negative ? std::max<qint64>(-value, INT_MIN) : std::min<qint64>(value, INT_MAX);
+}
+
+/// The inner text of a range token by the pattern "%d-%d": the hyphen must follow the first
+/// number directly; whatever follows the second number is ignored. A token that does not give
+/// both numbers is not a range.
+std::optional<Range> ScanRange(Text inner)
+{
+    std::size_t pos = 0;
+    const std::optional<qint64> first = ScanNumber(inner, pos);
+    if (!first || pos >= inner.size() || inner[pos] != u'-') {
+        return std::nullopt;
+    }
+    ++pos;
+    const std::optional<qint64> last = ScanNumber(inner, pos);
+    if (!last) {
+        return std::nullopt;
+    }
+    return Range{*first, *last};
+}
+
+/// The piece of `source` that a range names, or nothing when its start lies beyond the text.
+/// Ranges are 1-based and inclusive: an end beyond the text is cut to it, an end before the
+/// start gives the one character at the start, a start below 1 reads from the first one.
+std::optional<Text> RangePiece(Text source, Range range)
+{
+    const qint64 size = qint64(source.size());
+    if (range.first > size) {
+        return std::nullopt;
+    }
+    const qint64 first = range.first;
+    const qint64 last = std::max(std::min(range.last, size), first);
+    const qint64 start = std::max<qint64>(first - 1, 0);
+    const qint64 length = std::min(last - first + 1, size - start);
+    return source.substr(std::size_t(start), std::size_t(length));
+}
+
+/// Replaces every token "{X}" and every usable range "{X#-#}" (X = `letter`) in `value` by
+/// `source` or a piece of it, left to right. Text put in is not scanned again by this pass,
+/// so scanning the text as it was, and copying it piece by piece, gives the same result as
+/// replacing in place.
+void ExpandTokens(QString &value, char16_t letter, Text source)
+{
+    const Text text = View(value);
+    const char16_t prefixChars[2] = {u'{', letter};
+    const Text prefix(prefixChars, 2);
+
+    QString out;
+    bool replaced = false;
+    std::size_t copied = 0;
+    std::size_t pos = 0;
+    for (;;) {
+        const std::size_t t = text.find(prefix, pos);
+        if (t == Text::npos) {
+            break;
+        }
+        Text piece;
+        std::size_t end = 0;
+        if (t + 2 < text.size() && text[t + 2] == u'}') {
+            piece = source;
+            end = t + 3;
+        } else {
+            const std::size_t close = text.find(u'}', t + 2);
+            if (close == Text::npos) {
+                // No brace closes this one, so none closes any later one either.
+                break;
+            }
+            const std::optional<Range> range = ScanRange(text.substr(t + 2, close - (t + 2)));
+            const std::optional<Text> rangePiece =
+                range ? RangePiece(source, *range) : std::nullopt;
+            if (!rangePiece) {
+                pos = t + 1;
+                continue;
+            }
+            piece = *rangePiece;
+            end = close + 1;
+        }
+        if (!replaced) {
+            out.reserve(qsizetype(text.size() + source.size()));
+            replaced = true;
+        }
+        Append(out, text.substr(copied, t - copied));
+        Append(out, piece);
+        copied = end;
+        pos = end;
+    }
+    if (replaced) {
+        Append(out, text.substr(copied));
+        value = std::move(out);
+    }
+}
+
+/// Replaces every occurrence of `needle` (not empty) in `value`, left to right, without
+/// overlaps; what is put in is not searched again.
+void ReplaceAll(QString &value, Text needle, Text replacement)
+{
+    const Text text = View(value);
+    std::size_t found = text.find(needle);
+    if (found == Text::npos) {
+        return;
+    }
+    QString out;
+    out.reserve(qsizetype(text.size() + replacement.size()));
+    std::size_t copied = 0;
+    do {
+        Append(out, text.substr(copied, found - copied));
+        Append(out, replacement);
+        copied = found + needle.size();
+        found = text.find(needle, copied);
+    } while (found != Text::npos);
+    Append(out, text.substr(copied));
+    value = std::move(out);
+}
+
+/// The base name with its braces turned into brackets, so that no token can come from it.
+QString FileNameText(const QString &baseName)
+{
+    const Text name = View(baseName);
+    if (name.find_first_of(u"{}") == Text::npos) {
+        return baseName;
+    }
+    QString text = baseName;
+    text.replace(u'{', u'[');
+    text.replace(u'}', u']');
+    return text;
+}
+
+/// The counter "%0*d": a minus sign counts toward the width, a longer number is never cut.
+/// Worked out in 64 bits so that a long batch cannot wrap round into negative numbers.
+void FormatCounter(const ExpansionSettings &settings, int position,
+                   QVarLengthArray<char16_t, 32> &text)
+{
+    const qint64 n = qint64(settings.counterFrom) + qint64(settings.counterStep) * position;
+    char16_t digits[24];
+    char16_t *const digitsEnd = std::end(digits);
+    char16_t *first = digitsEnd;
+    // Counter and step are ints, so |n| stays far below the 64-bit limit.
+    quint64 magnitude = n < 0 ? quint64(-n) : quint64(n);
+    do {
+        *--first = char16_t(u'0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    const qsizetype digitCount = digitsEnd - first;
+    const qsizetype zeros =
+        std::max<qsizetype>(0, qsizetype(settings.counterDigits) - (n < 0 ? 1 : 0) - digitCount);
+    text.clear();
+    if (n < 0) {
+        text.append(u'-');
+    }
+    for (qsizetype i = 0; i < zeros; ++i) {
+        text.append(u'0');
+    }
+    text.append(first, digitCount);
+}
+
+/// The five word separators " .;,!" as a bit set over the code units below 64.
+constexpr quint64 kWordSeparators = (quint64(1) << u' ') | (quint64(1) << u'.') |
+                                    (quint64(1) << u';') | (quint64(1) << u',') |
+                                    (quint64(1) << u'!');
+
+bool IsWordSeparator(char16_t c)
+{
+    return c < 64 && ((kWordSeparators >> c) & 1) != 0;
+}
+
+char16_t ToUpper(char16_t c)
+{
+    return c >= u'a' && c <= u'z' ? char16_t(c - (u'a' - u'A')) : c;
+}
+
+char16_t ToLower(char16_t c)
+{
+    return c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c;
+}
+
+/// Only the basic Latin letters change; accented letters and every other character stay.
+void ChangeCase(QString &value, CaseMode mode)
+{
+    const bool known = mode == CaseMode::AllLowercase || mode == CaseMode::AllUppercase ||
+                       mode == CaseMode::FirstLetterUppercase ||
+                       mode == CaseMode::FirstOfEachWordUppercase;
+    if (!known || value.isEmpty()) {
+        return;
+    }
+    char16_t *text = reinterpret_cast<char16_t *>(value.data());
+    const qsizetype size = value.size();
+    if (mode == CaseMode::AllUppercase) {
+        std::transform(text, text + size, text, ToUpper);
+        return;
+    }
+    std::transform(text, text + size, text, ToLower);
+    if (mode == CaseMode::AllLowercase) {
+        return;
+    }
+    text[0] = ToUpper(text[0]);
+    if (mode == CaseMode::FirstOfEachWordUppercase) {
+        for (qsizetype i = 1; i < size; ++i) {
+            if (IsWordSeparator(text[i - 1])) {
+                text[i] = ToUpper(text[i]);
+            }
+        }
+    }
+}
+
+} // namespace
+
+QString ExpandTemplate(const ExpansionSettings &settings, int field, const QString &baseName,
+                       int position, const OldValueSource &oldValue)
+{
+    Q_ASSERT(field >= 0 && field < kFieldCount);
+    if (field < 0 || field >= kFieldCount) {
+        return {};
+    }
+    const QString &templateText = settings.templates[field];
+    if (templateText.isEmpty()) {
+        return {};
+    }
+
+    QString value = templateText;
+    // The old value is what costs (it is read from the file), so it is asked for only when
+    // the template could use it, and at most once.
+    if (View(value).find(u"{N") != Text::npos) {
+        const QString old = oldValue ? oldValue(field) : QString();
+        ExpandTokens(value, u'N', View(old));
+    }
+    if (View(value).find(u"{F") != Text::npos) {
+        ExpandTokens(value, u'F', View(FileNameText(baseName)));
+    }
+    if (View(value).find(u"{C}") != Text::npos) {
+        QVarLengthArray<char16_t, 32> counter;
+        FormatCounter(settings, position, counter);
+        ReplaceAll(value, u"{C}", Text(counter.constData(), std::size_t(counter.size())));
+    }
+    if (settings.applyCaseAndReplace[field]) {
+        ChangeCase(value, settings.caseMode);
+        if (!settings.searchText.isEmpty()) {
+            ReplaceAll(value, View(settings.searchText), View(settings.replaceText));
+        }
+    }
+    return value;
 }
 
 QString BaseName(const QString &listedName)
 {
-    const qsizetype dot = listedName.lastIndexOf(QLatin1Char('.'));
-    return dot < 0 ? listedName : listedName.left(dot);
+    // Only the last component counts, so a full path gives the same base name as its file.
+    qsizetype nameStart = listedName.lastIndexOf(u'/') + 1;
+#ifdef Q_OS_WIN
+    nameStart = std::max(nameStart, listedName.lastIndexOf(u'\\') + 1);
+#endif
+    const qsizetype dot = listedName.lastIndexOf(u'.');
+    if (dot < nameStart) {
+        return listedName.mid(nameStart);
+    }
+    return listedName.mid(nameStart, dot - nameStart);
 }
 
 } // namespace qm::editor

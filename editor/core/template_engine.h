@@ -43,13 +43,15 @@ using OldValueSource = std::function<QString(int field)>;
 /// The new value of tag `field` (0 to 5) of one file: its template with "{N}", "{N#-#}",
 /// "{F}", "{F#-#}" and "{C}" replaced, then case change and search/replace when the field's
 /// flag is set. `baseName` is the file's name without extension; `position` its 0-based row.
-/// `oldValue` is called at most once, and only when the template contains "{N".
-/// Never fails: text that is not a usable token stays as typed.
+/// `oldValue` is called at most once, with `field`, and only when the template contains "{N".
+/// Never fails: text that is not a usable token stays as typed. Lengths and range positions
+/// count UTF-16 code units.
 QString ExpandTemplate(const ExpansionSettings &settings, int field, const QString &baseName,
                        int position, const OldValueSource &oldValue);
 
 /// The base name of a listed file: the name without the extension that begins at its last ".";
-/// a name without "." is its own base name.
+/// a name without "." is its own base name. `listedName` may be a bare name or a full path
+/// (separator "/"; on Windows also "\\"): folders never count.
 QString BaseName(const QString &listedName);
 
 } // namespace qm::editor
