@@ -1,0 +1,55 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 Bluefern
+#pragma once
+
+#include <QString>
+
+#include <array>
+
+class SettingsStore;
+
+namespace qm::editor {
+
+/// The editor's choices kept in section "Settings" besides its geometry.
+struct EditSettings
+{
+    int counterFrom = 1;
+    int counterStep = 1;
+    /// Index in the Digits list: the counter has this many digits plus one.
+    int counterDigits = 0;
+    /// Index in the Change Case list (CaseMode's numbering).
+    int caseChange = 0;
+    /// Per tag (TagSet order): case change and search/replace act on it.
+    std::array<bool, 6> checked{true, false, false, false, false, false};
+    /// Read at opening only; the program never writes them.
+    QString search;
+    QString replace;
+
+    bool operator==(const EditSettings &) const = default;
+};
+
+/// Reads the settings, each missing value giving the default above. A check box is set only
+/// when its stored value is exactly 1.
+EditSettings LoadEditSettings(const SettingsStore &settings);
+
+/// Writes "Select 01" to "Select 06" (as 0 or 1), "Counter From", "Counter Step",
+/// "Counter Digits" and "Case Change". "Search" and "Replace" are not written.
+void SaveEditSettings(SettingsStore &settings, const EditSettings &values);
+
+/// Result of reading a counter field.
+enum class CounterCheck
+{
+    Ok,
+    NotAnInteger,
+    OutOfRange,
+};
+
+/// Reads a whole decimal number from a counter field and checks it against [minimum, maximum].
+/// `value` receives the number whenever it is one, also when it is out of range.
+CounterCheck ParseCounter(const QString &text, int minimum, int maximum, int &value);
+
+/// The message shown for a failed check: "Enter an integer." or
+/// "Enter an integer between <minimum> and <maximum>."; empty for Ok.
+QString CounterMessage(CounterCheck check, int minimum, int maximum);
+
+} // namespace qm::editor
