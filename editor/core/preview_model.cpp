@@ -1,0 +1,157 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 Bluefern
+#include "editor/core/preview_model.h"
+
+#include "app/core/tag_text.h"
+#include "editor/core/history_list.h"
+#include "tagstore/reelcap_ctrl.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace qm::editor {
+
+PreviewModel::PreviewModel(QObject *parent) : QAbstractTableModel(parent)
+{}
+
+void PreviewModel::SetFiles(const QStringList &paths)
+{
+    beginResetModel();
+    m_rows.clear();
+    m_rows.reserve(static_cast<size_t>(paths.size()));
+    for (const QString &path : paths) {
+        Row row;
+        row.path = path;
+        row.cells[0] = QFileInfo(path).fileName();
+        m_rows.push_back(std::move(row));
+    }
+    endResetModel();
+}
+
+QString PreviewModel::Cell(int row, int column) const
+{
+    if (row < 0 || row >= rowCount() || column < 0 || column >= kColumnCount) {
+        return {};
+    }
+    return m_rows[static_cast<size_t>(row)].cells[static_cast<size_t>(column)];
+}
+
+void PreviewModel::SetColumn(int column, std::vector<QString> values)
+{
+    Q_ASSERT(column >= 1 && column < kColumnCount && values.size() == m_rows.size());
+    for (size_t r = 0; r < m_rows.size(); ++r) {
+        m_rows[r].cells[static_cast<size_t>(column)] = std::move(values[r]);
+    }
+    if (!m_rows.empty()) {
+        emit dataChanged(index(0, column), index(rowCount() - 1, column), {Qt::DisplayRole});
+    }
+}
+
+QList<SaveRow> PreviewModel::SaveRows() const
+{
+    QList<SaveRow> rows;
+    rows.reserve(static_cast<qsizetype>(m_rows.size()));
+    for (const Row &row : m_rows) {
+        SaveRow save;
+        save.path = row.path;
+        for (int k = 0; k < 6; ++k) {
+            save.tags[k] = ToTagText(row.cells[static_cast<size_t>(k + 1)]);
+        }
+        rows.append(std::move(save));
+    }
+    return rows;
+}
+
+int PreviewModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
+}
+
+int PreviewModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : kColumnCount;
+}
+
+QVariant PreviewModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::ToolTipRole)) {
+        return {};
+    }
+    const Row &row = m_rows[static_cast<size_t>(index.row())];
+    if (role == Qt::ToolTipRole) {
+        return index.column() == 0 ? row.path : QVariant();
+    }
+    return row.cells[static_cast<size_t>(index.column())];
+}
+
+QVariant PreviewModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 ||
+        section >= kColumnCount) {
+        return QAbstractTableModel::headerData(section, orientation, role);
+    }
+    return section == 0 ? QStringLiteral("File Name") : SlotName(section - 1);
+}
+
+QString ReadOldValue(CReelcapctrl &tagCtrl, const QString &path, int field)
+{
+    tagCtrl.FileName(ToStdPath(path));
+    switch (field) {
+    case 0:
+        return FromTagText(tagCtrl.GetTitle());
+    case 1:
+        return FromTagText(tagCtrl.GetAuthor());
+    case 2:
+        return FromTagText(tagCtrl.GetCopyright());
+    case 3:
+        return FromTagText(tagCtrl.GetComment());
+    case 4:
+        return FromTagText(tagCtrl.GetCategory());
+    case 5:
+        return FromTagText(tagCtrl.GetGenre());
+    default:
+        return {};
+    }
+}
+
+void RefreshPreview(PreviewModel &model, const ExpansionSettings &settings, int which,
+                    const OldValueReader &readOld, std::array<bool, 6> &previewed)
+{
+    const int rows = model.rowCount();
+    std::vector<QString> baseNames;
+    baseNames.reserve(static_cast<size_t>(rows));
+    for (int r = 0; r < rows; ++r) {
+        baseNames.push_back(BaseName(model.Cell(r, 0)));
+    }
+    for (int k = 0; k < 6; ++k) {
+        if (which != 0 && which != k + 1) {
+            continue;
+        }
+        std::vector<QString> values;
+        values.reserve(static_cast<size_t>(rows));
+        for (int r = 0; r < rows; ++r) {
+            const QString path = model.Path(r);
+            values.push_back(
+                ExpandTemplate(settings, k, baseNames[static_cast<size_t>(r)], r,
+                               [&readOld, &path](int field) { return readOld(path, field); }));
+        }
+        // The whole column changes at once, so views repaint once per column, not per cell.
+        model.SetColumn(k + 1, std::move(values));
+        if (rows > 0) {
+            previewed[static_cast<size_t>(k)] = true;
+        }
+    }
+}
+
+int FitColumnWidth(const PreviewModel &model, int column,
+                   const std::function<int(const QString &)> &textWidth)
+{
+    int width = 70;
+    for (int r = 0; r < model.rowCount(); ++r) {
+        width = std::max(width, textWidth(model.Cell(r, column)) + 12);
+    }
+    return width;
+}
+
+} // namespace qm::editor

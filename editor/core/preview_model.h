@@ -1,0 +1,74 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 Bluefern
+#pragma once
+
+#include "editor/core/batch_save.h"
+#include "editor/core/template_engine.h"
+
+#include <QAbstractTableModel>
+#include <QStringList>
+
+#include <array>
+#include <functional>
+#include <vector>
+
+class CReelcapctrl;
+
+namespace qm::editor {
+
+/// The preview table of the tag editor: one row per file, column 0 the file's bare name,
+/// columns 1 to 6 the six values (TagSet order) that saving will write. Rows keep the full
+/// path of their file, under which old values are read and tags are written.
+class PreviewModel : public QAbstractTableModel
+{
+    Q_OBJECT
+
+public:
+    static constexpr int kColumnCount = 7;
+
+    explicit PreviewModel(QObject *parent = nullptr);
+
+    /// Replaces every row: one per path, in order, with empty tag cells.
+    void SetFiles(const QStringList &paths);
+
+    QString Path(int row) const { return m_rows[static_cast<size_t>(row)].path; }
+    QString Cell(int row, int column) const;
+    /// Replaces column `column` (1 to 6) of every row; `values` holds one text per row.
+    void SetColumn(int column, std::vector<QString> values);
+    /// Each row's path and its six tag cells, ready for SaveTags.
+    QList<SaveRow> SaveRows() const;
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
+
+private:
+    struct Row
+    {
+        QString path;
+        std::array<QString, kColumnCount> cells;
+    };
+    std::vector<Row> m_rows;
+};
+
+/// Gives the current value of tag `field` (0 to 5) of the file at `path`.
+using OldValueReader = std::function<QString(const QString &path, int field)>;
+
+/// Selects the file in the tag store and reads one of its tags (the old value of "{N}").
+QString ReadOldValue(CReelcapctrl &tagCtrl, const QString &path, int field);
+
+/// Recomputes tag columns of every row through ExpandTemplate: all six when `which` is 0,
+/// otherwise only field `which` - 1. "{F}" uses the base name of column 0; old values are
+/// read through `readOld` only for templates containing "{N". Sets previewed[k] for each
+/// field recomputed while there is at least one row.
+void RefreshPreview(PreviewModel &model, const ExpansionSettings &settings, int which,
+                    const OldValueReader &readOld, std::array<bool, 6> &previewed);
+
+/// Width of column `column` fitted to its cells: the widest cell's text width plus 12, at
+/// least 70; 70 without rows. `textWidth` measures a text in pixels.
+int FitColumnWidth(const PreviewModel &model, int column,
+                   const std::function<int(const QString &)> &textWidth);
+
+} // namespace qm::editor

@@ -1,0 +1,142 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 Bluefern
+#include "editor/core/preview_model.h"
+
+#include <QAbstractItemModelTester>
+
+#include <gtest/gtest.h>
+
+using namespace qm::editor;
+
+namespace {
+
+QStringList L(std::initializer_list<const char *> items)
+{
+    QStringList list;
+    for (const char *item : items) {
+        list.append(QString::fromUtf8(item));
+    }
+    return list;
+}
+
+// Answers old values as "<bare name>:<field>" and records every read.
+struct RecordingReader
+{
+    QStringList reads;
+
+    OldValueReader Reader()
+    {
+        return [this](const QString &path, int field) {
+            reads.append(QStringLiteral("%1#%2").arg(path).arg(field));
+            return QStringLiteral("%1:%2").arg(path.section(QLatin1Char('/'), -1)).arg(field);
+        };
+    }
+};
+
+ExpansionSettings Templates(std::array<const char *, 6> texts)
+{
+    ExpansionSettings settings;
+    for (int k = 0; k < 6; ++k) {
+        settings.templates[static_cast<size_t>(k)] =
+            QString::fromUtf8(texts[static_cast<size_t>(k)]);
+    }
+    return settings;
+}
+
+QStringList Column(const PreviewModel &model, int column)
+{
+    QStringList cells;
+    for (int r = 0; r < model.rowCount(); ++r) {
+        cells.append(model.Cell(r, column));
+    }
+    return cells;
+}
+
+} // namespace
+
+TEST(PreviewModel, RowsShowBareNamesAndKeepFullPaths)
+{
+    PreviewModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    model.SetFiles(
+        QStringList{QStringLiteral("/a/x/Clip.avi"), QStringLiteral("/b/Movie.2010.avi")});
+    ASSERT_EQ(model.rowCount(), 2);
+    EXPECT_EQ(model.columnCount(), 7);
+    EXPECT_EQ(Column(model, 0), L({"Clip.avi", "Movie.2010.avi"}));
+    EXPECT_EQ(model.Path(1), QStringLiteral("/b/Movie.2010.avi"));
+    QStringList headers;
+    for (int c = 0; c < 7; ++c) {
+        headers.append(model.headerData(c, Qt::Horizontal).toString());
+    }
+    EXPECT_EQ(headers,
+              L({"File Name", "Title", "Author", "Copyright", "Comment", "Category", "Genre"}));
+}
+
+TEST(PreviewModel, FullRefreshReadsEachOldValueOfItsOwnFileInFieldOrder)
+{
+    PreviewModel model;
+    model.SetFiles(QStringList{QStringLiteral("/d/a.avi"), QStringLiteral("/d/Clip {1}.avi"),
+                               QStringLiteral("/e/c.avi")});
+    RecordingReader reader;
+    std::array<bool, 6> previewed{};
+    RefreshPreview(model, Templates({"{N}", "{N}", "{N}", "{N}", "{N}", "{N}"}), 0, reader.Reader(),
+                   previewed);
+    EXPECT_EQ(reader.reads.size(), 18);
+    // Each field is read for every file; the brace name is read under its very own path.
+    EXPECT_TRUE(reader.reads.contains(QStringLiteral("/d/Clip {1}.avi#3")));
+    EXPECT_EQ(Column(model, 4), L({"a.avi:3", "Clip {1}.avi:3", "c.avi:3"}));
+    EXPECT_EQ(previewed, (std::array<bool, 6>{true, true, true, true, true, true}));
+}
+
+TEST(PreviewModel, OneFieldRefreshTouchesOneColumnAndReadsOnlyForN)
+{
+    PreviewModel model;
+    model.SetFiles(QStringList{QStringLiteral("/d/Movie.2010.avi"), QStringLiteral("/d/b.avi")});
+    RecordingReader reader;
+    std::array<bool, 6> previewed{};
+    RefreshPreview(model, Templates({"{F}", "x", "x", "x", "x", "x"}), 0, reader.Reader(),
+                   previewed);
+    EXPECT_TRUE(reader.reads.isEmpty()); // no "{N" anywhere: the tag store is never asked
+    EXPECT_EQ(Column(model, 1), L({"Movie.2010", "b"}));
+
+    RefreshPreview(model, Templates({"{C}", "{N}", "y", "y", "y", "y"}), 2, reader.Reader(),
+                   previewed);
+    EXPECT_EQ(Column(model, 1), L({"Movie.2010", "b"})); // untouched
+    EXPECT_EQ(Column(model, 2), L({"Movie.2010.avi:1", "b.avi:1"}));
+    EXPECT_EQ(Column(model, 3), L({"x", "x"}));
+    EXPECT_EQ(reader.reads.size(), 2);
+
+    // Saving takes exactly the cells, in TagSet order.
+    const QList<SaveRow> rows = model.SaveRows();
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[1].path, QStringLiteral("/d/b.avi"));
+    EXPECT_EQ(rows[1].tags[0], u"b");
+    EXPECT_EQ(rows[1].tags[1], u"b.avi:1");
+    EXPECT_EQ(rows[1].tags[5], u"x");
+}
+
+TEST(PreviewModel, WithoutRowsNothingIsMarkedAndColumnsAreSeventyWide)
+{
+    PreviewModel model;
+    RecordingReader reader;
+    std::array<bool, 6> previewed{};
+    RefreshPreview(model, Templates({"{N}", "{N}", "{N}", "{N}", "{N}", "{N}"}), 0, reader.Reader(),
+                   previewed);
+    EXPECT_EQ(previewed, (std::array<bool, 6>{}));
+    EXPECT_TRUE(reader.reads.isEmpty());
+    const auto width = [](const QString &text) { return static_cast<int>(text.size()) * 7; };
+    EXPECT_EQ(FitColumnWidth(model, 0, width), 70);
+}
+
+TEST(PreviewModel, ColumnWidthIsWidestCellPlusTwelveAtLeastSeventy)
+{
+    PreviewModel model;
+    model.SetFiles(QStringList{QStringLiteral("/d/a.avi"), QStringLiteral("/d/b.avi")});
+    std::array<bool, 6> previewed{};
+    const auto width = [](const QString &text) { return static_cast<int>(text.size()) * 10; };
+    RefreshPreview(model, Templates({"", "short", "a value of twenty ch", "x", "x", "x"}), 0,
+                   RecordingReader().Reader(), previewed);
+    EXPECT_EQ(FitColumnWidth(model, 1, width), 70);  // empty cells
+    EXPECT_EQ(FitColumnWidth(model, 2, width), 70);  // 50 + 12 is still narrower
+    EXPECT_EQ(FitColumnWidth(model, 3, width), 212); // 200 + 12
+}
