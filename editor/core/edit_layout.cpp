@@ -1,0 +1,95 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 Bluefern
+#include "editor/core/edit_layout.h"
+
+#include "app/core/settings_store.h"
+
+#include <algorithm>
+
+namespace qm::editor {
+
+namespace {
+
+const QString kSection = QStringLiteral("Settings");
+
+} // namespace
+
+QList<ControlPlace> EditLayout(int cx, int cy)
+{
+    // Every division truncates toward zero, as C++ integer division does.
+    const int h = cx / 2;
+    const int t = cx / 3;
+    const int g = (2 * cx) / 3 - 25;
+    const int l = (t - 15) / 2 - 5;
+    const int w = (g - l - 200) / 3;
+    const int a = (cx - 25) / 2;
+    const int c = (a - 15) / 2;
+    return {
+        {1005, QRect(10, 10, 100, 20)},
+        {1006, QRect(10, 40, 100, 20)},
+        {1007, QRect(10, 70, 100, 20)},
+        {1008, QRect(10, 100, 100, 20)},
+        {1009, QRect(10, 130, 100, 20)},
+        {1021, QRect(115, 10, cx - 125, 200)},
+        {1039, QRect(115, 40, cx - 125, 200)},
+        {1041, QRect(115, 70, cx - 125, 200)},
+        {1042, QRect(115, 100, cx - 125, 200)},
+        {1043, QRect(115, 130, h - 125, 200)},
+        {1010, QRect(h + 15, 130, 80, 20)},
+        {1044, QRect(h + 100, 130, h - 110, 200)},
+        {1031, QRect(10, 155, t, 50)},
+        {1048, QRect(18, 175, t - 16, 200)},
+        {1032, QRect(t + 15, 155, g, 50)},
+        {1018, QRect(t + 23, 169, l, 30)},
+        {1025, QRect(t + l + 28, 174, 50, 20)},
+        {1019, QRect(t + l + 80, 174, w, 20)},
+        {1024, QRect(t + l + w + 85, 174, 50, 20)},
+        {1020, QRect(t + l + w + 137, 174, w, 20)},
+        {1023, QRect(t + l + 2 * w + 142, 174, 50, 20)},
+        {1022, QRect(t + l + 2 * w + 194, 174, w + 15, 200)},
+        {1034, QRect(10, 207, a, 85)},
+        {1036, QRect(16, 221, c + 10, 30)},
+        {1037, QRect(16, 255, c + 10, 30)},
+        {1016, QRect(c + 30, 221, c - 12, 30)},
+        {1017, QRect(c + 30, 255, c - 12, 30)},
+        {1033, QRect(a + 15, 207, a, 85)},
+        {1026, QRect(a + 23, 228, 50, 22)},
+        {1027, QRect(a + 80, 228, a - 75, 200)},
+        {1028, QRect(a + 23, 258, 50, 22)},
+        {1029, QRect(a + 80, 258, a - 75, 200)},
+        {1030, QRect(10, 300, cx - 20, cy - 345)},
+        {1, QRect((cx - 100) / 2, cy - 37, 100, 30)},
+    };
+}
+
+QRect PlaceOf(const QList<ControlPlace> &layout, int id)
+{
+    const auto it = std::find_if(layout.begin(), layout.end(),
+                                 [id](const ControlPlace &place) { return place.id == id; });
+    return it == layout.end() ? QRect() : it->rect;
+}
+
+RestoredGeometry RestoreEditGeometry(const SettingsStore &settings, const QRect &centred)
+{
+    const int x = settings.GetInt(kSection, QStringLiteral("Position X1"), centred.left() + 1);
+    const int y = settings.GetInt(kSection, QStringLiteral("Position Y1"), centred.top() + 1);
+    const int w = std::max(
+        settings.GetInt(kSection, QStringLiteral("Size X1"), centred.width() + 1), kEditMinWidth);
+    const int h = std::max(
+        settings.GetInt(kSection, QStringLiteral("Size Y1"), centred.height() + 1), kEditMinHeight);
+    return RestoredGeometry{x < 0 || y < 0, QRect(x, y, w, h)};
+}
+
+void StoreEditPosition(SettingsStore &settings, QPoint topLeft)
+{
+    settings.WriteInt(kSection, QStringLiteral("Position X1"), topLeft.x());
+    settings.WriteInt(kSection, QStringLiteral("Position Y1"), topLeft.y());
+}
+
+void StoreEditSize(SettingsStore &settings, QSize size)
+{
+    settings.WriteInt(kSection, QStringLiteral("Size X1"), size.width());
+    settings.WriteInt(kSection, QStringLiteral("Size Y1"), size.height());
+}
+
+} // namespace qm::editor
