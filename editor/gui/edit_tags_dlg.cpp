@@ -2,18 +2,105 @@
 // SPDX-FileCopyrightText: 2026 Bluefern
 #include "editor/gui/edit_tags_dlg.h"
 
+#include "app/core/message_sink.h"
+#include "editor/core/batch_save.h"
+#include "editor/core/edit_layout.h"
+#include "editor/core/edit_settings.h"
+#include "editor/gui/progress_wnd.h"
+#include "editor/gui/select_range.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDate>
+#include <QDir>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QScreen>
+#include <QTableView>
+
+using namespace qm::editor;
+
+namespace {
+
+// Control numbers of dialog 113 that the code refers to by name.
+constexpr std::array<int, kSlotCount> kComboIds = {1021, 1039, 1041, 1042, 1043, 1044, 1027, 1029};
+constexpr std::array<int, 6> kCheckIds = {1005, 1006, 1007, 1008, 1009, 1010};
+constexpr int kCounterFromId = 1019;
+constexpr int kCounterStepId = 1020;
+constexpr int kDigitsId = 1022;
+constexpr int kCaseId = 1048;
+constexpr int kPreviewId = 1030;
+constexpr int kStartId = 1;
+
+// Counter ranges checked when the fields are read.
+constexpr int kCounterFromMin = 0;
+constexpr int kCounterFromMax = 1024;
+constexpr int kCounterStepMin = 1;
+constexpr int kCounterStepMax = 255;
+
+QString IdName(int id)
+{
+    return QString::number(id);
+}
+
+// Shows a template in its combo box exactly as it stands: the list entry equal to it is
+// selected, but a longer entry that merely begins with it never replaces it.
+void ShowTemplate(QComboBox *combo, const QString &text)
+{
+    combo->setCurrentIndex(combo->findText(text, Qt::MatchFixedString | Qt::MatchCaseSensitive));
+    combo->setEditText(text);
+}
+
+// Restores the cursor however the save is left.
+struct WaitCursor
+{
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor &) = delete;
+    WaitCursor &operator=(const WaitCursor &) = delete;
+};
+
+QString FailureText(const QList<SaveFailure> &failures)
+{
+    QString text =
+        failures.size() == 1
+            ? QStringLiteral("The tags of this file were not written:\n")
+            : QStringLiteral("The tags of these %1 files were not written:\n").arg(failures.size());
+    for (const SaveFailure &failure : failures) {
+        text += QStringLiteral("\n%1\n    %2")
+                    .arg(QDir::toNativeSeparators(failure.path), failure.reason);
+    }
+    text += QStringLiteral("\n\nThe other files were written. Correct the cause and press "
+                           "\"Start!\" again, or close the window.");
+    return text;
+}
+
+} // namespace
 
 CEditTagsDlg::CEditTagsDlg(const AppServices &services, QWidget *parent)
     : QDialog(parent), m_services(services)
 {
+    setObjectName(QStringLiteral("113"));
     setWindowTitle(QStringLiteral("Quillmark - Edit Tags"));
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
+    setSizeGripEnabled(true);
+
     m_templates[0] = QStringLiteral("{F}");
     m_templates[5] = QStringLiteral("{N}");
     m_templates[3] = QStringLiteral("{N}");
     m_templates[1] = QStringLiteral("{N}");
     m_templates[2] = QStringLiteral("\u00A9 %1").arg(QDate::currentDate().year());
     m_templates[4] = QStringLiteral("Movie");
+
+    CreateControls();
+    ConnectRefreshes();
 }
 
 void CEditTagsDlg::AddFile(const QString &path)
@@ -24,11 +111,463 @@ void CEditTagsDlg::AddFile(const QString &path)
 void CEditTagsDlg::SetTemplate(int slot, const QString &text)
 {
     if (slot >= 0 && slot < kSlotCount) {
-        m_templates[slot] = text;
+        m_templates[static_cast<size_t>(slot)] = text;
     }
 }
 
 QString CEditTagsDlg::Template(int slot) const
 {
-    return slot >= 0 && slot < kSlotCount ? m_templates[slot] : QString();
+    return slot >= 0 && slot < kSlotCount ? m_templates[static_cast<size_t>(slot)] : QString();
+}
+
+void CEditTagsDlg::CreateControls()
+{
+    // Group boxes first, so the controls they surround lie above them.
+    auto addGroup = [this](int id, const QString &title) {
+        auto *group = new QGroupBox(title, this);
+        group->setObjectName(IdName(id));
+        group->setAlignment(Qt::AlignHCenter);
+        return group;
+    };
+    addGroup(1031, QStringLiteral(" Change Case "));
+    addGroup(1032, QString());
+    addGroup(1034, QString());
+    addGroup(1033, QStringLiteral(" Search && Replace"));
+
+    static const std::array<const char *, 6> checkTexts = {
+        "Title :", "Author :", "Copyright :", "Comment :", "Category :", "Genre :"};
+    for (int k = 0; k < kSlotCount; ++k) {
+        if (k < 6) {
+            auto *check =
+                new QCheckBox(QString::fromLatin1(checkTexts[static_cast<size_t>(k)]), this);
+            check->setObjectName(IdName(kCheckIds[static_cast<size_t>(k)]));
+            m_checkBoxes[static_cast<size_t>(k)] = check;
+        }
+        auto *combo = new QComboBox(this);
+        combo->setObjectName(IdName(kComboIds[static_cast<size_t>(k)]));
+        combo->setEditable(true);
+        // The list changes only by the history rules; Enter must reach "Start!", and a
+        // typed template must stay exactly as typed.
+        combo->setInsertPolicy(QComboBox::NoInsert);
+        combo->setCompleter(nullptr);
+        combo->setMaxVisibleItems(20);
+        m_combos[static_cast<size_t>(k)] = combo;
+    }
+
+    m_caseList = new QComboBox(this);
+    m_caseList->setObjectName(IdName(kCaseId));
+    m_caseList->addItems({QStringLiteral("Unchanged"), QStringLiteral("All lowercase"),
+                          QStringLiteral("All UPPERCASE"), QStringLiteral("First letter uppercase"),
+                          QStringLiteral("First Of Each Word Uppercase")});
+
+    auto addStatic = [this](int id, const QString &text) {
+        auto *label = new QLabel(text, this);
+        label->setObjectName(IdName(id));
+        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        return label;
+    };
+    const auto *digitsOnly =
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), this);
+    auto addCounterEdit = [this, digitsOnly](int id) {
+        auto *edit = new QLineEdit(this);
+        edit->setObjectName(IdName(id));
+        edit->setValidator(digitsOnly);
+        return edit;
+    };
+    addStatic(1025, QStringLiteral("From: "));
+    m_counterFromEdit = addCounterEdit(kCounterFromId);
+    addStatic(1024, QStringLiteral("Step: "));
+    m_counterStepEdit = addCounterEdit(kCounterStepId);
+    addStatic(1023, QStringLiteral("Digits: "));
+    m_digitsList = new QComboBox(this);
+    m_digitsList->setObjectName(IdName(kDigitsId));
+    for (int n = 1; n <= 10; ++n) {
+        m_digitsList->addItem(QString::number(n));
+    }
+
+    for (int i = 0; i < kTokenLabelCount; ++i) {
+        auto *label = new QLabel(TokenLabelText(i), this);
+        label->setObjectName(IdName(TokenLabelId(i)));
+        label->setAlignment(Qt::AlignCenter);
+        label->setFrameStyle(QFrame::Panel | QFrame::Raised);
+        label->setLineWidth(2);
+        m_tokenLabels[static_cast<size_t>(i)] = label;
+    }
+
+    addStatic(1026, QStringLiteral("Search:"));
+    addStatic(1028, QStringLiteral("Replace:"));
+
+    m_preview = new QTableView(this);
+    m_preview->setObjectName(IdName(kPreviewId));
+    m_preview->setModel(&m_previewModel);
+    m_preview->setSortingEnabled(false);
+    m_preview->setWordWrap(false);
+    m_preview->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_preview->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_preview->setTabKeyNavigation(false);
+    m_preview->horizontalHeader()->setSectionsClickable(false);
+    m_preview->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_preview->horizontalHeader()->setStretchLastSection(false);
+    m_preview->verticalHeader()->hide();
+    // Fixed row heights keep ten thousand rows cheap to lay out.
+    m_preview->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_preview->verticalHeader()->setDefaultSectionSize(m_preview->fontMetrics().height() + 6);
+    for (int column = 0; column < PreviewModel::kColumnCount; ++column) {
+        m_preview->horizontalHeader()->resizeSection(column, 100);
+    }
+
+    m_startButton = new QPushButton(QStringLiteral("Start!"), this);
+    m_startButton->setObjectName(IdName(kStartId));
+    m_startButton->setDefault(true);
+    connect(m_startButton, &QPushButton::clicked, this, &CEditTagsDlg::OnOK);
+
+    // Tab goes down the six templates first, then the settings, the preview and "Start!".
+    QList<QWidget *> order(m_combos.begin(), m_combos.begin() + 6);
+    order += QList<QWidget *>(m_checkBoxes.begin(), m_checkBoxes.end());
+    order += {m_caseList,   m_counterFromEdit,     m_counterStepEdit,
+              m_digitsList, m_combos[kSearchSlot], m_combos[kReplaceSlot],
+              m_preview,    m_startButton};
+    for (qsizetype i = 1; i < order.size(); ++i) {
+        setTabOrder(order[i - 1], order[i]);
+    }
+
+    // The template size of dialog 113 (342 by 331 dialog units) in this font.
+    const QFontMetrics metrics = fontMetrics();
+    resize(342 * metrics.averageCharWidth() / 4, 331 * metrics.height() / 8);
+}
+
+void CEditTagsDlg::ConnectRefreshes()
+{
+    for (int k = 0; k < kSlotCount; ++k) {
+        QComboBox *combo = m_combos[static_cast<size_t>(k)];
+        const int which = k < 6 ? k + 1 : 0;
+        // User edits and choices only: the program's own changes post their own refresh.
+        connect(combo->lineEdit(), &QLineEdit::textEdited, this,
+                [this, which] { PostRefresh(which); });
+        connect(combo, &QComboBox::activated, this, [this, which] { PostRefresh(which); });
+        if (k < 6) {
+            connect(m_checkBoxes[static_cast<size_t>(k)], &QCheckBox::clicked, this,
+                    [this, which] { PostRefresh(which); });
+        }
+    }
+    for (QLineEdit *edit : {m_counterFromEdit, m_counterStepEdit}) {
+        connect(edit, &QLineEdit::textEdited, this, [this] { PostRefresh(0); });
+    }
+    for (QComboBox *list : {m_digitsList, m_caseList}) {
+        connect(list, &QComboBox::activated, this, [this] { PostRefresh(0); });
+    }
+}
+
+void CEditTagsDlg::setVisible(bool visible)
+{
+    if (visible && !m_opened) {
+        OnInitDialog();
+    }
+    QDialog::setVisible(visible);
+}
+
+void CEditTagsDlg::OnInitDialog()
+{
+    DoDataExchange(false);
+
+    const EditSettings stored = LoadEditSettings(m_services.settings);
+    m_templates[kSearchSlot] = stored.search;
+    m_templates[kReplaceSlot] = stored.replace;
+    m_counterFrom = stored.counterFrom;
+    m_counterStep = stored.counterStep;
+    m_counterDigits = stored.counterDigits;
+    m_caseChange = stored.caseChange;
+
+    for (int k = 0; k < kSlotCount; ++k) {
+        if (k < 6) {
+            m_checked[static_cast<size_t>(k)] = stored.checked[static_cast<size_t>(k)] ? 1 : 0;
+        }
+        QComboBox *combo = m_combos[static_cast<size_t>(k)];
+        combo->clear();
+        combo->addItems(OpenHistory(m_services.settings, k, m_templates[static_cast<size_t>(k)]));
+        ShowTemplate(combo, m_templates[static_cast<size_t>(k)]);
+    }
+
+    m_previewModel.SetFiles(m_fileNames);
+    // The first layout reads every control back into its member, so the values just
+    // restored must be in the controls before it, or the construction defaults win.
+    DoDataExchange(false);
+    m_opened = true;
+    RestoreGeometry();
+    DoDataExchange(false);
+    m_combos[0]->setFocus();
+    m_combos[0]->lineEdit()->selectAll();
+    PostRefresh(0);
+}
+
+bool CEditTagsDlg::DoDataExchange(bool save)
+{
+    for (int k = 0; k < kSlotCount; ++k) {
+        QComboBox *combo = m_combos[static_cast<size_t>(k)];
+        QString &text = m_templates[static_cast<size_t>(k)];
+        if (save) {
+            text = combo->currentText();
+        } else if (combo->currentText() != text) {
+            ShowTemplate(combo, text);
+        }
+        if (k < 6) {
+            QCheckBox *check = m_checkBoxes[static_cast<size_t>(k)];
+            if (save) {
+                m_checked[static_cast<size_t>(k)] = check->isChecked() ? 1 : 0;
+            } else {
+                check->setChecked(m_checked[static_cast<size_t>(k)] == 1);
+            }
+        }
+    }
+    if (save) {
+        if (!ExchangeCounter(m_counterFromEdit, kCounterFromMin, kCounterFromMax, m_counterFrom) ||
+            !ExchangeCounter(m_counterStepEdit, kCounterStepMin, kCounterStepMax, m_counterStep)) {
+            return false;
+        }
+        m_counterDigits = m_digitsList->currentIndex();
+        m_caseChange = m_caseList->currentIndex();
+        return true;
+    }
+    for (auto [edit, value] : {std::pair{m_counterFromEdit, m_counterFrom},
+                               std::pair{m_counterStepEdit, m_counterStep}}) {
+        if (edit->text() != QString::number(value)) {
+            edit->setText(QString::number(value));
+        }
+    }
+    m_digitsList->setCurrentIndex(m_counterDigits);
+    m_caseList->setCurrentIndex(m_caseChange);
+    return true;
+}
+
+bool CEditTagsDlg::ExchangeCounter(QLineEdit *edit, int minimum, int maximum, int &member)
+{
+    const CounterCheck check = ParseCounter(edit->text(), minimum, maximum, member);
+    if (check == CounterCheck::Ok) {
+        return true;
+    }
+    ShowMessage(CounterMessage(check, minimum, maximum));
+    edit->setFocus();
+    edit->selectAll();
+    return false;
+}
+
+void CEditTagsDlg::ShowMessage(const QString &text)
+{
+    // Refreshes queued behind a message box run while it is open and would raise the same
+    // complaint again; one box at a time is enough.
+    if (m_showingMessage) {
+        return;
+    }
+    m_showingMessage = true;
+    m_services.messages.Show(text, QStringLiteral("Quillmark"), MessageIcon::Warning);
+    m_showingMessage = false;
+}
+
+void CEditTagsDlg::SaveHistory()
+{
+    DoDataExchange(true);
+    for (int k = 0; k < kSlotCount; ++k) {
+        const QString text = m_templates[static_cast<size_t>(k)];
+        const bool previewed = k < 6 && m_previewed[static_cast<size_t>(k)];
+        if (!ShouldRecordHistory(k, previewed, text)) {
+            continue;
+        }
+        QComboBox *combo = m_combos[static_cast<size_t>(k)];
+        QStringList list;
+        for (int i = 0; i < combo->count(); ++i) {
+            list.append(combo->itemText(i));
+        }
+        UpdateHistory(list, text, HistoryMaximum(k));
+        combo->clear();
+        combo->addItems(list);
+        ShowTemplate(combo, text);
+        StoreHistory(m_services.settings, SlotName(k), list);
+    }
+    EditSettings values;
+    values.counterFrom = m_counterFrom;
+    values.counterStep = m_counterStep;
+    values.counterDigits = m_counterDigits;
+    values.caseChange = m_caseChange;
+    for (int k = 0; k < 6; ++k) {
+        values.checked[static_cast<size_t>(k)] = m_checked[static_cast<size_t>(k)] == 1;
+    }
+    SaveEditSettings(m_services.settings, values);
+}
+
+void CEditTagsDlg::PostRefresh(int which)
+{
+    QMetaObject::invokeMethod(
+        this, [this, which] { OnRefreshPreview(which); }, Qt::QueuedConnection);
+}
+
+void CEditTagsDlg::OnRefreshPreview(int which)
+{
+    DoDataExchange(true);
+    ExpansionSettings settings;
+    for (int k = 0; k < 6; ++k) {
+        settings.templates[static_cast<size_t>(k)] = m_templates[static_cast<size_t>(k)];
+        settings.applyCaseAndReplace[static_cast<size_t>(k)] =
+            m_checked[static_cast<size_t>(k)] == 1;
+    }
+    settings.counterFrom = m_counterFrom;
+    settings.counterStep = m_counterStep;
+    settings.counterDigits = m_counterDigits + 1;
+    settings.caseMode = static_cast<CaseMode>(m_caseChange);
+    settings.searchText = m_templates[kSearchSlot];
+    settings.replaceText = m_templates[kReplaceSlot];
+    RefreshPreview(
+        m_previewModel, settings, which,
+        [this](const QString &path, int field) {
+            return ReadOldValue(m_services.tagCtrl, path, field);
+        },
+        m_previewed);
+    FitPreviewColumns(which);
+}
+
+void CEditTagsDlg::FitPreviewColumns(int which)
+{
+    const QFontMetrics metrics = m_preview->fontMetrics();
+    const auto textWidth = [&metrics](const QString &text) {
+        return metrics.horizontalAdvance(text);
+    };
+    // Column 0 never changes after the rows are made, and a one-field refresh changes one
+    // column, so only those are measured again; the widths come out as a full refit.
+    for (int column = 0; column < PreviewModel::kColumnCount; ++column) {
+        int &width = m_columnWidths[static_cast<size_t>(column)];
+        const bool changed = column == 0 ? width == 0 : which == 0 || which == column;
+        if (changed) {
+            width = FitColumnWidth(m_previewModel, column, textWidth);
+            m_preview->horizontalHeader()->resizeSection(column, width);
+        }
+    }
+}
+
+void CEditTagsDlg::OnOK()
+{
+    {
+        WaitCursor wait;
+        CProgressWnd progress(this);
+        progress.Create();
+        const QList<SaveFailure> failures =
+            SaveTags(m_previewModel.SaveRows(), m_services.tagCtrl, progress);
+        if (!failures.isEmpty()) {
+            progress.hide();
+            QApplication::restoreOverrideCursor();
+            ShowMessage(FailureText(failures));
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+            return;
+        }
+        SaveHistory();
+    }
+    if (DoDataExchange(true)) {
+        accept();
+    }
+}
+
+void CEditTagsDlg::reject()
+{
+    SaveHistory();
+    QDialog::reject();
+}
+
+void CEditTagsDlg::RestoreGeometry()
+{
+    QRect centred(QPoint(0, 0), size());
+    const QWidget *owner = parentWidget() != nullptr ? parentWidget()->window() : nullptr;
+    if (owner != nullptr) {
+        centred.moveCenter(owner->frameGeometry().center());
+    } else if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        centred.moveCenter(screen->availableGeometry().center());
+    }
+    const RestoredGeometry restored = RestoreEditGeometry(m_services.settings, centred);
+    setMinimumSize(kEditMinWidth - m_frameExtra.width(), kEditMinHeight - m_frameExtra.height());
+    if (restored.maximized) {
+        setWindowState(windowState() | Qt::WindowMaximized);
+        return;
+    }
+    move(restored.frame.topLeft());
+    resize(restored.frame.size() - m_frameExtra);
+    OnSize();
+}
+
+void CEditTagsDlg::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (m_frameChecked) {
+        return;
+    }
+    m_frameChecked = true;
+    // The stored size is the outer size, but Qt sizes the client area; once the frame is
+    // known, take it off so the window does not grow by a frame at every opening.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            const QSize extra = frameGeometry().size() - size();
+            if (extra == m_frameExtra || extra.width() < 0 || extra.height() < 0) {
+                return;
+            }
+            m_frameExtra = extra;
+            setMinimumSize(kEditMinWidth - extra.width(), kEditMinHeight - extra.height());
+            if (!isMaximized()) {
+                resize(size() - extra);
+            }
+            RecordPosition();
+        },
+        Qt::QueuedConnection);
+}
+
+void CEditTagsDlg::resizeEvent(QResizeEvent *event)
+{
+    QDialog::resizeEvent(event);
+    OnSize();
+}
+
+void CEditTagsDlg::OnSize()
+{
+    if (!m_opened) {
+        return;
+    }
+    DoDataExchange(true);
+    for (const ControlPlace &place : EditLayout(width(), height())) {
+        auto *control = findChild<QWidget *>(IdName(place.id), Qt::FindDirectChildrenOnly);
+        if (control == nullptr) {
+            continue;
+        }
+        QRect rect = place.rect;
+        // A combo box's rectangle includes its drop-down list; the closed box keeps its own
+        // height, centred on the row the way the texts beside it are.
+        if (qobject_cast<QComboBox *>(control) != nullptr) {
+            const int boxHeight = std::min(rect.height(), control->sizeHint().height());
+            rect.setTop(rect.top() + std::min(0, (20 - boxHeight) / 2));
+            rect.setHeight(boxHeight);
+        }
+        control->setGeometry(rect);
+    }
+    StoreEditSize(m_services.settings, frameGeometry().size());
+    DoDataExchange(false);
+}
+
+void CEditTagsDlg::moveEvent(QMoveEvent *event)
+{
+    QDialog::moveEvent(event);
+    RecordPosition();
+}
+
+void CEditTagsDlg::changeEvent(QEvent *event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange) {
+        RecordPosition();
+    }
+}
+
+void CEditTagsDlg::RecordPosition()
+{
+    if (!m_opened) {
+        return;
+    }
+    // A maximized window is recorded at a negative position, which reopens it maximized;
+    // not every window system reports one by itself.
+    StoreEditPosition(m_services.settings,
+                      isMaximized() ? QPoint(-1, -1) : frameGeometry().topLeft());
 }

@@ -3,20 +3,34 @@
 #pragma once
 
 #include "app/core/app_services.h"
+#include "editor/core/history_list.h"
+#include "editor/core/preview_model.h"
+#include "editor/core/token_labels.h"
 
 #include <QDialog>
 #include <QStringList>
 
 #include <array>
 
-/// The batch tag editor (dialog 113).
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableView;
+
+/// The batch tag editor (dialog 113): one template per tag, the case, counter, search and
+/// replace settings, and a preview of every file's six new tags. "Start!" writes them.
+///
+/// Settings and history lists are read when the dialog is first shown and written when it
+/// closes (either way); its geometry is written on every move and resize.
 class CEditTagsDlg : public QDialog
 {
     Q_OBJECT
 
 public:
     /// Number of field slots: the six tags (TagSet order), then Search (6) and Replace (7).
-    static constexpr int kSlotCount = 8;
+    static constexpr int kSlotCount = qm::editor::kSlotCount;
 
     explicit CEditTagsDlg(const AppServices &services, QWidget *parent = nullptr);
 
@@ -29,8 +43,69 @@ public:
     void SetTemplate(int slot, const QString &text);
     QString Template(int slot) const;
 
+    /// The first show runs the opening (settings, history lists, rows, geometry, first
+    /// preview) before the window appears.
+    void setVisible(bool visible) override;
+
+    /// "Start!": writes every row's six tags. Files that cannot be written are named in one
+    /// message and the dialog stays open; otherwise the histories are saved and it closes.
+    void OnOK();
+    /// Escape or the close box: saves the histories and settings, writes no file.
+    void reject() override;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
 private:
+    void CreateControls();
+    void ConnectRefreshes();
+    void OnInitDialog();
+    bool DoDataExchange(bool save);
+    bool ExchangeCounter(QLineEdit *edit, int minimum, int maximum, int &member);
+    void SaveHistory();
+    void PostRefresh(int which);
+    void OnRefreshPreview(int which);
+    void FitPreviewColumns(int which);
+    void RestoreGeometry();
+    void OnSize();
+    void RecordPosition();
+    void ApplyLabelChange(const qm::editor::LabelChange &change);
+    void ShowLabelPressed(int label, bool pressed);
+    void OnInsertToken(int label);
+    int FocusedTagSlot() const;
+    void ShowMessage(const QString &text);
+
     AppServices m_services;
     std::array<QString, kSlotCount> m_templates;
+    int m_counterFrom = 1;
+    int m_counterStep = 1;
+    int m_counterDigits = 0;
     QStringList m_fileNames;
+    qm::editor::PreviewModel m_previewModel;
+    QTableView *m_preview = nullptr;
+    std::array<QComboBox *, kSlotCount> m_combos{};
+    std::array<int, 6> m_checked{1, 0, 0, 0, 0, 0};
+    std::array<bool, 6> m_previewed{};
+    int m_caseChange = 0;
+    qm::editor::TokenLabelTracker m_labelTracker;
+
+    std::array<QCheckBox *, 6> m_checkBoxes{};
+    std::array<QLabel *, qm::editor::kTokenLabelCount> m_tokenLabels{};
+    QLineEdit *m_counterFromEdit = nullptr;
+    QLineEdit *m_counterStepEdit = nullptr;
+    QComboBox *m_digitsList = nullptr;
+    QComboBox *m_caseList = nullptr;
+    QPushButton *m_startButton = nullptr;
+    std::array<int, qm::editor::PreviewModel::kColumnCount> m_columnWidths{};
+    bool m_opened = false;
+    bool m_showingMessage = false;
+    /// Outer minus client size, known once the window system has framed the window.
+    QSize m_frameExtra;
+    bool m_frameChecked = false;
 };

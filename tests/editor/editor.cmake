@@ -5,3 +5,18 @@
 qm_add_qtest(progress_wnd_test
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/progress_wnd_test.cpp
     LIBS qm_gui)
+
+qm_add_gtest(editor_core_test
+    SOURCES
+        ${CMAKE_CURRENT_LIST_DIR}/history_list_test.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/preview_model_test.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/edit_layout_test.cpp
+    LIBS qm_core qm_test_support Qt6::Test)
+
+qm_add_qtest(edit_tags_dlg_test
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/edit_tags_dlg_test.cpp
+    LIBS qm_gui qm_test_support)
+
+qm_add_qtest(edit_tags_dlg_tokens_test
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/edit_tags_dlg_tokens_test.cpp
+    LIBS qm_gui qm_test_support)

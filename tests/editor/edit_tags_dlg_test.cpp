@@ -1,0 +1,340 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 Bluefern
+#include "editor/gui/edit_tags_dlg.h"
+#include "editor/gui/select_range.h"
+#include "tagstore/reelcap_ctrl.h"
+#include "tests/support/memory_settings_store.h"
+#include "tests/support/recording_message_sink.h"
+
+#include <QAbstractItemModel>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDate>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+const QString kSettings = QStringLiteral("Settings");
+
+// One dialog with its own in-memory settings, recorded messages and tag store.
+struct Editor
+{
+    MemorySettingsStore settings;
+    RecordingMessageSink messages;
+    CReelcapctrl tagCtrl;
+    QString folder = QStringLiteral("/nowhere/");
+    std::unique_ptr<CEditTagsDlg> dlg;
+
+    explicit Editor(const QStringList &files = {},
+                    const std::function<void(MemorySettingsStore &)> &plant = {})
+    {
+        if (plant) {
+            plant(settings);
+        }
+        dlg = std::make_unique<CEditTagsDlg>(AppServices{settings, messages, tagCtrl, folder});
+        for (const QString &file : files) {
+            dlg->AddFile(file);
+        }
+    }
+
+    void Open()
+    {
+        dlg->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dlg.get()));
+        dlg->activateWindow();
+        QApplication::processEvents();
+    }
+
+    template <typename T>
+    T *Control(int id) const
+    {
+        return dlg->findChild<T *>(QString::number(id));
+    }
+    QComboBox *Combo(int id) const { return Control<QComboBox>(id); }
+    QLineEdit *Edit(int id) const { return Control<QLineEdit>(id); }
+
+    QString Cell(int row, int column) const
+    {
+        const QAbstractItemModel *model = Control<QTableView>(1030)->model();
+        return model->index(row, column).data().toString();
+    }
+
+    QStringList Items(int id) const
+    {
+        QStringList items;
+        for (int i = 0; i < Combo(id)->count(); ++i) {
+            items.append(Combo(id)->itemText(i));
+        }
+        return items;
+    }
+
+    QStringList History(const QString &section) const
+    {
+        QStringList values;
+        for (int n = 1; settings.Contains(section, QStringLiteral("%1").arg(n, 2, 10, QChar(u'0')));
+             ++n) {
+            values.append(
+                settings.GetString(section, QStringLiteral("%1").arg(n, 2, 10, QChar(u'0')), {}));
+        }
+        return values;
+    }
+
+    // Types into a line edit as a user would, then lets queued refreshes run.
+    void Type(QLineEdit *edit, const QString &text, bool replaceAll = true)
+    {
+        edit->setFocus();
+        if (replaceAll) {
+            edit->selectAll();
+        }
+        QTest::keyClicks(edit, text);
+        QApplication::processEvents();
+    }
+};
+
+QStringList L(std::initializer_list<const char *> items)
+{
+    QStringList list;
+    for (const char *item : items) {
+        list.append(QString::fromUtf8(item));
+    }
+    return list;
+}
+
+void Plant(MemorySettingsStore &store, const QString &section,
+           std::initializer_list<std::pair<const char *, const char *>> values)
+{
+    for (const auto &[name, value] : values) {
+        store.WriteString(section, QString::fromLatin1(name), QString::fromUtf8(value));
+    }
+}
+
+} // namespace
+
+class EditTagsDlgTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void opensWithDefaultsWhenNothingIsStored()
+    {
+        Editor e({QStringLiteral("/d/Clip.avi")});
+        e.Open();
+        QCOMPARE(e.dlg->windowTitle(), QStringLiteral("Quillmark - Edit Tags"));
+        QCOMPARE(e.Combo(1021)->currentText(), QStringLiteral("{F}"));
+        QCOMPARE(e.Combo(1039)->currentText(), QStringLiteral("{N}"));
+        QCOMPARE(e.Combo(1041)->currentText(),
+                 QStringLiteral("\u00A9 %1").arg(QDate::currentDate().year()));
+        QCOMPARE(e.Combo(1043)->currentText(), QStringLiteral("Movie"));
+        QCOMPARE(e.Items(1043).size(), 17); // the presets, "Movie" not added twice
+        QCOMPARE(e.Combo(1027)->currentText(), QString());
+        QCOMPARE(e.Combo(1029)->currentText(), QString());
+        const QList<int> checks = {1005, 1006, 1007, 1008, 1009, 1010};
+        for (int id : checks) {
+            QCOMPARE(e.Control<QCheckBox>(id)->isChecked(), id == 1005);
+        }
+        QCOMPARE(e.Edit(1019)->text(), QStringLiteral("1"));
+        QCOMPARE(e.Edit(1020)->text(), QStringLiteral("1"));
+        QCOMPARE(e.Combo(1022)->currentText(), QStringLiteral("1"));
+        QCOMPARE(e.Combo(1048)->currentText(), QStringLiteral("Unchanged"));
+        // The first refresh has run; the focus waits in the Title template.
+        QCOMPARE(e.Cell(0, 0), QStringLiteral("Clip.avi"));
+        QCOMPARE(e.Cell(0, 1), QStringLiteral("Clip"));
+        QWidget *focus = QApplication::focusWidget();
+        QVERIFY(focus == e.Combo(1021) || focus == e.Combo(1021)->lineEdit());
+    }
+
+    void opensWithStoredSettingsAndHistories()
+    {
+        Editor e({QStringLiteral("/d/a.avi")}, [](MemorySettingsStore &s) {
+            Plant(s, QStringLiteral("Title"), {{"01", "{F} {C}"}, {"02", " "}, {"03", "{F}"}});
+            Plant(s, QStringLiteral("Author"), {{"01", "Ann"}, {"03", "Bob"}});
+            Plant(s, QStringLiteral("Search"), {{"01", "pear"}, {"02", "Apple"}});
+            Plant(s, kSettings, {{"Search", "Apple"}, {"Replace", "Fig"}});
+            s.WriteInt(kSettings, QStringLiteral("Select 01"), 0);
+            s.WriteInt(kSettings, QStringLiteral("Select 05"), 1);
+            s.WriteInt(kSettings, QStringLiteral("Counter From"), 7);
+            s.WriteInt(kSettings, QStringLiteral("Counter Step"), 3);
+            s.WriteInt(kSettings, QStringLiteral("Counter Digits"), 2);
+            s.WriteInt(kSettings, QStringLiteral("Case Change"), 4);
+        });
+        e.Open();
+        // A single-space entry is skipped; reading stops at a gap.
+        QCOMPARE(e.Items(1021), L({"{F} {C}", "{F}"}));
+        QCOMPARE(e.Items(1039), L({"{N}", "Ann"}));
+        // The template shows as it stands, not as the longer entry that begins with it.
+        QCOMPARE(e.Combo(1021)->currentText(), QStringLiteral("{F}"));
+        QCOMPARE(e.Items(1027), L({"Apple", "pear"}));
+        QCOMPARE(e.Combo(1027)->currentText(), QStringLiteral("Apple"));
+        QCOMPARE(e.Items(1029), L({"Fig"}));
+        QVERIFY(!e.Control<QCheckBox>(1005)->isChecked());
+        QVERIFY(e.Control<QCheckBox>(1009)->isChecked());
+        QCOMPARE(e.Edit(1019)->text(), QStringLiteral("7"));
+        QCOMPARE(e.Edit(1020)->text(), QStringLiteral("3"));
+        QCOMPARE(e.Combo(1022)->currentText(), QStringLiteral("3"));
+        QCOMPARE(e.Combo(1048)->currentText(), QStringLiteral("First Of Each Word Uppercase"));
+
+        // Resizing reads and reloads every control; the template still stands as typed.
+        e.dlg->resize(e.dlg->width() + 40, e.dlg->height() + 40);
+        QApplication::processEvents();
+        QCOMPARE(e.Combo(1021)->currentText(), QStringLiteral("{F}"));
+    }
+
+    void counterFieldsAreRangeChecked_data()
+    {
+        QTest::addColumn<int>("id");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("stored");
+        QTest::newRow("From above 1024")
+            << 1019 << QStringLiteral("2000")
+            << QStringLiteral("Enter an integer between 0 and 1024.") << 2000;
+        QTest::newRow("Step 0") << 1020 << QStringLiteral("0")
+                                << QStringLiteral("Enter an integer between 1 and 255.") << 0;
+        QTest::newRow("From empty")
+            << 1019 << QString() << QStringLiteral("Enter an integer.") << 1;
+    }
+
+    void counterFieldsAreRangeChecked()
+    {
+        QFETCH(int, id);
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        QFETCH(int, stored);
+        Editor e({QStringLiteral("/d/a.avi")});
+        e.Open();
+        QLineEdit *edit = e.Edit(id);
+        edit->setFocus();
+        edit->selectAll();
+        if (typed.isEmpty()) {
+            QTest::keyClick(edit, Qt::Key_Delete);
+        } else {
+            QTest::keyClicks(edit, typed);
+        }
+        QApplication::processEvents();
+        QVERIFY(!e.messages.Shown().isEmpty());
+        QCOMPARE(e.messages.Shown().last().text, message);
+        QCOMPARE(QApplication::focusWidget(), edit);
+
+        // Cancel still closes and stores what the member then holds.
+        e.dlg->reject();
+        const QString name =
+            id == 1019 ? QStringLiteral("Counter From") : QStringLiteral("Counter Step");
+        QCOMPARE(e.settings.GetInt(kSettings, name, -99), stored);
+        QVERIFY(!e.dlg->isVisible());
+    }
+
+    void eachChangeRefreshesItsOwnColumns()
+    {
+        Editor e({QStringLiteral("/d/a.avi"), QStringLiteral("/d/b.avi")});
+        e.dlg->SetTemplate(1, QStringLiteral("x"));
+        e.Open();
+        QCOMPARE(e.Cell(1, 1), QStringLiteral("b"));
+        QCOMPARE(e.Cell(1, 2), QStringLiteral("x"));
+
+        // The Author template changes without a user edit, so no refresh of column 2 yet.
+        e.Combo(1039)->setEditText(QStringLiteral("y"));
+        e.Type(e.Combo(1021)->lineEdit(), QStringLiteral("{C}"));
+        QCOMPARE(e.Cell(1, 1), QStringLiteral("2"));
+        QCOMPARE(e.Cell(1, 2), QStringLiteral("x"));
+
+        // The Author check box refreshes column 2 alone, with case change now acting on it.
+        e.Combo(1021)->setEditText(QStringLiteral("t"));
+        e.Combo(1048)->setCurrentIndex(2); // All UPPERCASE, not yet chosen by the user
+        QTest::mouseClick(e.Control<QCheckBox>(1006), Qt::LeftButton);
+        QApplication::processEvents();
+        QCOMPARE(e.Cell(1, 2), QStringLiteral("Y"));
+        QCOMPARE(e.Cell(1, 1), QStringLiteral("2"));
+
+        // The counter Step refreshes all six columns.
+        e.Type(e.Edit(1020), QStringLiteral("5"));
+        QCOMPARE(e.Cell(1, 1), QStringLiteral("T"));
+        QCOMPARE(e.Cell(1, 2), QStringLiteral("Y"));
+    }
+
+    void closingRecordsHistoriesAndSettings()
+    {
+        Editor e({QStringLiteral("/d/a.avi")}, [](MemorySettingsStore &s) {
+            for (int i = 1; i <= 20; ++i) {
+                s.WriteString(QStringLiteral("Title"),
+                              QStringLiteral("%1").arg(i, 2, 10, QChar(u'0')),
+                              QStringLiteral("t%1").arg(i));
+            }
+            Plant(s, QStringLiteral("Category"), {{"01", "Cartoon"}, {"02", "Movie"}});
+            Plant(s, QStringLiteral("Comment"), {{"01", "keep"}});
+        });
+        e.dlg->SetTemplate(0, QStringLiteral("t5"));
+        e.dlg->SetTemplate(3, QString());
+        e.dlg->SetTemplate(4, QStringLiteral("movie"));
+        e.Open();
+        QCOMPARE(e.Items(1021).size(), 20);
+        e.Type(e.Combo(1021)->lineEdit(), QStringLiteral("{F}"));
+        QTest::mouseClick(e.Control<QCheckBox>(1007), Qt::LeftButton);
+        QApplication::processEvents();
+        e.dlg->reject();
+
+        QStringList title = e.History(QStringLiteral("Title"));
+        QCOMPARE(title.size(), 20); // the 20th entry made room for the new one
+        QCOMPARE(title.first(), QStringLiteral("{F}"));
+        QCOMPARE(title.last(), QStringLiteral("t19"));
+        QCOMPARE(e.History(QStringLiteral("Category")), L({"movie", "Cartoon"}));
+        QCOMPARE(e.History(QStringLiteral("Comment")), L({"keep"})); // empty: left alone
+        QCOMPARE(e.settings.GetInt(kSettings, QStringLiteral("Select 03"), -1), 1);
+        QCOMPARE(e.settings.GetInt(kSettings, QStringLiteral("Select 04"), -1), 0);
+        QCOMPARE(e.settings.GetInt(kSettings, QStringLiteral("Counter Step"), -1), 1);
+        QVERIFY(!e.settings.Contains(kSettings, QStringLiteral("Search")));
+    }
+
+    void withoutFilesOnlySearchAndReplaceAreRecorded()
+    {
+        Editor e;
+        e.Open();
+        e.dlg->reject();
+        QVERIFY(e.History(QStringLiteral("Title")).isEmpty());
+        QVERIFY(e.History(QStringLiteral("Category")).isEmpty());
+        QVERIFY(!e.settings.Contains(QStringLiteral("Search"), QStringLiteral("01")));
+        QVERIFY(e.settings.Contains(kSettings, QStringLiteral("Select 01")));
+    }
+
+    void unwrittenFilesAreNamedInOneMessageAndTheDialogStaysOpen()
+    {
+        // Neither file exists, so neither can be written.
+        Editor e({QStringLiteral("/missing/one.avi"), QStringLiteral("/missing/two.avi")});
+        e.Open();
+        QTest::keyClick(e.Combo(1021)->lineEdit(), Qt::Key_End);
+        QTest::keyClicks(e.Combo(1021)->lineEdit(), QStringLiteral(" x"));
+        // Enter in the template field presses "Start!".
+        QTest::keyClick(e.Combo(1021)->lineEdit(), Qt::Key_Return);
+        QApplication::processEvents();
+        QCOMPARE(e.messages.Shown().size(), 1);
+        const QString text = e.messages.Shown().first().text;
+        QVERIFY2(text.contains(QStringLiteral("/missing/one.avi")) &&
+                     text.contains(QStringLiteral("/missing/two.avi")),
+                 qPrintable(text));
+        QVERIFY(e.dlg->isVisible());
+        QCOMPARE(e.dlg->result(), 0);
+        QCOMPARE(e.Items(1021).size(), 1); // Enter added nothing to the list
+        QVERIFY(e.History(QStringLiteral("Title")).isEmpty());
+    }
+
+    void escapeCancelsAndWritesNoFile()
+    {
+        Editor e({QStringLiteral("/missing/one.avi")});
+        e.Open();
+        QTest::keyClick(e.Combo(1021)->lineEdit(), Qt::Key_Escape);
+        QVERIFY(!e.dlg->isVisible());
+        QCOMPARE(e.dlg->result(), static_cast<int>(QDialog::Rejected));
+        QVERIFY(e.messages.Shown().isEmpty()); // nothing was tried, so nothing failed
+        QCOMPARE(e.History(QStringLiteral("Title")), L({"{F}"}));
+    }
+};
+
+QTEST_MAIN(EditTagsDlgTest)
+#include "edit_tags_dlg_test.moc"
