@@ -2,9 +2,14 @@
 // SPDX-FileCopyrightText: 2026 Bluefern
 #pragma once
 
+#include "tagstore/file_ops.h"
+#include "tagstore/info/tag_text.h"
 #include "tagstore/tag_set.h"
+#include "tagstore/tag_status.h"
 
+#include <cstdint>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -12,11 +17,16 @@
 ///
 /// Use: select a file with FileName(), then call the getters or SetTags() for it. Nothing is
 /// opened by FileName() itself. Getters of a file that is missing, unreadable or not an AVI
-/// yield empty strings; LastError() then says why in plain language.
+/// yield empty strings; LastError() then says why in plain language. A file read once is not
+/// parsed again while its identity, size and modification time stay the same.
 class CReelcapctrl
 {
 public:
+    /// Uses the operating system's files.
     CReelcapctrl();
+    /// Uses `ops` for every file operation (tests inject failures here); `ops` must outlive
+    /// this object.
+    explicit CReelcapctrl(qm::tagstore::FileOps &ops);
     ~CReelcapctrl();
     CReelcapctrl(const CReelcapctrl &) = delete;
     CReelcapctrl &operator=(const CReelcapctrl &) = delete;
@@ -30,6 +40,8 @@ public:
     std::u16string GetComment();
     std::u16string GetCategory();
     std::u16string GetGenre();
+    /// All six tags of the selected file at once (empty fields when it cannot be read).
+    qm::tagstore::TagSet GetTags();
 
     /// Writes the six tags of the selected file. Note the argument order: Comment comes last.
     /// An empty value removes that tag; every other part of the file is kept byte for byte.
@@ -41,11 +53,34 @@ public:
 
     /// Plain-language reason (UTF-8) for the last failed read or write; empty after success.
     const std::string &LastError() const { return m_lastError; }
+    /// Outcome of the last read or write; says whether the file was changed.
+    qm::tagstore::TagStatus LastStatus() const { return m_lastStatus; }
+
+    /// Code page for tag bytes that are not UTF-8 when the file names none (default 1252).
+    void SetFallbackCodePage(unsigned codePage);
 
     /// Version text of this component, shown by the About box.
     static std::string_view Version();
 
 private:
+    struct CacheEntry
+    {
+        std::uint64_t device = 0;
+        std::uint64_t inode = 0;
+        std::uint64_t size = 0;
+        std::int64_t mtimeNs = 0;
+        qm::tagstore::TagSet tags;
+        qm::tagstore::TagStatus status = qm::tagstore::TagStatus::Read;
+        std::string error;
+    };
+
+    const qm::tagstore::TagSet &Load();
+
+    qm::tagstore::FileOps &m_ops;
     std::filesystem::path m_path;
     std::string m_lastError;
+    qm::tagstore::TagStatus m_lastStatus = qm::tagstore::TagStatus::Read;
+    unsigned m_codePage = qm::tagstore::kDefaultFallbackCodePage;
+    std::map<std::filesystem::path, CacheEntry> m_cache;
+    qm::tagstore::TagSet m_empty;
 };

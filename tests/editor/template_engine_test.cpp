@@ -8,6 +8,12 @@
 #include <string_view>
 #include <vector>
 
+/// Readable QString values in test failures.
+static void PrintTo(const QString &text, std::ostream *os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+
 namespace qm::editor {
 namespace {
 

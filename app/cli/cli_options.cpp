@@ -1,0 +1,354 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 Bluefern
+#include "app/cli/cli_options.h"
+
+#include "tagstore/reelcap_ctrl.h"
+
+#include <QLatin1StringView>
+
+#include <algorithm>
+
+namespace qm::cli {
+
+namespace {
+
+using qm::editor::CaseMode;
+
+/// Option names of the six fields, in TagSet order.
+constexpr std::array<QLatin1StringView, 6> kFieldNames = {
+    QLatin1StringView("title"),   QLatin1StringView("author"),   QLatin1StringView("copyright"),
+    QLatin1StringView("comment"), QLatin1StringView("category"), QLatin1StringView("genre"),
+};
+
+struct CaseName
+{
+    QLatin1StringView name;
+    CaseMode mode;
+};
+
+constexpr std::array<CaseName, 5> kCaseNames = {{
+    {QLatin1StringView("unchanged"), CaseMode::Unchanged},
+    {QLatin1StringView("lower"), CaseMode::AllLowercase},
+    {QLatin1StringView("upper"), CaseMode::AllUppercase},
+    {QLatin1StringView("first"), CaseMode::FirstLetterUppercase},
+    {QLatin1StringView("words"), CaseMode::FirstOfEachWordUppercase},
+}};
+
+/// The counter ranges of the desktop program's edit dialog.
+struct CounterLimit
+{
+    QLatin1StringView option;
+    int minimum;
+    int maximum;
+};
+constexpr CounterLimit kCounterFrom{QLatin1StringView("--counter-from"), 0, 1024};
+constexpr CounterLimit kCounterStep{QLatin1StringView("--counter-step"), 1, 255};
+constexpr CounterLimit kCounterDigits{QLatin1StringView("--counter-digits"), 1, 10};
+
+ParsedCommandLine UsageError(const QString &text)
+{
+    return ParsedCommandLine{std::nullopt, text};
+}
+
+int FieldIndex(QStringView name)
+{
+    for (int field = 0; field < int(kFieldNames.size()); ++field) {
+        if (name.compare(kFieldNames[field], Qt::CaseInsensitive) == 0) {
+            return field;
+        }
+    }
+    return -1;
+}
+
+/// Reads a counter value; on failure says why with the desktop program's words.
+std::optional<int> ReadCounter(const CounterLimit &limit, const QString &value, QString &error)
+{
+    bool ok = false;
+    const int number = value.trimmed().toInt(&ok);
+    if (!ok) {
+        error = QStringLiteral("%1 '%2': Enter an integer.").arg(limit.option, value);
+        return std::nullopt;
+    }
+    if (number < limit.minimum || number > limit.maximum) {
+        error = QStringLiteral("%1 '%2': Enter an integer between %3 and %4.")
+                    .arg(limit.option, value)
+                    .arg(limit.minimum)
+                    .arg(limit.maximum);
+        return std::nullopt;
+    }
+    return number;
+}
+
+/// What the options of "set" have said so far, before the final checks.
+struct SetRequest
+{
+    std::array<bool, 6> templateGiven{};
+    std::optional<std::array<bool, 6>> applyTo;
+    bool caseGiven = false;
+    std::optional<QString> search;
+    std::optional<QString> replace;
+};
+
+/// Handles one option of "set" that takes a value; returns false with `error` set when the
+/// value is bad, and leaves `known` false when `name` is not such an option.
+bool HandleSetValue(QStringView name, const QString &value, CliOptions &options,
+                    SetRequest &request, bool &known, QString &error)
+{
+    known = true;
+    qm::editor::ExpansionSettings &settings = options.settings;
+    if (name.startsWith(u"--")) {
+        const int field = FieldIndex(name.mid(2));
+        if (field >= 0) {
+            settings.templates[field] = value;
+            request.templateGiven[field] = true;
+            return true;
+        }
+    }
+    if (name == u"--case") {
+        for (const CaseName &c : kCaseNames) {
+            if (value.compare(c.name, Qt::CaseInsensitive) == 0) {
+                settings.caseMode = c.mode;
+                request.caseGiven = c.mode != CaseMode::Unchanged;
+                return true;
+            }
+        }
+        error =
+            QStringLiteral("--case '%1': use unchanged, lower, upper, first or words.").arg(value);
+        return false;
+    }
+    if (name == u"--apply-to") {
+        std::array<bool, 6> fields{};
+        for (QStringView part : QStringView(value).split(u',')) {
+            const QStringView trimmed = part.trimmed();
+            if (trimmed.compare(QLatin1StringView("all"), Qt::CaseInsensitive) == 0) {
+                fields.fill(true);
+                continue;
+            }
+            const int field = FieldIndex(trimmed);
+            if (field < 0) {
+                error = QStringLiteral("--apply-to '%1': name fields from title, author, "
+                                       "copyright, comment, category, genre (or all).")
+                            .arg(value);
+                return false;
+            }
+            fields[field] = true;
+        }
+        request.applyTo = fields;
+        return true;
+    }
+    if (name == u"--search") {
+        if (value.isEmpty()) {
+            error = QStringLiteral("--search needs a text to find.");
+            return false;
+        }
+        request.search = value;
+        return true;
+    }
+    if (name == u"--replace") {
+        request.replace = value;
+        return true;
+    }
+    for (const CounterLimit *limit : {&kCounterFrom, &kCounterStep, &kCounterDigits}) {
+        if (name == limit->option) {
+            const std::optional<int> number = ReadCounter(*limit, value, error);
+            if (!number) {
+                return false;
+            }
+            if (limit == &kCounterFrom) {
+                settings.counterFrom = *number;
+            } else if (limit == &kCounterStep) {
+                settings.counterStep = *number;
+            } else {
+                settings.counterDigits = *number;
+            }
+            return true;
+        }
+    }
+    known = false;
+    return false;
+}
+
+/// The checks that need every option of "set": a set must change something, and case
+/// change and search/replace must have fields to act on.
+bool FinishSet(CliOptions &options, const SetRequest &request, QString &error)
+{
+    if (request.search.has_value() != request.replace.has_value()) {
+        error = QStringLiteral("--search and --replace go together (use --replace '' to "
+                               "delete the text found).");
+        return false;
+    }
+    const bool anyTemplate = std::find(request.templateGiven.begin(), request.templateGiven.end(),
+                                       true) != request.templateGiven.end();
+    const bool textRules = request.caseGiven || request.search.has_value();
+    if (!anyTemplate && !textRules) {
+        error = QStringLiteral("nothing to set: give a field template (such as --title), "
+                               "--case or --search.");
+        return false;
+    }
+    options.settings.applyCaseAndReplace = request.applyTo.value_or(request.templateGiven);
+    const std::array<bool, 6> &apply = options.settings.applyCaseAndReplace;
+    if (textRules && std::find(apply.begin(), apply.end(), true) == apply.end()) {
+        error = QStringLiteral("--case and --search act on the fields given; name the "
+                               "fields with --apply-to.");
+        return false;
+    }
+    if (request.search) {
+        options.settings.searchText = *request.search;
+        options.settings.replaceText = *request.replace;
+    }
+    if (options.json && !options.dryRun) {
+        error = QStringLiteral("set prints JSON only with --dry-run.");
+        return false;
+    }
+    return true;
+}
+
+bool IsHelpOption(const QString &argument)
+{
+    return argument == QLatin1StringView("--help") || argument == QLatin1StringView("-h");
+}
+
+} // namespace
+
+ParsedCommandLine ParseCliArguments(const QStringList &arguments)
+{
+    if (arguments.isEmpty()) {
+        return UsageError(QStringLiteral("no command given."));
+    }
+    CliOptions options;
+    const QString &commandName = arguments.first();
+    if (IsHelpOption(commandName) || commandName == QLatin1StringView("help")) {
+        options.command = Command::Help;
+        return ParsedCommandLine{options, {}};
+    }
+    if (commandName == QLatin1StringView("--version")) {
+        options.command = Command::Version;
+        return ParsedCommandLine{options, {}};
+    }
+    if (commandName == QLatin1StringView("show")) {
+        options.command = Command::Show;
+    } else if (commandName == QLatin1StringView("set")) {
+        options.command = Command::Set;
+    } else {
+        return UsageError(QStringLiteral("unknown command '%1'.").arg(commandName));
+    }
+    // A field without its option keeps its old value.
+    options.settings.templates.fill(QStringLiteral("{N}"));
+
+    SetRequest request;
+    bool optionsEnded = false;
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString &argument = arguments[i];
+        if (optionsEnded || !argument.startsWith(u'-')) {
+            options.inputs.append(argument);
+            continue;
+        }
+        if (argument == QLatin1StringView("--")) {
+            optionsEnded = true;
+            continue;
+        }
+        if (IsHelpOption(argument)) {
+            options.command = Command::Help;
+            return ParsedCommandLine{options, {}};
+        }
+        const qsizetype equals =
+            argument.startsWith(QLatin1StringView("--")) ? argument.indexOf(u'=') : qsizetype(-1);
+        const QStringView name =
+            equals < 0 ? QStringView(argument) : QStringView(argument).left(equals);
+        const std::optional<QString> inlineValue =
+            equals < 0 ? std::nullopt : std::optional<QString>(argument.mid(equals + 1));
+
+        if (name == u"--json" || (options.command == Command::Set && name == u"--dry-run")) {
+            if (inlineValue) {
+                return UsageError(QStringLiteral("%1 takes no value.").arg(name));
+            }
+            (name == u"--json" ? options.json : options.dryRun) = true;
+            continue;
+        }
+        if (options.command == Command::Set) {
+            QString value;
+            if (inlineValue) {
+                value = *inlineValue;
+            } else if (i + 1 < arguments.size()) {
+                value = arguments[i + 1];
+            }
+            bool known = false;
+            QString error;
+            const bool handled = HandleSetValue(name, value, options, request, known, error);
+            if (known && !inlineValue && i + 1 >= arguments.size()) {
+                return UsageError(QStringLiteral("%1 needs a value.").arg(name));
+            }
+            if (known && !handled) {
+                return UsageError(error);
+            }
+            if (known) {
+                i += inlineValue ? 0 : 1;
+                continue;
+            }
+        }
+        return UsageError(QStringLiteral("unknown option '%1' for %2.").arg(argument, commandName));
+    }
+
+    if (options.inputs.isEmpty()) {
+        return UsageError(QStringLiteral("no files given."));
+    }
+    if (options.command == Command::Set) {
+        QString error;
+        if (!FinishSet(options, request, error)) {
+            return UsageError(error);
+        }
+    }
+    return ParsedCommandLine{options, {}};
+}
+
+QString CliHelpText()
+{
+    return QStringLiteral(
+        "Usage: quillmark-cli show [--json] FILE|LIST...\n"
+        "       quillmark-cli set [OPTIONS] FILE|LIST...\n"
+        "       quillmark-cli --help | --version\n"
+        "\n"
+        "Reads and writes the six tags of AVI files: Title, Author, Copyright, Comment,\n"
+        "Category and Genre. FILE is an AVI file (its name ends in \".avi\"); any other\n"
+        "argument is a LIST, a text file that names one AVI file per line (relative names\n"
+        "are taken from the list's own folder).\n"
+        "\n"
+        "show  prints the six tags of every file: a table on a terminal, otherwise one\n"
+        "      tab-separated line per file after a header line.\n"
+        "  --json                 print one JSON array of objects instead\n"
+        "\n"
+        "set   computes every file's new tags from templates and writes them.\n"
+        "  --title T, --author T, --copyright T, --comment T, --category T, --genre T\n"
+        "                         the template of that field; a field not given keeps\n"
+        "                         its value, and an empty template removes it\n"
+        "  --case MODE            unchanged, lower, upper, first (first letter upper\n"
+        "                         case) or words (first letter of each word upper case)\n"
+        "  --search TEXT --replace TEXT\n"
+        "                         replace every TEXT found (case-sensitive), after --case\n"
+        "  --apply-to FIELD,...   the fields --case and --search act on (title, author,\n"
+        "                         copyright, comment, category, genre or all); default:\n"
+        "                         the fields whose template is given\n"
+        "  --counter-from N       value of {C} for the first file, 0 to 1024 (default 1)\n"
+        "  --counter-step N       added for each further file, 1 to 255 (default 1)\n"
+        "  --counter-digits N     at least N digits, with leading zeros, 1 to 10 (default 1)\n"
+        "  --dry-run              print the new tags of every file and write nothing\n"
+        "  --json                 with --dry-run: print them as show --json does\n"
+        "\n"
+        "Template tokens: {F} the file name without extension, {F3-8} its characters 3\n"
+        "to 8, {N} the field's old value, {N1-4} its characters 1 to 4, {C} the counter.\n"
+        "\n"
+        "Exit status: 0 when every file was shown or written, 1 when any file failed\n"
+        "(each is named on stderr with the reason), 2 for a usage error.\n"
+        "\n"
+        "Example: quillmark-cli set --title '{C} - {F}' --counter-digits 2 --dry-run *.avi\n");
+}
+
+QString CliVersionText()
+{
+    return QStringLiteral("quillmark-cli %1\ntag component %2\n")
+        .arg(QStringLiteral(QM_VERSION),
+             QString::fromUtf8(CReelcapctrl::Version().data(),
+                               qsizetype(CReelcapctrl::Version().size())));
+}
+
+} // namespace qm::cli

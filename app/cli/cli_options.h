@@ -1,0 +1,58 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 Bluefern
+#pragma once
+
+#include "editor/core/template_engine.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <optional>
+
+namespace qm::cli {
+
+/// What the command line asks the tool to do.
+enum class Command
+{
+    Help,
+    Version,
+    Show,
+    Set,
+};
+
+/// The command line of quillmark-cli, read and checked.
+struct CliOptions
+{
+    Command command = Command::Help;
+    /// Print JSON instead of a table (show, and set with --dry-run).
+    bool json = false;
+    /// set: print the new values and write nothing.
+    bool dryRun = false;
+    /// set: one template per field; a field without its option keeps "{N}" (its old value).
+    /// The flags say which fields case change and search/replace act on.
+    qm::editor::ExpansionSettings settings;
+    /// The FILE and LIST arguments, in order, for the desktop program's argument rules.
+    QStringList inputs;
+};
+
+/// The outcome of reading the command line: options, or a usage error in plain words.
+struct ParsedCommandLine
+{
+    std::optional<CliOptions> options;
+    QString usageError;
+};
+
+/// Reads the arguments (without the program name). Options may come before, between or
+/// after the files; "--" ends the options. Usage errors: unknown command or option, a
+/// missing or bad value, counter values out of the desktop program's ranges, no files, or a
+/// set that would change nothing.
+ParsedCommandLine ParseCliArguments(const QStringList &arguments);
+
+/// The text of --help.
+QString CliHelpText();
+
+/// The text of --version: the tool's and the tag component's versions.
+QString CliVersionText();
+
+} // namespace qm::cli

@@ -1,0 +1,60 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 Bluefern
+#pragma once
+
+#include "app/core/message_sink.h"
+#include "app/core/progress_sink.h"
+
+#include <QString>
+
+#include <cstdio>
+
+namespace qm::cli {
+
+/// Writes `text` to `stream` as UTF-8.
+void Print(std::FILE *stream, const QString &text);
+
+/// Prints each message as one line on stderr, "caption: text", and counts the warnings and
+/// errors (a missing file, an unreadable list): they make the run fail.
+class StderrMessageSink : public MessageSink
+{
+public:
+    explicit StderrMessageSink(std::FILE *stream);
+
+    void Show(const QString &text, const QString &caption, MessageIcon icon) override;
+
+    /// Number of warnings and errors shown so far.
+    int ProblemCount() const { return m_problems; }
+
+private:
+    std::FILE *m_stream;
+    int m_problems = 0;
+};
+
+/// A progress bar on one terminal line, redrawn in place: "[#####-----]  42/100 name".
+/// Draws nothing when disabled (not a terminal, or a short batch). Finish() clears the line.
+class TerminalProgress : public ProgressSink
+{
+public:
+    TerminalProgress(std::FILE *stream, bool enabled, int columns);
+
+    void SetRange(int count) override;
+    void SetText(const QString &text) override;
+    void SetPosition(int position) override;
+
+    /// Removes the bar so that later output starts on a clean line.
+    void Finish();
+
+private:
+    void Draw();
+
+    std::FILE *m_stream;
+    bool m_enabled;
+    int m_columns;
+    int m_count = 0;
+    int m_done = 0;
+    QString m_item;
+    bool m_drawn = false;
+};
+
+} // namespace qm::cli

@@ -1,0 +1,50 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 Bluefern
+//
+// quillmark-cli: shows and sets the six tags of AVI files from the command line, with the
+// desktop program's argument rules, template engine, tag component and save loop.
+#include "app/cli/cli_commands.h"
+#include "app/cli/cli_options.h"
+#include "app/cli/console_sinks.h"
+#include "app/cli/platform_terminal.h"
+#include "tagstore/reelcap_ctrl.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+using namespace qm::cli;
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication application(argc, argv);
+    PrepareConsole();
+    QStringList arguments = QCoreApplication::arguments();
+    arguments.removeFirst();
+
+    const ParsedCommandLine parsed = ParseCliArguments(arguments);
+    if (!parsed.options) {
+        Print(stderr, QStringLiteral("quillmark-cli: %1\nTry 'quillmark-cli --help'.\n")
+                          .arg(parsed.usageError));
+        return int(ExitStatus::UsageError);
+    }
+    const CliOptions &options = *parsed.options;
+    if (options.command == Command::Help) {
+        Print(stdout, CliHelpText());
+        return int(ExitStatus::Done);
+    }
+    if (options.command == Command::Version) {
+        Print(stdout, CliVersionText());
+        return int(ExitStatus::Done);
+    }
+
+    const Console console{stdout,
+                          stderr,
+                          IsTerminal(stdout),
+                          IsTerminal(stderr),
+                          TerminalColumns(IsTerminal(stdout) ? stdout : stderr),
+                          QDir::currentPath()};
+    CReelcapctrl tagCtrl;
+    const ExitStatus status = options.command == Command::Show ? RunShow(options, tagCtrl, console)
+                                                               : RunSet(options, tagCtrl, console);
+    return int(status);
+}

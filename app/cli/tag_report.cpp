@@ -1,0 +1,238 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 Bluefern
+#include "app/cli/tag_report.h"
+
+#include <QDir>
+
+#include <algorithm>
+#include <numeric>
+
+namespace qm::cli {
+
+namespace {
+
+constexpr std::array<const char *, 6> kKeys = {"title",   "author",   "copyright",
+                                               "comment", "category", "genre"};
+constexpr std::array<const char *, 7> kHeaders = {"File",    "Title",    "Author", "Copyright",
+                                                  "Comment", "Category", "Genre"};
+constexpr int kMinimumCellWidth = 6;
+const QString kColumnGap = QStringLiteral("  ");
+
+QString Escaped(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case u'\\':
+            out += QLatin1StringView("\\\\");
+            break;
+        case u'\t':
+            out += QLatin1StringView("\\t");
+            break;
+        case u'\n':
+            out += QLatin1StringView("\\n");
+            break;
+        case u'\r':
+            out += QLatin1StringView("\\r");
+            break;
+        default:
+            out += c;
+        }
+    }
+    return out;
+}
+
+/// A JSON string literal: quotes, backslashes and control characters escaped.
+QString JsonString(const QString &text)
+{
+    QString out = QStringLiteral("\"");
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case u'"':
+            out += QLatin1StringView("\\\"");
+            break;
+        case u'\\':
+            out += QLatin1StringView("\\\\");
+            break;
+        case u'\n':
+            out += QLatin1StringView("\\n");
+            break;
+        case u'\r':
+            out += QLatin1StringView("\\r");
+            break;
+        case u'\t':
+            out += QLatin1StringView("\\t");
+            break;
+        default:
+            if (c.unicode() < 0x20) {
+                out += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+            } else {
+                out += c;
+            }
+        }
+    }
+    return out + u'"';
+}
+
+/// Cells a code point takes on a terminal: two for the wide East Asian ranges and most
+/// emoji, none for combining marks, one otherwise.
+int CellWidth(char32_t c)
+{
+    if ((c >= 0x0300 && c <= 0x036F) || (c >= 0x200B && c <= 0x200F)) {
+        return 0;
+    }
+    const bool wide = (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0xA4CF) ||
+                      (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0xF900 && c <= 0xFAFF) ||
+                      (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFF60) ||
+                      (c >= 0xFFE0 && c <= 0xFFE6) || (c >= 0x1F300 && c <= 0x1FAFF) ||
+                      (c >= 0x20000 && c <= 0x3FFFD);
+    return wide ? 2 : 1;
+}
+
+int TextWidth(const QString &text)
+{
+    int width = 0;
+    for (const char32_t c : text.toUcs4()) {
+        width += CellWidth(c);
+    }
+    return width;
+}
+
+/// `text` cut to at most `width` cells (the last one "…" when cut), padded with blanks.
+QString Fitted(const QString &text, int width)
+{
+    const QList<uint> codePoints = text.toUcs4();
+    int used = 0;
+    QString out;
+    if (TextWidth(text) <= width) {
+        out = text;
+        used = TextWidth(text);
+    } else {
+        for (const char32_t c : codePoints) {
+            const int w = CellWidth(c);
+            if (used + w > width - 1) {
+                break;
+            }
+            out += QString::fromUcs4(&c, 1);
+            used += w;
+        }
+        out += QChar(0x2026);
+        ++used;
+    }
+    return out + QString(std::max(0, width - used), u' ');
+}
+
+QList<std::array<QString, 7>> Cells(const QList<FileReport> &rows, const QDir &base)
+{
+    QList<std::array<QString, 7>> cells;
+    for (const FileReport &row : rows) {
+        if (!row.error.isEmpty()) {
+            continue;
+        }
+        std::array<QString, 7> line;
+        line[0] = Escaped(DisplayPath(row.path, base));
+        for (int field = 0; field < 6; ++field) {
+            line[field + 1] = Escaped(row.tags[field]);
+        }
+        cells.append(line);
+    }
+    return cells;
+}
+
+} // namespace
+
+QString DisplayPath(const QString &path, const QDir &base)
+{
+    const QString relative = base.relativeFilePath(path);
+    const bool inside =
+        !relative.startsWith(QLatin1StringView("..")) && !QDir::isAbsolutePath(relative);
+    return QDir::toNativeSeparators(inside ? relative : path);
+}
+
+QByteArray JsonReport(const QList<FileReport> &rows)
+{
+    // Written by hand rather than through QJsonObject, which sorts its keys: "file" comes
+    // first and the tags follow in their usual order.
+    QString out = QStringLiteral("[");
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const FileReport &row = rows[i];
+        out += QLatin1StringView(i == 0 ? "\n    {\n" : ",\n    {\n");
+        out += QLatin1StringView("        \"file\": ") +
+               JsonString(QDir::toNativeSeparators(row.path));
+        for (int field = 0; field < 6; ++field) {
+            out += QLatin1StringView(",\n        \"") + QLatin1StringView(kKeys[field]) +
+                   QLatin1StringView("\": ");
+            out += row.error.isEmpty() ? JsonString(row.tags[field]) : QStringLiteral("null");
+        }
+        if (!row.error.isEmpty()) {
+            out += QLatin1StringView(",\n        \"error\": ") + JsonString(row.error);
+        }
+        out += QLatin1StringView("\n    }");
+    }
+    out += QLatin1StringView(rows.isEmpty() ? "]\n" : "\n]\n");
+    return out.toUtf8();
+}
+
+QString TsvReport(const QList<FileReport> &rows, const QDir &base)
+{
+    QString out = QStringLiteral("file");
+    for (const char *key : kKeys) {
+        out += u'\t' + QLatin1StringView(key);
+    }
+    out += u'\n';
+    for (const std::array<QString, 7> &line : Cells(rows, base)) {
+        out += line[0];
+        for (int column = 1; column < 7; ++column) {
+            out += u'\t' + line[column];
+        }
+        out += u'\n';
+    }
+    return out;
+}
+
+QString TableReport(const QList<FileReport> &rows, const QDir &base, int columns)
+{
+    const QList<std::array<QString, 7>> cells = Cells(rows, base);
+    std::array<int, 7> widths{};
+    for (int column = 0; column < 7; ++column) {
+        widths[column] = int(qstrlen(kHeaders[column]));
+        for (const std::array<QString, 7> &line : cells) {
+            widths[column] = std::max(widths[column], TextWidth(line[column]));
+        }
+    }
+    // Narrow the widest column, one cell at a time, until the table fits the terminal.
+    const int gaps = int(kColumnGap.size()) * 6;
+    int total = std::accumulate(widths.begin(), widths.end(), 0) + gaps;
+    while (total > columns) {
+        int *widest = std::max_element(widths.begin(), widths.end());
+        if (*widest <= kMinimumCellWidth) {
+            break;
+        }
+        --*widest;
+        --total;
+    }
+
+    QString out;
+    const auto appendLine = [&](const std::array<QString, 7> &line) {
+        QString text;
+        for (int column = 0; column < 7; ++column) {
+            text += (column > 0 ? kColumnGap : QString()) + Fitted(line[column], widths[column]);
+        }
+        while (text.endsWith(u' ')) {
+            text.chop(1);
+        }
+        out += text + u'\n';
+    };
+    std::array<QString, 7> header;
+    for (int column = 0; column < 7; ++column) {
+        header[column] = QLatin1StringView(kHeaders[column]);
+    }
+    appendLine(header);
+    for (const std::array<QString, 7> &line : cells) {
+        appendLine(line);
+    }
+    return out;
+}
+
+} // namespace qm::cli

@@ -1,0 +1,42 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 Bluefern
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <array>
+
+class QDir;
+
+namespace qm::cli {
+
+/// The six tags of one file as shown or previewed, or why they are missing.
+struct FileReport
+{
+    /// Full path of the file.
+    QString path;
+    /// TagSet order: Title, Author, Copyright, Comment, Category, Genre.
+    std::array<QString, 6> tags;
+    /// Empty when the tags are known; otherwise the reason they are not.
+    QString error;
+};
+
+/// One JSON array with an object per file: "file" (full native path) and the six tags by
+/// lower-case name, which are null for a file with an "error".
+QByteArray JsonReport(const QList<FileReport> &rows);
+
+/// A header line, then one line per file with its path and six tags separated by tabs;
+/// backslash, tab, line feed and carriage return are written as \\, \t, \n and \r. Files
+/// with an error are left out (they are named on stderr).
+QString TsvReport(const QList<FileReport> &rows, const QDir &base);
+
+/// The same rows as an aligned table fitted to `columns` character cells; cells that do not
+/// fit are cut with "…".
+QString TableReport(const QList<FileReport> &rows, const QDir &base, int columns);
+
+/// `path` relative to `base` when it lies inside it, otherwise in full; native separators.
+QString DisplayPath(const QString &path, const QDir &base);
+
+} // namespace qm::cli

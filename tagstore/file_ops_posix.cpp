@@ -1,0 +1,193 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 Bluefern
+#include "tagstore/file_ops.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+namespace qm::tagstore {
+namespace {
+
+std::error_code LastErrno()
+{
+    return {errno, std::generic_category()};
+}
+
+void FillInfo(const struct stat &st, FileInfo &info)
+{
+    info.size = static_cast<std::uint64_t>(st.st_size);
+    info.mtimeNs = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1'000'000'000
+        + st.st_mtim.tv_nsec;
+    info.device = st.st_dev;
+    info.inode = st.st_ino;
+    info.linkCount = st.st_nlink;
+    info.mode = st.st_mode & 07777;
+    info.owner = st.st_uid;
+    info.group = st.st_gid;
+    info.regular = S_ISREG(st.st_mode);
+}
+
+class PosixFileOps final : public FileOps
+{
+public:
+    std::error_code Open(const std::filesystem::path &path, OpenMode mode,
+                         FileHandle &handle) override
+    {
+        int flags = O_CLOEXEC;
+        switch (mode) {
+        case OpenMode::Read: flags |= O_RDONLY; break;
+        case OpenMode::ReadWrite: flags |= O_RDWR; break;
+        case OpenMode::CreateNew: flags |= O_RDWR | O_CREAT | O_EXCL; break;
+        }
+        int fd;
+        do {
+            fd = ::open(path.c_str(), flags, 0600);
+        } while (fd < 0 && errno == EINTR);
+        if (fd < 0)
+            return LastErrno();
+        handle = fd;
+        return {};
+    }
+
+    void Close(FileHandle handle) override { ::close(handle); }
+
+    std::error_code Stat(FileHandle handle, FileInfo &info) override
+    {
+        struct stat st {};
+        if (::fstat(handle, &st) != 0)
+            return LastErrno();
+        FillInfo(st, info);
+        return {};
+    }
+
+    std::error_code StatPath(const std::filesystem::path &path, FileInfo &info) override
+    {
+        struct stat st {};
+        if (::stat(path.c_str(), &st) != 0)
+            return LastErrno();
+        FillInfo(st, info);
+        return {};
+    }
+
+    std::error_code ReadAt(FileHandle handle, std::uint64_t offset, void *buffer,
+                           std::size_t count, std::size_t &got) override
+    {
+        got = 0;
+        auto *out = static_cast<char *>(buffer);
+        while (got < count) {
+            const ssize_t n = ::pread(handle, out + got, count - got,
+                                      static_cast<off_t>(offset + got));
+            if (n < 0) {
+                if (errno == EINTR)
+                    continue;
+                return LastErrno();
+            }
+            if (n == 0)
+                break;
+            got += static_cast<std::size_t>(n);
+        }
+        return {};
+    }
+
+    std::error_code WriteAt(FileHandle handle, std::uint64_t offset, const void *buffer,
+                            std::size_t count) override
+    {
+        const auto *in = static_cast<const char *>(buffer);
+        std::size_t done = 0;
+        while (done < count) {
+            const ssize_t n = ::pwrite(handle, in + done, count - done,
+                                       static_cast<off_t>(offset + done));
+            if (n < 0) {
+                if (errno == EINTR)
+                    continue;
+                return LastErrno();
+            }
+            if (n == 0)
+                return std::make_error_code(std::errc::io_error);
+            done += static_cast<std::size_t>(n);
+        }
+        return {};
+    }
+
+    std::error_code Flush(FileHandle handle) override
+    {
+        if (::fsync(handle) != 0)
+            return LastErrno();
+        return {};
+    }
+
+    std::error_code Truncate(FileHandle handle, std::uint64_t size) override
+    {
+        if (::ftruncate(handle, static_cast<off_t>(size)) != 0)
+            return LastErrno();
+        return {};
+    }
+
+    std::error_code CopyOwnership(FileHandle handle, const FileInfo &like) override
+    {
+        // The owner can only be kept where we are allowed to set it; the bits always can.
+        if (::fchown(handle, like.owner, like.group) != 0) {
+            (void)::fchown(handle, static_cast<uid_t>(-1), like.group);
+        }
+        if (::fchmod(handle, like.mode) != 0)
+            return LastErrno();
+        return {};
+    }
+
+    std::error_code Rename(const std::filesystem::path &from,
+                           const std::filesystem::path &to) override
+    {
+        if (::rename(from.c_str(), to.c_str()) != 0)
+            return LastErrno();
+        return {};
+    }
+
+    std::error_code Remove(const std::filesystem::path &path) override
+    {
+        if (::unlink(path.c_str()) != 0)
+            return LastErrno();
+        return {};
+    }
+
+    std::error_code FlushFolder(const std::filesystem::path &folder) override
+    {
+        const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0)
+            return LastErrno();
+        std::error_code ec;
+        if (::fsync(fd) != 0)
+            ec = LastErrno();
+        ::close(fd);
+        return ec;
+    }
+
+    std::error_code FreeSpace(const std::filesystem::path &folder, std::uint64_t &bytes) override
+    {
+        struct statvfs vfs {};
+        if (::statvfs(folder.c_str(), &vfs) != 0)
+            return LastErrno();
+        bytes = static_cast<std::uint64_t>(vfs.f_bavail) * vfs.f_frsize;
+        return {};
+    }
+
+    std::error_code ResolveLinks(const std::filesystem::path &path,
+                                 std::filesystem::path &resolved) override
+    {
+        std::error_code ec;
+        resolved = std::filesystem::canonical(path, ec);
+        return ec;
+    }
+};
+
+} // namespace
+
+FileOps &SystemFileOps()
+{
+    static PosixFileOps ops;
+    return ops;
+}
+
+} // namespace qm::tagstore

@@ -1,0 +1,289 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 Bluefern
+#include "tagstore/riff/chunk_map.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace qm::tagstore {
+
+std::string FourCcText(std::uint32_t code)
+{
+    std::string text(4, ' ');
+    for (int i = 0; i < 4; ++i)
+        text[static_cast<std::size_t>(i)] = static_cast<char>((code >> (8 * i)) & 0xFF);
+    return text;
+}
+
+namespace {
+
+constexpr std::uint32_t kUnknownSize = 0xFFFFFFFF;
+
+bool BogusRiffSize(const Chunk &c)
+{
+    return c.id == FourCc("RIFF") && (c.size == 0 || c.size == kUnknownSize);
+}
+
+class Walker
+{
+public:
+    Walker(FileOps &ops, FileHandle file, std::uint64_t fileSize, const ChunkMapLimits &limits)
+        : m_ops(ops), m_file(file), m_fileSize(fileSize), m_limits(limits)
+    {
+    }
+
+    void WalkTopLevel()
+    {
+        std::uint64_t pos = 0;
+        std::size_t count = 0;
+        while (pos < m_fileSize && !m_stop) {
+            if (m_fileSize - pos < 8) {
+                m_cutShort = true; // a header cut off at the end of the file
+                break;
+            }
+            if (++count > m_limits.maxTopLevel) {
+                m_cutShort = true;
+                break;
+            }
+            const int index = ReadHeader(pos, m_fileSize, -1, 0);
+            if (index < 0)
+                break;
+            const Chunk c = m_chunks[static_cast<std::size_t>(index)];
+            std::uint64_t next = c.End();
+            if (c.id == FourCc("RIFF")
+                && (c.listType == FourCc("AVI ") || c.listType == FourCc("AVIX"))) {
+                // An unfinished file may carry a RIFF size of 0 or 0xFFFFFFFF: its children
+                // then run to the end of the file.
+                const bool bogus = BogusRiffSize(c) || c.overruns;
+                const std::uint64_t limit = bogus ? m_fileSize : c.DataEnd();
+                const std::uint64_t stop = WalkChildren(c.PayloadOffset() + 4, limit, index, 1);
+                if (bogus)
+                    next = std::max(stop, next);
+            } else if (c.id != FourCc("RIFF") && c.id != FourCc("JUNK") && index > 0) {
+                // Media data outside any RIFF (a streamed file): never walk through it.
+                break;
+            }
+            pos = next;
+        }
+    }
+
+    ChunkMap Take() { return ChunkMap(m_fileSize, std::move(m_chunks), m_cutShort); }
+    std::error_code Error() const { return m_error; }
+
+private:
+    /// Walks the children in [start, limit); returns where the walk stopped.
+    std::uint64_t WalkChildren(std::uint64_t start, std::uint64_t limit, int parent, int depth)
+    {
+        std::uint64_t pos = start;
+        while (pos < limit && !m_stop) {
+            if (limit - pos < 8) {
+                m_cutShort = true;
+                return limit;
+            }
+            const int index = ReadHeader(pos, limit, parent, depth);
+            if (index < 0)
+                return pos;
+            const Chunk c = m_chunks[static_cast<std::size_t>(index)];
+            if (c.id == FourCc("LIST")
+                && (c.listType == FourCc("hdrl") || c.listType == FourCc("strl")
+                    || c.listType == FourCc("odml"))) {
+                const std::uint64_t childLimit = std::min(c.DataEnd(), limit);
+                if (c.listType == FourCc("hdrl"))
+                    LoadBuffer(c.PayloadOffset(), childLimit);
+                WalkChildren(c.PayloadOffset() + 4, childLimit, index, depth + 1);
+            }
+            pos = c.End();
+        }
+        return std::min(pos, limit);
+    }
+
+    /// Reads the header at `pos` and appends it; returns its index or -1 when none was read.
+    int ReadHeader(std::uint64_t pos, std::uint64_t limit, int parent, int depth)
+    {
+        if (m_chunks.size() >= m_limits.maxChunks) {
+            m_cutShort = true;
+            m_stop = true;
+            return -1;
+        }
+        unsigned char header[12] = {};
+        const std::size_t want = limit - pos >= 12 ? 12 : 8;
+        if (!Read(pos, want, header)) {
+            m_cutShort = true;
+            m_stop = true;
+            return -1;
+        }
+        Chunk c;
+        c.offset = pos;
+        c.id = GetLe32(header);
+        c.size = GetLe32(header + 4);
+        c.parent = parent;
+        c.depth = depth;
+        // Subtraction form: pos + 8 <= limit holds here, so nothing can overflow.
+        c.overruns = c.size > limit - (pos + 8);
+        if (c.IsList()) {
+            // An unfinished file may leave the RIFF size at 0; its type is still there.
+            const bool unfinished = depth == 0 && c.size == 0;
+            if (want == 12 && (c.size >= 4 || unfinished))
+                c.listType = GetLe32(header + 8);
+            else
+                c.overruns = true; // a list too small to hold its own type
+        }
+        m_chunks.push_back(c);
+        return static_cast<int>(m_chunks.size() - 1);
+    }
+
+    void LoadBuffer(std::uint64_t start, std::uint64_t end)
+    {
+        if (end - start > m_limits.maxHeaderListBytes)
+            end = start + m_limits.maxHeaderListBytes;
+        m_buffer.resize(static_cast<std::size_t>(end - start));
+        std::size_t got = 0;
+        if (m_ops.ReadAt(m_file, start, m_buffer.data(), m_buffer.size(), got)) {
+            m_buffer.clear();
+            return;
+        }
+        m_buffer.resize(got);
+        m_bufferStart = start;
+    }
+
+    bool Read(std::uint64_t pos, std::size_t count, unsigned char *out)
+    {
+        if (pos >= m_bufferStart && pos - m_bufferStart <= m_buffer.size()
+            && m_buffer.size() - (pos - m_bufferStart) >= count) {
+            std::memcpy(out, m_buffer.data() + (pos - m_bufferStart), count);
+            return true;
+        }
+        std::size_t got = 0;
+        if (const std::error_code ec = m_ops.ReadAt(m_file, pos, out, count, got)) {
+            m_error = ec;
+            return false;
+        }
+        return got == count;
+    }
+
+    FileOps &m_ops;
+    FileHandle m_file;
+    std::uint64_t m_fileSize;
+    ChunkMapLimits m_limits;
+    std::vector<Chunk> m_chunks;
+    std::vector<unsigned char> m_buffer;
+    std::uint64_t m_bufferStart = 0;
+    std::error_code m_error;
+    bool m_cutShort = false;
+    bool m_stop = false;
+};
+
+} // namespace
+
+ChunkMap::ChunkMap(std::uint64_t fileSize, std::vector<Chunk> chunks, bool cutShort)
+    : m_fileSize(fileSize), m_chunks(std::move(chunks)), m_cutShort(cutShort)
+{
+}
+
+int ChunkMap::FirstRiff() const
+{
+    for (int i = 0; i < Count(); ++i) {
+        if ((*this)[i].depth == 0 && (*this)[i].id == FourCc("RIFF"))
+            return i;
+    }
+    return -1;
+}
+
+bool ChunkMap::IsAvi() const
+{
+    return !m_chunks.empty() && m_chunks.front().Is(FourCc("RIFF"), FourCc("AVI "));
+}
+
+int ChunkMap::FirstMovi() const
+{
+    const int riff = FirstRiff();
+    return riff < 0 ? -1 : FindChild(riff, FourCc("LIST"), FourCc("movi"));
+}
+
+std::vector<int> ChunkMap::InfoLists() const
+{
+    std::vector<int> lists;
+    for (int i = 0; i < Count(); ++i) {
+        if ((*this)[i].Is(FourCc("LIST"), FourCc("INFO")))
+            lists.push_back(i);
+    }
+    return lists;
+}
+
+std::vector<int> ChunkMap::Children(int parent) const
+{
+    std::vector<int> children;
+    for (int i = parent + 1; i < Count(); ++i) {
+        if ((*this)[i].parent == parent)
+            children.push_back(i);
+    }
+    return children;
+}
+
+int ChunkMap::FindChild(int parent, std::uint32_t id, std::uint32_t listType) const
+{
+    for (int i = parent + 1; i < Count(); ++i) {
+        const Chunk &c = (*this)[i];
+        if (c.parent == parent && c.id == id && (listType == 0 || c.listType == listType))
+            return i;
+    }
+    return -1;
+}
+
+bool ChunkMap::Damaged() const
+{
+    if (m_cutShort)
+        return true;
+    return std::any_of(m_chunks.begin(), m_chunks.end(), [](const Chunk &c) {
+        if (BogusRiffSize(c))
+            return false;
+        if (c.Is(FourCc("LIST"), FourCc("movi")) && c.size == kUnknownSize)
+            return false;
+        return c.overruns;
+    });
+}
+
+bool ChunkMap::Streamed() const
+{
+    for (const Chunk &c : m_chunks) {
+        if (c.depth == 0 && BogusRiffSize(c))
+            return true;
+        if (c.depth == 0 && c.id != FourCc("RIFF") && c.id != FourCc("JUNK"))
+            return true;
+        if (c.Is(FourCc("LIST"), FourCc("movi")) && c.size == kUnknownSize)
+            return true;
+    }
+    return false;
+}
+
+bool ChunkMap::PathSound(int index) const
+{
+    for (int at = index; at >= 0; at = (*this)[at].parent) {
+        const Chunk &c = (*this)[at];
+        if (c.depth == 0)
+            break; // the top-level RIFF's own size may be unfinished
+        if (c.overruns)
+            return false;
+        for (int i = c.parent + 1; i < at; ++i) {
+            if ((*this)[i].parent == c.parent && (*this)[i].overruns)
+                return false;
+        }
+    }
+    return index >= 0;
+}
+
+bool ChunkMap::WhollySound() const
+{
+    return IsAvi() && !Damaged() && !Streamed();
+}
+
+ChunkMap ReadChunkMap(FileOps &ops, FileHandle file, std::uint64_t fileSize,
+                      std::error_code &error, const ChunkMapLimits &limits)
+{
+    Walker walker(ops, file, fileSize, limits);
+    walker.WalkTopLevel();
+    error = walker.Error();
+    return walker.Take();
+}
+
+} // namespace qm::tagstore

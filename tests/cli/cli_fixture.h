@@ -1,0 +1,207 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 Bluefern
+//
+// The fixture of the quillmark-cli end-to-end tests: the built tool runs on temporary copies
+// of AVI files that ffmpeg makes at test time, and its stdout, stderr, exit status and the
+// files themselves are checked. ffprobe reads written tags back as a second, independent
+// reader, and ffmpeg's per-packet checksums show that the media data is untouched.
+#pragma once
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <ostream>
+#include <vector>
+
+/// Readable QString values in test failures.
+inline void PrintTo(const QString &text, std::ostream *os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+
+namespace qm::cli::test {
+
+inline const QString kCli = QStringLiteral(QM_CLI_PATH);
+inline const QString kFfmpeg = QStringLiteral(QM_FFMPEG_PATH);
+inline const QString kFfprobe = QStringLiteral(QM_FFPROBE_PATH);
+
+/// The two fixture files: one with all six tags (and the encoder's own software tag), and
+/// one whose name holds braces and that has none of the six.
+inline const QString kTagged = QStringLiteral("tagged.avi");
+inline const QString kBraces = QStringLiteral("Road trip {2}.avi");
+
+struct RunResult
+{
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+inline void PrintTo(const RunResult &r, std::ostream *os)
+{
+    *os << "exit " << r.exitCode << "\nstdout:\n"
+        << r.out.toStdString() << "\nstderr:\n"
+        << r.err.toStdString();
+}
+
+inline RunResult RunProgram(const QString &program, const QStringList &arguments,
+                            const QString &folder)
+{
+    QProcess process;
+    process.setWorkingDirectory(folder);
+    process.start(program, arguments);
+    RunResult result;
+    if (!process.waitForFinished(120'000) || process.exitStatus() != QProcess::NormalExit) {
+        process.kill();
+        process.waitForFinished();
+        result.err = QStringLiteral("did not finish normally: ") + process.errorString();
+        return result;
+    }
+    result.exitCode = process.exitCode();
+    result.out = QString::fromUtf8(process.readAllStandardOutput());
+    result.err = QString::fromUtf8(process.readAllStandardError());
+    return result;
+}
+
+class CliTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        s_fixtures = std::make_unique<QTemporaryDir>();
+        ASSERT_TRUE(s_fixtures->isValid());
+        const QStringList media = {
+            QStringLiteral("-v"),   QStringLiteral("error"),
+            QStringLiteral("-f"),   QStringLiteral("lavfi"),
+            QStringLiteral("-i"),   QStringLiteral("testsrc=size=32x24:rate=4"),
+            QStringLiteral("-f"),   QStringLiteral("lavfi"),
+            QStringLiteral("-i"),   QStringLiteral("sine=frequency=440:sample_rate=8000"),
+            QStringLiteral("-t"),   QStringLiteral("1"),
+            QStringLiteral("-c:v"), QStringLiteral("mjpeg"),
+            QStringLiteral("-c:a"), QStringLiteral("pcm_u8"),
+        };
+        const QStringList tags = {
+            QStringLiteral("-metadata"), QStringLiteral("title=the long road"),
+            QStringLiteral("-metadata"), QStringLiteral("artist=Ann"),
+            QStringLiteral("-metadata"), QStringLiteral("copyright=© 2020"),
+            QStringLiteral("-metadata"), QStringLiteral("comment=first cut"),
+            QStringLiteral("-metadata"), QStringLiteral("ISBJ=Movie"),
+            QStringLiteral("-metadata"), QStringLiteral("genre=Drama"),
+        };
+        const QString folder = s_fixtures->path();
+        for (const auto &[name, extra] :
+             {std::pair{kTagged, tags}, std::pair{kBraces, QStringList()}}) {
+            const QStringList output = {QStringLiteral("-f"), QStringLiteral("avi"), name};
+            const RunResult made = RunProgram(kFfmpeg, media + extra + output, folder);
+            ASSERT_EQ(made.exitCode, 0) << made.err.toStdString();
+        }
+    }
+
+    static void TearDownTestSuite() { s_fixtures.reset(); }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        ASSERT_TRUE(s_fixtures);
+        for (const QString &name : {kTagged, kBraces}) {
+            ASSERT_TRUE(QFile::copy(s_fixtures->filePath(name), Path(name)));
+        }
+    }
+
+    QString Path(const QString &name) const { return m_dir.filePath(name); }
+
+    RunResult Cli(const QStringList &arguments) const
+    {
+        return RunProgram(kCli, arguments, m_dir.path());
+    }
+
+    QByteArray Bytes(const QString &name) const
+    {
+        QFile file(Path(name));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    void Write(const QString &name, const QByteArray &bytes) const
+    {
+        QFile file(Path(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+
+    /// The tool's own JSON for `arguments`, parsed; fails the test when it is not an array.
+    static QJsonArray ParseJson(const RunResult &run)
+    {
+        QJsonParseError error{};
+        const QJsonDocument document = QJsonDocument::fromJson(run.out.toUtf8(), &error);
+        EXPECT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString();
+        EXPECT_TRUE(document.isArray()) << run.out.toStdString();
+        return document.array();
+    }
+
+    /// The format tags as ffprobe reads them.
+    QJsonObject ProbeTags(const QString &name) const
+    {
+        const RunResult probe = RunProgram(
+            kFfprobe,
+            {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-show_entries"),
+             QStringLiteral("format_tags"), QStringLiteral("-of"), QStringLiteral("json"), name},
+            m_dir.path());
+        EXPECT_EQ(probe.exitCode, 0) << probe.err.toStdString();
+        return QJsonDocument::fromJson(probe.out.toUtf8())
+            .object()
+            .value(QLatin1StringView("format"))
+            .toObject()
+            .value(QLatin1StringView("tags"))
+            .toObject();
+    }
+
+    /// A checksum of every packet of every stream: equal before and after means the media
+    /// data was not touched.
+    QString PacketChecksums(const QString &name) const
+    {
+        const RunResult sums =
+            RunProgram(kFfmpeg,
+                       {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-i"), name,
+                        QStringLiteral("-map"), QStringLiteral("0"), QStringLiteral("-c"),
+                        QStringLiteral("copy"), QStringLiteral("-f"), QStringLiteral("framemd5"),
+                        QStringLiteral("-")},
+                       m_dir.path());
+        EXPECT_EQ(sums.exitCode, 0) << sums.err.toStdString();
+        // Only the packet lines: the header names the input.
+        QStringList packets;
+        for (const QString &line : sums.out.split(u'\n')) {
+            if (!line.startsWith(u'#') && !line.isEmpty()) {
+                packets.append(line);
+            }
+        }
+        EXPECT_GT(packets.size(), 4);
+        return packets.join(u'\n');
+    }
+
+    static QString Tag(const QJsonObject &object, const char *key)
+    {
+        return object.value(QLatin1StringView(key)).toString();
+    }
+
+    QTemporaryDir m_dir;
+    static inline std::unique_ptr<QTemporaryDir> s_fixtures;
+};
+
+inline QStringList L(std::initializer_list<const char *> texts)
+{
+    QStringList list;
+    for (const char *text : texts) {
+        list.append(QString::fromUtf8(text));
+    }
+    return list;
+}
+
+} // namespace qm::cli::test

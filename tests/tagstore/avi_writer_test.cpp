@@ -1,0 +1,376 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 Bluefern
+#include "tagstore/avi_writer.h"
+
+#include "tagstore/avi_index.h"
+#include "tagstore/avi_reader.h"
+#include "tests/support/avi_builder.h"
+#include "tests/support/avi_fault_ops.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace qm::tagstore {
+namespace {
+
+using namespace std::string_literals;
+using test::AviSpec;
+using test::BuildAvi;
+using test::Idx1Kind;
+using test::InfoPlace;
+
+TagSet Tags(std::u16string title, std::u16string author = {}, std::u16string copyright = {},
+            std::u16string comment = {}, std::u16string category = {}, std::u16string genre = {})
+{
+    TagSet t;
+    t.values = {title, author, copyright, comment, category, genre};
+    return t;
+}
+
+/// Index entries of the file at `path`; fails the test when one does not resolve.
+std::uint64_t ResolvedEntries(const std::filesystem::path &path)
+{
+    FileOps &ops = SystemFileOps();
+    ScopedFile file(ops);
+    EXPECT_FALSE(ops.Open(path, OpenMode::Read, file.Handle()));
+    FileInfo info;
+    EXPECT_FALSE(ops.Stat(file.Get(), info));
+    std::error_code ec;
+    const ChunkMap map = ReadChunkMap(ops, file.Get(), info.size, ec);
+    const IndexScan scan = ScanIndexes(ops, file.Get(), map, 0, ec);
+    EXPECT_TRUE(scan.problem.empty()) << scan.problem;
+    EXPECT_FALSE(ec);
+    return scan.entries;
+}
+
+/// Checks that the file at `path` holds `tags`, the media of `before` and working indexes.
+void ExpectWritten(const std::filesystem::path &path, const std::string &before, const TagSet &tags)
+{
+    const ReadResult read = ReadAviTags(SystemFileOps(), path);
+    EXPECT_EQ(read.status, TagStatus::Read);
+    EXPECT_EQ(read.tags, tags);
+    const std::string after = test::ReadFileBytes(path);
+    EXPECT_EQ(test::MediaChunks(after), test::MediaChunks(before));
+    test::TempFolder other;
+    test::WriteFileBytes(other / "before.avi", before);
+    EXPECT_EQ(ResolvedEntries(path), ResolvedEntries(other / "before.avi"));
+}
+
+struct LayoutCase
+{
+    const char *name;
+    AviSpec spec;
+    TagSet tags;
+    TagStatus expected;
+};
+
+void PrintTo(const LayoutCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+AviSpec WithInfo(std::vector<std::pair<std::string, std::string>> info, std::uint32_t junk,
+                 InfoPlace place = InfoPlace::AfterHdrl, Idx1Kind idx1 = Idx1Kind::Relative)
+{
+    AviSpec spec;
+    spec.info = std::move(info);
+    spec.junkAfterInfo = junk;
+    spec.infoPlace = place;
+    spec.idx1 = idx1;
+    return spec;
+}
+
+AviSpec OpenDml(bool baseZero)
+{
+    AviSpec spec = WithInfo({{"INAM", "a\0"s}}, 0, InfoPlace::AfterHdrl, Idx1Kind::Absolute);
+    spec.openDml = true;
+    spec.indexBaseZero = baseZero;
+    spec.extraRiffs = 2;
+    spec.streams = 3;
+    return spec;
+}
+
+AviSpec TwoLists()
+{
+    AviSpec spec = WithInfo({{"INAM", "first\0"s}, {"ISFT", "tool\0"s}}, 200);
+    spec.trailingInfo = {{"INAM", "second\0"s}, {"IKEY", "k\0"s}};
+    return spec;
+}
+
+// The fixture list INFO{INAM "ab"} + JUNK(8) is a region of 40 bytes; a title of n characters
+// makes a list of 20 + (n + 1 rounded up to even) bytes.
+const std::vector<std::pair<std::string, std::string>> kShort = {{"INAM", "ab\0"s}};
+
+const LayoutCase kLayouts[] = {
+    {"Leftover0", WithInfo(kShort, 8), Tags(std::u16string(19, u'x')), TagStatus::WrittenInPlace},
+    {"Leftover2", WithInfo(kShort, 8), Tags(std::u16string(17, u'x')), TagStatus::WrittenInPlace},
+    {"Leftover4", WithInfo(kShort, 8), Tags(std::u16string(15, u'x')), TagStatus::WrittenInPlace},
+    {"Leftover6", WithInfo(kShort, 8), Tags(std::u16string(13, u'x')), TagStatus::WrittenInPlace},
+    {"Leftover8", WithInfo(kShort, 8), Tags(std::u16string(11, u'x')), TagStatus::WrittenInPlace},
+    {"LargerThanRegion", WithInfo(kShort, 8), Tags(std::u16string(21, u'x')), TagStatus::Rewritten},
+    {"RemoveAll", WithInfo(kShort, 8), Tags(u""), TagStatus::WrittenInPlace},
+    {"NoInfoJunkBeforeMovi", WithInfo({}, 300, InfoPlace::None), Tags(u"t", u"a"),
+     TagStatus::WrittenInPlace},
+    {"NoInfoNoJunk", WithInfo({}, 0, InfoPlace::None), Tags(u"t"), TagStatus::Rewritten},
+    {"InfoBeforeMoviNoRoomRelative", WithInfo(kShort, 0), Tags(u"longer title"),
+     TagStatus::Rewritten},
+    {"InfoBeforeMoviNoRoomAbsolute",
+     WithInfo(kShort, 0, InfoPlace::AfterHdrl, Idx1Kind::Absolute), Tags(u"longer title"),
+     TagStatus::Rewritten},
+    {"NoIdx1", WithInfo(kShort, 0, InfoPlace::AfterHdrl, Idx1Kind::None), Tags(u"longer title"),
+     TagStatus::Rewritten},
+    {"OpenDml", OpenDml(false), Tags(u"extended title", u"me"), TagStatus::Rewritten},
+    {"OpenDmlIndexBaseZero", OpenDml(true), Tags(u"extended title"), TagStatus::Rewritten},
+    {"InfoInsideHdrlMovesToJunk", WithInfo({{"INAM", "h\0"s}, {"ISFT", "x\0"s}}, 200, InfoPlace::InsideHdrl),
+     Tags(u"new"), TagStatus::WrittenInPlace},
+    {"InfoInsideHdrlNoRoom", WithInfo({{"INAM", "h\0"s}}, 0, InfoPlace::InsideHdrl), Tags(u"new"),
+     TagStatus::Rewritten},
+    {"InfoAfterIdx1MovesToJunk", WithInfo({{"INAM", "h\0"s}}, 200, InfoPlace::AfterIdx1),
+     Tags(u"new"), TagStatus::WrittenInPlace},
+    {"InfoAfterIdx1NoRoom", WithInfo({{"INAM", "h\0"s}}, 0, InfoPlace::AfterIdx1, Idx1Kind::Absolute),
+     Tags(u"new"), TagStatus::Rewritten},
+    {"TwoListsBecomeOne", TwoLists(), Tags(u"merged"), TagStatus::WrittenInPlace},
+    {"NonAscii", WithInfo(kShort, 400), Tags(u"Café", u"Straße", u"© 2024", u"Мир", u"日本", u"🎥"),
+     TagStatus::WrittenInPlace},
+};
+
+class AviWriterLayoutTest : public testing::TestWithParam<LayoutCase>
+{
+};
+
+TEST_P(AviWriterLayoutTest, WritesAndKeepsMedia)
+{
+    test::TempFolder folder;
+    const auto path = folder / "clip.avi";
+    const std::string before = BuildAvi(GetParam().spec);
+    test::WriteFileBytes(path, before);
+
+    const WriteResult result = WriteAviTags(SystemFileOps(), path, GetParam().tags);
+    EXPECT_EQ(result.status, GetParam().expected) << result.detail;
+    ExpectWritten(path, before, GetParam().tags);
+    EXPECT_EQ(folder.Entries(), std::vector<std::string>{"clip.avi"});
+    const std::string after = test::ReadFileBytes(path);
+    if (result.status == TagStatus::WrittenInPlace) {
+        EXPECT_EQ(after.size(), before.size());
+    } else {
+        EXPECT_EQ((after.size() - before.size()) % 4096, 0U);
+    }
+    // Exactly one list remains, before movi.
+    {
+        FileOps &ops = SystemFileOps();
+        ScopedFile file(ops);
+        ASSERT_FALSE(ops.Open(path, OpenMode::Read, file.Handle()));
+        std::error_code ec;
+        const ChunkMap map = ReadChunkMap(ops, file.Get(), after.size(), ec);
+        const std::vector<int> lists = map.InfoLists();
+        ASSERT_EQ(lists.size(), GetParam().tags == TagSet{} ? 0U : 1U);
+        if (!lists.empty()) {
+            EXPECT_EQ(map[lists[0]].parent, 0);
+            EXPECT_LT(map[lists[0]].offset, map[map.FirstMovi()].offset);
+        }
+    }
+
+    // Writing the same tags again changes nothing.
+    EXPECT_EQ(WriteAviTags(SystemFileOps(), path, GetParam().tags).status,
+              TagStatus::NothingToChange);
+    EXPECT_EQ(test::ReadFileBytes(path), after);
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, AviWriterLayoutTest, testing::ValuesIn(kLayouts),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST(AviWriterTest, RewriteLeavesRoomSoTheNextEditIsInPlace)
+{
+    test::TempFolder folder;
+    const auto path = folder / "clip.avi";
+    const std::string before = BuildAvi(WithInfo(kShort, 0));
+    test::WriteFileBytes(path, before);
+    ASSERT_EQ(WriteAviTags(SystemFileOps(), path, Tags(u"a longer title")).status,
+              TagStatus::Rewritten);
+    const TagSet bigger = Tags(u"a longer title", std::u16string(600, u'a'));
+    EXPECT_EQ(WriteAviTags(SystemFileOps(), path, bigger).status, TagStatus::WrittenInPlace);
+    ExpectWritten(path, before, bigger);
+}
+
+TEST(AviWriterTest, KeepsPermissionsAndLinks)
+{
+    test::TempFolder folder;
+    const auto path = folder / "clip.avi";
+    const std::string before = BuildAvi(WithInfo(kShort, 0));
+    test::WriteFileBytes(path, before);
+    ::chmod(path.c_str(), 0640);
+    std::filesystem::create_symlink(path, folder / "link.avi");
+
+    // Through a symbolic link: the target is rewritten, the link stays a link.
+    ASSERT_EQ(WriteAviTags(SystemFileOps(), folder / "link.avi", Tags(u"a longer title")).status,
+              TagStatus::Rewritten);
+    EXPECT_TRUE(std::filesystem::is_symlink(folder / "link.avi"));
+    ExpectWritten(path, before, Tags(u"a longer title"));
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640U);
+
+    // With a second hard link a rewrite would split them: refused, but in place still works.
+    std::filesystem::create_hard_link(path, folder / "hard.avi");
+    const std::string linked = test::ReadFileBytes(path);
+    const WriteResult refused = WriteAviTags(SystemFileOps(), path, Tags(std::u16string(10000, u'x')));
+    EXPECT_EQ(refused.status, TagStatus::HardLinked);
+    EXPECT_FALSE(refused.detail.empty());
+    EXPECT_EQ(test::ReadFileBytes(path), linked);
+    EXPECT_EQ(WriteAviTags(SystemFileOps(), path, Tags(u"short")).status,
+              TagStatus::WrittenInPlace);
+    EXPECT_EQ(ReadAviTags(SystemFileOps(), folder / "hard.avi").tags, Tags(u"short"));
+}
+
+struct RefusalCase
+{
+    const char *name;
+    void (*damage)(std::string &bytes);
+    TagSet tags;
+    TagStatus expected;
+};
+
+void PrintTo(const RefusalCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class AviWriterBadInputTest : public testing::TestWithParam<RefusalCase>
+{
+};
+
+void Put32(std::string &b, std::size_t pos, std::uint32_t v)
+{
+    PutLe32(b.data() + pos, v);
+}
+
+TEST_P(AviWriterBadInputTest, RefusesOrStaysInASoundRegion)
+{
+    test::TempFolder folder;
+    const auto path = folder / "clip.avi";
+    AviSpec spec = WithInfo({{"INAM", "old\0"s}}, 64, InfoPlace::AfterHdrl, Idx1Kind::Absolute);
+    std::string before = BuildAvi(spec);
+    GetParam().damage(before);
+    test::WriteFileBytes(path, before);
+
+    const WriteResult result = WriteAviTags(SystemFileOps(), path, GetParam().tags);
+    EXPECT_EQ(result.status, GetParam().expected) << result.detail;
+    if (!FileWasChanged(result.status)) {
+        EXPECT_EQ(test::ReadFileBytes(path), before);
+        EXPECT_FALSE(result.detail.empty());
+    } else {
+        EXPECT_EQ(ReadAviTags(SystemFileOps(), path).tags, GetParam().tags);
+        EXPECT_EQ(test::ReadFileBytes(path).size(), before.size());
+    }
+    EXPECT_EQ(folder.Entries(), std::vector<std::string>{"clip.avi"});
+}
+
+const TagSet kFits = Tags(u"fits");
+const TagSet kTooBig = Tags(std::u16string(500, u'x'));
+
+const RefusalCase kRefusals[] = {
+    {"TruncatedInMoviInPlace", [](std::string &b) { b.resize(b.size() - 70); }, kFits,
+     TagStatus::WrittenInPlace},
+    {"TruncatedInMoviRewrite", [](std::string &b) { b.resize(b.size() - 70); }, kTooBig,
+     TagStatus::Damaged},
+    {"TruncatedInIdx1", [](std::string &b) { b.resize(b.size() - 10); }, kTooBig,
+     TagStatus::Damaged},
+    {"TruncatedInInfo", [](std::string &b) { b.resize(b.find("INFO") + 10); }, kFits,
+     TagStatus::Damaged},
+    {"RiffSizeZeroInPlace", [](std::string &b) { Put32(b, 4, 0); }, kFits,
+     TagStatus::WrittenInPlace},
+    {"RiffSizeZeroRewrite", [](std::string &b) { Put32(b, 4, 0); }, kTooBig, TagStatus::Streamed},
+    {"RiffSizeTooSmall", [](std::string &b) { Put32(b, 4, 100); }, kFits, TagStatus::Damaged},
+    {"MoviPastEnd", [](std::string &b) { Put32(b, b.find("movi") - 4, 0x7FFFFFF0); }, kTooBig,
+     TagStatus::Damaged},
+    {"InfoItemOverrun", [](std::string &b) { Put32(b, b.find("INAM") + 4, 0x100); }, kFits,
+     TagStatus::Damaged},
+    {"InfoPastEnd", [](std::string &b) { Put32(b, b.find("INFO") - 4, 0x7FFFFFF0); }, kFits,
+     TagStatus::Damaged},
+    {"IndexPointsNowhere", [](std::string &b) { Put32(b, b.find("idx1") + 16, 0x10); }, kTooBig,
+     TagStatus::Damaged},
+    {"NotAvi", [](std::string &b) { b.replace(8, 4, "WAVE"); }, kFits, TagStatus::NotAvi},
+    {"Text", [](std::string &b) { b = "just some text, not a video"; }, kFits, TagStatus::NotAvi},
+    {"Empty", [](std::string &b) { b.clear(); }, kFits, TagStatus::NotAvi},
+};
+
+INSTANTIATE_TEST_SUITE_P(Broken, AviWriterBadInputTest, testing::ValuesIn(kRefusals),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST(AviWriterTest, FilesThatCannotBeWritten)
+{
+    test::TempFolder folder;
+    const std::string bytes = BuildAvi(WithInfo(kShort, 64));
+    test::WriteFileBytes(folder / "ro.avi", bytes);
+    ::chmod((folder / "ro.avi").c_str(), 0444);
+    std::filesystem::create_directory(folder / "dir.avi");
+
+    EXPECT_EQ(WriteAviTags(SystemFileOps(), folder / "ro.avi", kFits).status, TagStatus::ReadOnly);
+    EXPECT_EQ(test::ReadFileBytes(folder / "ro.avi"), bytes);
+    EXPECT_EQ(WriteAviTags(SystemFileOps(), folder / "dir.avi", kFits).status, TagStatus::NotAFile);
+    EXPECT_EQ(WriteAviTags(SystemFileOps(), folder / "none.avi", kFits).status,
+              TagStatus::NotFound);
+    EXPECT_EQ(ReadAviTags(SystemFileOps(), folder / "dir.avi").status, TagStatus::NotAFile);
+    EXPECT_EQ(ReadAviTags(SystemFileOps(), folder / "none.avi").status, TagStatus::NotFound);
+}
+
+struct FaultCase
+{
+    const char *name;
+    AviSpec spec;
+    TagSet tags;
+};
+
+void PrintTo(const FaultCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class AviWriterFaultTest : public testing::TestWithParam<FaultCase>
+{
+};
+
+// Fails each file operation of a write in turn: afterwards the file is either exactly the old
+// one or a sound file with the new tags, and no temporary file is left.
+TEST_P(AviWriterFaultTest, EveryFailedOperationLeavesOldOrNewFile)
+{
+    test::TempFolder folder;
+    const auto path = folder / "clip.avi";
+    const std::string before = BuildAvi(GetParam().spec);
+    test::FaultyFileOps ops(SystemFileOps());
+
+    test::WriteFileBytes(path, before);
+    ASSERT_TRUE(Succeeded(WriteAviTags(ops, path, GetParam().tags).status));
+    const std::uint64_t operations = ops.Count();
+    ASSERT_GT(operations, 5U);
+
+    for (std::uint64_t n = 1; n <= operations; ++n) {
+        SCOPED_TRACE("failing operation " + std::to_string(n));
+        test::WriteFileBytes(path, before);
+        ops.FailAt(n);
+        const WriteResult result = WriteAviTags(ops, path, GetParam().tags);
+        EXPECT_TRUE(ops.Failed());
+        EXPECT_NE(result.status, TagStatus::WriteFailedTagsLost);
+        if (Succeeded(result.status))
+            ExpectWritten(path, before, GetParam().tags);
+        else
+            EXPECT_EQ(test::ReadFileBytes(path), before) << result.detail;
+        EXPECT_EQ(folder.Entries(), std::vector<std::string>{"clip.avi"});
+    }
+}
+
+const FaultCase kFaults[] = {
+    {"InPlace", WithInfo({{"INAM", "old\0"s}, {"ISFT", "x\0"s}}, 64, InfoPlace::AfterHdrl),
+     Tags(u"new", u"me")},
+    {"InPlaceMovingLists", TwoLists(), Tags(u"one")},
+    {"Rewrite", WithInfo(kShort, 0, InfoPlace::AfterHdrl, Idx1Kind::Absolute), Tags(u"longer title")},
+    {"RewriteOpenDml", OpenDml(true), Tags(u"longer title")},
+};
+
+INSTANTIATE_TEST_SUITE_P(WritePaths, AviWriterFaultTest, testing::ValuesIn(kFaults),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace qm::tagstore

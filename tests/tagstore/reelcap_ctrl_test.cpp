@@ -1,0 +1,74 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 Bluefern
+#include "tagstore/reelcap_ctrl.h"
+
+#include "tests/support/avi_builder.h"
+#include "tests/support/avi_fault_ops.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+namespace {
+
+using namespace std::string_literals;
+
+TEST(CReelcapctrlTest, ReadsWritesWithCommentLastAndCaches)
+{
+    qm::test::TempFolder folder;
+    const auto path = folder / "clip.avi";
+    qm::test::AviSpec spec;
+    spec.info = {{"INAM", "Title\0"s}, {"ICMT", "Comment\0"s}, {"ISBJ", "Cat\0"s}};
+    spec.junkAfterInfo = 500;
+    qm::test::WriteFileBytes(path, qm::test::BuildAvi(spec));
+
+    qm::test::FaultyFileOps ops(qm::tagstore::SystemFileOps());
+    CReelcapctrl ctrl(ops);
+    ctrl.FileName(path);
+    EXPECT_EQ(ctrl.GetTitle(), u"Title");
+    EXPECT_EQ(ctrl.GetComment(), u"Comment");
+    EXPECT_EQ(ctrl.GetCategory(), u"Cat");
+    EXPECT_TRUE(ctrl.LastError().empty());
+
+    // Selecting the unchanged file again does not open it again.
+    const auto opens = ops.Opens();
+    ctrl.FileName(path);
+    EXPECT_EQ(ctrl.GetAuthor(), u"");
+    EXPECT_EQ(ctrl.GetTitle(), u"Title");
+    EXPECT_EQ(ops.Opens(), opens);
+
+    ASSERT_TRUE(ctrl.SetTags(u"T", u"A", u"C", u"Category", u"Genre", u"Comment last", false))
+        << ctrl.LastError();
+    EXPECT_EQ(ctrl.LastStatus(), qm::tagstore::TagStatus::WrittenInPlace);
+    qm::tagstore::TagSet expected;
+    expected.values = {u"T", u"A", u"C", u"Comment last", u"Category", u"Genre"};
+    EXPECT_EQ(ctrl.GetTags(), expected);
+
+    // A change by someone else (new size and time) is seen.
+    std::string bytes = qm::test::ReadFileBytes(path);
+    spec.info = {{"INAM", "Other\0"s}};
+    qm::test::WriteFileBytes(path, qm::test::BuildAvi(spec));
+    std::filesystem::last_write_time(path, std::filesystem::file_time_type::clock::now()
+                                               + std::chrono::seconds(5));
+    EXPECT_EQ(ctrl.GetTitle(), u"Other");
+}
+
+TEST(CReelcapctrlTest, UnreadableFilesGiveEmptyValuesAndAReason)
+{
+    qm::test::TempFolder folder;
+    qm::test::WriteFileBytes(folder / "text.avi", "not a video");
+    std::filesystem::create_directory(folder / "folder.avi");
+    CReelcapctrl ctrl;
+    for (const char *name : {"missing.avi", "text.avi", "folder.avi"}) {
+        ctrl.FileName(folder / name);
+        EXPECT_EQ(ctrl.GetTitle(), u"") << name;
+        EXPECT_FALSE(ctrl.LastError().empty()) << name;
+        EXPECT_FALSE(ctrl.SetTags(u"t", u"", u"", u"", u"", u"", false)) << name;
+        EXPECT_FALSE(ctrl.LastError().empty()) << name;
+        EXPECT_FALSE(qm::tagstore::FileWasChanged(ctrl.LastStatus()));
+    }
+    EXPECT_EQ(qm::test::ReadFileBytes(folder / "text.avi"), "not a video");
+    EXPECT_EQ(CReelcapctrl::Version(), "1.0.0");
+}
+
+} // namespace
