@@ -3,6 +3,7 @@
 #include "editor/gui/edit_tags_dlg.h"
 #include "editor/gui/select_range.h"
 #include "tagstore/reelcap_ctrl.h"
+#include "tests/support/avi_builder.h"
 #include "tests/support/memory_settings_store.h"
 #include "tests/support/recording_message_sink.h"
 
@@ -13,6 +14,7 @@
 #include <QDate>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -322,6 +324,64 @@ private slots:
         QCOMPARE(e.dlg->result(), 0);
         QCOMPARE(e.Items(1021).size(), 1); // Enter added nothing to the list
         QVERIFY(e.History(QStringLiteral("Title")).isEmpty());
+    }
+
+    void startWritesThePreviewCellsInTheComponentsOrder()
+    {
+        qm::test::TempFolder folder;
+        QStringList paths;
+        for (const char *name : {"one.avi", "Clip {1}.avi", "three.avi"}) {
+            const auto path = folder / name;
+            qm::test::AviSpec spec;
+            spec.info = {{"INAM", "old"}};
+            qm::test::WriteFileBytes(path, qm::test::BuildAvi(spec));
+            paths.append(QString::fromStdString(path.string()));
+        }
+        Editor e(paths);
+        const QStringList templates = L({"{F}", "A", "C", "M", "K", "G"});
+        for (int k = 0; k < 6; ++k) {
+            e.dlg->SetTemplate(k, templates[k]);
+        }
+        e.Open();
+        QTest::mouseClick(e.Control<QPushButton>(1), Qt::LeftButton);
+        QCOMPARE(e.messages.Shown().size(), 0);
+        QCOMPARE(e.dlg->result(), static_cast<int>(QDialog::Accepted));
+        QVERIFY(!e.dlg->isVisible());
+
+        CReelcapctrl fresh;
+        fresh.FileName(paths[1].toStdString());
+        QCOMPARE(QString::fromStdU16String(fresh.GetTitle()), QStringLiteral("Clip [1]"));
+        const qm::tagstore::TagSet tags = fresh.GetTags();
+        QStringList read;
+        for (int k = 0; k < 6; ++k) {
+            read.append(QString::fromStdU16String(tags[k]));
+        }
+        QCOMPARE(read, L({"Clip [1]", "A", "C", "M", "K", "G"}));
+        QCOMPARE(e.History(QStringLiteral("Comment")), L({"M"}));
+    }
+
+    void aFailedFileDoesNotStopTheOthers()
+    {
+        qm::test::TempFolder folder;
+        const auto good = folder / "good.avi";
+        qm::test::WriteFileBytes(good, qm::test::BuildAvi(qm::test::AviSpec()));
+        const auto bad = folder / "not-an-avi.avi";
+        qm::test::WriteFileBytes(bad, "plain text, not RIFF");
+        const QStringList paths = {QString::fromStdString(bad.string()),
+                                   QString::fromStdString(good.string())};
+        Editor e(paths);
+        e.dlg->SetTemplate(0, QStringLiteral("New"));
+        e.Open();
+        QTest::keyClick(e.Combo(1021)->lineEdit(), Qt::Key_Return);
+        QApplication::processEvents();
+        QCOMPARE(e.messages.Shown().size(), 1);
+        QVERIFY(e.messages.Shown().first().text.contains(QStringLiteral("not-an-avi.avi")));
+        QVERIFY(!e.messages.Shown().first().text.contains(QStringLiteral("good.avi")));
+        QVERIFY(e.dlg->isVisible());
+        QCOMPARE(qm::test::ReadFileBytes(bad), std::string("plain text, not RIFF"));
+        CReelcapctrl fresh;
+        fresh.FileName(good);
+        QCOMPARE(QString::fromStdU16String(fresh.GetTitle()), QStringLiteral("New"));
     }
 
     void escapeCancelsAndWritesNoFile()

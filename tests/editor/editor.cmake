@@ -11,11 +11,12 @@ qm_add_gtest(editor_core_test
         ${CMAKE_CURRENT_LIST_DIR}/history_list_test.cpp
         ${CMAKE_CURRENT_LIST_DIR}/preview_model_test.cpp
         ${CMAKE_CURRENT_LIST_DIR}/edit_layout_test.cpp
-    LIBS qm_core qm_test_support Qt6::Test)
+        ${CMAKE_CURRENT_LIST_DIR}/batch_save_test.cpp
+    LIBS qm_core qm_test_support qm_test_avi Qt6::Test)
 
 qm_add_qtest(edit_tags_dlg_test
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/edit_tags_dlg_test.cpp
-    LIBS qm_gui qm_test_support)
+    LIBS qm_gui qm_test_support qm_test_avi)
 
 qm_add_qtest(edit_tags_dlg_tokens_test
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/edit_tags_dlg_tokens_test.cpp
