@@ -53,11 +53,17 @@ std::error_code ReadInfoContents(FileOps &ops, FileHandle file, const ChunkMap &
             length = kMaxInfoBytes;
             contents.damaged = true;
         }
-        std::string bytes(static_cast<std::size_t>(length), '\0');
-        std::size_t got = 0;
-        if (const std::error_code ec = ops.ReadAt(file, start, bytes.data(), bytes.size(), got))
-            return ec;
-        bytes.resize(got);
+        std::string bytes;
+        if (const std::string *kept = map.KeptPayload(index); kept != nullptr
+            && kept->size() == length) {
+            bytes = *kept;
+        } else {
+            bytes.resize(static_cast<std::size_t>(length));
+            std::size_t got = 0;
+            if (const std::error_code ec = ops.ReadAt(file, start, bytes.data(), bytes.size(), got))
+                return ec;
+            bytes.resize(got);
+        }
         contents.damaged = contents.damaged || list.overruns;
         contents.lists.push_back(ParseInfoItems(bytes, contents.damaged));
         MergeTags(contents.lists.back(), contents.codePage, contents.tags);

@@ -290,10 +290,12 @@ struct Patch
 std::filesystem::path TempPathFor(const std::filesystem::path &target)
 {
     static std::mt19937_64 random{std::random_device{}()};
-    const std::string suffix = std::to_string(random() % 1'000'000'000);
-    std::filesystem::path name = target.filename();
-    name += ".qmtmp" + suffix;
-    return target.parent_path() / ("." + name.string());
+    // A hidden name in the same folder, so the final rename stays on one file system.
+    std::string name = ".";
+    name.append(target.filename().string());
+    name.append(".qmtmp");
+    name.append(std::to_string(random() % 1'000'000'000));
+    return target.parent_path() / name;
 }
 
 /// Case B: one copy with the new list and free space after it, every moved offset patched,

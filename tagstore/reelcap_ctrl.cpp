@@ -25,6 +25,7 @@ CReelcapctrl::~CReelcapctrl() = default;
 void CReelcapctrl::FileName(const std::filesystem::path &path)
 {
     m_path = path;
+    m_checked = false;
 }
 
 void CReelcapctrl::SetFallbackCodePage(unsigned codePage)
@@ -35,6 +36,11 @@ void CReelcapctrl::SetFallbackCodePage(unsigned codePage)
 
 const TagSet &CReelcapctrl::Load()
 {
+    // The file is looked at once per selection; further getters use what was found.
+    if (m_checked) {
+        if (const auto it = m_cache.find(m_path); it != m_cache.end())
+            return it->second.tags;
+    }
     qm::tagstore::FileInfo info;
     if (const std::error_code ec = m_ops.StatPath(m_path, info)) {
         m_cache.erase(m_path);
@@ -58,6 +64,7 @@ const TagSet &CReelcapctrl::Load()
     }
     m_lastStatus = it->second.status;
     m_lastError = it->second.error;
+    m_checked = true;
     return it->second.tags;
 }
 
@@ -85,6 +92,7 @@ bool CReelcapctrl::SetTags(const std::u16string &title, const std::u16string &au
     const qm::tagstore::WriteResult result = qm::tagstore::WriteAviTags(m_ops, m_path, tags,
                                                                         options);
     m_cache.erase(m_path);
+    m_checked = false;
     m_lastStatus = result.status;
     m_lastError = result.detail;
     return qm::tagstore::Succeeded(result.status);

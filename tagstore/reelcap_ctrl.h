@@ -18,7 +18,8 @@
 /// Use: select a file with FileName(), then call the getters or SetTags() for it. Nothing is
 /// opened by FileName() itself. Getters of a file that is missing, unreadable or not an AVI
 /// yield empty strings; LastError() then says why in plain language. A file read once is not
-/// parsed again while its identity, size and modification time stay the same.
+/// parsed again while its identity, size and modification time stay the same; each
+/// FileName() call looks at the file once more (one stat) to notice such a change.
 class CReelcapctrl
 {
 public:
@@ -81,6 +82,7 @@ private:
     std::string m_lastError;
     qm::tagstore::TagStatus m_lastStatus = qm::tagstore::TagStatus::Read;
     unsigned m_codePage = qm::tagstore::kDefaultFallbackCodePage;
+    bool m_checked = false; ///< the selected file was stat'ed since FileName()
     std::map<std::filesystem::path, CacheEntry> m_cache;
     qm::tagstore::TagSet m_empty;
 };

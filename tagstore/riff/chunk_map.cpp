@@ -18,6 +18,8 @@ std::string FourCcText(std::uint32_t code)
 namespace {
 
 constexpr std::uint32_t kUnknownSize = 0xFFFFFFFF;
+// Free space and INFO lists up to this size are read in one piece with the next header.
+constexpr std::uint64_t kSmallChunkBytes = 1U << 20;
 
 bool BogusRiffSize(const Chunk &c)
 {
@@ -45,6 +47,8 @@ public:
                 m_cutShort = true;
                 break;
             }
+            if (!Covered(pos, 24))
+                LoadBuffer(pos, pos + std::min<std::uint64_t>(24, m_fileSize - pos), 0);
             const int index = ReadHeader(pos, m_fileSize, -1, 0);
             if (index < 0)
                 break;
@@ -67,7 +71,13 @@ public:
         }
     }
 
-    ChunkMap Take() { return ChunkMap(m_fileSize, std::move(m_chunks), m_cutShort); }
+    ChunkMap Take()
+    {
+        ChunkMap map(m_fileSize, std::move(m_chunks), m_cutShort);
+        for (auto &[index, bytes] : m_infoPayloads)
+            map.KeepPayload(index, std::move(bytes));
+        return map;
+    }
     std::error_code Error() const { return m_error; }
 
 private:
@@ -84,14 +94,27 @@ private:
             if (index < 0)
                 return pos;
             const Chunk c = m_chunks[static_cast<std::size_t>(index)];
-            if (c.id == FourCc("LIST")
+            const bool headerList = c.id == FourCc("LIST")
                 && (c.listType == FourCc("hdrl") || c.listType == FourCc("strl")
-                    || c.listType == FourCc("odml"))) {
-                const std::uint64_t childLimit = std::min(c.DataEnd(), limit);
-                if (c.listType == FourCc("hdrl"))
-                    LoadBuffer(c.PayloadOffset(), childLimit);
-                WalkChildren(c.PayloadOffset() + 4, childLimit, index, depth + 1);
+                    || c.listType == FourCc("odml"));
+            const bool info = c.Is(FourCc("LIST"), FourCc("INFO"));
+            const std::uint64_t dataEnd = std::min(c.DataEnd(), limit);
+            // Header lists, INFO lists and free space are read whole in one piece together
+            // with the next chunk header; media data never is.
+            if ((headerList || info || c.id == FourCc("JUNK")) && !Covered(pos, dataEnd - pos)
+                && (c.listType == FourCc("hdrl") || dataEnd - pos <= kSmallChunkBytes)) {
+                const std::uint64_t next = c.End() <= limit && limit - c.End() >= 12
+                    ? c.End() + 12 : dataEnd;
+                LoadBuffer(pos, next, m_limits.maxHeaderListBytes);
             }
+            if (info && Covered(pos, dataEnd - pos) && dataEnd - pos >= 12) {
+                const auto from = static_cast<std::size_t>(pos + 12 - m_bufferStart);
+                m_infoPayloads.emplace_back(
+                    index, std::string(reinterpret_cast<const char *>(m_buffer.data()) + from,
+                                       static_cast<std::size_t>(dataEnd - pos - 12)));
+            }
+            if (headerList)
+                WalkChildren(c.PayloadOffset() + 4, dataEnd, index, depth + 1);
             pos = c.End();
         }
         return std::min(pos, limit);
@@ -132,10 +155,17 @@ private:
         return static_cast<int>(m_chunks.size() - 1);
     }
 
-    void LoadBuffer(std::uint64_t start, std::uint64_t end)
+    bool Covered(std::uint64_t pos, std::uint64_t count) const
     {
-        if (end - start > m_limits.maxHeaderListBytes)
-            end = start + m_limits.maxHeaderListBytes;
+        return pos >= m_bufferStart && pos - m_bufferStart <= m_buffer.size()
+            && m_buffer.size() - (pos - m_bufferStart) >= count;
+    }
+
+    /// Reads [start, end) into the buffer, at most `cap` bytes (0: no cap).
+    void LoadBuffer(std::uint64_t start, std::uint64_t end, std::uint64_t cap)
+    {
+        if (cap != 0 && end - start > cap)
+            end = start + cap;
         m_buffer.resize(static_cast<std::size_t>(end - start));
         std::size_t got = 0;
         if (m_ops.ReadAt(m_file, start, m_buffer.data(), m_buffer.size(), got)) {
@@ -148,8 +178,7 @@ private:
 
     bool Read(std::uint64_t pos, std::size_t count, unsigned char *out)
     {
-        if (pos >= m_bufferStart && pos - m_bufferStart <= m_buffer.size()
-            && m_buffer.size() - (pos - m_bufferStart) >= count) {
+        if (Covered(pos, count)) {
             std::memcpy(out, m_buffer.data() + (pos - m_bufferStart), count);
             return true;
         }
@@ -169,6 +198,7 @@ private:
     std::vector<unsigned char> m_buffer;
     std::uint64_t m_bufferStart = 0;
     std::error_code m_error;
+    std::vector<std::pair<int, std::string>> m_infoPayloads;
     bool m_cutShort = false;
     bool m_stop = false;
 };
@@ -187,6 +217,20 @@ int ChunkMap::FirstRiff() const
             return i;
     }
     return -1;
+}
+
+void ChunkMap::KeepPayload(int index, std::string bytes)
+{
+    m_payloads.emplace_back(index, std::move(bytes));
+}
+
+const std::string *ChunkMap::KeptPayload(int index) const
+{
+    for (const auto &[at, bytes] : m_payloads) {
+        if (at == index)
+            return &bytes;
+    }
+    return nullptr;
 }
 
 bool ChunkMap::IsAvi() const

@@ -6,6 +6,8 @@
 #include "tagstore/riff/bytes.h"
 
 #include <cstdint>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace qm::tagstore {
@@ -44,7 +46,8 @@ struct ChunkMapLimits
 
 /// The structure of a RIFF file as far as tags need it: every top-level chunk, the children of
 /// each RIFF, the insides of hdrl (streams, OpenDML headers) and the INFO lists, in file order.
-/// The media data inside movi is skipped by its size and never read.
+/// The media data inside movi is skipped by its size and never read. INFO lists met on the
+/// way are kept (KeptPayload) so reading the tags needs no second read.
 class ChunkMap
 {
 public:
@@ -80,9 +83,15 @@ public:
     /// cover the file exactly.
     bool WhollySound() const;
 
+    /// Keeps the payload bytes (after the list type) of the list at `index`, read on the way.
+    void KeepPayload(int index, std::string bytes);
+    /// The payload kept for `index`, or nullptr when it was not read while mapping.
+    const std::string *KeptPayload(int index) const;
+
 private:
     std::uint64_t m_fileSize = 0;
     std::vector<Chunk> m_chunks;
+    std::vector<std::pair<int, std::string>> m_payloads;
     bool m_cutShort = false;
 };
 

@@ -44,12 +44,12 @@ TEST(CReelcapctrlTest, ReadsWritesWithCommentLastAndCaches)
     expected.values = {u"T", u"A", u"C", u"Comment last", u"Category", u"Genre"};
     EXPECT_EQ(ctrl.GetTags(), expected);
 
-    // A change by someone else (new size and time) is seen.
-    std::string bytes = qm::test::ReadFileBytes(path);
+    // A change by someone else (new size and time) is seen when the file is selected again.
     spec.info = {{"INAM", "Other\0"s}};
     qm::test::WriteFileBytes(path, qm::test::BuildAvi(spec));
     std::filesystem::last_write_time(path, std::filesystem::file_time_type::clock::now()
                                                + std::chrono::seconds(5));
+    ctrl.FileName(path);
     EXPECT_EQ(ctrl.GetTitle(), u"Other");
 }
 

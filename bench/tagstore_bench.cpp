@@ -1,0 +1,229 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 Bluefern
+// Figures for the tag store.
+//   tagstore_bench read <folder> [rounds]  reads the six tags of every .avi in the folder
+//   tagstore_bench write <file> [rounds]   writes six new tags into one file, round after round
+#include "tagstore/avi_writer.h"
+#include "tagstore/file_ops.h"
+#include "tagstore/reelcap_ctrl.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using qm::tagstore::FileHandle;
+using qm::tagstore::FileOps;
+
+double Seconds(Clock::duration d)
+{
+    return std::chrono::duration<double>(d).count();
+}
+
+/// Counts the bytes and calls that reach the system, to show how little is read.
+class CountingFileOps final : public FileOps
+{
+public:
+    explicit CountingFileOps(FileOps &inner) : m_inner(inner) {}
+    std::uint64_t bytesRead = 0;
+    std::uint64_t reads = 0;
+
+    std::error_code Open(const std::filesystem::path &p, qm::tagstore::OpenMode m,
+                         FileHandle &h) override
+    {
+        return m_inner.Open(p, m, h);
+    }
+    void Close(FileHandle h) override { m_inner.Close(h); }
+    std::error_code Stat(FileHandle h, qm::tagstore::FileInfo &i) override { return m_inner.Stat(h, i); }
+    std::error_code StatPath(const std::filesystem::path &p, qm::tagstore::FileInfo &i) override
+    {
+        return m_inner.StatPath(p, i);
+    }
+    std::error_code ReadAt(FileHandle h, std::uint64_t o, void *b, std::size_t n,
+                           std::size_t &got) override
+    {
+        const std::error_code ec = m_inner.ReadAt(h, o, b, n, got);
+        bytesRead += got;
+        ++reads;
+        return ec;
+    }
+    std::error_code WriteAt(FileHandle h, std::uint64_t o, const void *b, std::size_t n) override
+    {
+        return m_inner.WriteAt(h, o, b, n);
+    }
+    std::error_code Flush(FileHandle h) override { return m_inner.Flush(h); }
+    std::error_code Truncate(FileHandle h, std::uint64_t s) override { return m_inner.Truncate(h, s); }
+    std::error_code CopyOwnership(FileHandle h, const qm::tagstore::FileInfo &l) override
+    {
+        return m_inner.CopyOwnership(h, l);
+    }
+    std::error_code Rename(const std::filesystem::path &f, const std::filesystem::path &t) override
+    {
+        return m_inner.Rename(f, t);
+    }
+    std::error_code Remove(const std::filesystem::path &p) override { return m_inner.Remove(p); }
+    std::error_code FlushFolder(const std::filesystem::path &f) override { return m_inner.FlushFolder(f); }
+    std::error_code FreeSpace(const std::filesystem::path &f, std::uint64_t &b) override
+    {
+        return m_inner.FreeSpace(f, b);
+    }
+    std::error_code ResolveLinks(const std::filesystem::path &p, std::filesystem::path &r) override
+    {
+        return m_inner.ResolveLinks(p, r);
+    }
+
+private:
+    FileOps &m_inner;
+};
+
+/// One pass of the preview's access pattern: select, then six getters.
+std::size_t ReadAll(CReelcapctrl &ctrl, const std::vector<std::filesystem::path> &files)
+{
+    std::size_t chars = 0;
+    for (const auto &file : files) {
+        ctrl.FileName(file);
+        chars += ctrl.GetTitle().size() + ctrl.GetAuthor().size() + ctrl.GetCopyright().size()
+            + ctrl.GetComment().size() + ctrl.GetCategory().size() + ctrl.GetGenre().size();
+    }
+    return chars;
+}
+
+int Read(const std::filesystem::path &folder, int rounds)
+{
+    std::vector<std::filesystem::path> files;
+    std::uint64_t totalSize = 0;
+    for (const auto &entry : std::filesystem::directory_iterator(folder)) {
+        if (entry.path().extension() == ".avi") {
+            files.push_back(entry.path());
+            totalSize += entry.file_size();
+        }
+    }
+    std::sort(files.begin(), files.end());
+    if (files.empty()) {
+        std::fprintf(stderr, "no .avi files in %s\n", folder.c_str());
+        return 1;
+    }
+
+    // Bytes read, counted once.
+    CountingFileOps counting(qm::tagstore::SystemFileOps());
+    {
+        CReelcapctrl ctrl(counting);
+        ReadAll(ctrl, files);
+    }
+
+    double best = 1e30;
+    std::size_t chars = 0;
+    for (int r = 0; r < rounds; ++r) {
+        CReelcapctrl ctrl; // a fresh component: nothing cached
+        const auto start = Clock::now();
+        chars = ReadAll(ctrl, files);
+        best = std::min(best, Seconds(Clock::now() - start));
+    }
+
+    // The floor: open, read the first chunk headers, close.
+    double floor = 1e30;
+    for (int r = 0; r < rounds; ++r) {
+        const auto start = Clock::now();
+        for (const auto &file : files) {
+            const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+            char header[24];
+            if (fd >= 0) {
+                (void)!::pread(fd, header, sizeof header, 0);
+                ::close(fd);
+            }
+        }
+        floor = std::min(floor, Seconds(Clock::now() - start));
+    }
+
+    const double n = static_cast<double>(files.size());
+    std::printf("files                       %zu (average %.0f bytes)\n", files.size(),
+                static_cast<double>(totalSize) / n);
+    std::printf("tag text read               %zu UTF-16 units\n", chars);
+    std::printf("six tags, best of %d rounds %.4f s = %.0f files/s (%.1f us/file)\n", rounds,
+                best, n / best, best / n * 1e6);
+    std::printf("floor open+header+close     %.4f s = %.0f files/s\n", floor, n / floor);
+    std::printf("bytes read per file         %.0f in %.1f reads (%.2f%% of the file)\n",
+                static_cast<double>(counting.bytesRead) / n, static_cast<double>(counting.reads) / n,
+                100.0 * static_cast<double>(counting.bytesRead) / static_cast<double>(totalSize));
+    return 0;
+}
+
+int Write(const std::filesystem::path &file, int rounds)
+{
+    std::vector<double> times;
+    for (int r = 0; r < rounds; ++r) {
+        qm::tagstore::TagSet tags;
+        const std::u16string mark = r % 2 == 0 ? u"A" : u"B";
+        tags.values = {u"Title " + mark, u"Author " + mark, u"© 2026 " + mark,
+                       u"Comment " + mark, u"Category " + mark, u"Genre " + mark};
+        CountingFileOps counting(qm::tagstore::SystemFileOps());
+        const auto start = Clock::now();
+        const qm::tagstore::WriteResult result =
+            qm::tagstore::WriteAviTags(counting, file, tags);
+        times.push_back(Seconds(Clock::now() - start));
+        if (!qm::tagstore::Succeeded(result.status)) {
+            std::fprintf(stderr, "write failed: %s\n", result.detail.c_str());
+            return 1;
+        }
+        if (r == 0) {
+            std::printf("status of first write       %s\n",
+                        result.status == qm::tagstore::TagStatus::WrittenInPlace ? "in place"
+                        : result.status == qm::tagstore::TagStatus::Rewritten    ? "rewritten"
+                                                                                   : "other");
+            std::printf("bytes read by first write   %llu in %llu reads\n",
+                        static_cast<unsigned long long>(counting.bytesRead),
+                        static_cast<unsigned long long>(counting.reads));
+        }
+    }
+    std::sort(times.begin(), times.end());
+    std::printf("six tags written            median %.2f ms, min %.2f ms over %d writes\n",
+                times[times.size() / 2] * 1e3, times.front() * 1e3, rounds);
+
+    // Reference: one small write plus flush to a scratch file beside it.
+    const std::filesystem::path scratch = file.parent_path() / ".qm-bench-scratch";
+    std::vector<double> small;
+    const int fd = ::open(scratch.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+        char block[4096] = {};
+        (void)!::pwrite(fd, block, sizeof block, 0);
+        ::fsync(fd);
+        for (int r = 0; r < rounds; ++r) {
+            block[0] = static_cast<char>(r);
+            const auto start = Clock::now();
+            (void)!::pwrite(fd, block, sizeof block, 0);
+            ::fsync(fd);
+            small.push_back(Seconds(Clock::now() - start));
+        }
+        ::close(fd);
+        ::unlink(scratch.c_str());
+        std::sort(small.begin(), small.end());
+        std::printf("reference 4 KiB write+fsync median %.2f ms\n", small[small.size() / 2] * 1e3);
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: %s read <folder> [rounds] | write <file> [rounds]\n", argv[0]);
+        return 2;
+    }
+    const std::string mode = argv[1];
+    const int rounds = argc > 3 ? std::max(1, std::atoi(argv[3])) : 5;
+    if (mode == "read")
+        return Read(argv[2], rounds);
+    if (mode == "write")
+        return Write(argv[2], rounds);
+    std::fprintf(stderr, "unknown mode %s\n", mode.c_str());
+    return 2;
+}
