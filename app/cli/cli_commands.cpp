@@ -43,28 +43,26 @@ QStringList ResolveFiles(const CliOptions &options, const Console &console,
 /// The six tags of `path`, or the reason they cannot be read.
 FileReport ReadTags(CReelcapctrl &tagCtrl, const QString &path)
 {
-    using Getter = std::u16string (CReelcapctrl::*)();
-    static constexpr Getter kGetters[6] = {
-        &CReelcapctrl::GetTitle,   &CReelcapctrl::GetAuthor,   &CReelcapctrl::GetCopyright,
-        &CReelcapctrl::GetComment, &CReelcapctrl::GetCategory, &CReelcapctrl::GetGenre,
-    };
     FileReport report{path, {}, {}};
     tagCtrl.FileName(ToStdPath(path));
-    for (int field = 0; field < 6; ++field) {
-        report.tags[field] = FromTagText((tagCtrl.*kGetters[field])());
-        if (!tagCtrl.LastError().empty()) {
-            report.tags = {};
-            report.error = QString::fromStdString(tagCtrl.LastError());
-            break;
-        }
+    const qm::tagstore::TagSet tags = tagCtrl.GetTags();
+    if (!tagCtrl.LastError().empty()) {
+        report.error = QString::fromStdString(tagCtrl.LastError());
+        return report;
+    }
+    for (int field = 0; field < qm::tagstore::kFieldCount; ++field) {
+        report.tags[field] = FromTagText(tags[field]);
     }
     return report;
 }
 
 void ReportFailure(const Console &console, const QString &path, const QString &reason)
 {
-    Print(console.err, QStringLiteral("%1: %2: %3\n")
-                           .arg(kToolName, DisplayPath(path, QDir(console.currentDir)), reason));
+    Print(
+        console.err,
+        WithoutControls(QStringLiteral("%1: %2: %3")
+                            .arg(kToolName, DisplayPath(path, QDir(console.currentDir)), reason)) +
+            u'\n');
 }
 
 void PrintReport(const QList<FileReport> &rows, const CliOptions &options, const Console &console)

@@ -17,6 +17,28 @@ void Print(std::FILE *stream, const QString &text)
     std::fflush(stream);
 }
 
+bool IsControl(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u < 0x20 || (u >= 0x7F && u <= 0x9F);
+}
+
+QString HexEscape(QChar c)
+{
+    return QLatin1StringView("\\x") +
+           QString::number(c.unicode(), 16).toUpper().rightJustified(2, u'0');
+}
+
+QString WithoutControls(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        out += IsControl(c) ? HexEscape(c) : QString(c);
+    }
+    return out;
+}
+
 StderrMessageSink::StderrMessageSink(std::FILE *stream) : m_stream(stream)
 {}
 
@@ -25,7 +47,7 @@ void StderrMessageSink::Show(const QString &text, const QString &caption, Messag
     if (icon != MessageIcon::Information) {
         ++m_problems;
     }
-    Print(m_stream, caption + QLatin1StringView(": ") + text + u'\n');
+    Print(m_stream, WithoutControls(caption + QLatin1StringView(": ") + text) + u'\n');
 }
 
 TerminalProgress::TerminalProgress(std::FILE *stream, bool enabled, int columns)
@@ -70,7 +92,7 @@ void TerminalProgress::Draw()
     const QString counts =
         QStringLiteral("%1/%2").arg(m_done, int(QString::number(m_count).size())).arg(m_count);
     QString line = u'[' + QString(filled, u'#') + QString(kBarCells - filled, u'-') +
-                   QLatin1StringView("] ") + counts + u' ' + m_item;
+                   QLatin1StringView("] ") + counts + u' ' + WithoutControls(m_item);
     // Stay on one line: a wrapped bar could not be redrawn in place.
     const qsizetype room = std::max(m_columns - 1, 0);
     if (line.size() > room) {

@@ -14,7 +14,18 @@ namespace qm::cli {
 /// Writes `text` to `stream` as UTF-8.
 void Print(std::FILE *stream, const QString &text);
 
-/// Prints each message as one line on stderr, "caption: text", and counts the warnings and
+/// Whether `c` is a C0 or C1 control character or DEL.
+bool IsControl(QChar c);
+
+/// `c` as the escape "\xHH" (for characters up to U+00FF).
+QString HexEscape(QChar c);
+
+/// `text` with every control character written as \xHH, so that names and reasons taken
+/// from files cannot drive the terminal.
+QString WithoutControls(const QString &text);
+
+/// Prints each message as one line on stderr, "caption: text" (control characters escaped),
+/// and counts the warnings and
 /// errors (a missing file, an unreadable list): they make the run fail.
 class StderrMessageSink : public MessageSink
 {

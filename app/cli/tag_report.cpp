@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: 2026 Bluefern
 #include "app/cli/tag_report.h"
 
+#include "app/cli/console_sinks.h"
+
 #include <QDir>
 
 #include <algorithm>
@@ -18,6 +20,8 @@ constexpr std::array<const char *, 7> kHeaders = {"File",    "Title",    "Author
 constexpr int kMinimumCellWidth = 6;
 const QString kColumnGap = QStringLiteral("  ");
 
+/// Tags come from files and may hold anything; shown as they are, control characters could
+/// drive the terminal.
 QString Escaped(const QString &text)
 {
     QString out;
@@ -37,13 +41,13 @@ QString Escaped(const QString &text)
             out += QLatin1StringView("\\r");
             break;
         default:
-            out += c;
+            out += IsControl(c) ? HexEscape(c) : QString(c);
         }
     }
     return out;
 }
 
-/// A JSON string literal: quotes, backslashes and control characters escaped.
+/// A JSON string literal: quotes, backslashes and control characters (C0, DEL, C1) escaped.
 QString JsonString(const QString &text)
 {
     QString out = QStringLiteral("\"");
@@ -65,7 +69,8 @@ QString JsonString(const QString &text)
             out += QLatin1StringView("\\t");
             break;
         default:
-            if (c.unicode() < 0x20) {
+            // C1 controls too: a terminal may act on them when the output is shown.
+            if (IsControl(c)) {
                 out += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
             } else {
                 out += c;

@@ -28,7 +28,8 @@ struct FileReport
 QByteArray JsonReport(const QList<FileReport> &rows);
 
 /// A header line, then one line per file with its path and six tags separated by tabs;
-/// backslash, tab, line feed and carriage return are written as \\, \t, \n and \r. Files
+/// backslash, tab, line feed and carriage return are written as \\, \t, \n and \r, other
+/// control characters as \xHH. Files
 /// with an error are left out (they are named on stderr).
 QString TsvReport(const QList<FileReport> &rows, const QDir &base);
 

@@ -1,0 +1,257 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 Bluefern
+//
+// quillmark-cli show and set on real files: output forms, writes, failures, lists, text.
+#include "tests/cli/cli_fixture.h"
+
+namespace qm::cli::test {
+namespace {
+
+TEST_F(CliTest, ShowJsonGivesEveryFileWithItsSixTags)
+{
+    const RunResult run = Cli({QStringLiteral("show"), QStringLiteral("--json"), kTagged, kBraces});
+    ASSERT_EQ(run.exitCode, 0) << ::testing::PrintToString(run);
+    EXPECT_TRUE(run.err.isEmpty());
+    const QJsonArray files = ParseJson(run);
+    ASSERT_EQ(files.size(), 2);
+
+    const QJsonObject tagged = files[0].toObject();
+    EXPECT_EQ(Tag(tagged, "file"), QDir::toNativeSeparators(Path(kTagged)));
+    EXPECT_EQ(Tag(tagged, "title"), QStringLiteral("the long road"));
+    EXPECT_EQ(Tag(tagged, "author"), QStringLiteral("Ann"));
+    EXPECT_EQ(Tag(tagged, "copyright"), QStringLiteral("© 2020"));
+    EXPECT_EQ(Tag(tagged, "comment"), QStringLiteral("first cut"));
+    EXPECT_EQ(Tag(tagged, "category"), QStringLiteral("Movie"));
+    EXPECT_EQ(Tag(tagged, "genre"), QStringLiteral("Drama"));
+    EXPECT_FALSE(tagged.contains(QLatin1StringView("error")));
+
+    const QJsonObject braces = files[1].toObject();
+    EXPECT_EQ(Tag(braces, "file"), QDir::toNativeSeparators(Path(kBraces)));
+    for (const char *key : {"title", "author", "copyright", "comment", "category", "genre"}) {
+        EXPECT_TRUE(braces.value(QLatin1StringView(key)).isString()) << key;
+        EXPECT_EQ(Tag(braces, key), QString()) << key;
+    }
+}
+
+TEST_F(CliTest, ShowNamesMissingAndUnreadableFilesAndShowsTheRest)
+{
+    Write(QStringLiteral("notes.avi"), "just some text, not a video\n");
+    const RunResult run = Cli(L({"show", "--json", "missing.avi", "notes.avi", "tagged.avi"}));
+    EXPECT_EQ(run.exitCode, 1) << ::testing::PrintToString(run);
+    EXPECT_TRUE(
+        run.err.contains(QLatin1StringView("quillmark-cli: Cannot find file missing.avi\n")))
+        << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QLatin1StringView("quillmark-cli: notes.avi: ")))
+        << run.err.toStdString();
+
+    const QJsonArray files = ParseJson(run);
+    ASSERT_EQ(files.size(), 2);
+    const QJsonObject notes = files[0].toObject();
+    EXPECT_FALSE(Tag(notes, "error").isEmpty());
+    EXPECT_TRUE(notes.value(QLatin1StringView("title")).isNull());
+    EXPECT_EQ(Tag(files[1].toObject(), "title"), QStringLiteral("the long road"));
+
+    // Without --json the unreadable file is only named on stderr.
+    const RunResult table = Cli(L({"show", "notes.avi", "tagged.avi"}));
+    EXPECT_EQ(table.exitCode, 1);
+    EXPECT_EQ(table.out, QStringLiteral("file\ttitle\tauthor\tcopyright\tcomment\tcategory\tgenre\n"
+                                        "tagged.avi\tthe long road\tAnn\t© 2020\tfirst cut\t"
+                                        "Movie\tDrama\n"));
+}
+
+TEST_F(CliTest, DryRunPreviewsTemplatesAndLeavesFilesByteIdentical)
+{
+    const QByteArray taggedBefore = Bytes(kTagged);
+    const QByteArray bracesBefore = Bytes(kBraces);
+    const QStringList arguments = {
+        QStringLiteral("set"),
+        QStringLiteral("--title"),
+        QStringLiteral("{C} - {F}"),
+        QStringLiteral("--author=by {N}"),
+        QStringLiteral("--comment"),
+        QStringLiteral(""),
+        QStringLiteral("--counter-from"),
+        QStringLiteral("5"),
+        QStringLiteral("--counter-step"),
+        QStringLiteral("10"),
+        QStringLiteral("--counter-digits"),
+        QStringLiteral("3"),
+        QStringLiteral("--case"),
+        QStringLiteral("upper"),
+        QStringLiteral("--dry-run"),
+        kTagged,
+        kBraces,
+    };
+
+    const RunResult json = Cli(arguments + QStringList{QStringLiteral("--json")});
+    ASSERT_EQ(json.exitCode, 0) << ::testing::PrintToString(json);
+    EXPECT_EQ(json.err, QStringLiteral("Dry run: 2 files previewed, nothing written.\n"));
+    const QJsonArray files = ParseJson(json);
+    ASSERT_EQ(files.size(), 2);
+    const QJsonObject tagged = files[0].toObject();
+    // Case change acts on the fields given; the others keep their old values exactly.
+    EXPECT_EQ(Tag(tagged, "title"), QStringLiteral("005 - TAGGED"));
+    EXPECT_EQ(Tag(tagged, "author"), QStringLiteral("BY ANN"));
+    EXPECT_EQ(Tag(tagged, "comment"), QString());
+    EXPECT_EQ(Tag(tagged, "copyright"), QStringLiteral("© 2020"));
+    EXPECT_EQ(Tag(tagged, "category"), QStringLiteral("Movie"));
+    EXPECT_EQ(Tag(tagged, "genre"), QStringLiteral("Drama"));
+    const QJsonObject braces = files[1].toObject();
+    EXPECT_EQ(Tag(braces, "title"), QStringLiteral("015 - ROAD TRIP [2]"));
+    EXPECT_EQ(Tag(braces, "author"), QStringLiteral("BY "));
+
+    const RunResult tsv = Cli(arguments);
+    ASSERT_EQ(tsv.exitCode, 0) << ::testing::PrintToString(tsv);
+    EXPECT_EQ(tsv.out, QStringLiteral("file\ttitle\tauthor\tcopyright\tcomment\tcategory\tgenre\n"
+                                      "tagged.avi\t005 - TAGGED\tBY ANN\t© 2020\t\tMovie\tDrama\n"
+                                      "Road trip {2}.avi\t015 - ROAD TRIP [2]\tBY \t\t\t\t\n"));
+
+    EXPECT_EQ(Bytes(kTagged), taggedBefore);
+    EXPECT_EQ(Bytes(kBraces), bracesBefore);
+}
+
+TEST_F(CliTest, SetWritesTagsKeepsOtherFieldsAndMediaData)
+{
+    const QString taggedPackets = PacketChecksums(kTagged);
+    const QString bracesPackets = PacketChecksums(kBraces);
+
+    const RunResult run =
+        Cli({QStringLiteral("set"), QStringLiteral("--title"), QStringLiteral("Part {C}: {N}"),
+             QStringLiteral("--genre"), QStringLiteral("Travel"), QStringLiteral("--comment"),
+             QStringLiteral(""), kTagged, kBraces});
+    ASSERT_EQ(run.exitCode, 0) << ::testing::PrintToString(run);
+    EXPECT_TRUE(run.out.isEmpty());
+    EXPECT_EQ(run.err, QStringLiteral("2 files written.\n"));
+
+    const QJsonArray files =
+        ParseJson(Cli(L({"show", "--json", "tagged.avi", "Road trip {2}.avi"})));
+    ASSERT_EQ(files.size(), 2);
+    const QJsonObject tagged = files[0].toObject();
+    EXPECT_EQ(Tag(tagged, "title"), QStringLiteral("Part 1: the long road"));
+    EXPECT_EQ(Tag(tagged, "author"), QStringLiteral("Ann"));
+    EXPECT_EQ(Tag(tagged, "copyright"), QStringLiteral("© 2020"));
+    EXPECT_EQ(Tag(tagged, "comment"), QString());
+    EXPECT_EQ(Tag(tagged, "category"), QStringLiteral("Movie"));
+    EXPECT_EQ(Tag(tagged, "genre"), QStringLiteral("Travel"));
+    EXPECT_EQ(Tag(files[1].toObject(), "title"), QStringLiteral("Part 2: "));
+    EXPECT_EQ(Tag(files[1].toObject(), "genre"), QStringLiteral("Travel"));
+
+    // An independent reader sees the same, and the encoder's own tag is kept.
+    const QJsonObject probed = ProbeTags(kTagged);
+    EXPECT_EQ(Tag(probed, "title"), QStringLiteral("Part 1: the long road"));
+    EXPECT_EQ(Tag(probed, "artist"), QStringLiteral("Ann"));
+    EXPECT_EQ(Tag(probed, "genre"), QStringLiteral("Travel"));
+    EXPECT_EQ(Tag(probed, "subject"), QStringLiteral("Movie"));
+    EXPECT_FALSE(probed.contains(QLatin1StringView("comment")));
+    EXPECT_TRUE(probed.contains(QLatin1StringView("software")));
+
+    EXPECT_EQ(PacketChecksums(kTagged), taggedPackets);
+    EXPECT_EQ(PacketChecksums(kBraces), bracesPackets);
+}
+
+TEST_F(CliTest, CaseAndSearchActOnOldValuesOfTheNamedFields)
+{
+    const RunResult run = Cli(L({"set", "--case", "words", "--search", "Road", "--replace", "Trail",
+                                 "--apply-to", "title,copyright", "tagged.avi"}));
+    ASSERT_EQ(run.exitCode, 0) << ::testing::PrintToString(run);
+    const QJsonObject tagged = ParseJson(Cli(L({"show", "--json", "tagged.avi"})))[0].toObject();
+    EXPECT_EQ(Tag(tagged, "title"), QStringLiteral("The Long Trail"));
+    EXPECT_EQ(Tag(tagged, "copyright"), QStringLiteral("© 2020"));
+    EXPECT_EQ(Tag(tagged, "author"), QStringLiteral("Ann"));
+}
+
+TEST_F(CliTest, ReadOnlyFileFailsAndTheOthersAreWritten)
+{
+    const QString readOnly = QStringLiteral("locked.avi");
+    ASSERT_TRUE(QFile::copy(Path(kTagged), Path(readOnly)));
+    ASSERT_TRUE(QFile::setPermissions(Path(readOnly), QFile::ReadOwner | QFile::ReadGroup));
+    const QByteArray lockedBefore = Bytes(readOnly);
+
+    const RunResult run = Cli({QStringLiteral("set"), QStringLiteral("--title"),
+                               QStringLiteral("New {C}"), kTagged, readOnly, kBraces});
+    EXPECT_EQ(run.exitCode, 1) << ::testing::PrintToString(run);
+    EXPECT_TRUE(run.err.contains(QStringLiteral("quillmark-cli: locked.avi: ")))
+        << run.err.toStdString();
+    EXPECT_TRUE(run.err.endsWith(QStringLiteral("2 files written, 1 failed.\n")))
+        << run.err.toStdString();
+    EXPECT_EQ(Bytes(readOnly), lockedBefore);
+
+    const QJsonArray files = ParseJson(
+        Cli({QStringLiteral("show"), QStringLiteral("--json"), kTagged, readOnly, kBraces}));
+    ASSERT_EQ(files.size(), 3);
+    EXPECT_EQ(Tag(files[0].toObject(), "title"), QStringLiteral("New 1"));
+    EXPECT_EQ(Tag(files[1].toObject(), "title"), QStringLiteral("the long road"));
+    // The counter counts positions in the batch, the failed file included.
+    EXPECT_EQ(Tag(files[2].toObject(), "title"), QStringLiteral("New 3"));
+}
+
+TEST_F(CliTest, ListFilesNameFilesRelativeToTheirFolder)
+{
+    ASSERT_TRUE(QDir(m_dir.path()).mkpath(QStringLiteral("lists/clips")));
+    ASSERT_TRUE(QFile::copy(Path(kTagged), Path(QStringLiteral("lists/clips/c.avi"))));
+    Write(QStringLiteral("lists/batch.txt"),
+          "clips/c.avi\r\n../Road trip {2}.avi\n\nclips/gone.avi\nesc\x1b[2J.avi\n" +
+              Path(kTagged).toUtf8() + "\n");
+
+    const RunResult run = Cli(L({"set", "--title", "{F}", "lists/batch.txt", "nolist.txt"}));
+    EXPECT_EQ(run.exitCode, 1) << ::testing::PrintToString(run);
+    EXPECT_TRUE(
+        run.err.contains(QStringLiteral("quillmark-cli: Cannot find file ") +
+                         QDir::toNativeSeparators(Path(QStringLiteral("lists/clips/gone.avi")))))
+        << run.err.toStdString();
+    EXPECT_TRUE(
+        run.err.contains(QStringLiteral("quillmark-cli: Cannot open list of files nolist.txt\n")))
+        << run.err.toStdString();
+    // A name from a list is shown with its control characters escaped.
+    EXPECT_TRUE(run.err.contains(QStringLiteral("esc\\x1B[2J.avi\n"))) << run.err.toStdString();
+    EXPECT_FALSE(run.err.contains(QChar(0x1b)));
+    EXPECT_TRUE(run.err.endsWith(QStringLiteral("3 files written, 3 failed.\n")))
+        << run.err.toStdString();
+
+    const RunResult shown =
+        Cli(L({"show", "lists/clips/c.avi", "Road trip {2}.avi", "tagged.avi"}));
+    EXPECT_EQ(shown.exitCode, 0);
+    const QStringList lines = shown.out.split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 4);
+    EXPECT_TRUE(lines[1].startsWith(QDir::toNativeSeparators(QStringLiteral("lists/clips/c.avi")) +
+                                    QStringLiteral("\tc\t")));
+    EXPECT_TRUE(lines[2].startsWith(QStringLiteral("Road trip {2}.avi\tRoad trip [2]\t")));
+    EXPECT_TRUE(lines[3].startsWith(QStringLiteral("tagged.avi\ttagged\t")));
+}
+
+TEST_F(CliTest, NonAsciiAndControlCharactersRoundTrip)
+{
+    const QString title = QStringLiteral("Ünïcode 日本語 😀 — «Straße»");
+    // Control characters from a file must not reach a terminal as they are: ESC starts a
+    // terminal command.
+    const QString comment = QStringLiteral("line one\nline\ttwo \\ \"quoted\" \x1b[31m");
+    const RunResult run = Cli({QStringLiteral("set"), QStringLiteral("--title"), title,
+                               QStringLiteral("--comment"), comment, kTagged});
+    ASSERT_EQ(run.exitCode, 0) << ::testing::PrintToString(run);
+
+    const QJsonObject tagged =
+        ParseJson(Cli({QStringLiteral("show"), QStringLiteral("--json"), kTagged}))[0].toObject();
+    EXPECT_EQ(Tag(tagged, "title"), title);
+    EXPECT_EQ(Tag(tagged, "comment"), comment);
+    EXPECT_EQ(Tag(ProbeTags(kTagged), "title"), title);
+
+    // A non-ASCII file name is found, and its base name fills "{F}".
+    const QString named = QStringLiteral("Straße 日本.avi");
+    ASSERT_TRUE(QFile::copy(Path(kBraces), Path(named)));
+    ASSERT_EQ(Cli({QStringLiteral("set"), QStringLiteral("--title"), QStringLiteral("{F}"), named})
+                  .exitCode,
+              0);
+    EXPECT_EQ(
+        Tag(ParseJson(Cli({QStringLiteral("show"), QStringLiteral("--json"), named}))[0].toObject(),
+            "title"),
+        QStringLiteral("Straße 日本"));
+
+    const RunResult tsv = Cli({QStringLiteral("show"), kTagged});
+    EXPECT_TRUE(
+        tsv.out.contains(QStringLiteral("\tline one\\nline\\ttwo \\\\ \"quoted\" \\x1B[31m\t")))
+        << tsv.out.toStdString();
+    EXPECT_FALSE(tsv.out.contains(QChar(0x1b)));
+}
+
+} // namespace
+} // namespace qm::cli::test
