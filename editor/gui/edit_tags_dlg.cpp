@@ -57,6 +57,17 @@ void ShowTemplate(QComboBox *combo, const QString &text)
     combo->setEditText(text);
 }
 
+// A token label narrower than its caption gets a smaller font, down to 6 points, rather
+// than a clipped caption.
+void FitLabelFont(QLabel *label, QFont font)
+{
+    const int room = label->contentsRect().width() - 4;
+    while (font.pointSizeF() > 6.0 && QFontMetrics(font).horizontalAdvance(label->text()) > room) {
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+    }
+    label->setFont(font);
+}
+
 // Restores the cursor however the save is left.
 struct WaitCursor
 {
@@ -519,6 +530,11 @@ void CEditTagsDlg::showEvent(QShowEvent *event)
 void CEditTagsDlg::resizeEvent(QResizeEvent *event)
 {
     QDialog::resizeEvent(event);
+    // Without a window manager nothing holds the window to its minimum; hold it here.
+    if (m_opened && !isMaximized() && (width() < minimumWidth() || height() < minimumHeight())) {
+        QMetaObject::invokeMethod(
+            this, [this] { resize(size().expandedTo(minimumSize())); }, Qt::QueuedConnection);
+    }
     OnSize();
 }
 
@@ -542,6 +558,9 @@ void CEditTagsDlg::OnSize()
             rect.setHeight(boxHeight);
         }
         control->setGeometry(rect);
+    }
+    for (QLabel *label : m_tokenLabels) {
+        FitLabelFont(label, font());
     }
     StoreEditSize(m_services.settings, frameGeometry().size());
     DoDataExchange(false);

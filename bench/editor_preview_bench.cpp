@@ -1,0 +1,123 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 Bluefern
+//
+// How long the edit dialog's preview takes to refresh over 10,000 files: one column without
+// "{N}" (recomputed on every keystroke in a template), and all six columns with "{N}", whose
+// old values come from real files through the tag store. Both include the column fitting
+// with the dialog's real font metrics, and a table view is attached as in the dialog.
+#include "editor/core/preview_model.h"
+#include "tagstore/reelcap_ctrl.h"
+#include "tests/support/avi_builder.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QTableView>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+using namespace qm::editor;
+
+namespace {
+
+constexpr int kRows = 10000;
+
+// A folder of kRows AVI files, made once for the whole run.
+struct Files
+{
+    qm::test::TempFolder folder;
+    QStringList paths;
+
+    Files()
+    {
+        const auto sample = folder / "sample.avi";
+        const std::string command =
+            "ffmpeg -loglevel error -y -f lavfi -i testsrc=duration=0.2:size=32x32:rate=5 "
+            "-c:v mpeg4 -metadata title='Old title' -metadata comment='An old comment' '" +
+            sample.string() + "' >/dev/null 2>&1";
+        if (std::system(command.c_str()) != 0 || !std::filesystem::exists(sample)) {
+            qm::test::AviSpec spec;
+            spec.info = {{"INAM", "Old title"}, {"ICMT", "An old comment"}};
+            qm::test::WriteFileBytes(sample, qm::test::BuildAvi(spec));
+        }
+        for (int i = 0; i < kRows; ++i) {
+            const auto path = folder / ("Holiday clip " + std::to_string(i) + ".avi");
+            std::filesystem::copy_file(sample, path);
+            paths.append(QString::fromStdString(path.string()));
+        }
+    }
+};
+
+Files &TheFiles()
+{
+    static Files files;
+    return files;
+}
+
+void FitAll(const PreviewModel &model, QTableView &view, int which)
+{
+    const QFontMetrics metrics = view.fontMetrics();
+    const auto width = [&metrics](const QString &text) { return metrics.horizontalAdvance(text); };
+    for (int column = 1; column < PreviewModel::kColumnCount; ++column) {
+        if (which == 0 || which == column) {
+            view.horizontalHeader()->resizeSection(column, FitColumnWidth(model, column, width));
+        }
+    }
+}
+
+void Refresh(benchmark::State &state, const ExpansionSettings &settings, int which)
+{
+    PreviewModel model;
+    model.SetFiles(TheFiles().paths);
+    QTableView view;
+    view.setModel(&model);
+    view.resize(900, 400);
+    view.show();
+    CReelcapctrl tagCtrl;
+    const OldValueReader reader = [&tagCtrl](const QString &path, int field) {
+        return ReadOldValue(tagCtrl, path, field);
+    };
+    std::array<bool, 6> previewed{};
+    // One untimed pass fills the tag store's cache, as the dialog's opening refresh does.
+    RefreshPreview(model, settings, which, reader, previewed);
+    for (auto _ : state) {
+        RefreshPreview(model, settings, which, reader, previewed);
+        FitAll(model, view, which);
+        QApplication::processEvents();
+    }
+    state.counters["rows"] = kRows;
+}
+
+void BM_OneColumnWithoutOldValues(benchmark::State &state)
+{
+    ExpansionSettings settings;
+    settings.templates = {QStringLiteral("{F} - part {C}"), {}, {}, {}, {}, {}};
+    settings.counterDigits = 3;
+    Refresh(state, settings, 1);
+}
+
+void BM_SixColumnsWithOldValues(benchmark::State &state)
+{
+    ExpansionSettings settings;
+    settings.templates.fill(QStringLiteral("{N}"));
+    Refresh(state, settings, 0);
+}
+
+BENCHMARK(BM_OneColumnWithoutOldValues)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SixColumnsWithOldValues)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM",
+            qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
