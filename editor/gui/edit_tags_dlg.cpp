@@ -407,8 +407,14 @@ void CEditTagsDlg::SaveHistory()
 
 void CEditTagsDlg::PostRefresh(int which)
 {
+    ++m_pendingRefreshes;
     QMetaObject::invokeMethod(
-        this, [this, which] { OnRefreshPreview(which); }, Qt::QueuedConnection);
+        this,
+        [this, which] {
+            --m_pendingRefreshes;
+            OnRefreshPreview(which);
+        },
+        Qt::QueuedConnection);
 }
 
 void CEditTagsDlg::OnRefreshPreview(int which)
@@ -455,6 +461,11 @@ void CEditTagsDlg::FitPreviewColumns(int which)
 
 void CEditTagsDlg::OnOK()
 {
+    // A key typed just before Enter may still have its refresh queued; what is written must
+    // be what was typed, so the queued refreshes run first, in order.
+    if (m_pendingRefreshes > 0) {
+        QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+    }
     {
         WaitCursor wait;
         CProgressWnd progress(this);

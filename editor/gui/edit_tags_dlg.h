@@ -105,6 +105,7 @@ private:
     std::array<int, qm::editor::PreviewModel::kColumnCount> m_columnWidths{};
     bool m_opened = false;
     bool m_showingMessage = false;
+    int m_pendingRefreshes = 0;
     /// Outer minus client size, known once the window system has framed the window.
     QSize m_frameExtra;
     bool m_frameChecked = false;

@@ -2,11 +2,14 @@
 // SPDX-FileCopyrightText: 2026 Bluefern
 #include "editor/gui/progress_wnd.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QProgressBar>
 #include <QScreen>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace {
 
@@ -59,6 +62,13 @@ bool CProgressWnd::Create()
     }
     show();
     raise();
+    // The loops that drive this window do not return to the event loop, and some window
+    // systems show a window only after answering it; wait briefly for that answer.
+    QElapsedTimer waited;
+    waited.start();
+    while (windowHandle() != nullptr && !windowHandle()->isExposed() && waited.elapsed() < 250) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
+    }
     PaintNow();
     return isVisible();
 }

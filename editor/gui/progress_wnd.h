@@ -22,8 +22,10 @@ public:
     /// `parent`: the window it is centred on and owned by (none: centred on the screen).
     explicit CProgressWnd(QWidget *parent);
 
-    /// Shows the window modeless, centred on its parent, and paints it at once. Returns true
-    /// when the window is shown.
+    /// Shows the window modeless, centred on its parent, and paints it at once. Where the
+    /// window system answers a new window asynchronously (X11), events other than user input
+    /// are handled for up to a quarter second until it is on screen, so queued calls may run
+    /// inside. Returns true when the window is shown.
     bool Create();
 
     /// Range 0..count.

@@ -370,9 +370,12 @@ private slots:
         const QStringList paths = {QString::fromStdString(bad.string()),
                                    QString::fromStdString(good.string())};
         Editor e(paths);
-        e.dlg->SetTemplate(0, QStringLiteral("New"));
+        e.dlg->SetTemplate(0, QStringLiteral("Ne"));
         e.Open();
-        QTest::keyClick(e.Combo(1021)->lineEdit(), Qt::Key_Return);
+        // "Start!" straight after an edit, before its refresh has had a turn: the edit counts.
+        e.Combo(1021)->lineEdit()->end(false);
+        e.Combo(1021)->lineEdit()->insert(QStringLiteral("w"));
+        e.dlg->OnOK();
         QApplication::processEvents();
         QCOMPARE(e.messages.Shown().size(), 1);
         QVERIFY(e.messages.Shown().first().text.contains(QStringLiteral("not-an-avi.avi")));
