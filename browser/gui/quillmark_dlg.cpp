@@ -2,8 +2,441 @@
 // SPDX-FileCopyrightText: 2026 Bluefern
 #include "browser/gui/quillmark_dlg.h"
 
+#include "about/about_dlg.h"
+#include "app/core/message_sink.h"
+#include "app/core/settings_store.h"
+#include "browser/core/edit_seed.h"
+#include "browser/core/file_listing.h"
+#include "browser/core/main_layout.h"
+#include "browser/core/tag_merge.h"
+#include "browser/gui/dir_tree_ctrl.h"
+#include "editor/gui/edit_tags_dlg.h"
+#include "editor/gui/progress_wnd.h"
+
+#include <QAction>
+#include <QDir>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTableWidget>
+
+#include <algorithm>
+
+using namespace qm::browser;
+
+namespace {
+
+const QString kSection = QStringLiteral("Settings");
+
+// What a maximized or minimized window records as its position, so that the next start
+// opens maximized (the window system reports no negative position of its own for them).
+constexpr int kNoNormalPosition = -1;
+
+QString ObjectName(int id)
+{
+    return QString::number(id);
+}
+
+QLabel *MakeLabel(QWidget *parent, int id, const QString &text, Qt::Alignment alignment)
+{
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(ObjectName(id));
+    label->setTextFormat(Qt::PlainText);
+    label->setAlignment(alignment);
+    return label;
+}
+
+} // namespace
+
 CQuillmarkDlg::CQuillmarkDlg(const AppServices &services, QWidget *parent)
     : QDialog(parent), m_services(services)
 {
+    CreateControls(nullptr);
+}
+
+CQuillmarkDlg::CQuillmarkDlg(const AppServices &services, FolderSource &folders, QWidget *parent)
+    : QDialog(parent), m_services(services)
+{
+    CreateControls(&folders);
+}
+
+CQuillmarkDlg::~CQuillmarkDlg() = default;
+
+void CQuillmarkDlg::CreateControls(FolderSource *folders)
+{
     setWindowTitle(QStringLiteral("Quillmark"));
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
+    setSizeGripEnabled(false);
+
+    // Created in this order so that the group box lies beneath the fields it frames.
+    MakeLabel(this, MainId::PathLabel, QStringLiteral("Path :"), Qt::AlignCenter);
+    m_pathText = MakeLabel(this, MainId::PathText, QString(), Qt::AlignLeft | Qt::AlignVCenter);
+    m_pathText->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    m_pathText->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
+    m_wndFolderTree =
+        folders != nullptr ? new CDirTreeCtrl(*folders, this) : new CDirTreeCtrl(this);
+    m_wndFolderTree->setObjectName(ObjectName(MainId::FolderTree));
+
+    m_wndFileList = new QTableWidget(0, 2, this);
+    m_wndFileList->setObjectName(ObjectName(MainId::FileList));
+    m_wndFileList->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_wndFileList->setSelectionBehavior(QAbstractItemView::SelectRows);
+    // Names are not edited here: renaming a file is not this window's business.
+    m_wndFileList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_wndFileList->verticalHeader()->hide();
+    m_wndFileList->horizontalHeader()->setSectionsClickable(false);
+    m_wndFileList->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    m_wndFileList->setWordWrap(false);
+    m_wndFileList->installEventFilter(this);
+    m_wndFileList->viewport()->installEventFilter(this);
+
+    auto *group = new QGroupBox(QStringLiteral(" Tag Fields "), this);
+    group->setObjectName(ObjectName(MainId::TagGroup));
+    group->setAlignment(Qt::AlignHCenter);
+
+    const int labelIds[6] = {MainId::TitleLabel,   MainId::AuthorLabel,   MainId::CopyrightLabel,
+                             MainId::CommentLabel, MainId::CategoryLabel, MainId::GenreLabel};
+    const QString labelTexts[6] = {QStringLiteral("Title :"),     QStringLiteral("Author :"),
+                                   QStringLiteral("Copyright :"), QStringLiteral("Comment :"),
+                                   QStringLiteral("Category :"),  QStringLiteral("Genre :")};
+    for (int i = 0; i < 6; ++i) {
+        MakeLabel(this, labelIds[i], labelTexts[i], Qt::AlignRight | Qt::AlignVCenter);
+        auto *field = new QLineEdit(this);
+        field->setObjectName(ObjectName(kTagFieldIds[i]));
+        field->setReadOnly(true);
+        m_tagFields[static_cast<size_t>(i)] = field;
+    }
+    m_editTags = new QPushButton(QStringLiteral("Edit Tag(s)"), this);
+    m_editTags->setObjectName(ObjectName(MainId::EditTags));
+    m_editTags->setFlat(true);
+
+    connect(m_wndFolderTree, &CDirTreeCtrl::FolderSelChanged, this,
+            &CQuillmarkDlg::OnFolderSelChanged);
+    connect(m_editTags, &QPushButton::clicked, this, &CQuillmarkDlg::OnEditTags);
+
+    // Linux has no window menu that a program may extend: the About command sits in the
+    // window's own context menu and on F1.
+    auto *about = new QAction(QStringLiteral("&About Quillmark..."), this);
+    about->setObjectName(QStringLiteral("aboutAction"));
+    about->setShortcut(QKeySequence::HelpContents);
+    about->setShortcutContext(Qt::WindowShortcut);
+    connect(about, &QAction::triggered, this, &CQuillmarkDlg::OnAbout);
+    addAction(about);
+    setContextMenuPolicy(Qt::ActionsContextMenu);
+}
+
+void CQuillmarkDlg::setVisible(bool visible)
+{
+    if (visible && !m_initialised) {
+        m_initialised = true;
+        OnInitDialog();
+    }
+    QDialog::setVisible(visible);
+}
+
+std::array<QString *, 6> CQuillmarkDlg::TagMembers()
+{
+    return {&m_strTitle, &m_strAuthor, &m_strCopyright, &m_strComment, &m_strCategory, &m_strGenre};
+}
+
+std::array<QString, 6> CQuillmarkDlg::DisplayedTags() const
+{
+    return {m_strTitle, m_strAuthor, m_strCopyright, m_strComment, m_strCategory, m_strGenre};
+}
+
+void CQuillmarkDlg::DoDataExchange(bool saveAndValidate)
+{
+    const auto members = TagMembers();
+    if (saveAndValidate) {
+        // The path text only shows theFolderPath; it is never read back.
+        for (size_t i = 0; i < members.size(); ++i) {
+            *members[i] = m_tagFields[i]->text();
+        }
+        return;
+    }
+    m_pathText->setText(QDir::toNativeSeparators(m_services.folderPath));
+    for (size_t i = 0; i < members.size(); ++i) {
+        m_tagFields[i]->setText(*members[i]);
+        m_tagFields[i]->setCursorPosition(0);
+    }
+}
+
+void CQuillmarkDlg::OnInitDialog()
+{
+    DoDataExchange(false);
+
+    m_hIcon = QIcon(QStringLiteral(":/icons/quillmark.png"));
+    if (!m_hIcon.isNull()) {
+        setWindowIcon(m_hIcon);
+    }
+
+    // The window's own size before restoring: 434 by 327 dialog units of its font, centred
+    // on the screen it opens on.
+    const QFontMetrics metrics(font());
+    const QSize templateSize(434 * std::max(1, metrics.averageCharWidth()) / 4,
+                             327 * std::max(1, metrics.height()) / 8);
+    const QRect screenRect = screen() != nullptr ? screen()->availableGeometry() : QRect();
+    QRect centred(QPoint(0, 0), templateSize);
+    centred.moveCenter(screenRect.center());
+
+    const WindowPlacement placement = RestorePlacement(m_services.settings, centred);
+    const QSize frameExtra = frameGeometry().size() - size();
+    setMinimumSize(kMinWidth - frameExtra.width(), kMinHeight - frameExtra.height());
+    if (placement.maximized) {
+        setGeometry(QRect(placement.frame.topLeft(), placement.frame.size() - frameExtra));
+        setWindowState(windowState() | Qt::WindowMaximized);
+    } else {
+        m_restoredFrameSize = placement.frame.size();
+        move(placement.frame.topLeft());
+        resize(placement.frame.size() - frameExtra);
+        OnSize(width(), height());
+    }
+
+    m_wndFileList->setHorizontalHeaderLabels({QStringLiteral("File name"), QStringLiteral("Size")});
+    const int clientWidth = m_wndFileList->width() - 2 * m_wndFileList->frameWidth();
+    const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    m_wndFileList->setColumnWidth(0, std::max(0, clientWidth - scrollBar - kSizeColumnWidth));
+    m_wndFileList->setColumnWidth(1, kSizeColumnWidth);
+    m_wndFileList->setShowGrid(true);
+
+    m_wndFolderTree->InitTree();
+
+    m_services.folderPath =
+        m_services.settings.GetString(kSection, QStringLiteral("Last Path"), QString());
+    const QString lastPath = m_services.folderPath;
+    m_wndFolderTree->ExpandToPath(lastPath);
+}
+
+void CQuillmarkDlg::OnSize(int cx, int cy)
+{
+    if (!m_initialised || m_wndFileList == nullptr) {
+        return;
+    }
+    const QList<ControlPlacement> layout = MainWindowLayout(cx, cy);
+    for (const ControlPlacement &placement : layout) {
+        if (auto *control =
+                findChild<QWidget *>(ObjectName(placement.id), Qt::FindDirectChildrenOnly)) {
+            control->setGeometry(placement.rect);
+        }
+    }
+    const QRect list = PlacementOf(layout, MainId::FileList);
+    const int scrollBar = m_wndFileList->verticalScrollBar()->isVisible()
+                              ? m_wndFileList->verticalScrollBar()->width()
+                              : 0;
+    const int clientWidth = list.width() - 2 * m_wndFileList->frameWidth() - scrollBar;
+    m_wndFileList->setColumnWidth(0, std::max(0, clientWidth - kSizeColumnWidth));
+    update();
+
+    const QSize frameExtra = frameGeometry().size() - size();
+    setMinimumSize(kMinWidth - frameExtra.width(), kMinHeight - frameExtra.height());
+    if (!m_bFirstLayout && !(windowState() & (Qt::WindowMaximized | Qt::WindowMinimized))) {
+        m_services.settings.WriteInt(kSection, QStringLiteral("Size X"), frameGeometry().width());
+        m_services.settings.WriteInt(kSection, QStringLiteral("Size Y"), frameGeometry().height());
+    }
+    m_bFirstLayout = false;
+}
+
+void CQuillmarkDlg::OnMove()
+{
+    if (m_bFirstLayout) {
+        return;
+    }
+    QPoint position = frameGeometry().topLeft();
+    if (windowState() & (Qt::WindowMaximized | Qt::WindowMinimized)) {
+        position = QPoint(kNoNormalPosition, kNoNormalPosition);
+    }
+    m_services.settings.WriteInt(kSection, QStringLiteral("Position X"), position.x());
+    m_services.settings.WriteInt(kSection, QStringLiteral("Position Y"), position.y());
+}
+
+void CQuillmarkDlg::resizeEvent(QResizeEvent *event)
+{
+    QDialog::resizeEvent(event);
+    OnSize(width(), height());
+}
+
+void CQuillmarkDlg::moveEvent(QMoveEvent *event)
+{
+    QDialog::moveEvent(event);
+    OnMove();
+}
+
+void CQuillmarkDlg::changeEvent(QEvent *event)
+{
+    QDialog::changeEvent(event);
+    // Maximizing or minimizing need not move the window; record the state change itself.
+    if (event->type() == QEvent::WindowStateChange && m_initialised) {
+        OnMove();
+    }
+}
+
+void CQuillmarkDlg::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    // The frame's size is known only once the window exists on screen: keep the restored
+    // outer size by taking it off the client area now.
+    if (m_restoredFrameSize.isValid() && !isMaximized()) {
+        const QSize frameExtra = frameGeometry().size() - size();
+        if (!frameExtra.isNull()) {
+            resize(m_restoredFrameSize - frameExtra);
+        }
+    }
+    m_restoredFrameSize = QSize();
+}
+
+void CQuillmarkDlg::keyPressEvent(QKeyEvent *event)
+{
+    // Enter ends the window like Esc (the dialog's OK); a focused button takes Enter itself.
+    if (event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier) {
+        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+            accept();
+            return;
+        }
+    }
+    QDialog::keyPressEvent(event);
+}
+
+bool CQuillmarkDlg::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_wndFileList && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        return OnFileListKeyDown(key->key(), key->modifiers());
+    }
+    if (watched == m_wndFileList->viewport() && event->type() == QEvent::MouseButtonRelease) {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        if (mouse->button() == Qt::LeftButton) {
+            OnFileListClick(mouse->position().toPoint());
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void CQuillmarkDlg::OnFolderSelChanged()
+{
+    const QModelIndex item = m_wndFolderTree->SelectedItem();
+    if (!item.isValid() || item.data(DirTreeModel::PlaceholderRole).toBool()) {
+        return;
+    }
+    QString folder = m_wndFolderTree->GetItemPath(item);
+    // "Computer" has no folder of its own: it lists the file system's root.
+    if (folder.isEmpty()) {
+        folder = QDir::rootPath();
+    }
+    if (!folder.endsWith(QLatin1Char('/'))) {
+        folder += QLatin1Char('/');
+    }
+    m_services.folderPath = folder;
+    DoDataExchange(false);
+    m_services.settings.WriteString(kSection, QStringLiteral("Last Path"), folder);
+
+    m_wndFileList->clearContents();
+    m_wndFileList->setRowCount(0);
+    const QList<ListedFile> files = ListAviFiles(folder);
+    m_wndFileList->setRowCount(static_cast<int>(files.size()));
+    int row = 0;
+    for (const ListedFile &file : files) {
+        auto *name = new QTableWidgetItem(file.name);
+        auto *size = new QTableWidgetItem(SizeText(file.size));
+        size->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        m_wndFileList->setItem(row, 0, name);
+        m_wndFileList->setItem(row, 1, size);
+        ++row;
+    }
+}
+
+void CQuillmarkDlg::OnFileListClick(const QPoint &pos)
+{
+    if (m_wndFileList->indexAt(pos).isValid()) {
+        PostReadTags();
+    }
+}
+
+bool CQuillmarkDlg::OnFileListKeyDown(int key, Qt::KeyboardModifiers modifiers)
+{
+    const bool navigation = key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_Home ||
+                            key == Qt::Key_End || key == Qt::Key_PageUp || key == Qt::Key_PageDown;
+    // Digits and letters move the selection by type-ahead.
+    const bool typeAhead =
+        (key >= Qt::Key_0 && key <= Qt::Key_9) || (key >= Qt::Key_A && key <= Qt::Key_Z);
+    if (navigation || typeAhead) {
+        PostReadTags();
+    }
+    if (key == Qt::Key_A && (modifiers & Qt::ControlModifier)) {
+        m_wndFileList->selectAll();
+        return true;
+    }
+    return false;
+}
+
+void CQuillmarkDlg::PostReadTags()
+{
+    QMetaObject::invokeMethod(this, &CQuillmarkDlg::OnReadTags, Qt::QueuedConnection);
+}
+
+QStringList CQuillmarkDlg::SelectedNames() const
+{
+    QList<int> rows;
+    const QModelIndexList selected = m_wndFileList->selectionModel()->selectedRows(0);
+    for (const QModelIndex &index : selected) {
+        rows.append(index.row());
+    }
+    std::sort(rows.begin(), rows.end());
+    QStringList names;
+    for (int row : rows) {
+        if (const QTableWidgetItem *item = m_wndFileList->item(row, 0)) {
+            names.append(item->text());
+        }
+    }
+    return names;
+}
+
+void CQuillmarkDlg::OnReadTags()
+{
+    CProgressWnd progress(this);
+    progress.Create();
+    DoDataExchange(true);
+    const ReadTagsResult result =
+        ReadMergedTags(m_services.tagCtrl, m_services.folderPath, SelectedNames(), progress);
+    if (!result.ok) {
+        // The fields keep what they showed before this read.
+        m_services.messages.Show(QStringLiteral("The tags of \"%1\" cannot be read:\n%2")
+                                     .arg(result.failedName, result.error),
+                                 QStringLiteral("Quillmark"), MessageIcon::Error);
+        return;
+    }
+    const auto members = TagMembers();
+    for (size_t i = 0; i < members.size(); ++i) {
+        *members[i] = result.tags[i];
+    }
+    DoDataExchange(false);
+}
+
+void CQuillmarkDlg::OnEditTags()
+{
+    CEditTagsDlg dialog(m_services, this);
+    for (const QString &name : SelectedNames()) {
+        dialog.AddFile(m_services.folderPath + name);
+    }
+    const int year = CurrentLocalYear();
+    const auto tags = DisplayedTags();
+    for (int slot = 0; slot < 6; ++slot) {
+        dialog.SetTemplate(slot, SeedTemplate(slot, tags[static_cast<size_t>(slot)], year));
+    }
+    if (dialog.exec() == QDialog::Accepted) {
+        PostReadTags();
+    }
+    m_wndFileList->setFocus();
+}
+
+void CQuillmarkDlg::OnAbout()
+{
+    CAboutDlg about(this);
+    about.exec();
 }

@@ -5,15 +5,87 @@
 #include "app/core/app_services.h"
 
 #include <QDialog>
+#include <QIcon>
+
+#include <array>
+
+class CDirTreeCtrl;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableWidget;
+
+namespace qm::browser {
+class FolderSource;
+}
 
 /// The main window: the folder browser shown when the program starts without file arguments.
+/// A folder tree on the left, the AVI files of the selected folder on the right, below them
+/// the merged tags of the selected files in six read-only fields and "Edit Tag(s)".
+///
+/// It restores its place, size and last folder when shown and records them in section
+/// "Settings" as they change ("Position X", "Position Y", "Size X", "Size Y", "Last Path").
+/// Enter and Esc close it. "&About Quillmark..." is in the window's context menu and on F1.
 class CQuillmarkDlg : public QDialog
 {
     Q_OBJECT
 
 public:
     explicit CQuillmarkDlg(const AppServices &services, QWidget *parent = nullptr);
+    /// As above, with the folder tree reading `folders` (which must outlive the window).
+    CQuillmarkDlg(const AppServices &services, qm::browser::FolderSource &folders, QWidget *parent);
+    ~CQuillmarkDlg() override;
+
+    /// Runs the restore steps the first time the window is shown.
+    void setVisible(bool visible) override;
+
+    /// The six displayed tag values, Title to Genre (" ": the selected files differ).
+    std::array<QString, 6> DisplayedTags() const;
+
+public slots:
+    /// Shows the About box modally.
+    void OnAbout();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void CreateControls(qm::browser::FolderSource *folders);
+    void DoDataExchange(bool saveAndValidate);
+    void OnInitDialog();
+    void OnSize(int cx, int cy);
+    void OnMove();
+    void OnFolderSelChanged();
+    void OnFileListClick(const QPoint &pos);
+    bool OnFileListKeyDown(int key, Qt::KeyboardModifiers modifiers);
+    void PostReadTags();
+    void OnReadTags();
+    void OnEditTags();
+    QStringList SelectedNames() const;
+    std::array<QString *, 6> TagMembers();
+
     AppServices m_services;
+
+    QIcon m_hIcon;
+    CDirTreeCtrl *m_wndFolderTree = nullptr;
+    QTableWidget *m_wndFileList = nullptr;
+    QString m_strTitle;
+    QString m_strAuthor;
+    QString m_strCopyright;
+    QString m_strComment;
+    QString m_strCategory;
+    QString m_strGenre;
+    bool m_bFirstLayout = true;
+
+    bool m_initialised = false;
+    /// The outer size restored on opening, kept until the frame's size is known.
+    QSize m_restoredFrameSize;
+    QLabel *m_pathText = nullptr;
+    std::array<QLineEdit *, 6> m_tagFields{};
+    QPushButton *m_editTags = nullptr;
 };
