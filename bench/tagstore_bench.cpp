@@ -3,6 +3,7 @@
 // Figures for the tag store.
 //   tagstore_bench read <folder> [rounds]  reads the six tags of every .avi in the folder
 //   tagstore_bench write <file> [rounds]   writes six new tags into one file, round after round
+//   tagstore_bench rewrite <file>          writes tags too large for the file's free space once
 #include "tagstore/avi_writer.h"
 #include "tagstore/file_ops.h"
 #include "tagstore/reelcap_ctrl.h"
@@ -210,12 +211,31 @@ int Write(const std::filesystem::path &file, int rounds)
     return 0;
 }
 
+/// One write of tags too large for the free space next to the old list: a full rewrite.
+int Rewrite(const std::filesystem::path &file)
+{
+    qm::tagstore::TagSet tags;
+    tags.values = {u"Rewritten", u"Author", u"© 2026", std::u16string(3000, u'c'), u"Category",
+                   u"Genre"};
+    const auto start = Clock::now();
+    const qm::tagstore::WriteResult result = qm::tagstore::WriteAviTags(
+        qm::tagstore::SystemFileOps(), file, tags);
+    const double seconds = Seconds(Clock::now() - start);
+    if (!qm::tagstore::Succeeded(result.status)) {
+        std::fprintf(stderr, "rewrite failed: %s\n", result.detail.c_str());
+        return 1;
+    }
+    std::printf("tags outgrowing the padding %.2f s (%s)\n", seconds,
+                result.status == qm::tagstore::TagStatus::Rewritten ? "rewritten" : "in place");
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: %s read <folder> [rounds] | write <file> [rounds]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s read <folder> [rounds] | write <file> [rounds] | rewrite <file>\n", argv[0]);
         return 2;
     }
     const std::string mode = argv[1];
@@ -224,6 +244,8 @@ int main(int argc, char **argv)
         return Read(argv[2], rounds);
     if (mode == "write")
         return Write(argv[2], rounds);
+    if (mode == "rewrite")
+        return Rewrite(argv[2]);
     std::fprintf(stderr, "unknown mode %s\n", mode.c_str());
     return 2;
 }

@@ -43,6 +43,7 @@ write_figures() { # file, label
     local before after
     before=$(ffmpeg -v error -i "$file" -map 0 -c copy -f framemd5 - | md5sum)
     "$bench" write "$file" 7
+    "$bench" rewrite "$file"
     after=$(ffmpeg -v error -i "$file" -map 0 -c copy -f framemd5 - | md5sum)
     [ "$before" = "$after" ] && echo "packets unchanged           yes" || echo "packets unchanged           NO"
     local t0 t1

@@ -5,6 +5,7 @@
 // missing.
 #include "tagstore/avi_reader.h"
 #include "tagstore/avi_writer.h"
+#include "tagstore/riff/bytes.h"
 
 #include "tests/support/avi_builder.h"
 
@@ -168,6 +169,29 @@ TEST_F(RealToolsTest, RefusedAndNoChangeWritesLeaveTheFileByteIdentical)
     EXPECT_EQ(WriteAviTags(SystemFileOps(), path, big).status, TagStatus::Damaged);
     EXPECT_EQ(test::ReadFileBytes(path), bytes.substr(0, bytes.size() / 2));
     EXPECT_EQ(ReadAviTags(SystemFileOps(), path).tags, current);
+}
+
+TEST_F(RealToolsTest, StreamedFfmpegFileIsEditedOnlyInPlace)
+{
+    // Written to a pipe, ffmpeg cannot go back to fill in the RIFF and movi sizes.
+    const auto path = m_folder / "piped.avi";
+    const ShellRun made = Shell("ffmpeg -v error -y -f lavfi -i testsrc=size=64x48:rate=10 -t 1 "
+                                "-c:v mpeg4 -metadata title=Piped -f avi - > "
+                                + Quote(path));
+    ASSERT_EQ(made.status, 0);
+    ASSERT_EQ(ReadAviTags(SystemFileOps(), path).tags[Field::Title], u"Piped");
+    const std::string bytes = test::ReadFileBytes(path);
+    ASSERT_EQ(GetLe32(bytes.data() + 4), 0xFFFFFFFFU);
+
+    TagSet big = kOurs;
+    big[Field::Comment] = std::u16string(3000, u'c');
+    EXPECT_EQ(WriteAviTags(SystemFileOps(), path, big).status, TagStatus::Streamed);
+    EXPECT_EQ(test::ReadFileBytes(path), bytes);
+
+    const std::string packets = FrameMd5(path);
+    ASSERT_EQ(WriteAviTags(SystemFileOps(), path, kOurs).status, TagStatus::WrittenInPlace);
+    ExpectFfprobeShows(path);
+    EXPECT_EQ(FrameMd5(path), packets);
 }
 
 TEST_F(RealToolsTest, GstreamerFileWithoutPaddingIsRewrittenAndStillPlays)
