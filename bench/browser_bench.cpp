@@ -17,91 +17,97 @@ namespace {
 
 constexpr int kFiles = 10'000;
 
-class NoProgress : public ProgressSink {
+class NoProgress : public ProgressSink
+{
 public:
-  void SetRange(int) override {}
-  void SetText(const QString &) override {}
-  void SetPosition(int) override {}
+    void SetRange(int) override {}
+    void SetText(const QString &) override {}
+    void SetPosition(int) override {}
 };
 
 /// A folder of kFiles small tagged AVI files, made once for every benchmark.
-struct Folder {
-  qm::test::TempFolder temp;
-  QString path;
-  QStringList names;
+struct Folder
+{
+    qm::test::TempFolder temp;
+    QString path;
+    QStringList names;
 
-  Folder() {
-    path = QString::fromStdString(temp.Path().string()) + QLatin1Char('/');
-    for (int i = 0; i < kFiles; ++i) {
-      qm::test::AviSpec spec;
-      const std::string n = std::to_string(i % 7);
-      spec.info = {{"INAM", "Clip " + std::to_string(i) + '\0'},
-                   {"IART", "Ann\0"},
-                   {"ICOP", "(c) 2026\0"},
-                   {"ISBJ", "Movie " + n + '\0'}};
-      const std::string name = "clip" + std::to_string(i) + ".avi";
-      qm::test::WriteFileBytes(temp / name, qm::test::BuildAvi(spec));
-      names.append(QString::fromStdString(name));
+    Folder()
+    {
+        path = QString::fromStdString(temp.Path().string()) + QLatin1Char('/');
+        for (int i = 0; i < kFiles; ++i) {
+            qm::test::AviSpec spec;
+            const std::string n = std::to_string(i % 7);
+            spec.info = {{"INAM", "Clip " + std::to_string(i) + '\0'},
+                         {"IART", "Ann\0"},
+                         {"ICOP", "(c) 2026\0"},
+                         {"ISBJ", "Movie " + n + '\0'}};
+            const std::string name = "clip" + std::to_string(i) + ".avi";
+            qm::test::WriteFileBytes(temp / name, qm::test::BuildAvi(spec));
+            names.append(QString::fromStdString(name));
+        }
     }
-  }
 };
 
-Folder &TheFolder() {
-  static Folder folder;
-  return folder;
+Folder &TheFolder()
+{
+    static Folder folder;
+    return folder;
 }
 
-void CheckMerged(benchmark::State &state,
-                 const qm::browser::ReadTagsResult &result) {
-  if (!result.ok || result.tags[0] != qm::browser::kDiffers ||
-      result.tags[1] != u"Ann") {
-    state.SkipWithError("unexpected merge result");
-  }
+void CheckMerged(benchmark::State &state, const qm::browser::ReadTagsResult &result)
+{
+    if (!result.ok || result.tags[0] != qm::browser::kDiffers || result.tags[1] != u"Ann") {
+        state.SkipWithError("unexpected merge result");
+    }
 }
 
 // What every selection change does: read the six tags of each selected file and
 // fold them, with the one tag component the program keeps for its whole run
 // (files read before).
-void BM_ReadAndMergeSelection(benchmark::State &state) {
-  Folder &folder = TheFolder();
-  CReelcapctrl tagCtrl;
-  NoProgress progress;
-  qm::browser::ReadMergedTags(tagCtrl, folder.path, folder.names, progress);
-  for (auto _ : state) {
-    const auto result = qm::browser::ReadMergedTags(tagCtrl, folder.path,
-                                                    folder.names, progress);
-    CheckMerged(state, result);
-  }
-  state.SetItemsProcessed(state.iterations() * kFiles);
+void BM_ReadAndMergeSelection(benchmark::State &state)
+{
+    Folder &folder = TheFolder();
+    CReelcapctrl tagCtrl;
+    NoProgress progress;
+    qm::browser::ReadMergedTags(tagCtrl, folder.path, folder.names, progress);
+    for (auto _ : state) {
+        const auto result =
+            qm::browser::ReadMergedTags(tagCtrl, folder.path, folder.names, progress);
+        CheckMerged(state, result);
+    }
+    state.SetItemsProcessed(state.iterations() * kFiles);
 }
 BENCHMARK(BM_ReadAndMergeSelection)->Unit(benchmark::kMillisecond);
 
 // The first read of a selection: a fresh component parses every file (the
 // system's file cache is warm).
-void BM_ReadAndMergeSelectionFirstTime(benchmark::State &state) {
-  Folder &folder = TheFolder();
-  NoProgress progress;
-  for (auto _ : state) {
-    CReelcapctrl tagCtrl;
-    const auto result = qm::browser::ReadMergedTags(tagCtrl, folder.path,
-                                                    folder.names, progress);
-    CheckMerged(state, result);
-  }
-  state.SetItemsProcessed(state.iterations() * kFiles);
+void BM_ReadAndMergeSelectionFirstTime(benchmark::State &state)
+{
+    Folder &folder = TheFolder();
+    NoProgress progress;
+    for (auto _ : state) {
+        CReelcapctrl tagCtrl;
+        const auto result =
+            qm::browser::ReadMergedTags(tagCtrl, folder.path, folder.names, progress);
+        CheckMerged(state, result);
+    }
+    state.SetItemsProcessed(state.iterations() * kFiles);
 }
 BENCHMARK(BM_ReadAndMergeSelectionFirstTime)->Unit(benchmark::kMillisecond);
 
 // Selecting a folder of kFiles AVI files: search, filter and sort.
-void BM_ListFolder(benchmark::State &state) {
-  Folder &folder = TheFolder();
-  for (auto _ : state) {
-    const auto files = qm::browser::ListAviFiles(folder.path);
-    if (files.size() != kFiles) {
-      state.SkipWithError("wrong listing");
+void BM_ListFolder(benchmark::State &state)
+{
+    Folder &folder = TheFolder();
+    for (auto _ : state) {
+        const auto files = qm::browser::ListAviFiles(folder.path);
+        if (files.size() != kFiles) {
+            state.SkipWithError("wrong listing");
+        }
+        benchmark::DoNotOptimize(files);
     }
-    benchmark::DoNotOptimize(files);
-  }
-  state.SetItemsProcessed(state.iterations() * kFiles);
+    state.SetItemsProcessed(state.iterations() * kFiles);
 }
 BENCHMARK(BM_ListFolder)->Unit(benchmark::kMillisecond);
 

@@ -101,7 +101,7 @@ bool CDirTreeCtrl::ExpandToPath(const QString &path)
         return false;
     }
     setCurrentIndex(*item);
-    scrollTo(*item);
+    scrollTo(*item, QAbstractItemView::PositionAtCenter);
     return true;
 }
 

@@ -9,6 +9,7 @@
 #include "browser/core/file_listing.h"
 #include "browser/core/main_layout.h"
 #include "browser/core/tag_merge.h"
+#include "browser/core/throttled_progress.h"
 #include "browser/gui/dir_tree_ctrl.h"
 #include "editor/gui/edit_tags_dlg.h"
 #include "editor/gui/progress_wnd.h"
@@ -91,6 +92,10 @@ void CQuillmarkDlg::CreateControls(FolderSource *folders)
     // Names are not edited here: renaming a file is not this window's business.
     m_wndFileList->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_wndFileList->verticalHeader()->hide();
+    // Fixed, compact rows keep a folder of thousands of files cheap to lay out.
+    m_wndFileList->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_wndFileList->verticalHeader()->setDefaultSectionSize(m_wndFileList->fontMetrics().height() +
+                                                           6);
     m_wndFileList->horizontalHeader()->setSectionsClickable(false);
     m_wndFileList->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
     m_wndFileList->setWordWrap(false);
@@ -399,11 +404,14 @@ QStringList CQuillmarkDlg::SelectedNames() const
 
 void CQuillmarkDlg::OnReadTags()
 {
-    CProgressWnd progress(this);
-    progress.Create();
-    DoDataExchange(true);
-    const ReadTagsResult result =
-        ReadMergedTags(m_services.tagCtrl, m_services.folderPath, SelectedNames(), progress);
+    ReadTagsResult result;
+    {
+        CProgressWnd progress(this);
+        progress.Create();
+        ThrottledProgress shown(progress);
+        DoDataExchange(true);
+        result = ReadMergedTags(m_services.tagCtrl, m_services.folderPath, SelectedNames(), shown);
+    }
     if (!result.ok) {
         // The fields keep what they showed before this read.
         m_services.messages.Show(QStringLiteral("The tags of \"%1\" cannot be read:\n%2")

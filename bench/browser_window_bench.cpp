@@ -1,0 +1,72 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 Bluefern
+#include "browser/core/tag_merge.h"
+#include "browser/core/throttled_progress.h"
+#include "editor/gui/progress_wnd.h"
+#include "tagstore/reelcap_ctrl.h"
+#include "tests/support/avi_builder.h"
+
+#include <QApplication>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int kFiles = 10'000;
+
+struct Folder
+{
+    qm::test::TempFolder temp;
+    QString path;
+    QStringList names;
+
+    Folder()
+    {
+        path = QString::fromStdString(temp.Path().string()) + QLatin1Char('/');
+        for (int i = 0; i < kFiles; ++i) {
+            qm::test::AviSpec spec;
+            spec.info = {{"INAM", "Clip " + std::to_string(i) + '\0'}, {"IART", "Ann\0"}};
+            const std::string name = "clip" + std::to_string(i) + ".avi";
+            qm::test::WriteFileBytes(temp / name, qm::test::BuildAvi(spec));
+            names.append(QString::fromStdString(name));
+        }
+    }
+};
+
+Folder &TheFolder()
+{
+    static Folder folder;
+    return folder;
+}
+
+// One read of a 10,000-file selection as the main window runs it: progress window shown,
+// updated at most every 40 ms (state.range(0) == 1) or after every file (0).
+void BM_ReadSelectionWithProgressWindow(benchmark::State &state)
+{
+    Folder &folder = TheFolder();
+    CReelcapctrl tagCtrl;
+    const bool throttled = state.range(0) == 1;
+    for (auto _ : state) {
+        CProgressWnd window(nullptr);
+        window.Create();
+        qm::browser::ThrottledProgress slow(window);
+        ProgressSink &sink = throttled ? static_cast<ProgressSink &>(slow) : window;
+        const auto result = qm::browser::ReadMergedTags(tagCtrl, folder.path, folder.names, sink);
+        if (!result.ok) {
+            state.SkipWithError("read failed");
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kFiles);
+}
+BENCHMARK(BM_ReadSelectionWithProgressWindow)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

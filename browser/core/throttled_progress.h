@@ -1,0 +1,35 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 Bluefern
+#pragma once
+
+#include "app/core/progress_sink.h"
+
+#include <QElapsedTimer>
+
+namespace qm::browser {
+
+/// Passes progress on to another sink at most once per interval, so that a loop over
+/// thousands of small files does not spend its time painting. The range, the first item and
+/// the last position always go through.
+class ThrottledProgress : public ProgressSink
+{
+public:
+    /// `target` must outlive this object; `intervalMs` is the least time between updates.
+    explicit ThrottledProgress(ProgressSink &target, int intervalMs = 40);
+
+    void SetRange(int count) override;
+    void SetText(const QString &text) override;
+    void SetPosition(int position) override;
+
+private:
+    bool Due();
+
+    ProgressSink &m_target;
+    int m_intervalMs;
+    int m_count = 0;
+    QElapsedTimer m_sinceUpdate;
+    QString m_pendingText;
+    bool m_textPending = false;
+};
+
+} // namespace qm::browser
