@@ -13,6 +13,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -52,11 +53,13 @@ inline void PrintTo(const RunResult &r, std::ostream *os)
         << r.err.toStdString();
 }
 
-inline RunResult RunProgram(const QString &program, const QStringList &arguments,
-                            const QString &folder)
+inline RunResult
+RunProgram(const QString &program, const QStringList &arguments, const QString &folder,
+           const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment())
 {
     QProcess process;
     process.setWorkingDirectory(folder);
+    process.setProcessEnvironment(environment);
     process.start(program, arguments);
     RunResult result;
     if (!process.waitForFinished(120'000) || process.exitStatus() != QProcess::NormalExit) {
@@ -118,10 +121,16 @@ protected:
 
     QString Path(const QString &name) const { return m_dir.filePath(name); }
 
+    /// Runs the tool in the test's folder, with a settings folder of its own there
+    /// (ConfigFolder()), so that a tool that touched settings would be seen.
     RunResult Cli(const QStringList &arguments) const
     {
-        return RunProgram(kCli, arguments, m_dir.path());
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), ConfigFolder());
+        return RunProgram(kCli, arguments, m_dir.path(), environment);
     }
+
+    QString ConfigFolder() const { return m_dir.filePath(QStringLiteral("config")); }
 
     QByteArray Bytes(const QString &name) const
     {

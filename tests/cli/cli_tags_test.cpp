@@ -147,6 +147,9 @@ TEST_F(CliTest, SetWritesTagsKeepsOtherFieldsAndMediaData)
 
     EXPECT_EQ(PacketChecksums(kTagged), taggedPackets);
     EXPECT_EQ(PacketChecksums(kBraces), bracesPackets);
+
+    // The desktop program's settings and history lists are left alone.
+    EXPECT_FALSE(QDir(ConfigFolder()).exists());
 }
 
 TEST_F(CliTest, CaseAndSearchActOnOldValuesOfTheNamedFields)
