@@ -206,11 +206,15 @@ QString TableReport(const QList<FileReport> &rows, const QDir &base, int columns
             widths[column] = std::max(widths[column], TextWidth(line[column]));
         }
     }
-    // Narrow the widest column, one cell at a time, until the table fits the terminal.
+    // Narrow the widest tag column, one cell at a time, until the table fits the terminal;
+    // the file column, which tells the rows apart, only when no tag column can give more.
     const int gaps = int(kColumnGap.size()) * 6;
     int total = std::accumulate(widths.begin(), widths.end(), 0) + gaps;
     while (total > columns) {
-        int *widest = std::max_element(widths.begin(), widths.end());
+        int *widest = std::max_element(widths.begin() + 1, widths.end());
+        if (*widest <= kMinimumCellWidth) {
+            widest = &widths[0];
+        }
         if (*widest <= kMinimumCellWidth) {
             break;
         }
