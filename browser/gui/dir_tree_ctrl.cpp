@@ -63,7 +63,9 @@ CDirTreeCtrl::CDirTreeCtrl(qm::browser::FolderSource &source, QWidget *parent)
 
 CDirTreeCtrl::~CDirTreeCtrl()
 {
-    // The view lets go of the model before the model (a child object) goes.
+    // The view lets go of the model before the model (a child object) goes; the selection
+    // that vanishes with it is no change the window should act on.
+    blockSignals(true);
     setModel(nullptr);
 }
 

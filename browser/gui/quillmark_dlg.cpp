@@ -66,7 +66,12 @@ CQuillmarkDlg::CQuillmarkDlg(const AppServices &services, FolderSource &folders,
     CreateControls(&folders);
 }
 
-CQuillmarkDlg::~CQuillmarkDlg() = default;
+CQuillmarkDlg::~CQuillmarkDlg()
+{
+    // The controls go after this object has stopped being a CQuillmarkDlg: nothing they
+    // signal while going may reach it.
+    disconnect(m_wndFolderTree, nullptr, this, nullptr);
+}
 
 void CQuillmarkDlg::CreateControls(FolderSource *folders)
 {
