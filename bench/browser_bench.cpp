@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 Bluefern
 #include "app/core/progress_sink.h"
+#include "browser/core/dir_tree_model.h"
 #include "browser/core/file_listing.h"
 #include "browser/core/tag_merge.h"
 #include "tagstore/reelcap_ctrl.h"
@@ -110,6 +111,58 @@ void BM_ListFolder(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * kFiles);
 }
 BENCHMARK(BM_ListFolder)->Unit(benchmark::kMillisecond);
+
+class ManyFolders : public qm::browser::FolderSource
+{
+public:
+    explicit ManyFolders(int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            m_names.append(QStringLiteral("folder%1").arg(i));
+        }
+    }
+    QStringList Drives() const override { return {QStringLiteral("/")}; }
+    QStringList SubFolders(const QString &folder) const override
+    {
+        return folder == QStringLiteral("/big/") ? m_names : QStringList{QStringLiteral("big")};
+    }
+
+private:
+    QStringList m_names;
+};
+
+class CountedImages : public qm::browser::TreeImageList
+{
+public:
+    void Clear() override { m_count = 0; }
+    int AddBlank() override { return m_count++; }
+    int AddComputerIcon() override { return m_count++; }
+    int AddFolderIcon(const QString &, bool) override { return m_count++; }
+    void Remove(int) override { --m_count; }
+
+private:
+    int m_count = 0;
+};
+
+// Expanding and collapsing a folder with state.range(0) sub-folders: every removed image
+// entry shifts the indexes of the whole tree once.
+void BM_ExpandAndCollapseFolder(benchmark::State &state)
+{
+    ManyFolders folders(static_cast<int>(state.range(0)));
+    CountedImages images;
+    qm::browser::DirTreeModel model(folders, images);
+    model.InitTree();
+    const auto expand = [&model](const QModelIndex &item) { model.Expand(item); };
+    for (auto _ : state) {
+        const auto big = model.ExpandToPath(QStringLiteral("/big"), expand);
+        if (!big || model.rowCount(*big) != state.range(0)) {
+            state.SkipWithError("not expanded");
+            break;
+        }
+        model.Collapse(*big);
+    }
+}
+BENCHMARK(BM_ExpandAndCollapseFolder)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
