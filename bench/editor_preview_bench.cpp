@@ -6,6 +6,7 @@
 // old values come from real files through the tag store. Both include the column fitting
 // with the dialog's real font metrics, and a table view is attached as in the dialog.
 #include "editor/core/preview_model.h"
+#include "editor/gui/quick_text_width.h"
 #include "tagstore/reelcap_ctrl.h"
 #include "tests/support/avi_builder.h"
 
@@ -61,9 +62,12 @@ void FitAll(const PreviewModel &model, QTableView &view, int which)
 {
     const QFontMetrics metrics = view.fontMetrics();
     const auto width = [&metrics](const QString &text) { return metrics.horizontalAdvance(text); };
+    QuickTextWidth quick(metrics);
+    const auto quickWidth = [&quick](const QString &text) { return quick(text); };
     for (int column = 1; column < PreviewModel::kColumnCount; ++column) {
         if (which == 0 || which == column) {
-            view.horizontalHeader()->resizeSection(column, FitColumnWidth(model, column, width));
+            view.horizontalHeader()->resizeSection(
+                column, FitColumnWidthQuick(model, column, width, quickWidth));
         }
     }
 }
@@ -77,14 +81,11 @@ void Refresh(benchmark::State &state, const ExpansionSettings &settings, int whi
     view.resize(900, 400);
     view.show();
     CReelcapctrl tagCtrl;
-    const OldValueReader reader = [&tagCtrl](const QString &path, int field) {
-        return ReadOldValue(tagCtrl, path, field);
-    };
     std::array<bool, 6> previewed{};
     // One untimed pass fills the tag store's cache, as the dialog's opening refresh does.
-    RefreshPreview(model, settings, which, reader, previewed);
+    RefreshPreview(model, settings, which, ReadOldValuesOnce(tagCtrl), previewed);
     for (auto _ : state) {
-        RefreshPreview(model, settings, which, reader, previewed);
+        RefreshPreview(model, settings, which, ReadOldValuesOnce(tagCtrl), previewed);
         FitAll(model, view, which);
         QApplication::processEvents();
     }
@@ -106,7 +107,47 @@ void BM_SixColumnsWithOldValues(benchmark::State &state)
     Refresh(state, settings, 0);
 }
 
+// The parts of the one-column refresh: expansion alone, then fitting alone.
+void BM_OneColumnExpansionOnly(benchmark::State &state)
+{
+    PreviewModel model;
+    model.SetFiles(TheFiles().paths);
+    ExpansionSettings settings;
+    settings.templates = {QStringLiteral("{F} - part {C}"), {}, {}, {}, {}, {}};
+    std::array<bool, 6> previewed{};
+    const OldValueReader none = [](const QString &, int) { return QString(); };
+    for (auto _ : state) {
+        RefreshPreview(model, settings, 1, none, previewed);
+    }
+}
+
+void BM_OneColumnFittingOnly(benchmark::State &state)
+{
+    PreviewModel model;
+    model.SetFiles(TheFiles().paths);
+    ExpansionSettings settings;
+    settings.templates = {QStringLiteral("{F} - part {C}"), {}, {}, {}, {}, {}};
+    std::array<bool, 6> previewed{};
+    RefreshPreview(
+        model, settings, 1, [](const QString &, int) { return QString(); }, previewed);
+    QTableView view;
+    const QFontMetrics metrics = view.fontMetrics();
+    const auto exact = [&metrics](const QString &text) { return metrics.horizontalAdvance(text); };
+    for (auto _ : state) {
+        QuickTextWidth quick(metrics);
+        benchmark::DoNotOptimize(FitColumnWidthQuick(
+            model, 1, exact, [&quick](const QString &text) { return quick(text); }));
+    }
+    // Both ways of fitting must agree.
+    QuickTextWidth quick(metrics);
+    state.counters["exact_px"] = FitColumnWidth(model, 1, exact);
+    state.counters["quick_px"] =
+        FitColumnWidthQuick(model, 1, exact, [&quick](const QString &text) { return quick(text); });
+}
+
 BENCHMARK(BM_OneColumnWithoutOldValues)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OneColumnExpansionOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OneColumnFittingOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SixColumnsWithOldValues)->Unit(benchmark::kMillisecond);
 
 } // namespace

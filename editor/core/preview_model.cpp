@@ -9,6 +9,8 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <functional>
+#include <memory>
 
 namespace qm::editor {
 
@@ -24,6 +26,7 @@ void PreviewModel::SetFiles(const QStringList &paths)
         Row row;
         row.path = path;
         row.cells[0] = QFileInfo(path).fileName();
+        row.baseName = BaseName(row.cells[0]);
         m_rows.push_back(std::move(row));
     }
     endResetModel();
@@ -115,29 +118,58 @@ QString ReadOldValue(CReelcapctrl &tagCtrl, const QString &path, int field)
     }
 }
 
+OldValueReader ReadOldValuesOnce(CReelcapctrl &tagCtrl)
+{
+    struct Memo
+    {
+        QString path;
+        qm::tagstore::TagSet tags;
+        bool valid = false;
+    };
+    auto memo = std::make_shared<Memo>();
+    return [&tagCtrl, memo](const QString &path, int field) {
+        if (field < 0 || field >= qm::tagstore::kFieldCount) {
+            return QString();
+        }
+        if (!memo->valid || memo->path != path) {
+            tagCtrl.FileName(ToStdPath(path));
+            memo->tags = tagCtrl.GetTags();
+            memo->path = path;
+            memo->valid = true;
+        }
+        return FromTagText(memo->tags[field]);
+    };
+}
+
 void RefreshPreview(PreviewModel &model, const ExpansionSettings &settings, int which,
                     const OldValueReader &readOld, std::array<bool, 6> &previewed)
 {
     const int rows = model.rowCount();
-    std::vector<QString> baseNames;
-    baseNames.reserve(static_cast<size_t>(rows));
+    std::array<std::vector<QString>, 6> columns;
+    for (int k = 0; k < 6; ++k) {
+        if (which == 0 || which == k + 1) {
+            columns[static_cast<size_t>(k)].reserve(static_cast<size_t>(rows));
+        }
+    }
+    // Row by row, Title first, so that one file's old values are asked for together.
     for (int r = 0; r < rows; ++r) {
-        baseNames.push_back(BaseName(model.Cell(r, 0)));
+        const QString path = model.Path(r);
+        const OldValueSource oldValue = [&readOld, &path](int field) {
+            return readOld(path, field);
+        };
+        for (int k = 0; k < 6; ++k) {
+            if (which == 0 || which == k + 1) {
+                columns[static_cast<size_t>(k)].push_back(
+                    ExpandTemplate(settings, k, model.BaseNameOf(r), r, oldValue));
+            }
+        }
     }
     for (int k = 0; k < 6; ++k) {
         if (which != 0 && which != k + 1) {
             continue;
         }
-        std::vector<QString> values;
-        values.reserve(static_cast<size_t>(rows));
-        for (int r = 0; r < rows; ++r) {
-            const QString path = model.Path(r);
-            values.push_back(
-                ExpandTemplate(settings, k, baseNames[static_cast<size_t>(r)], r,
-                               [&readOld, &path](int field) { return readOld(path, field); }));
-        }
         // The whole column changes at once, so views repaint once per column, not per cell.
-        model.SetColumn(k + 1, std::move(values));
+        model.SetColumn(k + 1, std::move(columns[static_cast<size_t>(k)]));
         if (rows > 0) {
             previewed[static_cast<size_t>(k)] = true;
         }
@@ -150,6 +182,37 @@ int FitColumnWidth(const PreviewModel &model, int column,
     int width = 70;
     for (int r = 0; r < model.rowCount(); ++r) {
         width = std::max(width, textWidth(model.Cell(r, column)) + 12);
+    }
+    return width;
+}
+
+int FitColumnWidthQuick(const PreviewModel &model, int column,
+                        const std::function<int(const QString &)> &textWidth,
+                        const std::function<int(const QString &)> &quickWidth)
+{
+    // Texts the quick width cannot judge are measured exactly; of the others only the widest
+    // few by their quick width are, since an exact width differs from the quick one by far
+    // less than the gap to the rest in all but near ties, where the column is then at most a
+    // few pixels off.
+    constexpr size_t kMeasured = 32;
+    const int rows = model.rowCount();
+    std::vector<std::pair<int, int>> judged; // quick width, row
+    judged.reserve(static_cast<size_t>(rows));
+    int width = 70;
+    for (int r = 0; r < rows; ++r) {
+        const QString &text = model.Cell(r, column);
+        const int quick = quickWidth(text);
+        if (quick < 0) {
+            width = std::max(width, textWidth(text) + 12);
+        } else {
+            judged.emplace_back(quick, r);
+        }
+    }
+    const size_t measured = std::min(kMeasured, judged.size());
+    std::partial_sort(judged.begin(), judged.begin() + static_cast<std::ptrdiff_t>(measured),
+                      judged.end(), std::greater<>());
+    for (size_t i = 0; i < measured; ++i) {
+        width = std::max(width, textWidth(model.Cell(judged[i].second, column)) + 12);
     }
     return width;
 }

@@ -32,6 +32,8 @@ public:
     void SetFiles(const QStringList &paths);
 
     QString Path(int row) const { return m_rows[static_cast<size_t>(row)].path; }
+    /// The row's name without its extension, for "{F}".
+    const QString &BaseNameOf(int row) const { return m_rows[static_cast<size_t>(row)].baseName; }
     QString Cell(int row, int column) const;
     /// Replaces column `column` (1 to 6) of every row; `values` holds one text per row.
     void SetColumn(int column, std::vector<QString> values);
@@ -48,6 +50,7 @@ private:
     struct Row
     {
         QString path;
+        QString baseName;
         std::array<QString, kColumnCount> cells;
     };
     std::vector<Row> m_rows;
@@ -58,6 +61,12 @@ using OldValueReader = std::function<QString(const QString &path, int field)>;
 
 /// Selects the file in the tag store and reads one of its tags (the old value of "{N}").
 QString ReadOldValue(CReelcapctrl &tagCtrl, const QString &path, int field);
+
+/// An OldValueReader for one refresh: reads each file's six tags once through `tagCtrl` and
+/// answers the other fields of the same file from them. A refresh asks for a file's fields
+/// one after the other, so one remembered file is enough. Make a new one for every refresh,
+/// so every refresh sees the files as they are then.
+OldValueReader ReadOldValuesOnce(CReelcapctrl &tagCtrl);
 
 /// Recomputes tag columns of every row through ExpandTemplate: all six when `which` is 0,
 /// otherwise only field `which` - 1. "{F}" uses the base name of column 0; old values are
@@ -70,5 +79,14 @@ void RefreshPreview(PreviewModel &model, const ExpansionSettings &settings, int 
 /// least 70; 70 without rows. `textWidth` measures a text in pixels.
 int FitColumnWidth(const PreviewModel &model, int column,
                    const std::function<int(const QString &)> &textWidth);
+
+/// FitColumnWidth with far fewer exact measurements, for long lists: `quickWidth` gives a
+/// cheap width close to the exact one (within a few pixels), or -1 when it cannot judge a
+/// text. Texts it cannot judge and the 32 widest by their quick width are measured with
+/// `textWidth`; the others are taken to be narrower. The result can then be short by the
+/// quick width's error when the texts are nearly equally wide.
+int FitColumnWidthQuick(const PreviewModel &model, int column,
+                        const std::function<int(const QString &)> &textWidth,
+                        const std::function<int(const QString &)> &quickWidth);
 
 } // namespace qm::editor

@@ -7,6 +7,7 @@
 #include "editor/core/edit_layout.h"
 #include "editor/core/edit_settings.h"
 #include "editor/gui/progress_wnd.h"
+#include "editor/gui/quick_text_width.h"
 #include "editor/gui/select_range.h"
 
 #include <QApplication>
@@ -432,12 +433,8 @@ void CEditTagsDlg::OnRefreshPreview(int which)
     settings.caseMode = static_cast<CaseMode>(m_caseChange);
     settings.searchText = m_templates[kSearchSlot];
     settings.replaceText = m_templates[kReplaceSlot];
-    RefreshPreview(
-        m_previewModel, settings, which,
-        [this](const QString &path, int field) {
-            return ReadOldValue(m_services.tagCtrl, path, field);
-        },
-        m_previewed);
+    RefreshPreview(m_previewModel, settings, which, ReadOldValuesOnce(m_services.tagCtrl),
+                   m_previewed);
     FitPreviewColumns(which);
 }
 
@@ -447,13 +444,15 @@ void CEditTagsDlg::FitPreviewColumns(int which)
     const auto textWidth = [&metrics](const QString &text) {
         return metrics.horizontalAdvance(text);
     };
+    QuickTextWidth quick(metrics);
+    const auto quickWidth = [&quick](const QString &text) { return quick(text); };
     // Column 0 never changes after the rows are made, and a one-field refresh changes one
     // column, so only those are measured again; the widths come out as a full refit.
     for (int column = 0; column < PreviewModel::kColumnCount; ++column) {
         int &width = m_columnWidths[static_cast<size_t>(column)];
         const bool changed = column == 0 ? width == 0 : which == 0 || which == column;
         if (changed) {
-            width = FitColumnWidth(m_previewModel, column, textWidth);
+            width = FitColumnWidthQuick(m_previewModel, column, textWidth, quickWidth);
             m_preview->horizontalHeader()->resizeSection(column, width);
         }
     }

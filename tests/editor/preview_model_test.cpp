@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 Bluefern
 #include "editor/core/preview_model.h"
+#include "tagstore/reelcap_ctrl.h"
+#include "tests/support/avi_builder.h"
 
 #include <QAbstractItemModelTester>
 
@@ -139,4 +141,53 @@ TEST(PreviewModel, ColumnWidthIsWidestCellPlusTwelveAtLeastSeventy)
     EXPECT_EQ(FitColumnWidth(model, 1, width), 70);  // empty cells
     EXPECT_EQ(FitColumnWidth(model, 2, width), 70);  // 50 + 12 is still narrower
     EXPECT_EQ(FitColumnWidth(model, 3, width), 212); // 200 + 12
+}
+
+TEST(PreviewModel, OldValuesAreReadFromEachRowsOwnFile)
+{
+    qm::test::TempFolder folder;
+    QStringList paths;
+    for (const char *name : {"a", "b"}) {
+        qm::test::AviSpec spec;
+        spec.info = {{"INAM", std::string("title ") + name}, {"ICMT", std::string("note ") + name}};
+        const auto path = folder / (std::string(name) + ".avi");
+        qm::test::WriteFileBytes(path, qm::test::BuildAvi(spec));
+        paths.append(QString::fromStdString(path.string()));
+    }
+    paths.append(QString::fromStdString((folder / "missing.avi").string()));
+    PreviewModel model;
+    model.SetFiles(paths);
+    CReelcapctrl tagCtrl;
+    std::array<bool, 6> previewed{};
+    RefreshPreview(model, Templates({"{N}", "", "", "{N}!", "", ""}), 0, ReadOldValuesOnce(tagCtrl),
+                   previewed);
+    EXPECT_EQ(Column(model, 1), L({"title a", "title b", ""}));
+    EXPECT_EQ(Column(model, 4), L({"note a!", "note b!", "!"}));
+}
+
+TEST(PreviewModel, QuickFittingMeasuresOnlyTheWidestAndTheUnjudged)
+{
+    QStringList paths;
+    for (int i = 0; i < 500; ++i) {
+        paths.append(QStringLiteral("/d/%1.avi").arg(i));
+    }
+    PreviewModel model;
+    model.SetFiles(paths);
+    std::array<bool, 6> previewed{};
+    // Titles of growing length, one of them in a script the quick width cannot judge.
+    ExpansionSettings settings = Templates({"{F}{F}", "", "", "", "", ""});
+    RefreshPreview(model, settings, 1, RecordingReader().Reader(), previewed);
+    int exactCalls = 0;
+    const auto exact = [&exactCalls](const QString &text) {
+        ++exactCalls;
+        return static_cast<int>(text.size()) * 9 + (text.contains(QLatin1Char('7')) ? 1 : 0);
+    };
+    const auto quick = [](const QString &text) {
+        return text == QStringLiteral("1010") ? -1 : static_cast<int>(text.size()) * 9;
+    };
+    EXPECT_EQ(FitColumnWidthQuick(model, 1, exact, quick), FitColumnWidth(model, 1, exact));
+    EXPECT_LE(exactCalls, 500 + 32 + 1);
+    exactCalls = 0;
+    FitColumnWidthQuick(model, 1, exact, quick);
+    EXPECT_EQ(exactCalls, 32 + 1);
 }
