@@ -78,7 +78,7 @@ struct WaitCursor
     WaitCursor &operator=(const WaitCursor &) = delete;
 };
 
-QString FailureText(const QList<SaveFailure> &failures)
+QString FailureText(const QList<SaveFailure> &failures, qsizetype total)
 {
     QString text =
         failures.size() == 1
@@ -88,8 +88,10 @@ QString FailureText(const QList<SaveFailure> &failures)
         text += QStringLiteral("\n%1\n    %2")
                     .arg(QDir::toNativeSeparators(failure.path), failure.reason);
     }
-    text += QStringLiteral("\n\nThe other files were written. Correct the cause and press "
-                           "\"Start!\" again, or close the window.");
+    text +=
+        failures.size() < total ? QStringLiteral("\n\nThe other files were written.") : QString();
+    text += QStringLiteral("\n\nCorrect the cause and press \"Start!\" again, or close the "
+                           "window.");
     return text;
 }
 
@@ -474,7 +476,7 @@ void CEditTagsDlg::OnOK()
         if (!failures.isEmpty()) {
             progress.hide();
             QApplication::restoreOverrideCursor();
-            ShowMessage(FailureText(failures));
+            ShowMessage(FailureText(failures, m_previewModel.rowCount()));
             QApplication::setOverrideCursor(Qt::WaitCursor);
             return;
         }

@@ -320,6 +320,7 @@ private slots:
         QVERIFY2(text.contains(QStringLiteral("/missing/one.avi")) &&
                      text.contains(QStringLiteral("/missing/two.avi")),
                  qPrintable(text));
+        QVERIFY(!text.contains(QStringLiteral("other files were written")));
         QVERIFY(e.dlg->isVisible());
         QCOMPARE(e.dlg->result(), 0);
         QCOMPARE(e.Items(1021).size(), 1); // Enter added nothing to the list
@@ -380,6 +381,8 @@ private slots:
         QCOMPARE(e.messages.Shown().size(), 1);
         QVERIFY(e.messages.Shown().first().text.contains(QStringLiteral("not-an-avi.avi")));
         QVERIFY(!e.messages.Shown().first().text.contains(QStringLiteral("good.avi")));
+        QVERIFY(e.messages.Shown().first().text.contains(
+            QStringLiteral("The other files were written.")));
         QVERIFY(e.dlg->isVisible());
         QCOMPARE(qm::test::ReadFileBytes(bad), std::string("plain text, not RIFF"));
         CReelcapctrl fresh;
