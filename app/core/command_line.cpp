@@ -14,6 +14,9 @@ namespace {
 const QString kCannotFindFile = QStringLiteral("Cannot find file ");
 const QString kCannotOpenList = QStringLiteral("Cannot open list of files ");
 
+/// Largest list file read: about a million lines of file names.
+constexpr qint64 kMaxListFileBytes = qint64(64) * 1024 * 1024;
+
 /// Only an existing regular file (or a link to one) counts: a folder named x.avi does not.
 bool IsExistingFile(const QString &path)
 {
@@ -90,8 +93,12 @@ void CMyCommandLineInfo::ReadListFile(const QString &argument, const QString &pa
         Warn(kCannotOpenList + argument);
         return;
     }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
+    // A text list is small and holds no NUL byte. Anything else, such as a video named
+    // "A.AVI", is no list: one warning for it instead of one per line of binary junk, and
+    // without loading a whole video into memory.
+    const QByteArray bytes = file.read(kMaxListFileBytes + 1);
+    if (file.error() != QFileDevice::NoError || bytes.size() > kMaxListFileBytes ||
+        bytes.contains('\0')) {
         Warn(kCannotOpenList + argument);
         return;
     }

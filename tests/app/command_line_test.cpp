@@ -283,6 +283,27 @@ TEST_F(CommandLineTest, MessagesComeInArgumentThenLineOrder)
                            QStringLiteral("Cannot find file last.avi")}));
 }
 
+TEST_F(CommandLineTest, BinaryOrHugeListIsOneWarningAndNothingElse)
+{
+    Touch(QStringLiteral("sub/x.avi"));
+    // A video named with an upper-case extension is taken for a list; its bytes hold NULs.
+    Touch(QStringLiteral("sub/MOVIE.AVI"), QByteArray("RIFF\x10\0\0\0AVI x.avi\n", 21));
+    QFile huge(root + QStringLiteral("big.txt"));
+    ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(huge.resize(qint64(64) * 1024 * 1024 + 1)); // sparse: zeros
+    huge.close();
+
+    Parse({QStringLiteral("sub/MOVIE.AVI"), QStringLiteral("big.txt")});
+
+    QStringList texts;
+    for (const ShownMessage &m : messages.Shown()) {
+        texts.append(m.text);
+    }
+    EXPECT_EQ(texts, (QStringList{QStringLiteral("Cannot open list of files sub/MOVIE.AVI"),
+                                  QStringLiteral("Cannot open list of files big.txt")}));
+    EXPECT_TRUE(files.isEmpty());
+}
+
 TEST_F(CommandLineTest, UnreadableListWarnsAndParsingGoesOn)
 {
     if (QFile::exists(QStringLiteral("/proc/self/mem"))) {
