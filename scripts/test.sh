@@ -3,7 +3,8 @@
 # SPDX-FileCopyrightText: 2026 Bluefern
 #
 # Installs what is needed, builds Quillmark twice (plain, and with AddressSanitizer and
-# UndefinedBehaviorSanitizer) and runs every test of both builds headless.
+# UndefinedBehaviorSanitizer) and runs every test of both builds headless; then runs every
+# fuzz target briefly (clang build).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -26,3 +27,8 @@ ASAN_OPTIONS="detect_leaks=1:abort_on_error=1" \
 UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
 LSAN_OPTIONS="suppressions=$PWD/tools/lsan.supp" \
     run_build build-asan -DCMAKE_BUILD_TYPE=Debug -DQM_SANITIZE=ON
+
+# Each fuzz target for a short time, so that an old finding coming back is caught.
+for target in $(scripts/fuzz.sh --list); do
+    scripts/fuzz.sh "$target" "${QM_FUZZ_SECONDS:-30}"
+done
