@@ -86,6 +86,10 @@ private:
 /// next two bytes as one arbitrary unit (little endian), so lone surrogates can appear too.
 std::u16string WideText(std::string_view bytes);
 
+/// True when a tag value can be stored and read back unchanged: UTF-8 has no form for a lone
+/// surrogate, and a NUL ends the stored text.
+bool StorableText(const std::u16string &value);
+
 } // namespace qm::fuzz
 
 #define QM_FUZZ_CHECK(condition)                                                                 \
