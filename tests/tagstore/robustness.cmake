@@ -1,0 +1,22 @@
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: 2026 Bluefern
+
+# Robustness tests of the tag store: earlier fuzz findings, faults, kills, huge files, files
+# changed by others. The regression test runs the fuzzers' own checks, compiled here without
+# the libFuzzer entry point.
+set(_qm_fuzz ${PROJECT_SOURCE_DIR}/fuzz)
+qm_add_gtest(robustness_regress_test
+    SOURCES
+        ${CMAKE_CURRENT_LIST_DIR}/robustness_regress_test.cpp
+        ${_qm_fuzz}/fuzz_support.cpp
+        ${_qm_fuzz}/memory_file_ops.cpp
+        ${_qm_fuzz}/chunk_map_fuzz.cpp
+        ${_qm_fuzz}/command_line_fuzz.cpp
+        ${_qm_fuzz}/info_list_fuzz.cpp
+        ${_qm_fuzz}/template_engine_fuzz.cpp
+        ${_qm_fuzz}/write_reread_fuzz.cpp
+    LIBS qm_core qm_tagstore)
+target_compile_definitions(robustness_regress_test PRIVATE
+    QM_FUZZ_NO_ENTRY QM_REGRESS_DIR="${PROJECT_SOURCE_DIR}/tests/data/regress")
+set_target_properties(robustness_regress_test PROPERTIES AUTOMOC OFF)
+
