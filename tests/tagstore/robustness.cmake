@@ -20,3 +20,14 @@ target_compile_definitions(robustness_regress_test PRIVATE
     QM_FUZZ_NO_ENTRY QM_REGRESS_DIR="${PROJECT_SOURCE_DIR}/tests/data/regress")
 set_target_properties(robustness_regress_test PROPERTIES AUTOMOC OFF)
 
+add_library(qm_robustness_support STATIC ${CMAKE_CURRENT_LIST_DIR}/robustness_support.cpp)
+qm_target_defaults(qm_robustness_support)
+set_target_properties(qm_robustness_support PROPERTIES AUTOMOC OFF)
+
+qm_add_gtest(robustness_test
+    SOURCES
+        ${CMAKE_CURRENT_LIST_DIR}/robustness_huge_test.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/crash_kill_test.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/robustness_fault_test.cpp
+    LIBS qm_tagstore qm_test_avi qm_robustness_support)
+set_target_properties(robustness_test PROPERTIES AUTOMOC OFF)
