@@ -520,14 +520,25 @@ WriteResult WriteAviTags(FileOps &ops, const std::filesystem::path &path, const 
         const TagStatus status = StatusOfOpenError(openError);
         return Outcome(status == TagStatus::NotFound ? TagStatus::ChangedMeanwhile : status);
     }
+    // The open file and the name must both still be the file that was read: another program
+    // may have put a new file under the name after it was opened.
     FileInfo now;
-    if (ops.Stat(writer.Get(), now))
+    FileInfo named;
+    if (ops.Stat(writer.Get(), now) || ops.StatPath(target, named))
         return Outcome(TagStatus::ReadFailed);
-    if (!SameFile(now, info))
+    if (!SameFile(now, info) || !SameFile(named, info))
         return Outcome(TagStatus::ChangedMeanwhile);
 
-    if (plan.kind == Plan::Kind::InPlace)
-        return InPlaceWriter(ops, writer.Get(), plan).Run(options);
+    if (plan.kind == Plan::Kind::InPlace) {
+        WriteResult result = InPlaceWriter(ops, writer.Get(), plan).Run(options);
+        // Had the name been given to another file during the write, the tags went into a file
+        // that no longer has a name, and the file the user sees was not changed by us. (When
+        // the name cannot be looked up, the write stands: it most likely landed.)
+        if (result.status == TagStatus::WrittenInPlace && !ops.StatPath(target, named)
+            && (named.device != now.device || named.inode != now.inode))
+            return Outcome(TagStatus::ChangedMeanwhile);
+        return result;
+    }
     writer.Reset();
     return Rewriter(ops, reader.Get(), target, info, map, plan).Run(options);
 }
