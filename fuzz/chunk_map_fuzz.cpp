@@ -46,7 +46,10 @@ void CheckChunkMap(const std::uint8_t *data, std::size_t size)
             QM_FUZZ_CHECK(p.IsList());
             QM_FUZZ_CHECK(c.depth == p.depth + 1);
             QM_FUZZ_CHECK(c.offset >= p.offset + 12);
-            QM_FUZZ_CHECK(c.overruns || (c.DataEnd() <= p.DataEnd() && c.DataEnd() <= size));
+            // An unfinished RIFF (size 0 or 0xFFFFFFFF) holds its children up to the file end.
+            const bool unfinished = p.depth == 0 && (p.size == 0 || p.size == 0xFFFFFFFFU);
+            const std::uint64_t parentEnd = unfinished ? size : p.DataEnd();
+            QM_FUZZ_CHECK(c.overruns || (c.DataEnd() <= parentEnd && c.DataEnd() <= size));
         }
         if (map.WhollySound()) {
             QM_FUZZ_CHECK(!map.Damaged());

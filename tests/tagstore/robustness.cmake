@@ -28,6 +28,7 @@ qm_add_gtest(robustness_test
     SOURCES
         ${CMAKE_CURRENT_LIST_DIR}/robustness_huge_test.cpp
         ${CMAKE_CURRENT_LIST_DIR}/crash_kill_test.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/robustness_changed_test.cpp
         ${CMAKE_CURRENT_LIST_DIR}/robustness_fault_test.cpp
     LIBS qm_tagstore qm_test_avi qm_robustness_support)
 set_target_properties(robustness_test PROPERTIES AUTOMOC OFF)
