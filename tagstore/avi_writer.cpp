@@ -303,9 +303,10 @@ std::filesystem::path TempPathFor(const std::filesystem::path &target)
 class Rewriter
 {
 public:
-    Rewriter(FileOps &ops, FileHandle original, const std::filesystem::path &target,
+    Rewriter(FileOps &ops, ScopedFile &original, const std::filesystem::path &target,
              const FileInfo &info, const ChunkMap &map, const Plan &plan)
-        : m_ops(ops), m_original(original), m_target(target), m_info(info), m_map(map),
+        : m_ops(ops), m_originalFile(original), m_original(original.Get()), m_target(target),
+          m_info(info), m_map(map),
           m_plan(plan), m_temp(ops)
     {
     }
@@ -384,6 +385,8 @@ public:
         if (m_ops.StatPath(m_target, now) || !SameFile(now, m_info))
             return Outcome(TagStatus::ChangedMeanwhile);
         m_temp.Reset();
+        // Windows cannot replace a file that is still open, even by us.
+        m_originalFile.Reset();
         if (m_ops.Rename(m_tempPath, m_target)) {
             (void)m_ops.Remove(m_tempPath);
             return Outcome(TagStatus::WriteFailed);
@@ -466,6 +469,7 @@ private:
     }
 
     FileOps &m_ops;
+    ScopedFile &m_originalFile;
     FileHandle m_original;
     std::filesystem::path m_target;
     FileInfo m_info;
@@ -540,7 +544,7 @@ WriteResult WriteAviTags(FileOps &ops, const std::filesystem::path &path, const 
         return result;
     }
     writer.Reset();
-    return Rewriter(ops, reader.Get(), target, info, map, plan).Run(options);
+    return Rewriter(ops, reader, target, info, map, plan).Run(options);
 }
 
 } // namespace qm::tagstore
