@@ -4,7 +4,7 @@
 #
 # Installs what is needed, builds Quillmark twice (plain, and with AddressSanitizer and
 # UndefinedBehaviorSanitizer) and runs every test of both builds headless; then runs every
-# fuzz target briefly (clang build).
+# fuzz target briefly (clang build), and the tag store's tests as Windows programs under wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -32,3 +32,6 @@ LSAN_OPTIONS="suppressions=$PWD/tools/lsan.supp" \
 for target in $(scripts/fuzz.sh --list); do
     scripts/fuzz.sh "$target" "${QM_FUZZ_SECONDS:-30}"
 done
+
+# The tag store and its tests cross-built for Windows (mingw-w64) and run under wine.
+scripts/windows-test.sh
