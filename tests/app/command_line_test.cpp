@@ -287,7 +287,8 @@ TEST_F(CommandLineTest, BinaryOrHugeListIsOneWarningAndNothingElse)
 {
     Touch(QStringLiteral("sub/x.avi"));
     // A video named with an upper-case extension is taken for a list; its bytes hold NULs.
-    Touch(QStringLiteral("sub/MOVIE.AVI"), QByteArray("RIFF\x10\0\0\0AVI x.avi\n", 21));
+    static const char kVideoBytes[] = "RIFF\x10\0\0\0AVI x.avi\n";
+    Touch(QStringLiteral("sub/MOVIE.AVI"), QByteArray(kVideoBytes, sizeof kVideoBytes - 1));
     QFile huge(root + QStringLiteral("big.txt"));
     ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
     ASSERT_TRUE(huge.resize(qint64(64) * 1024 * 1024 + 1)); // sparse: zeros
