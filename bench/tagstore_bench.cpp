@@ -43,7 +43,10 @@ public:
         return m_inner.Open(p, m, h);
     }
     void Close(FileHandle h) override { m_inner.Close(h); }
-    std::error_code Stat(FileHandle h, qm::tagstore::FileInfo &i) override { return m_inner.Stat(h, i); }
+    std::error_code Stat(FileHandle h, qm::tagstore::FileInfo &i) override
+    {
+        return m_inner.Stat(h, i);
+    }
     std::error_code StatPath(const std::filesystem::path &p, qm::tagstore::FileInfo &i) override
     {
         return m_inner.StatPath(p, i);
@@ -61,7 +64,10 @@ public:
         return m_inner.WriteAt(h, o, b, n);
     }
     std::error_code Flush(FileHandle h) override { return m_inner.Flush(h); }
-    std::error_code Truncate(FileHandle h, std::uint64_t s) override { return m_inner.Truncate(h, s); }
+    std::error_code Truncate(FileHandle h, std::uint64_t s) override
+    {
+        return m_inner.Truncate(h, s);
+    }
     std::error_code CopyOwnership(FileHandle h, const qm::tagstore::FileInfo &l) override
     {
         return m_inner.CopyOwnership(h, l);
@@ -71,7 +77,10 @@ public:
         return m_inner.Rename(f, t);
     }
     std::error_code Remove(const std::filesystem::path &p) override { return m_inner.Remove(p); }
-    std::error_code FlushFolder(const std::filesystem::path &f) override { return m_inner.FlushFolder(f); }
+    std::error_code FlushFolder(const std::filesystem::path &f) override
+    {
+        return m_inner.FlushFolder(f);
+    }
     std::error_code FreeSpace(const std::filesystem::path &f, std::uint64_t &b) override
     {
         return m_inner.FreeSpace(f, b);
@@ -91,8 +100,8 @@ std::size_t ReadAll(CReelcapctrl &ctrl, const std::vector<std::filesystem::path>
     std::size_t chars = 0;
     for (const auto &file : files) {
         ctrl.FileName(file);
-        chars += ctrl.GetTitle().size() + ctrl.GetAuthor().size() + ctrl.GetCopyright().size()
-            + ctrl.GetComment().size() + ctrl.GetCategory().size() + ctrl.GetGenre().size();
+        chars += ctrl.GetTitle().size() + ctrl.GetAuthor().size() + ctrl.GetCopyright().size() +
+                 ctrl.GetComment().size() + ctrl.GetCategory().size() + ctrl.GetGenre().size();
     }
     return chars;
 }
@@ -148,11 +157,12 @@ int Read(const std::filesystem::path &folder, int rounds)
     std::printf("files                       %zu (average %.0f bytes)\n", files.size(),
                 static_cast<double>(totalSize) / n);
     std::printf("tag text read               %zu UTF-16 units\n", chars);
-    std::printf("six tags, best of %d rounds %.4f s = %.0f files/s (%.1f us/file)\n", rounds,
-                best, n / best, best / n * 1e6);
+    std::printf("six tags, best of %d rounds %.4f s = %.0f files/s (%.1f us/file)\n", rounds, best,
+                n / best, best / n * 1e6);
     std::printf("floor open+header+close     %.4f s = %.0f files/s\n", floor, n / floor);
     std::printf("bytes read per file         %.0f in %.1f reads (%.2f%% of the file)\n",
-                static_cast<double>(counting.bytesRead) / n, static_cast<double>(counting.reads) / n,
+                static_cast<double>(counting.bytesRead) / n,
+                static_cast<double>(counting.reads) / n,
                 100.0 * static_cast<double>(counting.bytesRead) / static_cast<double>(totalSize));
     return 0;
 }
@@ -163,12 +173,11 @@ int Write(const std::filesystem::path &file, int rounds)
     for (int r = 0; r < rounds; ++r) {
         qm::tagstore::TagSet tags;
         const std::u16string mark = r % 2 == 0 ? u"A" : u"B";
-        tags.values = {u"Title " + mark, u"Author " + mark, u"© 2026 " + mark,
+        tags.values = {u"Title " + mark,   u"Author " + mark,   u"© 2026 " + mark,
                        u"Comment " + mark, u"Category " + mark, u"Genre " + mark};
         CountingFileOps counting(qm::tagstore::SystemFileOps());
         const auto start = Clock::now();
-        const qm::tagstore::WriteResult result =
-            qm::tagstore::WriteAviTags(counting, file, tags);
+        const qm::tagstore::WriteResult result = qm::tagstore::WriteAviTags(counting, file, tags);
         times.push_back(Seconds(Clock::now() - start));
         if (!qm::tagstore::Succeeded(result.status)) {
             std::fprintf(stderr, "write failed: %s\n", result.detail.c_str());
@@ -178,7 +187,7 @@ int Write(const std::filesystem::path &file, int rounds)
             std::printf("status of first write       %s\n",
                         result.status == qm::tagstore::TagStatus::WrittenInPlace ? "in place"
                         : result.status == qm::tagstore::TagStatus::Rewritten    ? "rewritten"
-                                                                                   : "other");
+                                                                                 : "other");
             std::printf("bytes read by first write   %llu in %llu reads\n",
                         static_cast<unsigned long long>(counting.bytesRead),
                         static_cast<unsigned long long>(counting.reads));
@@ -215,11 +224,11 @@ int Write(const std::filesystem::path &file, int rounds)
 int Rewrite(const std::filesystem::path &file)
 {
     qm::tagstore::TagSet tags;
-    tags.values = {u"Rewritten", u"Author", u"© 2026", std::u16string(3000, u'c'), u"Category",
-                   u"Genre"};
+    tags.values = {u"Rewritten", u"Author", u"© 2026", std::u16string(3000, u'c'),
+                   u"Category",  u"Genre"};
     const auto start = Clock::now();
-    const qm::tagstore::WriteResult result = qm::tagstore::WriteAviTags(
-        qm::tagstore::SystemFileOps(), file, tags);
+    const qm::tagstore::WriteResult result =
+        qm::tagstore::WriteAviTags(qm::tagstore::SystemFileOps(), file, tags);
     const double seconds = Seconds(Clock::now() - start);
     if (!qm::tagstore::Succeeded(result.status)) {
         std::fprintf(stderr, "rewrite failed: %s\n", result.detail.c_str());
@@ -235,7 +244,9 @@ int Rewrite(const std::filesystem::path &file)
 int main(int argc, char **argv)
 {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: %s read <folder> [rounds] | write <file> [rounds] | rewrite <file>\n", argv[0]);
+        std::fprintf(stderr,
+                     "usage: %s read <folder> [rounds] | write <file> [rounds] | rewrite <file>\n",
+                     argv[0]);
         return 2;
     }
     const std::string mode = argv[1];

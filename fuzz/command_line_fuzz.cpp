@@ -13,8 +13,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QtGlobal>
 #include <QTemporaryDir>
+#include <QtGlobal>
 
 namespace qm::fuzz {
 
@@ -61,8 +61,8 @@ private:
 /// and the fuzzer must not read whatever the machine holds.
 bool Confined(const QString &argument)
 {
-    return !argument.startsWith(QLatin1Char('/')) && !argument.startsWith(QLatin1Char('~'))
-        && !argument.contains(QStringLiteral("..")) && !argument.contains(QLatin1Char('\\'));
+    return !argument.startsWith(QLatin1Char('/')) && !argument.startsWith(QLatin1Char('~')) &&
+           !argument.contains(QStringLiteral("..")) && !argument.contains(QLatin1Char('\\'));
 }
 
 void CheckListLines(const QByteArray &bytes)
@@ -77,8 +77,8 @@ void CheckListLines(const QByteArray &bytes)
     for (const char c : bytes)
         plain = plain && static_cast<unsigned char>(c) < 0x80;
     if (plain) {
-        QStringList expected = QString::fromLatin1(bytes).split(QLatin1Char('\n'),
-                                                                Qt::SkipEmptyParts);
+        QStringList expected =
+            QString::fromLatin1(bytes).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         QM_FUZZ_CHECK(lines == expected);
     }
 }
@@ -98,7 +98,8 @@ void CheckCommandLine(const std::uint8_t *data, std::size_t size)
     QStringList arguments;
     while (in.Remaining() > 0) {
         const std::string_view piece = in.Until(0);
-        const QString argument = QString::fromUtf8(piece.data(), static_cast<qsizetype>(piece.size()));
+        const QString argument =
+            QString::fromUtf8(piece.data(), static_cast<qsizetype>(piece.size()));
         if (Confined(argument))
             arguments.append(argument);
     }
@@ -119,8 +120,8 @@ void CheckCommandLine(const std::uint8_t *data, std::size_t size)
             continue;
         }
         argument.remove(0, argument.startsWith(QStringLiteral("--")) ? 2 : 1);
-        expectUsage = expectUsage || argument.startsWith(QLatin1Char('h'))
-            || argument.startsWith(QLatin1Char('?'));
+        expectUsage = expectUsage || argument.startsWith(QLatin1Char('h')) ||
+                      argument.startsWith(QLatin1Char('?'));
     }
     QM_FUZZ_CHECK(state.filesGiven == expectFiles);
     QM_FUZZ_CHECK(state.usageShown == expectUsage);

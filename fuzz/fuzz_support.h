@@ -29,10 +29,7 @@ public:
 
     std::size_t Remaining() const { return m_size - m_pos; }
 
-    std::uint8_t Byte()
-    {
-        return m_pos < m_size ? m_data[m_pos++] : 0;
-    }
+    std::uint8_t Byte() { return m_pos < m_size ? m_data[m_pos++] : 0; }
 
     template <typename T>
     T Integer()
@@ -92,8 +89,8 @@ bool StorableText(const std::u16string &value);
 
 } // namespace qm::fuzz
 
-#define QM_FUZZ_CHECK(condition)                                                                 \
-    do {                                                                                         \
-        if (!(condition))                                                                        \
-            ::qm::fuzz::Fail(#condition, __FILE__, __LINE__);                                    \
+#define QM_FUZZ_CHECK(condition)                                                                   \
+    do {                                                                                           \
+        if (!(condition))                                                                          \
+            ::qm::fuzz::Fail(#condition, __FILE__, __LINE__);                                      \
     } while (false)

@@ -46,8 +46,8 @@ void CheckInfoList(const std::uint8_t *data, std::size_t size)
     QM_FUZZ_CHECK(rendered.compare(0, 4, "LIST") == 0 && rendered.compare(8, 4, "INFO") == 0);
     QM_FUZZ_CHECK(Le32(rendered, 4) == rendered.size() - 8);
     bool damagedAgain = false;
-    const std::vector<InfoItem> again
-        = tagstore::ParseInfoItems(std::string_view(rendered).substr(12), damagedAgain);
+    const std::vector<InfoItem> again =
+        tagstore::ParseInfoItems(std::string_view(rendered).substr(12), damagedAgain);
     QM_FUZZ_CHECK(!damagedAgain);
     QM_FUZZ_CHECK(again == items);
 
@@ -60,8 +60,7 @@ void CheckInfoList(const std::uint8_t *data, std::size_t size)
             QM_FUZZ_CHECK(readBack[field] == tags[field]);
         const std::uint32_t id = tagstore::FieldId(static_cast<tagstore::Field>(field));
         QM_FUZZ_CHECK(std::count_if(updated.begin(), updated.end(),
-                                    [id](const InfoItem &item) { return item.id == id; })
-                      <= 1);
+                                    [id](const InfoItem &item) { return item.id == id; }) <= 1);
     }
     // Every other item stays, with its bytes, in its order.
     std::vector<InfoItem> othersBefore;

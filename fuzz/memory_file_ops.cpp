@@ -111,8 +111,8 @@ std::error_code MemoryFileOps::ReadAt(FileHandle handle, std::uint64_t offset, v
     return {};
 }
 
-std::error_code MemoryFileOps::WriteAt(FileHandle handle, std::uint64_t offset,
-                                       const void *buffer, std::size_t count)
+std::error_code MemoryFileOps::WriteAt(FileHandle handle, std::uint64_t offset, const void *buffer,
+                                       std::size_t count)
 {
     const auto it = m_handles.find(handle);
     if (it == m_handles.end())

@@ -81,7 +81,8 @@ void CheckTemplateEngine(const std::uint8_t *data, std::size_t size)
             QM_FUZZ_CHECK(result == oldValue || oldValue.contains(QLatin1Char('{')));
         if (templateText == QStringLiteral("{F}")) {
             QString shown = baseName;
-            shown.replace(QLatin1Char('{'), QLatin1Char('[')).replace(QLatin1Char('}'), QLatin1Char(']'));
+            shown.replace(QLatin1Char('{'), QLatin1Char('['))
+                .replace(QLatin1Char('}'), QLatin1Char(']'));
             QM_FUZZ_CHECK(result == shown);
         }
         if (templateText == QStringLiteral("{C}")) {

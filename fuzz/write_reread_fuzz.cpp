@@ -23,7 +23,7 @@ namespace {
 using tagstore::TagStatus;
 /// Where each movi list's payload lies in a file: offset and length, in file order.
 std::vector<std::pair<std::uint64_t, std::uint64_t>> MoviLists(MemoryFileOps &ops,
-                                                                const std::filesystem::path &path)
+                                                               const std::filesystem::path &path)
 {
     std::vector<std::pair<std::uint64_t, std::uint64_t>> lists;
     const std::uint64_t size = ops.File(path)->size();
@@ -100,7 +100,8 @@ void CheckWriteReread(const std::uint8_t *data, std::size_t size)
         QM_FUZZ_CHECK(*ops.File(path) == original);
         if (result.status != TagStatus::NothingToChange) {
             QM_FUZZ_CHECK(!tagstore::Succeeded(result.status));
-            QM_FUZZ_CHECK(!result.detail.empty() || !tagstore::DescribeStatus(result.status).empty());
+            QM_FUZZ_CHECK(!result.detail.empty() ||
+                          !tagstore::DescribeStatus(result.status).empty());
             return;
         }
     }

@@ -22,6 +22,9 @@ run_build() {
     ctest --test-dir "$dir" --output-on-failure --no-tests=error -j "$jobs" --timeout 600
 }
 
+# Every C++ file follows .clang-format.
+tools/format-check.sh
+
 run_build build-test -DCMAKE_BUILD_TYPE=Debug
 ASAN_OPTIONS="detect_leaks=1:abort_on_error=1" \
 UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \

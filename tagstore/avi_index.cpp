@@ -20,15 +20,14 @@ class Scanner
 public:
     Scanner(FileOps &ops, FileHandle file, const ChunkMap &map, std::uint64_t from)
         : m_ops(ops), m_file(file), m_map(map), m_from(from)
-    {
-    }
+    {}
 
     IndexScan Run(std::error_code &error)
     {
         for (int i = 0; i < m_map.Count() && Good(); ++i) {
             const Chunk &c = m_map[i];
-            if (c.id == FourCc("indx") && c.parent >= 0
-                && m_map[c.parent].Is(FourCc("LIST"), FourCc("strl")))
+            if (c.id == FourCc("indx") && c.parent >= 0 &&
+                m_map[c.parent].Is(FourCc("LIST"), FourCc("strl")))
                 ScanSuperIndex(c);
         }
         const int riff = m_map.FirstRiff();
@@ -153,8 +152,8 @@ private:
             // Entries point at the chunk data; its 8-byte header comes just before.
             const std::uint64_t target = base + offset;
             std::uint32_t id = 0;
-            if (target < 8 || target < base || !IdAt(target - 8, id)
-                || (id & 0xFFFF) != (chunkId & 0xFFFF))
+            if (target < 8 || target < base || !IdAt(target - 8, id) ||
+                (id & 0xFFFF) != (chunkId & 0xFFFF))
                 return Fail("a standard index entry does not point at its data");
             (target - 8 >= m_from ? after : before) = true;
         }

@@ -23,11 +23,11 @@ struct OffsetField
 /// What ScanIndexes() found.
 struct IndexScan
 {
-    std::vector<OffsetField> fields; ///< absolute offsets at or past `from`, by position
-    std::uint64_t entries = 0;       ///< index entries checked, all of which resolved
-    bool absoluteIdx1 = false;       ///< the legacy index holds absolute offsets
+    std::vector<OffsetField> fields;     ///< absolute offsets at or past `from`, by position
+    std::uint64_t entries = 0;           ///< index entries checked, all of which resolved
+    bool absoluteIdx1 = false;           ///< the legacy index holds absolute offsets
     std::uint64_t largestIdx1Offset = 0; ///< largest absolute idx1 offset patched
-    std::string problem;             ///< empty when every entry resolved
+    std::string problem;                 ///< empty when every entry resolved
 };
 
 /// Reads every index of the file (the legacy idx1, each stream's OpenDML super index and the

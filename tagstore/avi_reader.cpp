@@ -19,13 +19,17 @@ TagStatus StatusOfOpenError(std::error_code error)
     case ENOENT:
     case ENOTDIR:
     case ENAMETOOLONG:
-    case ELOOP: return TagStatus::NotFound;
-    case EISDIR: return TagStatus::NotAFile;
+    case ELOOP:
+        return TagStatus::NotFound;
+    case EISDIR:
+        return TagStatus::NotAFile;
     case EACCES:
     case EPERM:
     case EROFS:
-    case ETXTBSY: return TagStatus::ReadOnly;
-    default: return TagStatus::ReadFailed;
+    case ETXTBSY:
+        return TagStatus::ReadOnly;
+    default:
+        return TagStatus::ReadFailed;
     }
 }
 
@@ -38,8 +42,8 @@ std::error_code ReadInfoContents(FileOps &ops, FileHandle file, const ChunkMap &
     if (const int cset = riff < 0 ? -1 : map.FindChild(riff, FourCc("CSET")); cset >= 0) {
         unsigned char page[2] = {};
         std::size_t got = 0;
-        if (map[cset].size >= 2 && !ops.ReadAt(file, map[cset].PayloadOffset(), page, 2, got)
-            && got == 2 && GetLe16(page) != 0) {
+        if (map[cset].size >= 2 && !ops.ReadAt(file, map[cset].PayloadOffset(), page, 2, got) &&
+            got == 2 && GetLe16(page) != 0) {
             contents.codePage = GetLe16(page);
         }
     }
@@ -54,8 +58,8 @@ std::error_code ReadInfoContents(FileOps &ops, FileHandle file, const ChunkMap &
             contents.damaged = true;
         }
         std::string bytes;
-        if (const std::string *kept = map.KeptPayload(index); kept != nullptr
-            && kept->size() == length) {
+        if (const std::string *kept = map.KeptPayload(index);
+            kept != nullptr && kept->size() == length) {
             bytes = *kept;
         } else {
             bytes.resize(static_cast<std::size_t>(length));

@@ -26,10 +26,10 @@ struct ReadResult
 /// The INFO lists of an open file, in file order, with the tags they hold.
 struct InfoContents
 {
-    std::vector<std::vector<InfoItem>> lists; ///< items of each list of ChunkMap::InfoLists()
-    TagSet tags;                              ///< merged: a later list wins per field
+    std::vector<std::vector<InfoItem>> lists;     ///< items of each list of ChunkMap::InfoLists()
+    TagSet tags;                                  ///< merged: a later list wins per field
     unsigned codePage = kDefaultFallbackCodePage; ///< from the file's CSET chunk, else the fallback
-    bool damaged = false;                     ///< an item or list was cut off or overran
+    bool damaged = false;                         ///< an item or list was cut off or overran
 };
 
 /// Reads every INFO list of `map` (a few small reads; nothing inside movi).

@@ -33,24 +33,29 @@ std::string Header(const char (&id)[5], std::uint64_t size)
 
 bool SameFile(const FileInfo &a, const FileInfo &b)
 {
-    return a.device == b.device && a.inode == b.inode && a.size == b.size
-        && a.mtimeNs == b.mtimeNs;
+    return a.device == b.device && a.inode == b.inode && a.size == b.size && a.mtimeNs == b.mtimeNs;
 }
 
 /// The write decided on before the file is touched.
 struct Plan
 {
-    enum class Kind { Nothing, InPlace, Rewrite, Refuse };
+    enum class Kind
+    {
+        Nothing,
+        InPlace,
+        Rewrite,
+        Refuse
+    };
     Kind kind = Kind::Refuse;
     TagStatus refusal = TagStatus::Damaged;
     std::string detail;
     std::uint64_t regionStart = 0; ///< the INFO list and the JUNK next to it (or where it goes)
     std::uint64_t regionEnd = 0;
-    std::uint64_t clearEnd = 0;    ///< old tag bytes up to here are overwritten with zeros
+    std::uint64_t clearEnd = 0; ///< old tag bytes up to here are overwritten with zeros
     bool regionHasList = false;
-    std::vector<InfoItem> items;   ///< the new list
+    std::vector<InfoItem> items;           ///< the new list
     std::vector<std::uint64_t> staleLists; ///< other INFO lists, to become JUNK
-    TagSet expected;               ///< what reading the file must give afterwards
+    TagSet expected;                       ///< what reading the file must give afterwards
 };
 
 Plan Refuse(TagStatus status, std::string detail = {})
@@ -90,8 +95,7 @@ Plan MakePlan(const ChunkMap &map, const InfoContents &contents, const TagSet &t
     if (riff != 0 || movi < 0)
         return Refuse(TagStatus::Damaged, "The file has no media data list; it was not changed.");
     if (contents.damaged)
-        return Refuse(TagStatus::Damaged,
-                      "The file's tag list is damaged; it was not changed.");
+        return Refuse(TagStatus::Damaged, "The file's tag list is damaged; it was not changed.");
     const std::uint64_t moviAt = map[movi].offset;
 
     Plan plan;
@@ -114,8 +118,8 @@ Plan MakePlan(const ChunkMap &map, const InfoContents &contents, const TagSet &t
             plan.staleLists.push_back(map[i].offset);
     }
     if (plan.staleLists.empty()) {
-        if ((primary < 0 && plan.items.empty())
-            || (primary >= 0 && contents.lists[primaryList] == plan.items)) {
+        if ((primary < 0 && plan.items.empty()) ||
+            (primary >= 0 && contents.lists[primaryList] == plan.items)) {
             plan.kind = Plan::Kind::Nothing;
             return plan;
         }
@@ -183,8 +187,7 @@ class InPlaceWriter
 public:
     InPlaceWriter(FileOps &ops, FileHandle file, const Plan &plan)
         : m_ops(ops), m_file(file), m_plan(plan)
-    {
-    }
+    {}
 
     WriteResult Run(const WriteOptions &options)
     {
@@ -204,8 +207,8 @@ public:
         if (!content.empty()) {
             m_original.resize(content.size());
             std::size_t got = 0;
-            ec = m_ops.ReadAt(m_file, m_plan.regionStart, m_original.data(), m_original.size(),
-                              got);
+            ec =
+                m_ops.ReadAt(m_file, m_plan.regionStart, m_original.data(), m_original.size(), got);
             if (ec || got != m_original.size())
                 return Outcome(TagStatus::ReadFailed);
             m_touchedRegion = true;
@@ -306,10 +309,8 @@ public:
     Rewriter(FileOps &ops, ScopedFile &original, const std::filesystem::path &target,
              const FileInfo &info, const ChunkMap &map, const Plan &plan)
         : m_ops(ops), m_originalFile(original), m_original(original.Get()), m_target(target),
-          m_info(info), m_map(map),
-          m_plan(plan), m_temp(ops)
-    {
-    }
+          m_info(info), m_map(map), m_plan(plan), m_temp(ops)
+    {}
 
     ~Rewriter()
     {
@@ -342,8 +343,8 @@ public:
         if (ec)
             return Outcome(TagStatus::ReadFailed);
         if (!scan.problem.empty())
-            return Outcome(TagStatus::Damaged, "The file's index is damaged (" + scan.problem
-                                                   + "); it was not changed.");
+            return Outcome(TagStatus::Damaged, "The file's index is damaged (" + scan.problem +
+                                                   "); it was not changed.");
         if (scan.absoluteIdx1 && scan.largestIdx1Offset > 0xFFFFFFFFULL - m_shift)
             return Outcome(TagStatus::TooLarge);
 
@@ -357,8 +358,8 @@ public:
 
         std::uint64_t freeBytes = 0;
         const std::filesystem::path folder = m_target.parent_path();
-        if (m_ops.FreeSpace(folder, freeBytes) || freeBytes - std::min(freeBytes, m_shift)
-                                                       < m_info.size + (1U << 20))
+        if (m_ops.FreeSpace(folder, freeBytes) ||
+            freeBytes - std::min(freeBytes, m_shift) < m_info.size + (1U << 20))
             return Outcome(TagStatus::NoSpace);
 
         if (const TagStatus status = CreateTemp(); status != TagStatus::Rewritten)
@@ -368,8 +369,8 @@ public:
         middle.resize(static_cast<std::size_t>(region + m_shift), '\0');
 
         TagStatus status = Copy(0, m_plan.regionStart, 0, patches);
-        if (status == TagStatus::Rewritten
-            && m_ops.WriteAt(m_temp.Get(), m_plan.regionStart, middle.data(), middle.size()))
+        if (status == TagStatus::Rewritten &&
+            m_ops.WriteAt(m_temp.Get(), m_plan.regionStart, middle.data(), middle.size()))
             status = TagStatus::WriteFailed;
         if (status == TagStatus::Rewritten)
             status = Copy(m_plan.regionEnd, m_info.size, m_plan.regionEnd + m_shift, patches);
@@ -429,8 +430,7 @@ private:
                     count = it->position - pos;
             }
             std::size_t got = 0;
-            if (m_ops.ReadAt(m_original, pos, buffer.data(), static_cast<std::size_t>(count),
-                             got))
+            if (m_ops.ReadAt(m_original, pos, buffer.data(), static_cast<std::size_t>(count), got))
                 return TagStatus::ReadFailed;
             if (got != count)
                 return TagStatus::ChangedMeanwhile;
@@ -461,8 +461,8 @@ private:
         if (ec || !map.WhollySound() || map.InfoLists().size() != (m_plan.items.empty() ? 0 : 1))
             return false;
         InfoContents contents;
-        if (ReadInfoContents(m_ops, m_temp.Get(), map, options.fallbackCodePage, contents)
-            || contents.damaged || contents.tags != m_plan.expected)
+        if (ReadInfoContents(m_ops, m_temp.Get(), map, options.fallbackCodePage, contents) ||
+            contents.damaged || contents.tags != m_plan.expected)
             return false;
         const IndexScan after = ScanIndexes(m_ops, m_temp.Get(), map, m_plan.regionStart, ec);
         return !ec && after.problem.empty() && after.entries == before.entries;
@@ -538,8 +538,8 @@ WriteResult WriteAviTags(FileOps &ops, const std::filesystem::path &path, const 
         // Had the name been given to another file during the write, the tags went into a file
         // that no longer has a name, and the file the user sees was not changed by us. (When
         // the name cannot be looked up, the write stands: it most likely landed.)
-        if (result.status == TagStatus::WrittenInPlace && !ops.StatPath(target, named)
-            && (named.device != now.device || named.inode != now.inode))
+        if (result.status == TagStatus::WrittenInPlace && !ops.StatPath(target, named) &&
+            (named.device != now.device || named.inode != now.inode))
             return Outcome(TagStatus::ChangedMeanwhile);
         return result;
     }

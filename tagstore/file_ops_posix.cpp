@@ -19,8 +19,8 @@ std::error_code LastErrno()
 void FillInfo(const struct stat &st, FileInfo &info)
 {
     info.size = static_cast<std::uint64_t>(st.st_size);
-    info.mtimeNs = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1'000'000'000
-        + st.st_mtim.tv_nsec;
+    info.mtimeNs =
+        static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
     info.device = st.st_dev;
     info.inode = st.st_ino;
     info.linkCount = st.st_nlink;
@@ -38,9 +38,15 @@ public:
     {
         int flags = O_CLOEXEC;
         switch (mode) {
-        case OpenMode::Read: flags |= O_RDONLY; break;
-        case OpenMode::ReadWrite: flags |= O_RDWR; break;
-        case OpenMode::CreateNew: flags |= O_RDWR | O_CREAT | O_EXCL; break;
+        case OpenMode::Read:
+            flags |= O_RDONLY;
+            break;
+        case OpenMode::ReadWrite:
+            flags |= O_RDWR;
+            break;
+        case OpenMode::CreateNew:
+            flags |= O_RDWR | O_CREAT | O_EXCL;
+            break;
         }
         int fd;
         do {
@@ -56,7 +62,8 @@ public:
 
     std::error_code Stat(FileHandle handle, FileInfo &info) override
     {
-        struct stat st {};
+        struct stat st
+        {};
         if (::fstat(handle, &st) != 0)
             return LastErrno();
         FillInfo(st, info);
@@ -65,21 +72,22 @@ public:
 
     std::error_code StatPath(const std::filesystem::path &path, FileInfo &info) override
     {
-        struct stat st {};
+        struct stat st
+        {};
         if (::stat(path.c_str(), &st) != 0)
             return LastErrno();
         FillInfo(st, info);
         return {};
     }
 
-    std::error_code ReadAt(FileHandle handle, std::uint64_t offset, void *buffer,
-                           std::size_t count, std::size_t &got) override
+    std::error_code ReadAt(FileHandle handle, std::uint64_t offset, void *buffer, std::size_t count,
+                           std::size_t &got) override
     {
         got = 0;
         auto *out = static_cast<char *>(buffer);
         while (got < count) {
-            const ssize_t n = ::pread(handle, out + got, count - got,
-                                      static_cast<off_t>(offset + got));
+            const ssize_t n =
+                ::pread(handle, out + got, count - got, static_cast<off_t>(offset + got));
             if (n < 0) {
                 if (errno == EINTR)
                     continue;
@@ -98,8 +106,8 @@ public:
         const auto *in = static_cast<const char *>(buffer);
         std::size_t done = 0;
         while (done < count) {
-            const ssize_t n = ::pwrite(handle, in + done, count - done,
-                                       static_cast<off_t>(offset + done));
+            const ssize_t n =
+                ::pwrite(handle, in + done, count - done, static_cast<off_t>(offset + done));
             if (n < 0) {
                 if (errno == EINTR)
                     continue;
@@ -166,7 +174,8 @@ public:
 
     std::error_code FreeSpace(const std::filesystem::path &folder, std::uint64_t &bytes) override
     {
-        struct statvfs vfs {};
+        struct statvfs vfs
+        {};
         if (::statvfs(folder.c_str(), &vfs) != 0)
             return LastErrno();
         bytes = static_cast<std::uint64_t>(vfs.f_bavail) * vfs.f_frsize;

@@ -20,18 +20,33 @@ std::error_code LastError()
     case ERROR_FILE_NOT_FOUND:
     case ERROR_PATH_NOT_FOUND:
     case ERROR_INVALID_NAME:
-    case ERROR_BAD_NETPATH: code = ENOENT; break;
+    case ERROR_BAD_NETPATH:
+        code = ENOENT;
+        break;
     case ERROR_ACCESS_DENIED:
     case ERROR_SHARING_VIOLATION:
-    case ERROR_LOCK_VIOLATION: code = EACCES; break;
-    case ERROR_WRITE_PROTECT: code = EROFS; break;
+    case ERROR_LOCK_VIOLATION:
+        code = EACCES;
+        break;
+    case ERROR_WRITE_PROTECT:
+        code = EROFS;
+        break;
     case ERROR_FILE_EXISTS:
-    case ERROR_ALREADY_EXISTS: code = EEXIST; break;
+    case ERROR_ALREADY_EXISTS:
+        code = EEXIST;
+        break;
     case ERROR_DISK_FULL:
-    case ERROR_HANDLE_DISK_FULL: code = ENOSPC; break;
-    case ERROR_FILENAME_EXCED_RANGE: code = ENAMETOOLONG; break;
-    case ERROR_DIRECTORY: code = ENOTDIR; break;
-    default: break;
+    case ERROR_HANDLE_DISK_FULL:
+        code = ENOSPC;
+        break;
+    case ERROR_FILENAME_EXCED_RANGE:
+        code = ENAMETOOLONG;
+        break;
+    case ERROR_DIRECTORY:
+        code = ENOTDIR;
+        break;
+    default:
+        break;
     }
     return {code, std::generic_category()};
 }
@@ -39,8 +54,8 @@ std::error_code LastError()
 std::int64_t NanosecondsSinceEpoch(FILETIME time)
 {
     // FILETIME counts 100 ns steps since 1601-01-01.
-    const std::int64_t ticks = (static_cast<std::int64_t>(time.dwHighDateTime) << 32)
-        | time.dwLowDateTime;
+    const std::int64_t ticks =
+        (static_cast<std::int64_t>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
     constexpr std::int64_t kEpochTicks = 116444736000000000LL;
     return (ticks - kEpochTicks) * 100;
 }
@@ -83,8 +98,8 @@ public:
             std::error_code ec = LastError();
             // A folder cannot be opened as a file; say so rather than "access denied".
             const DWORD attributes = ::GetFileAttributesW(path.c_str());
-            if (attributes != INVALID_FILE_ATTRIBUTES
-                && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+            if (attributes != INVALID_FILE_ATTRIBUTES &&
+                (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
                 ec = std::make_error_code(std::errc::is_a_directory);
             return ec;
         }
@@ -116,10 +131,9 @@ public:
     std::error_code StatPath(const std::filesystem::path &path, FileInfo &info) override
     {
         // No access rights are needed to read the attributes; folders need backup semantics.
-        const HANDLE file = ::CreateFileW(path.c_str(), 0,
-                                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                          nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS,
-                                          nullptr);
+        const HANDLE file =
+            ::CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                          nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
         if (file == INVALID_HANDLE_VALUE)
             return LastError();
         BY_HANDLE_FILE_INFORMATION data{};
@@ -131,8 +145,8 @@ public:
         return ec;
     }
 
-    std::error_code ReadAt(FileHandle handle, std::uint64_t offset, void *buffer,
-                           std::size_t count, std::size_t &got) override
+    std::error_code ReadAt(FileHandle handle, std::uint64_t offset, void *buffer, std::size_t count,
+                           std::size_t &got) override
     {
         got = 0;
         auto *out = static_cast<char *>(buffer);
@@ -180,8 +194,8 @@ public:
         FILE_END_OF_FILE_INFO end{};
         end.EndOfFile.QuadPart = static_cast<LONGLONG>(size);
         return ::SetFileInformationByHandle(Get(handle), FileEndOfFileInfo, &end, sizeof end)
-            ? std::error_code{}
-            : LastError();
+                   ? std::error_code{}
+                   : LastError();
     }
 
     std::error_code CopyOwnership(FileHandle handle, const FileInfo &like) override
@@ -194,8 +208,8 @@ public:
             return LastError();
         basic.FileAttributes |= FILE_ATTRIBUTE_READONLY;
         return ::SetFileInformationByHandle(Get(handle), FileBasicInfo, &basic, sizeof basic)
-            ? std::error_code{}
-            : LastError();
+                   ? std::error_code{}
+                   : LastError();
     }
 
     std::error_code Rename(const std::filesystem::path &from,
@@ -204,8 +218,8 @@ public:
         // Replaces an existing file in one step, and returns only once it is on the disk.
         return ::MoveFileExW(from.c_str(), to.c_str(),
                              MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
-            ? std::error_code{}
-            : LastError();
+                   ? std::error_code{}
+                   : LastError();
     }
 
     std::error_code Remove(const std::filesystem::path &path) override

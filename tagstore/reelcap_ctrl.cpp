@@ -16,9 +16,11 @@ constexpr std::size_t kCacheFiles = 4096;
 
 } // namespace
 
-CReelcapctrl::CReelcapctrl() : CReelcapctrl(qm::tagstore::SystemFileOps()) {}
+CReelcapctrl::CReelcapctrl() : CReelcapctrl(qm::tagstore::SystemFileOps())
+{}
 
-CReelcapctrl::CReelcapctrl(qm::tagstore::FileOps &ops) : m_ops(ops) {}
+CReelcapctrl::CReelcapctrl(qm::tagstore::FileOps &ops) : m_ops(ops)
+{}
 
 CReelcapctrl::~CReelcapctrl() = default;
 
@@ -51,15 +53,18 @@ const TagSet &CReelcapctrl::Load()
         return m_empty;
     }
     auto it = m_cache.find(m_path);
-    if (it == m_cache.end() || it->second.device != info.device || it->second.inode != info.inode
-        || it->second.size != info.size || it->second.mtimeNs != info.mtimeNs) {
+    if (it == m_cache.end() || it->second.device != info.device || it->second.inode != info.inode ||
+        it->second.size != info.size || it->second.mtimeNs != info.mtimeNs) {
         if (m_cache.size() >= kCacheFiles)
             m_cache.clear();
         const qm::tagstore::ReadResult read = qm::tagstore::ReadAviTags(m_ops, m_path, m_codePage);
-        CacheEntry entry{info.device, info.inode, info.size, info.mtimeNs,
-                         read.tags,   read.status, read.status == TagStatus::ReadDamaged
-                                                         ? std::string()
-                                                         : read.detail};
+        CacheEntry entry{info.device,
+                         info.inode,
+                         info.size,
+                         info.mtimeNs,
+                         read.tags,
+                         read.status,
+                         read.status == TagStatus::ReadDamaged ? std::string() : read.detail};
         it = m_cache.insert_or_assign(m_path, std::move(entry)).first;
     }
     m_lastStatus = it->second.status;
@@ -68,13 +73,34 @@ const TagSet &CReelcapctrl::Load()
     return it->second.tags;
 }
 
-std::u16string CReelcapctrl::GetTitle() { return Load()[Field::Title]; }
-std::u16string CReelcapctrl::GetAuthor() { return Load()[Field::Author]; }
-std::u16string CReelcapctrl::GetCopyright() { return Load()[Field::Copyright]; }
-std::u16string CReelcapctrl::GetComment() { return Load()[Field::Comment]; }
-std::u16string CReelcapctrl::GetCategory() { return Load()[Field::Category]; }
-std::u16string CReelcapctrl::GetGenre() { return Load()[Field::Genre]; }
-TagSet CReelcapctrl::GetTags() { return Load(); }
+std::u16string CReelcapctrl::GetTitle()
+{
+    return Load()[Field::Title];
+}
+std::u16string CReelcapctrl::GetAuthor()
+{
+    return Load()[Field::Author];
+}
+std::u16string CReelcapctrl::GetCopyright()
+{
+    return Load()[Field::Copyright];
+}
+std::u16string CReelcapctrl::GetComment()
+{
+    return Load()[Field::Comment];
+}
+std::u16string CReelcapctrl::GetCategory()
+{
+    return Load()[Field::Category];
+}
+std::u16string CReelcapctrl::GetGenre()
+{
+    return Load()[Field::Genre];
+}
+TagSet CReelcapctrl::GetTags()
+{
+    return Load();
+}
 
 bool CReelcapctrl::SetTags(const std::u16string &title, const std::u16string &author,
                            const std::u16string &copyright, const std::u16string &category,
@@ -89,8 +115,8 @@ bool CReelcapctrl::SetTags(const std::u16string &title, const std::u16string &au
     tags[Field::Genre] = genre;
     qm::tagstore::WriteOptions options;
     options.fallbackCodePage = m_codePage;
-    const qm::tagstore::WriteResult result = qm::tagstore::WriteAviTags(m_ops, m_path, tags,
-                                                                        options);
+    const qm::tagstore::WriteResult result =
+        qm::tagstore::WriteAviTags(m_ops, m_path, tags, options);
     m_cache.erase(m_path);
     m_checked = false;
     m_lastStatus = result.status;

@@ -7,16 +7,23 @@ namespace qm::tagstore {
 std::string_view DescribeStatus(TagStatus status)
 {
     switch (status) {
-    case TagStatus::Read: return "The tags were read.";
+    case TagStatus::Read:
+        return "The tags were read.";
     case TagStatus::ReadDamaged:
         return "The file is damaged; only the tags that could be read are shown.";
     case TagStatus::WrittenInPlace:
-    case TagStatus::Rewritten: return "The tags were saved.";
-    case TagStatus::NothingToChange: return "The file already has these tags; it was not changed.";
-    case TagStatus::NotFound: return "The file does not exist.";
-    case TagStatus::NotAFile: return "This is a folder or device, not a video file.";
-    case TagStatus::NotAvi: return "This is not an AVI video file.";
-    case TagStatus::ReadFailed: return "The file could not be read.";
+    case TagStatus::Rewritten:
+        return "The tags were saved.";
+    case TagStatus::NothingToChange:
+        return "The file already has these tags; it was not changed.";
+    case TagStatus::NotFound:
+        return "The file does not exist.";
+    case TagStatus::NotAFile:
+        return "This is a folder or device, not a video file.";
+    case TagStatus::NotAvi:
+        return "This is not an AVI video file.";
+    case TagStatus::ReadFailed:
+        return "The file could not be read.";
     case TagStatus::ReadOnly:
         return "The file is read-only or write-protected; it was not changed.";
     case TagStatus::Damaged:

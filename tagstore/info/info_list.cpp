@@ -12,8 +12,7 @@ namespace qm::tagstore {
 namespace {
 
 constexpr std::array<std::uint32_t, kFieldCount> kFieldIds = {
-    FourCc("INAM"), FourCc("IART"), FourCc("ICOP"),
-    FourCc("ICMT"), FourCc("ISBJ"), FourCc("IGNR"),
+    FourCc("INAM"), FourCc("IART"), FourCc("ICOP"), FourCc("ICMT"), FourCc("ISBJ"), FourCc("IGNR"),
 };
 
 // Order in which missing fields are appended: Title, Author, Copyright, Comment, Category, Genre.
@@ -99,8 +98,8 @@ void MergeTags(const std::vector<InfoItem> &items, unsigned fallbackCodePage, Ta
     }
 }
 
-std::vector<InfoItem> ApplyTags(const std::vector<std::vector<InfoItem>> &lists,
-                                const TagSet &tags, unsigned fallbackCodePage)
+std::vector<InfoItem> ApplyTags(const std::vector<std::vector<InfoItem>> &lists, const TagSet &tags,
+                                unsigned fallbackCodePage)
 {
     // The bytes each field shows now: the last occurrence wins, as when reading.
     std::array<const std::string *, kFieldCount> current{};

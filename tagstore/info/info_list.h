@@ -43,7 +43,7 @@ void MergeTags(const std::vector<InfoItem> &items, unsigned fallbackCodePage, Ta
 /// each of the six ids once with its new value (kept byte for byte when it already reads as
 /// that value, dropped when the new value is empty), then the missing ones in the order
 /// INAM, IART, ICOP, ICMT, ISBJ, IGNR. Other items of later lists follow unless already present.
-std::vector<InfoItem> ApplyTags(const std::vector<std::vector<InfoItem>> &lists,
-                                const TagSet &tags, unsigned fallbackCodePage);
+std::vector<InfoItem> ApplyTags(const std::vector<std::vector<InfoItem>> &lists, const TagSet &tags,
+                                unsigned fallbackCodePage);
 
 } // namespace qm::tagstore

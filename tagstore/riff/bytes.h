@@ -11,10 +11,10 @@ namespace qm::tagstore {
 /// A four-character code as stored in the file, read as a little-endian 32-bit number.
 constexpr std::uint32_t FourCc(const char (&text)[5])
 {
-    return static_cast<std::uint32_t>(static_cast<unsigned char>(text[0]))
-        | static_cast<std::uint32_t>(static_cast<unsigned char>(text[1])) << 8
-        | static_cast<std::uint32_t>(static_cast<unsigned char>(text[2])) << 16
-        | static_cast<std::uint32_t>(static_cast<unsigned char>(text[3])) << 24;
+    return static_cast<std::uint32_t>(static_cast<unsigned char>(text[0])) |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(text[1])) << 8 |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(text[2])) << 16 |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(text[3])) << 24;
 }
 
 /// The four characters of a code, for messages and tests.
@@ -23,8 +23,8 @@ std::string FourCcText(std::uint32_t code);
 inline std::uint32_t GetLe32(const void *data)
 {
     const auto *p = static_cast<const unsigned char *>(data);
-    return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8
-        | static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
+    return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
+           static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
 }
 
 inline std::uint16_t GetLe16(const void *data)
@@ -36,7 +36,8 @@ inline std::uint16_t GetLe16(const void *data)
 inline std::uint64_t GetLe64(const void *data)
 {
     const auto *p = static_cast<const unsigned char *>(data);
-    return static_cast<std::uint64_t>(GetLe32(p)) | static_cast<std::uint64_t>(GetLe32(p + 4)) << 32;
+    return static_cast<std::uint64_t>(GetLe32(p)) | static_cast<std::uint64_t>(GetLe32(p + 4))
+                                                        << 32;
 }
 
 inline void PutLe32(void *data, std::uint32_t value)

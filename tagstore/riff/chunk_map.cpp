@@ -31,8 +31,7 @@ class Walker
 public:
     Walker(FileOps &ops, FileHandle file, std::uint64_t fileSize, const ChunkMapLimits &limits)
         : m_ops(ops), m_file(file), m_fileSize(fileSize), m_limits(limits)
-    {
-    }
+    {}
 
     void WalkTopLevel()
     {
@@ -54,8 +53,8 @@ public:
                 break;
             const Chunk c = m_chunks[static_cast<std::size_t>(index)];
             std::uint64_t next = c.End();
-            if (c.id == FourCc("RIFF")
-                && (c.listType == FourCc("AVI ") || c.listType == FourCc("AVIX"))) {
+            if (c.id == FourCc("RIFF") &&
+                (c.listType == FourCc("AVI ") || c.listType == FourCc("AVIX"))) {
                 // An unfinished file may carry a RIFF size of 0 or 0xFFFFFFFF: its children
                 // then run to the end of the file.
                 const bool bogus = BogusRiffSize(c) || c.overruns;
@@ -94,17 +93,17 @@ private:
             if (index < 0)
                 return pos;
             const Chunk c = m_chunks[static_cast<std::size_t>(index)];
-            const bool headerList = c.id == FourCc("LIST")
-                && (c.listType == FourCc("hdrl") || c.listType == FourCc("strl")
-                    || c.listType == FourCc("odml"));
+            const bool headerList = c.id == FourCc("LIST") &&
+                                    (c.listType == FourCc("hdrl") || c.listType == FourCc("strl") ||
+                                     c.listType == FourCc("odml"));
             const bool info = c.Is(FourCc("LIST"), FourCc("INFO"));
             const std::uint64_t dataEnd = std::min(c.DataEnd(), limit);
             // Header lists, INFO lists and free space are read whole in one piece together
             // with the next chunk header; media data never is.
-            if ((headerList || info || c.id == FourCc("JUNK")) && !Covered(pos, dataEnd - pos)
-                && (c.listType == FourCc("hdrl") || dataEnd - pos <= kSmallChunkBytes)) {
-                const std::uint64_t next = c.End() <= limit && limit - c.End() >= 12
-                    ? c.End() + 12 : dataEnd;
+            if ((headerList || info || c.id == FourCc("JUNK")) && !Covered(pos, dataEnd - pos) &&
+                (c.listType == FourCc("hdrl") || dataEnd - pos <= kSmallChunkBytes)) {
+                const std::uint64_t next =
+                    c.End() <= limit && limit - c.End() >= 12 ? c.End() + 12 : dataEnd;
                 LoadBuffer(pos, next, m_limits.maxHeaderListBytes);
             }
             if (info && Covered(pos, dataEnd - pos) && dataEnd - pos >= 12) {
@@ -157,8 +156,8 @@ private:
 
     bool Covered(std::uint64_t pos, std::uint64_t count) const
     {
-        return pos >= m_bufferStart && pos - m_bufferStart <= m_buffer.size()
-            && m_buffer.size() - (pos - m_bufferStart) >= count;
+        return pos >= m_bufferStart && pos - m_bufferStart <= m_buffer.size() &&
+               m_buffer.size() - (pos - m_bufferStart) >= count;
     }
 
     /// Reads [start, end) into the buffer, at most `cap` bytes (0: no cap).
@@ -207,8 +206,7 @@ private:
 
 ChunkMap::ChunkMap(std::uint64_t fileSize, std::vector<Chunk> chunks, bool cutShort)
     : m_fileSize(fileSize), m_chunks(std::move(chunks)), m_cutShort(cutShort)
-{
-}
+{}
 
 int ChunkMap::FirstRiff() const
 {
@@ -321,8 +319,8 @@ bool ChunkMap::WhollySound() const
     return IsAvi() && !Damaged() && !Streamed();
 }
 
-ChunkMap ReadChunkMap(FileOps &ops, FileHandle file, std::uint64_t fileSize,
-                      std::error_code &error, const ChunkMapLimits &limits)
+ChunkMap ReadChunkMap(FileOps &ops, FileHandle file, std::uint64_t fileSize, std::error_code &error,
+                      const ChunkMapLimits &limits)
 {
     Walker walker(ops, file, fileSize, limits);
     walker.WalkTopLevel();

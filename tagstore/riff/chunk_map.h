@@ -15,13 +15,13 @@ namespace qm::tagstore {
 /// One chunk header found in a file. Offsets are absolute file offsets in bytes.
 struct Chunk
 {
-    std::uint64_t offset = 0;   ///< position of the 8-byte header
+    std::uint64_t offset = 0; ///< position of the 8-byte header
     std::uint32_t id = 0;
     std::uint32_t size = 0;     ///< declared payload size, pad byte not counted
     std::uint32_t listType = 0; ///< form type of RIFF and LIST chunks, else 0
-    int parent = -1;            ///< index of the enclosing RIFF/LIST in ChunkMap::Chunks(), -1 for top level
-    int depth = 0;              ///< 0 for top-level chunks
-    bool overruns = false;      ///< the declared payload passes the end of its parent or the file
+    int parent = -1; ///< index of the enclosing RIFF/LIST in ChunkMap::Chunks(), -1 for top level
+    int depth = 0;   ///< 0 for top-level chunks
+    bool overruns = false; ///< the declared payload passes the end of its parent or the file
 
     std::uint64_t PayloadOffset() const { return offset + 8; }
     /// End of the declared payload (without pad byte).
@@ -39,8 +39,8 @@ struct Chunk
 /// Limits that keep a hostile file from making the reader work without end.
 struct ChunkMapLimits
 {
-    std::size_t maxChunks = 65536;          ///< chunks kept in the map in all
-    std::size_t maxTopLevel = 512;          ///< top-level chunks walked
+    std::size_t maxChunks = 65536;                ///< chunks kept in the map in all
+    std::size_t maxTopLevel = 512;                ///< top-level chunks walked
     std::uint32_t maxHeaderListBytes = 32U << 20; ///< largest hdrl read in one piece
 };
 
@@ -97,7 +97,7 @@ private:
 
 /// Reads the chunk map of an open file of `fileSize` bytes. Never fails: a damaged file gives
 /// the chunks that could be read, and Damaged() tells. `error` receives a read error, if any.
-ChunkMap ReadChunkMap(FileOps &ops, FileHandle file, std::uint64_t fileSize,
-                      std::error_code &error, const ChunkMapLimits &limits = {});
+ChunkMap ReadChunkMap(FileOps &ops, FileHandle file, std::uint64_t fileSize, std::error_code &error,
+                      const ChunkMapLimits &limits = {});
 
 } // namespace qm::tagstore

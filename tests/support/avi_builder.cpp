@@ -108,7 +108,8 @@ std::string BuildAvi(const AviSpec &spec)
         w.Leaf("strh", std::string(56, static_cast<char>('a' + s)));
         w.Leaf("strf", std::string(s == 0 ? 40 : 18, '\x02'));
         if (spec.openDml)
-            indxAt[static_cast<std::size_t>(s)] = w.Leaf("indx", std::string(24 + 16 * superEntries, '\0'));
+            indxAt[static_cast<std::size_t>(s)] =
+                w.Leaf("indx", std::string(24 + 16 * superEntries, '\0'));
         else if (spec.strlJunk > 0)
             w.Leaf("JUNK", std::string(spec.strlJunk, '\0'));
         w.End();
@@ -137,8 +138,9 @@ std::string BuildAvi(const AviSpec &spec)
         for (int f = 0; f < spec.frames; ++f) {
             for (int s = 0; s < spec.streams; ++s) {
                 // Odd and even sizes, and bytes unique to this chunk.
-                std::string payload = "p" + std::to_string(part) + "s" + std::to_string(s) + "f"
-                    + std::to_string(f) + std::string(static_cast<std::size_t>(f % 3), 'x');
+                std::string payload = "p" + std::to_string(part) + "s" + std::to_string(s) + "f" +
+                                      std::to_string(f) +
+                                      std::string(static_cast<std::size_t>(f % 3), 'x');
                 const std::string id = StreamTag(s, s == 0);
                 const std::size_t at = w.Leaf(id, payload);
                 data[static_cast<std::size_t>(part)][static_cast<std::size_t>(s)].push_back(at + 8);
@@ -158,7 +160,8 @@ std::string BuildAvi(const AviSpec &spec)
             if (spec.idx1 != Idx1Kind::None) {
                 std::string entries;
                 for (const auto &[id, at] : order) {
-                    const std::size_t offset = spec.idx1 == Idx1Kind::Absolute ? at : at - (firstMovi + 8);
+                    const std::size_t offset =
+                        spec.idx1 == Idx1Kind::Absolute ? at : at - (firstMovi + 8);
                     entries += id + Le(0x10, 4) + Le(offset, 4) + Le(GetLe(w.bytes, at + 4), 4);
                 }
                 w.Leaf("idx1", entries);
@@ -177,20 +180,23 @@ std::string BuildAvi(const AviSpec &spec)
     if (spec.openDml) {
         for (int s = 0; s < spec.streams; ++s) {
             const std::size_t indx = indxAt[static_cast<std::size_t>(s)] + 8;
-            PutLe(bytes, indx, 4, 2);       // longs per entry
-            bytes[indx + 3] = 0;            // index of indexes
+            PutLe(bytes, indx, 4, 2); // longs per entry
+            bytes[indx + 3] = 0;      // index of indexes
             PutLe(bytes, indx + 4, superEntries, 4);
             bytes.replace(indx + 8, 4, StreamTag(s, s == 0));
             for (int part = 0; part < parts; ++part) {
-                const std::size_t ix = ixAt[static_cast<std::size_t>(part)][static_cast<std::size_t>(s)];
+                const std::size_t ix =
+                    ixAt[static_cast<std::size_t>(part)][static_cast<std::size_t>(s)];
                 PutLe(bytes, indx + 24 + 16 * static_cast<std::size_t>(part), ix, 8);
-                PutLe(bytes, indx + 24 + 16 * static_cast<std::size_t>(part) + 8, 24 + 8 * spec.frames + 8, 4);
+                PutLe(bytes, indx + 24 + 16 * static_cast<std::size_t>(part) + 8,
+                      24 + 8 * spec.frames + 8, 4);
                 const std::size_t p = ix + 8;
                 PutLe(bytes, p, 2, 2);
                 bytes[p + 3] = 1; // index of chunks
                 PutLe(bytes, p + 4, static_cast<std::uint64_t>(spec.frames), 4);
                 bytes.replace(p + 8, 4, StreamTag(s, s == 0));
-                const auto &positions = data[static_cast<std::size_t>(part)][static_cast<std::size_t>(s)];
+                const auto &positions =
+                    data[static_cast<std::size_t>(part)][static_cast<std::size_t>(s)];
                 const std::size_t base = spec.indexBaseZero ? 0 : positions.front() - 8;
                 PutLe(bytes, p + 12, base, 8);
                 for (std::size_t f = 0; f < positions.size(); ++f) {
@@ -209,7 +215,8 @@ std::vector<std::pair<std::string, std::string>> MediaChunks(const std::string &
     // Walk top-level RIFFs and their children; collect the children of each movi.
     std::size_t pos = 0;
     while (bytes.size() - pos >= 12) {
-        const std::size_t riffEnd = std::min<std::size_t>(bytes.size(), pos + 8 + GetLe(bytes, pos + 4));
+        const std::size_t riffEnd =
+            std::min<std::size_t>(bytes.size(), pos + 8 + GetLe(bytes, pos + 4));
         std::size_t child = pos + 12;
         while (riffEnd >= child + 8) {
             const std::uint32_t size = GetLe(bytes, child + 4);
@@ -250,8 +257,8 @@ TempFolder::TempFolder()
 {
     std::random_device random;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        m_path = std::filesystem::temp_directory_path()
-            / ("qm-test-" + std::to_string(random()) + std::to_string(random()));
+        m_path = std::filesystem::temp_directory_path() /
+                 ("qm-test-" + std::to_string(random()) + std::to_string(random()));
         if (std::filesystem::create_directory(m_path))
             return;
     }

@@ -39,16 +39,16 @@ struct AviSpec
     int streams = 1;                  ///< stream 0 is video ('dc'), the others audio ('wb')
     int frames = 3;                   ///< chunks per stream in each movi
     Idx1Kind idx1 = Idx1Kind::Relative;
-    bool openDml = false;             ///< indx super index per stream, ix## at the end of each movi
-    bool indexBaseZero = false;       ///< ix## with base 0 and absolute entries (GStreamer)
-    int extraRiffs = 0;               ///< RIFF AVIX parts after the first
+    bool openDml = false;       ///< indx super index per stream, ix## at the end of each movi
+    bool indexBaseZero = false; ///< ix## with base 0 and absolute entries (GStreamer)
+    int extraRiffs = 0;         ///< RIFF AVIX parts after the first
 };
 
 /// The bytes of the file `spec` describes. Every index entry points at its chunk.
 std::string BuildAvi(const AviSpec &spec);
 
-/// The id and payload of every media chunk (inside each movi, ix## indexes left out) in file order, found by
-/// walking the file; used to check that a write kept the media data.
+/// The id and payload of every media chunk (inside each movi, ix## indexes left out) in file order,
+/// found by walking the file; used to check that a write kept the media data.
 std::vector<std::pair<std::string, std::string>> MediaChunks(const std::string &bytes);
 
 /// Encodes a RIFF item: id, little-endian size, payload, pad byte for odd sizes.

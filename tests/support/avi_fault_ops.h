@@ -16,7 +16,12 @@ class FaultyFileOps final : public tagstore::FileOps
 public:
     explicit FaultyFileOps(tagstore::FileOps &inner) : m_inner(inner) {}
 
-    void FailAt(std::uint64_t n) { m_failAt = n; m_count = 0; m_failed = false; }
+    void FailAt(std::uint64_t n)
+    {
+        m_failAt = n;
+        m_count = 0;
+        m_failed = false;
+    }
     std::uint64_t Count() const { return m_count; }
     bool Failed() const { return m_failed; }
     /// Opens counted so far (to show that a cached read opens nothing).
@@ -28,7 +33,11 @@ public:
         ++m_opens;
         return Hit() ? Fault() : m_inner.Open(p, m, h);
     }
-    void Close(tagstore::FileHandle h) override { (void)Hit(); m_inner.Close(h); }
+    void Close(tagstore::FileHandle h) override
+    {
+        (void)Hit();
+        m_inner.Close(h);
+    }
     std::error_code Stat(tagstore::FileHandle h, tagstore::FileInfo &i) override
     {
         return Hit() ? Fault() : m_inner.Stat(h, i);
@@ -80,8 +89,7 @@ public:
     {
         return Hit() ? Fault() : m_inner.FreeSpace(f, b);
     }
-    std::error_code ResolveLinks(const std::filesystem::path &p,
-                                 std::filesystem::path &r) override
+    std::error_code ResolveLinks(const std::filesystem::path &p, std::filesystem::path &r) override
     {
         return Hit() ? Fault() : m_inner.ResolveLinks(p, r);
     }

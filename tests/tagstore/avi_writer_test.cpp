@@ -116,29 +116,29 @@ const LayoutCase kLayouts[] = {
     {"NoInfoNoJunk", WithInfo({}, 0, InfoPlace::None), Tags(u"t"), TagStatus::Rewritten},
     {"InfoBeforeMoviNoRoomRelative", WithInfo(kShort, 0), Tags(u"longer title"),
      TagStatus::Rewritten},
-    {"InfoBeforeMoviNoRoomAbsolute",
-     WithInfo(kShort, 0, InfoPlace::AfterHdrl, Idx1Kind::Absolute), Tags(u"longer title"),
-     TagStatus::Rewritten},
+    {"InfoBeforeMoviNoRoomAbsolute", WithInfo(kShort, 0, InfoPlace::AfterHdrl, Idx1Kind::Absolute),
+     Tags(u"longer title"), TagStatus::Rewritten},
     {"NoIdx1", WithInfo(kShort, 0, InfoPlace::AfterHdrl, Idx1Kind::None), Tags(u"longer title"),
      TagStatus::Rewritten},
     {"OpenDml", OpenDml(false), Tags(u"extended title", u"me"), TagStatus::Rewritten},
     {"OpenDmlIndexBaseZero", OpenDml(true), Tags(u"extended title"), TagStatus::Rewritten},
-    {"InfoInsideHdrlMovesToJunk", WithInfo({{"INAM", "h\0"s}, {"ISFT", "x\0"s}}, 200, InfoPlace::InsideHdrl),
-     Tags(u"new"), TagStatus::WrittenInPlace},
+    {"InfoInsideHdrlMovesToJunk",
+     WithInfo({{"INAM", "h\0"s}, {"ISFT", "x\0"s}}, 200, InfoPlace::InsideHdrl), Tags(u"new"),
+     TagStatus::WrittenInPlace},
     {"InfoInsideHdrlNoRoom", WithInfo({{"INAM", "h\0"s}}, 0, InfoPlace::InsideHdrl), Tags(u"new"),
      TagStatus::Rewritten},
     {"InfoAfterIdx1MovesToJunk", WithInfo({{"INAM", "h\0"s}}, 200, InfoPlace::AfterIdx1),
      Tags(u"new"), TagStatus::WrittenInPlace},
-    {"InfoAfterIdx1NoRoom", WithInfo({{"INAM", "h\0"s}}, 0, InfoPlace::AfterIdx1, Idx1Kind::Absolute),
-     Tags(u"new"), TagStatus::Rewritten},
+    {"InfoAfterIdx1NoRoom",
+     WithInfo({{"INAM", "h\0"s}}, 0, InfoPlace::AfterIdx1, Idx1Kind::Absolute), Tags(u"new"),
+     TagStatus::Rewritten},
     {"TwoListsBecomeOne", TwoLists(), Tags(u"merged"), TagStatus::WrittenInPlace},
     {"NonAscii", WithInfo(kShort, 400), Tags(u"Café", u"Straße", u"© 2024", u"Мир", u"日本", u"🎥"),
      TagStatus::WrittenInPlace},
 };
 
 class AviWriterLayoutTest : public testing::TestWithParam<LayoutCase>
-{
-};
+{};
 
 TEST_P(AviWriterLayoutTest, WritesAndKeepsMedia)
 {
@@ -208,14 +208,16 @@ TEST(AviWriterTest, KeepsPermissionsAndLinks)
               TagStatus::Rewritten);
     EXPECT_TRUE(std::filesystem::is_symlink(folder / "link.avi"));
     ExpectWritten(path, before, Tags(u"a longer title"));
-    struct stat st {};
+    struct stat st
+    {};
     ASSERT_EQ(::stat(path.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0640U);
 
     // With a second hard link a rewrite would split them: refused, but in place still works.
     std::filesystem::create_hard_link(path, folder / "hard.avi");
     const std::string linked = test::ReadFileBytes(path);
-    const WriteResult refused = WriteAviTags(SystemFileOps(), path, Tags(std::u16string(10000, u'x')));
+    const WriteResult refused =
+        WriteAviTags(SystemFileOps(), path, Tags(std::u16string(10000, u'x')));
     EXPECT_EQ(refused.status, TagStatus::HardLinked);
     EXPECT_FALSE(refused.detail.empty());
     EXPECT_EQ(test::ReadFileBytes(path), linked);
@@ -238,8 +240,7 @@ void PrintTo(const RefusalCase &c, std::ostream *os)
 }
 
 class AviWriterBadInputTest : public testing::TestWithParam<RefusalCase>
-{
-};
+{};
 
 void Put32(std::string &b, std::size_t pos, std::uint32_t v)
 {
@@ -329,8 +330,7 @@ void PrintTo(const FaultCase &c, std::ostream *os)
 }
 
 class AviWriterFaultTest : public testing::TestWithParam<FaultCase>
-{
-};
+{};
 
 // Fails each file operation of a write in turn: afterwards the file is either exactly the old
 // one or a sound file with the new tags, and no temporary file is left.
@@ -365,7 +365,8 @@ const FaultCase kFaults[] = {
     {"InPlace", WithInfo({{"INAM", "old\0"s}, {"ISFT", "x\0"s}}, 64, InfoPlace::AfterHdrl),
      Tags(u"new", u"me")},
     {"InPlaceMovingLists", TwoLists(), Tags(u"one")},
-    {"Rewrite", WithInfo(kShort, 0, InfoPlace::AfterHdrl, Idx1Kind::Absolute), Tags(u"longer title")},
+    {"Rewrite", WithInfo(kShort, 0, InfoPlace::AfterHdrl, Idx1Kind::Absolute),
+     Tags(u"longer title")},
     {"RewriteOpenDml", OpenDml(true), Tags(u"longer title")},
 };
 

@@ -95,16 +95,18 @@ TEST(CrashKill, KilledRewriteLeavesOldOrNewFile)
     const auto window = Clock::now() - start;
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     ASSERT_EQ(ReadAviTags(SystemFileOps(), path).tags, kNewTags);
-    const std::uint64_t shift = std::filesystem::file_size(path) - std::filesystem::file_size(pristine);
+    const std::uint64_t shift =
+        std::filesystem::file_size(path) - std::filesystem::file_size(pristine);
     std::cout << "one uncontended rewrite: "
               << std::chrono::duration_cast<std::chrono::milliseconds>(window).count() << " ms\n";
 
     int old = 0, renewed = 0, finished = 0, leftovers = 0;
     for (std::uint64_t run = 0; run < runs; ++run) {
         SCOPED_TRACE("kill " + std::to_string(run));
-        std::filesystem::copy_file(pristine, path, std::filesystem::copy_options::overwrite_existing);
-        const auto delay = std::chrono::duration_cast<std::chrono::microseconds>(window)
-            * std::uniform_real_distribution<double>(0.0, 1.1)(random);
+        std::filesystem::copy_file(pristine, path,
+                                   std::filesystem::copy_options::overwrite_existing);
+        const auto delay = std::chrono::duration_cast<std::chrono::microseconds>(window) *
+                           std::uniform_real_distribution<double>(0.0, 1.1)(random);
         const pid_t child = StartWriter(path);
         std::this_thread::sleep_for(delay);
         ::kill(child, SIGKILL);

@@ -50,7 +50,8 @@ std::string Quote(const std::filesystem::path &path)
 /// Checksums of every packet of every stream.
 std::string FrameMd5(const std::filesystem::path &path)
 {
-    const ShellRun run = Shell("ffmpeg -v error -i " + Quote(path) + " -map 0 -c copy -f framemd5 -");
+    const ShellRun run =
+        Shell("ffmpeg -v error -i " + Quote(path) + " -map 0 -c copy -f framemd5 -");
     EXPECT_EQ(run.status, 0);
     EXPECT_NE(run.out.find("0,"), std::string::npos);
     return run.out;
@@ -59,8 +60,8 @@ std::string FrameMd5(const std::filesystem::path &path)
 /// The format tags ffprobe shows, one `key=value` per line.
 std::string ProbeTags(const std::filesystem::path &path)
 {
-    const ShellRun run = Shell("ffprobe -v error -show_entries format_tags -of default=nw=1:nk=0 "
-                          + Quote(path));
+    const ShellRun run =
+        Shell("ffprobe -v error -show_entries format_tags -of default=nw=1:nk=0 " + Quote(path));
     EXPECT_EQ(run.status, 0);
     return run.out;
 }
@@ -90,8 +91,8 @@ protected:
             "ffmpeg -v error -y -f lavfi -i testsrc=size=64x48:rate=10 -f lavfi -i "
             "sine=frequency=440 -t 1 -c:v mpeg4 -c:a pcm_s16le -metadata title='Tïtle' "
             "-metadata artist='Ärtist' -metadata copyright='© me' -metadata comment='Cömment' "
-            "-metadata genre='Génre' "
-            + Quote(path));
+            "-metadata genre='Génre' " +
+            Quote(path));
         EXPECT_EQ(run.status, 0);
         return path;
     }
@@ -99,8 +100,8 @@ protected:
     test::TempFolder m_folder;
 };
 
-const TagSet kOurs = Tags(u"Der Titel — 日本", u"Автор", u"© 2026 Ünïcode", u"A comment", u"Holiday",
-                          u"Documentary");
+const TagSet kOurs = Tags(u"Der Titel — 日本", u"Автор", u"© 2026 Ünïcode", u"A comment",
+                          u"Holiday", u"Documentary");
 
 void ExpectFfprobeShows(const std::filesystem::path &path)
 {
@@ -130,7 +131,8 @@ TEST_F(RealToolsTest, FfmpegFileReadWrittenInPlaceAndReadByFfprobe)
     EXPECT_EQ(ReadAviTags(SystemFileOps(), path).tags, kOurs);
 
     if (Have("exiftool")) {
-        const ShellRun exif = Shell("exiftool -charset RIFF=UTF8 -s3 -Title -Subject " + Quote(path));
+        const ShellRun exif =
+            Shell("exiftool -charset RIFF=UTF8 -s3 -Title -Subject " + Quote(path));
         EXPECT_EQ(exif.out, "Der Titel — 日本\nHoliday\n");
     }
 }
@@ -176,8 +178,8 @@ TEST_F(RealToolsTest, StreamedFfmpegFileIsEditedOnlyInPlace)
     // Written to a pipe, ffmpeg cannot go back to fill in the RIFF and movi sizes.
     const auto path = m_folder / "piped.avi";
     const ShellRun made = Shell("ffmpeg -v error -y -f lavfi -i testsrc=size=64x48:rate=10 -t 1 "
-                                "-c:v mpeg4 -metadata title=Piped -f avi - > "
-                                + Quote(path));
+                                "-c:v mpeg4 -metadata title=Piped -f avi - > " +
+                                Quote(path));
     ASSERT_EQ(made.status, 0);
     ASSERT_EQ(ReadAviTags(SystemFileOps(), path).tags[Field::Title], u"Piped");
     const std::string bytes = test::ReadFileBytes(path);
@@ -199,11 +201,11 @@ TEST_F(RealToolsTest, GstreamerFileWithoutPaddingIsRewrittenAndStillPlays)
     if (!Have("gst-launch-1.0"))
         GTEST_SKIP() << "GStreamer is not installed";
     const auto path = m_folder / "gst.avi";
-    const ShellRun made = Shell(
-        "gst-launch-1.0 -q videotestsrc num-buffers=20 ! video/x-raw,width=64,height=48 ! "
-        "jpegenc ! taginject tags=\"title=GstTitle,artist=GstArtist,copyright=GstCopy,"
-        "comment=GstComment,genre=GstGenre\" ! avimux ! filesink location="
-        + Quote(path));
+    const ShellRun made =
+        Shell("gst-launch-1.0 -q videotestsrc num-buffers=20 ! video/x-raw,width=64,height=48 ! "
+              "jpegenc ! taginject tags=\"title=GstTitle,artist=GstArtist,copyright=GstCopy,"
+              "comment=GstComment,genre=GstGenre\" ! avimux ! filesink location=" +
+              Quote(path));
     ASSERT_EQ(made.status, 0);
     EXPECT_EQ(ReadAviTags(SystemFileOps(), path).tags,
               Tags(u"GstTitle", u"GstArtist", u"GstCopy", u"GstComment", u"", u"GstGenre"));
@@ -212,8 +214,8 @@ TEST_F(RealToolsTest, GstreamerFileWithoutPaddingIsRewrittenAndStillPlays)
     ASSERT_EQ(WriteAviTags(SystemFileOps(), path, kOurs).status, TagStatus::Rewritten);
     ExpectFfprobeShows(path);
     EXPECT_EQ(FrameMd5(path), packets);
-    const ShellRun demux = Shell("gst-launch-1.0 -q filesrc location=" + Quote(path)
-                            + " ! avidemux ! fakesink");
+    const ShellRun demux =
+        Shell("gst-launch-1.0 -q filesrc location=" + Quote(path) + " ! avidemux ! fakesink");
     EXPECT_EQ(demux.status, 0);
     // The reserve left behind makes the next edit an in-place one.
     TagSet next = kOurs;

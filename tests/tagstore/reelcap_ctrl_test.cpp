@@ -47,8 +47,8 @@ TEST(CReelcapctrlTest, ReadsWritesWithCommentLastAndCaches)
     // A change by someone else (new size and time) is seen when the file is selected again.
     spec.info = {{"INAM", "Other\0"s}};
     qm::test::WriteFileBytes(path, qm::test::BuildAvi(spec));
-    std::filesystem::last_write_time(path, std::filesystem::file_time_type::clock::now()
-                                               + std::chrono::seconds(5));
+    std::filesystem::last_write_time(path, std::filesystem::file_time_type::clock::now() +
+                                               std::chrono::seconds(5));
     ctrl.FileName(path);
     EXPECT_EQ(ctrl.GetTitle(), u"Other");
 }

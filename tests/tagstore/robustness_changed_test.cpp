@@ -49,8 +49,16 @@ public:
         Hit("Open");
         return m_inner.Open(p, m, h);
     }
-    void Close(FileHandle h) override { Hit("Close"); m_inner.Close(h); }
-    std::error_code Stat(FileHandle h, FileInfo &i) override { Hit("Stat"); return m_inner.Stat(h, i); }
+    void Close(FileHandle h) override
+    {
+        Hit("Close");
+        m_inner.Close(h);
+    }
+    std::error_code Stat(FileHandle h, FileInfo &i) override
+    {
+        Hit("Stat");
+        return m_inner.Stat(h, i);
+    }
     std::error_code StatPath(const std::filesystem::path &p, FileInfo &i) override
     {
         Hit("Stat");
@@ -67,7 +75,11 @@ public:
         Hit("WriteAt");
         return m_inner.WriteAt(h, o, b, n);
     }
-    std::error_code Flush(FileHandle h) override { Hit("Flush"); return m_inner.Flush(h); }
+    std::error_code Flush(FileHandle h) override
+    {
+        Hit("Flush");
+        return m_inner.Flush(h);
+    }
     std::error_code Truncate(FileHandle h, std::uint64_t s) override
     {
         Hit("Truncate");
@@ -147,8 +159,8 @@ AviSpec Theirs(bool room)
 
 enum class How
 {
-    InPlace,  ///< the other program writes into the same file
-    Replace,  ///< the other program writes a new file and renames it over ours
+    InPlace, ///< the other program writes into the same file
+    Replace, ///< the other program writes a new file and renames it over ours
 };
 
 struct ChangeCase
@@ -164,8 +176,7 @@ void PrintTo(const ChangeCase &c, std::ostream *os)
 }
 
 class ChangedMeanwhileTest : public testing::TestWithParam<ChangeCase>
-{
-};
+{};
 
 TEST_P(ChangedMeanwhileTest, TheOtherProgramsChangeSurvives)
 {
@@ -205,16 +216,16 @@ TEST_P(ChangedMeanwhileTest, TheOtherProgramsChangeSurvives)
 
     int lost = 0;
     for (std::size_t n = 1; n <= trace.size(); ++n) {
-        SCOPED_TRACE("other program acts before operation " + std::to_string(n) + " ("
-                     + trace[n - 1] + ")");
+        SCOPED_TRACE("other program acts before operation " + std::to_string(n) + " (" +
+                     trace[n - 1] + ")");
         test::WriteFileBytes(path, ours);
         ops.MeddleAt(n, meddle);
         const WriteResult result = WriteAviTags(ops, path, newTags);
         const std::string now = test::ReadFileBytes(path);
         const ReadResult read = ReadAviTags(SystemFileOps(), path);
         const bool keptTheirs = now == theirs;
-        const bool addedToTheirs = read.status == TagStatus::Read && read.tags == newTags
-            && test::MediaChunks(now) == test::MediaChunks(theirs);
+        const bool addedToTheirs = read.status == TagStatus::Read && read.tags == newTags &&
+                                   test::MediaChunks(now) == test::MediaChunks(theirs);
         // Operation n - 1 (0-based) is the one the other program acted before. After the
         // writer's last look, two programs write the same file at once.
         if (n - 1 > lastLook) {
@@ -270,7 +281,8 @@ TEST(ChangedMeanwhile, SameSizeAndTimeAfterAChangeIsNoExcuse)
     CReelcapctrl ctrl;
     ctrl.FileName(path);
     ASSERT_EQ(ctrl.GetTitle(), u"ours");
-    struct stat st {};
+    struct stat st
+    {};
     ASSERT_EQ(::stat(path.c_str(), &st), 0);
     test::WriteFileBytes(path, theirs);
     const struct timespec times[2] = {st.st_atim, st.st_mtim};

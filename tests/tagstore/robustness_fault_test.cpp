@@ -30,15 +30,26 @@ class DyingFileOps final : public FileOps
 public:
     explicit DyingFileOps(FileOps &inner) : m_inner(inner) {}
 
-    void DieAt(std::uint64_t n) { m_dieAt = n; m_count = 0; }
+    void DieAt(std::uint64_t n)
+    {
+        m_dieAt = n;
+        m_count = 0;
+    }
     std::uint64_t Count() const { return m_count; }
 
     std::error_code Open(const std::filesystem::path &p, OpenMode m, FileHandle &h) override
     {
         return Dead() ? Fault() : m_inner.Open(p, m, h);
     }
-    void Close(FileHandle h) override { (void)Dead(); m_inner.Close(h); }
-    std::error_code Stat(FileHandle h, FileInfo &i) override { return Dead() ? Fault() : m_inner.Stat(h, i); }
+    void Close(FileHandle h) override
+    {
+        (void)Dead();
+        m_inner.Close(h);
+    }
+    std::error_code Stat(FileHandle h, FileInfo &i) override
+    {
+        return Dead() ? Fault() : m_inner.Stat(h, i);
+    }
     std::error_code StatPath(const std::filesystem::path &p, FileInfo &i) override
     {
         return Dead() ? Fault() : m_inner.StatPath(p, i);
@@ -131,15 +142,15 @@ const PathCase kPaths[] = {
 };
 
 class DyingDiskTest : public testing::TestWithParam<PathCase>
-{
-};
+{};
 
 TEST_P(DyingDiskTest, OutcomeIsWhatWasReported)
 {
     test::TempFolder folder;
     const auto path = folder / "clip.avi";
     const std::string before = test::BuildAvi(GetParam().spec);
-    const std::vector<std::u16string> tags = {u"a new and longer title", u"someone", u"", u"", u"", u""};
+    const std::vector<std::u16string> tags = {
+        u"a new and longer title", u"someone", u"", u"", u"", u""};
     DyingFileOps ops(SystemFileOps());
 
     test::WriteFileBytes(path, before);

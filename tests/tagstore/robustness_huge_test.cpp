@@ -26,8 +26,8 @@ constexpr std::uint64_t kIndexEntries = 5;
 /// What ffmpeg decodes: one line with the checksum of each frame.
 std::string FrameChecksums(const std::filesystem::path &path)
 {
-    const test::ToolRun run = test::RunTool("ffmpeg -v error -i " + test::Quoted(path)
-                                            + " -map 0:v -f framemd5 - 2>&1 | grep -v '^#'");
+    const test::ToolRun run = test::RunTool("ffmpeg -v error -i " + test::Quoted(path) +
+                                            " -map 0:v -f framemd5 - 2>&1 | grep -v '^#'");
     EXPECT_EQ(run.status, 0) << run.output;
     return run.output;
 }
@@ -35,7 +35,8 @@ std::string FrameChecksums(const std::filesystem::path &path)
 std::string FfprobeTitle(const std::filesystem::path &path)
 {
     return test::RunTool("ffprobe -v error -show_entries format_tags=title -of "
-                         "default=nw=1:nk=1 " + test::Quoted(path))
+                         "default=nw=1:nk=1 " +
+                         test::Quoted(path))
         .output;
 }
 

@@ -2,8 +2,8 @@
 // SPDX-FileCopyrightText: 2026 Bluefern
 #include "tests/tagstore/robustness_support.h"
 
-#include <cstdio>
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <vector>
@@ -47,8 +47,8 @@ std::string Frame(unsigned char shade)
 std::string StandardIndex(std::uint64_t frameData)
 {
     const std::uint64_t base = frameData - 8 - 64; // any base below the frame will do
-    std::string payload = Le(2, 2) + Le(0, 1) + Le(1, 1) + Le(1, 4) + "00db" + Le(base, 8)
-        + Le(0, 4) + Le(frameData - base, 4) + Le(kFrameBytes, 4);
+    std::string payload = Le(2, 2) + Le(0, 1) + Le(1, 1) + Le(1, 4) + "00db" + Le(base, 8) +
+                          Le(0, 4) + Le(frameData - base, 4) + Le(kFrameBytes, 4);
     return Chunk("ix00", payload);
 }
 
@@ -186,31 +186,33 @@ std::uint64_t WriteSparseAvi(const std::filesystem::path &path, const SparseAviS
 {
     const std::uint64_t fill = spec.fill;
     // Header list: main header, one video stream with a super index of two entries, OpenDML.
-    const std::string avih = Le(40000, 4) + Le(0, 4) + Le(0, 4) + Le(0x10, 4) + Le(1, 4)
-        + Le(0, 4) + Le(1, 4) + Le(kFrameBytes, 4) + Le(kWidth, 4) + Le(kHeight, 4)
-        + std::string(16, '\0');
-    const std::string strh = std::string("vids") + std::string(4, '\0') + Le(0, 4) + Le(0, 4)
-        + Le(0, 4) + Le(1, 4) + Le(25, 4) + Le(0, 4) + Le(2, 4) + Le(kFrameBytes, 4)
-        + Le(0xFFFFFFFF, 4) + Le(0, 4) + Le(0, 2) + Le(0, 2) + Le(kWidth, 2) + Le(kHeight, 2);
-    const std::string strf = Le(40, 4) + Le(kWidth, 4) + Le(kHeight, 4) + Le(1, 2) + Le(24, 2)
-        + Le(0, 4) + Le(kFrameBytes, 4) + std::string(16, '\0');
+    const std::string avih = Le(40000, 4) + Le(0, 4) + Le(0, 4) + Le(0x10, 4) + Le(1, 4) +
+                             Le(0, 4) + Le(1, 4) + Le(kFrameBytes, 4) + Le(kWidth, 4) +
+                             Le(kHeight, 4) + std::string(16, '\0');
+    const std::string strh = std::string("vids") + std::string(4, '\0') + Le(0, 4) + Le(0, 4) +
+                             Le(0, 4) + Le(1, 4) + Le(25, 4) + Le(0, 4) + Le(2, 4) +
+                             Le(kFrameBytes, 4) + Le(0xFFFFFFFF, 4) + Le(0, 4) + Le(0, 2) +
+                             Le(0, 2) + Le(kWidth, 2) + Le(kHeight, 2);
+    const std::string strf = Le(40, 4) + Le(kWidth, 4) + Le(kHeight, 4) + Le(1, 2) + Le(24, 2) +
+                             Le(0, 4) + Le(kFrameBytes, 4) + std::string(16, '\0');
     const std::string ixChunk = StandardIndex(1 << 20); // only its size matters here
     auto Indx = [&](std::uint64_t ix0, std::uint64_t ix1) {
-        return Chunk("indx", Le(4, 2) + Le(0, 1) + Le(0, 1) + Le(2, 4) + "00db"
-                                 + std::string(12, '\0') + Le(ix0, 8) + Le(ixChunk.size(), 4)
-                                 + Le(1, 4) + Le(ix1, 8) + Le(ixChunk.size(), 4) + Le(1, 4));
+        return Chunk("indx", Le(4, 2) + Le(0, 1) + Le(0, 1) + Le(2, 4) + "00db" +
+                                 std::string(12, '\0') + Le(ix0, 8) + Le(ixChunk.size(), 4) +
+                                 Le(1, 4) + Le(ix1, 8) + Le(ixChunk.size(), 4) + Le(1, 4));
     };
     const std::string dmlh = Le(2, 4) + std::string(244, '\0');
-    const std::string info = spec.infoWithRoom
-        ? Chunk("LIST", "INFO" + Chunk("INAM", std::string("old title\0", 10))) + Chunk("JUNK", std::string(1024, '\0'))
-        : std::string();
+    const std::string info =
+        spec.infoWithRoom ? Chunk("LIST", "INFO" + Chunk("INAM", std::string("old title\0", 10))) +
+                                Chunk("JUNK", std::string(1024, '\0'))
+                          : std::string();
 
     // Positions, computed with a placeholder index and filled in below.
     auto Hdrl = [&](std::uint64_t ix0, std::uint64_t ix1) {
-        return Chunk("LIST", "hdrl" + Chunk("avih", avih)
-                                 + Chunk("LIST", "strl" + Chunk("strh", strh) + Chunk("strf", strf)
-                                                     + Indx(ix0, ix1))
-                                 + Chunk("LIST", "odml" + Chunk("dmlh", dmlh)));
+        return Chunk("LIST", "hdrl" + Chunk("avih", avih) +
+                                 Chunk("LIST", "strl" + Chunk("strh", strh) + Chunk("strf", strf) +
+                                                   Indx(ix0, ix1)) +
+                                 Chunk("LIST", "odml" + Chunk("dmlh", dmlh)));
     };
     const std::uint64_t hdrlSize = Hdrl(0, 0).size();
     const std::uint64_t movi1 = 12 + hdrlSize + info.size();
@@ -219,8 +221,8 @@ std::uint64_t WriteSparseAvi(const std::filesystem::path &path, const SparseAviS
     const std::uint64_t ix0 = junk1 + 8 + fill;
     const std::uint64_t movi1End = ix0 + ixChunk.size();
     const std::uint64_t idx1 = movi1End;
-    const std::string idx1Chunk = Chunk("idx1", "00db" + Le(0x10, 4) + Le(frame0 - (movi1 + 8), 4)
-                                                    + Le(kFrameBytes, 4));
+    const std::string idx1Chunk =
+        Chunk("idx1", "00db" + Le(0x10, 4) + Le(frame0 - (movi1 + 8), 4) + Le(kFrameBytes, 4));
     const std::uint64_t riff2 = idx1 + idx1Chunk.size();
     const std::uint64_t movi2 = riff2 + 12;
     const std::uint64_t junk2 = movi2 + 12;

@@ -61,8 +61,10 @@ TEST(PlatformFiles, NamesOutsideAscii)
         WriteAndReadBack(path, path, u"Grüße 世界 😀");
         std::vector<std::string> names;
         for (const auto &entry : std::filesystem::directory_iterator(sub))
-            names.push_back(reinterpret_cast<const char *>(entry.path().filename().u8string().c_str()));
-        EXPECT_EQ(names, std::vector<std::string>{reinterpret_cast<const char *>(u8"clip ünï 名前 😀.avi")});
+            names.push_back(
+                reinterpret_cast<const char *>(entry.path().filename().u8string().c_str()));
+        EXPECT_EQ(names, std::vector<std::string>{
+                             reinterpret_cast<const char *>(u8"clip ünï 名前 😀.avi")});
         std::filesystem::remove(path);
     }
 }
@@ -102,9 +104,9 @@ TEST(PlatformFiles, WriteProtectedFileIsRefused)
     const auto path = folder / "clip.avi";
     const std::string before = Fixture(true);
     test::WriteFileBytes(path, before);
-    std::filesystem::permissions(path, std::filesystem::perms::owner_read
-                                           | std::filesystem::perms::group_read
-                                           | std::filesystem::perms::others_read);
+    std::filesystem::permissions(path, std::filesystem::perms::owner_read |
+                                           std::filesystem::perms::group_read |
+                                           std::filesystem::perms::others_read);
     CReelcapctrl ctrl;
     ctrl.FileName(path);
     EXPECT_FALSE(ctrl.SetTags(u"new", u"", u"", u"", u"", u"", false));

@@ -26,8 +26,7 @@ void PrintTo(const DecodeCase &c, std::ostream *os)
 }
 
 class DecodeTagTextTest : public testing::TestWithParam<DecodeCase>
-{
-};
+{};
 
 TEST_P(DecodeTagTextTest, FollowsTheReadRule)
 {
@@ -37,13 +36,18 @@ TEST_P(DecodeTagTextTest, FollowsTheReadRule)
 const DecodeCase kDecode[] = {
     {"Ascii", "Holiday\0"s, u"Holiday"},
     {"DoubleNul", "Even\0\0"s, u"Even"},
-    {"Utf8", "Caf\xC3\xA9 Stra\xC3\x9F" "e \xD0\x9C\xD0\xB8\xD1\x80 \xE6\x97\xA5\xE6\x9C\xAC\0"s,
+    {"Utf8",
+     "Caf\xC3\xA9 Stra\xC3\x9F"
+     "e \xD0\x9C\xD0\xB8\xD1\x80 \xE6\x97\xA5\xE6\x9C\xAC\0"s,
      u"Café Straße Мир 日本"},
     {"Copyright", "\xC2\xA9 2024\0"s, u"© 2024"},
     {"Cp1252", "\xA9 Caf\xE9 \x80\x96\0"s, u"© Café €–"},
     {"OverlongUtf8IsNotUtf8", "\xC0\xAF\0"s, u"À¯"},
     {"SurrogateInUtf8IsNotUtf8", "\xED\xA0\x80"s, u"í\u00A0€"},
-    {"Utf16LeWithBom", "\xFF\xFE" "A\0\xE9\0\0\0junk"s, u"Aé"},
+    {"Utf16LeWithBom",
+     "\xFF\xFE"
+     "A\0\xE9\0\0\0junk"s,
+     u"Aé"},
     {"Utf16BeWithBom", "\xFE\xFF\0A\x04\x1C\0\0"s, u"AМ"},
     {"EmbeddedNulCuts", "one\0two"s, u"one"},
     {"Emoji", "\xF0\x9F\x8E\xA5\0"s, u"🎥"},
@@ -73,7 +77,9 @@ TEST(InfoListTest, ParseToleratesWhatWritersLeave)
 {
     bool damaged = false;
     // Odd item with its pad byte, then VLC's double NUL.
-    auto items = Parse(test::RiffChunk("INAM", "abc\0"s.substr(0, 3)) + test::RiffChunk("IART", "Me\0\0"s), damaged);
+    auto items =
+        Parse(test::RiffChunk("INAM", "abc\0"s.substr(0, 3)) + test::RiffChunk("IART", "Me\0\0"s),
+              damaged);
     ASSERT_EQ(items.size(), 2U);
     EXPECT_EQ(items[0].data, "abc");
     EXPECT_EQ(items[1].data, "Me\0\0"s);
@@ -93,8 +99,8 @@ TEST(InfoListTest, ParseToleratesWhatWritersLeave)
 
 TEST(InfoListTest, RenderParseRoundTrip)
 {
-    const std::vector<InfoItem> items = {{FourCc("ISFT"), "Lavf\0"s}, {FourCc("INAM"), "Odd\0\0"s},
-                                         {FourCc("IART"), "x"}};
+    const std::vector<InfoItem> items = {
+        {FourCc("ISFT"), "Lavf\0"s}, {FourCc("INAM"), "Odd\0\0"s}, {FourCc("IART"), "x"}};
     const std::string list = RenderInfoList(items);
     EXPECT_EQ(list.size(), InfoListSize(items));
     EXPECT_EQ(list.substr(0, 4), "LIST");
@@ -113,8 +119,10 @@ TagSet Tags(std::u16string title, std::u16string author, std::u16string copyrigh
 
 TEST(InfoListTest, ApplyTagsKeepsOtherItemsAndOrder)
 {
-    const std::vector<InfoItem> old = {{FourCc("ISFT"), "Lavf\0"s}, {FourCc("ICMT"), "old\0"s},
-                                       {FourCc("INAM"), "\xA9 me\0"s}, {FourCc("IKEY"), "k\0"s}};
+    const std::vector<InfoItem> old = {{FourCc("ISFT"), "Lavf\0"s},
+                                       {FourCc("ICMT"), "old\0"s},
+                                       {FourCc("INAM"), "\xA9 me\0"s},
+                                       {FourCc("IKEY"), "k\0"s}};
     // Title unchanged (its cp1252 bytes are kept), comment removed, genre and category added.
     const auto items = ApplyTags({old}, Tags(u"© me", u"", u"", u"", u"Sub", u"Rock"), 1252);
     const std::vector<InfoItem> expected = {{FourCc("ISFT"), "Lavf\0"s},

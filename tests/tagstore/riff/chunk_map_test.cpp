@@ -47,9 +47,10 @@ TEST(ChunkMapTest, MapsHeadersAndListsButNeverEntersMovi)
     std::vector<std::string> kinds;
     for (const int i : top)
         kinds.push_back(FourCcText(map[i].id) + FourCcText(map[i].listType));
-    const std::vector<std::string> expected = {
-        std::string("LISThdrl"), std::string("LISTINFO"), std::string("JUNK") + std::string(4, '\0'),
-        std::string("LISTmovi"), std::string("idx1") + std::string(4, '\0')};
+    const std::vector<std::string> expected = {std::string("LISThdrl"), std::string("LISTINFO"),
+                                               std::string("JUNK") + std::string(4, '\0'),
+                                               std::string("LISTmovi"),
+                                               std::string("idx1") + std::string(4, '\0')};
     EXPECT_EQ(kinds, expected);
     EXPECT_EQ(map.InfoLists().size(), 1U);
     ASSERT_GE(map.FirstMovi(), 0);
@@ -89,8 +90,7 @@ void PrintTo(const BrokenCase &c, std::ostream *os)
 }
 
 class ChunkMapBrokenTest : public testing::TestWithParam<BrokenCase>
-{
-};
+{};
 
 TEST_P(ChunkMapBrokenTest, ReadsWhatIsThereWithoutCrashing)
 {
@@ -115,14 +115,18 @@ const BrokenCase kBroken[] = {
     {"RiffSizeTooSmall", [](std::string &b) { Put32(b, 4, 200); }, true, true, true, false},
     {"TruncatedInMovi", [](std::string &b) { b.resize(b.size() - 80); }, true, true, false, true},
     {"TruncatedInHdrl", [](std::string &b) { b.resize(100); }, true, true, false, false},
-    {"MoviPastEnd", [](std::string &b) {
+    {"MoviPastEnd",
+     [](std::string &b) {
          const auto movi = b.find("movi") - 8;
          Put32(b, movi + 4, 0x7FFFFFF0);
-     }, true, true, false, true},
-    {"InfoPastEnd", [](std::string &b) {
+     },
+     true, true, false, true},
+    {"InfoPastEnd",
+     [](std::string &b) {
          const auto info = b.find("INFO") - 8;
          Put32(b, info + 4, 0x7FFFFFF0);
-     }, true, true, false, false},
+     },
+     true, true, false, false},
     {"NotAvi", [](std::string &b) { b.replace(8, 4, "WAVE"); }, false, false, false, false},
     {"NotRiff", [](std::string &b) { b.replace(0, 4, "RIFX"); }, false, false, true, false},
     {"Empty", [](std::string &b) { b.clear(); }, false, false, false, false},
