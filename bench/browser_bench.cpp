@@ -37,14 +37,14 @@ struct Folder
     {
         path = QString::fromStdString(temp.Path().string()) + QLatin1Char('/');
         for (int i = 0; i < kFiles; ++i) {
-            qm::test::AviSpec spec;
+            qm::test::AviRecipe recipe;
             const std::string n = std::to_string(i % 7);
-            spec.info = {{"INAM", "Clip " + std::to_string(i) + '\0'},
-                         {"IART", "Ann\0"},
-                         {"ICOP", "(c) 2026\0"},
-                         {"ISBJ", "Movie " + n + '\0'}};
+            recipe.info = {{"INAM", "Clip " + std::to_string(i) + '\0'},
+                           {"IART", "Ann\0"},
+                           {"ICOP", "(c) 2026\0"},
+                           {"ISBJ", "Movie " + n + '\0'}};
             const std::string name = "clip" + std::to_string(i) + ".avi";
-            qm::test::WriteFileBytes(temp / name, qm::test::BuildAvi(spec));
+            qm::test::WriteFileBytes(temp / name, qm::test::BuildAvi(recipe));
             names.append(QString::fromStdString(name));
         }
     }

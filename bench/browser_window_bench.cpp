@@ -24,10 +24,10 @@ struct Folder
     {
         path = QString::fromStdString(temp.Path().string()) + QLatin1Char('/');
         for (int i = 0; i < kFiles; ++i) {
-            qm::test::AviSpec spec;
-            spec.info = {{"INAM", "Clip " + std::to_string(i) + '\0'}, {"IART", "Ann\0"}};
+            qm::test::AviRecipe recipe;
+            recipe.info = {{"INAM", "Clip " + std::to_string(i) + '\0'}, {"IART", "Ann\0"}};
             const std::string name = "clip" + std::to_string(i) + ".avi";
-            qm::test::WriteFileBytes(temp / name, qm::test::BuildAvi(spec));
+            qm::test::WriteFileBytes(temp / name, qm::test::BuildAvi(recipe));
             names.append(QString::fromStdString(name));
         }
     }

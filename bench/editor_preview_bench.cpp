@@ -40,9 +40,9 @@ struct Files
             "-c:v mpeg4 -metadata title='Old title' -metadata comment='An old comment' '" +
             sample.string() + "' >/dev/null 2>&1";
         if (std::system(command.c_str()) != 0 || !std::filesystem::exists(sample)) {
-            qm::test::AviSpec spec;
-            spec.info = {{"INAM", "Old title"}, {"ICMT", "An old comment"}};
-            qm::test::WriteFileBytes(sample, qm::test::BuildAvi(spec));
+            qm::test::AviRecipe recipe;
+            recipe.info = {{"INAM", "Old title"}, {"ICMT", "An old comment"}};
+            qm::test::WriteFileBytes(sample, qm::test::BuildAvi(recipe));
         }
         for (int i = 0; i < kRows; ++i) {
             const auto path = folder / ("Holiday clip " + std::to_string(i) + ".avi");

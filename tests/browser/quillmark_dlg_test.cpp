@@ -30,11 +30,11 @@ const QString kSettings = QStringLiteral("Settings");
 /// An AVI file whose INFO list holds `items` (id, text), written to `path`.
 void WriteAvi(const QString &path, const std::vector<std::pair<std::string, std::string>> &items)
 {
-    qm::test::AviSpec spec;
+    qm::test::AviRecipe recipe;
     for (const auto &[id, text] : items) {
-        spec.info.emplace_back(id, text + std::string(1, '\0'));
+        recipe.info.emplace_back(id, text + std::string(1, '\0'));
     }
-    qm::test::WriteFileBytes(std::filesystem::path(path.toStdString()), qm::test::BuildAvi(spec));
+    qm::test::WriteFileBytes(std::filesystem::path(path.toStdString()), qm::test::BuildAvi(recipe));
 }
 
 } // namespace

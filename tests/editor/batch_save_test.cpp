@@ -29,8 +29,8 @@ QString Q(const std::filesystem::path &path)
 TEST(BatchSave, WritesEachRowInOrderAndCollectsFailures)
 {
     qm::test::TempFolder folder;
-    qm::test::WriteFileBytes(folder / "a.avi", qm::test::BuildAvi(qm::test::AviSpec()));
-    qm::test::WriteFileBytes(folder / "c.avi", qm::test::BuildAvi(qm::test::AviSpec()));
+    qm::test::WriteFileBytes(folder / "a.avi", qm::test::BuildAvi(qm::test::AviRecipe()));
+    qm::test::WriteFileBytes(folder / "c.avi", qm::test::BuildAvi(qm::test::AviRecipe()));
     QList<SaveRow> rows(3);
     rows[0].path = Q(folder / "a.avi");
     rows[1].path = Q(folder / "missing.avi");

@@ -333,9 +333,9 @@ private slots:
         QStringList paths;
         for (const char *name : {"one.avi", "Clip {1}.avi", "three.avi"}) {
             const auto path = folder / name;
-            qm::test::AviSpec spec;
-            spec.info = {{"INAM", "old"}};
-            qm::test::WriteFileBytes(path, qm::test::BuildAvi(spec));
+            qm::test::AviRecipe recipe;
+            recipe.info = {{"INAM", "old"}};
+            qm::test::WriteFileBytes(path, qm::test::BuildAvi(recipe));
             paths.append(QString::fromStdString(path.string()));
         }
         Editor e(paths);
@@ -365,7 +365,7 @@ private slots:
     {
         qm::test::TempFolder folder;
         const auto good = folder / "good.avi";
-        qm::test::WriteFileBytes(good, qm::test::BuildAvi(qm::test::AviSpec()));
+        qm::test::WriteFileBytes(good, qm::test::BuildAvi(qm::test::AviRecipe()));
         const auto bad = folder / "not-an-avi.avi";
         qm::test::WriteFileBytes(bad, "plain text, not RIFF");
         const QStringList paths = {QString::fromStdString(bad.string()),

@@ -148,10 +148,11 @@ TEST(PreviewModel, OldValuesAreReadFromEachRowsOwnFile)
     qm::test::TempFolder folder;
     QStringList paths;
     for (const char *name : {"a", "b"}) {
-        qm::test::AviSpec spec;
-        spec.info = {{"INAM", std::string("title ") + name}, {"ICMT", std::string("note ") + name}};
+        qm::test::AviRecipe recipe;
+        recipe.info = {{"INAM", std::string("title ") + name},
+                       {"ICMT", std::string("note ") + name}};
         const auto path = folder / (std::string(name) + ".avi");
-        qm::test::WriteFileBytes(path, qm::test::BuildAvi(spec));
+        qm::test::WriteFileBytes(path, qm::test::BuildAvi(recipe));
         paths.append(QString::fromStdString(path.string()));
     }
     paths.append(QString::fromStdString((folder / "missing.avi").string()));

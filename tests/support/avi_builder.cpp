@@ -86,16 +86,16 @@ std::string RiffChunk(const std::string &id, const std::string &payload)
     return out;
 }
 
-std::string BuildAvi(const AviSpec &spec)
+std::string BuildAvi(const AviRecipe &recipe)
 {
-    const int parts = 1 + spec.extraRiffs;
+    const int parts = 1 + recipe.extraRiffs;
     const std::size_t superEntries = static_cast<std::size_t>(parts);
     Writer w;
-    std::vector<std::size_t> indxAt(static_cast<std::size_t>(spec.streams));
+    std::vector<std::size_t> indxAt(static_cast<std::size_t>(recipe.streams));
     // Data positions (header + 8) of each stream's chunks in each part.
     std::vector<std::vector<std::vector<std::size_t>>> data(
         static_cast<std::size_t>(parts),
-        std::vector<std::vector<std::size_t>>(static_cast<std::size_t>(spec.streams)));
+        std::vector<std::vector<std::size_t>>(static_cast<std::size_t>(recipe.streams)));
     std::vector<std::vector<std::size_t>> ixAt(static_cast<std::size_t>(parts));
     std::vector<std::pair<std::string, std::size_t>> order; // idx1: id and header position
     std::size_t firstMovi = 0;
@@ -103,31 +103,31 @@ std::string BuildAvi(const AviSpec &spec)
     w.Begin("RIFF", "AVI ");
     w.Begin("LIST", "hdrl");
     w.Leaf("avih", std::string(56, '\x01'));
-    for (int s = 0; s < spec.streams; ++s) {
+    for (int s = 0; s < recipe.streams; ++s) {
         w.Begin("LIST", "strl");
         w.Leaf("strh", std::string(56, static_cast<char>('a' + s)));
         w.Leaf("strf", std::string(s == 0 ? 40 : 18, '\x02'));
-        if (spec.openDml)
+        if (recipe.openDml)
             indxAt[static_cast<std::size_t>(s)] =
                 w.Leaf("indx", std::string(24 + 16 * superEntries, '\0'));
-        else if (spec.strlJunk > 0)
-            w.Leaf("JUNK", std::string(spec.strlJunk, '\0'));
+        else if (recipe.strlJunk > 0)
+            w.Leaf("JUNK", std::string(recipe.strlJunk, '\0'));
         w.End();
     }
-    if (spec.openDml) {
+    if (recipe.openDml) {
         w.Begin("LIST", "odml");
         w.Leaf("dmlh", std::string(248, '\0'));
         w.End();
     }
-    if (spec.infoPlace == InfoPlace::InsideHdrl)
-        w.bytes += Info(spec.info);
+    if (recipe.infoPlace == InfoPlace::InsideHdrl)
+        w.bytes += Info(recipe.info);
     w.End();
-    if (spec.junkBeforeInfo > 0)
-        w.Leaf("JUNK", std::string(spec.junkBeforeInfo, '\0'));
-    if (spec.infoPlace == InfoPlace::AfterHdrl)
-        w.bytes += Info(spec.info);
-    if (spec.junkAfterInfo > 0)
-        w.Leaf("JUNK", std::string(spec.junkAfterInfo, '\0'));
+    if (recipe.junkBeforeInfo > 0)
+        w.Leaf("JUNK", std::string(recipe.junkBeforeInfo, '\0'));
+    if (recipe.infoPlace == InfoPlace::AfterHdrl)
+        w.bytes += Info(recipe.info);
+    if (recipe.junkAfterInfo > 0)
+        w.Leaf("JUNK", std::string(recipe.junkAfterInfo, '\0'));
 
     for (int part = 0; part < parts; ++part) {
         if (part > 0)
@@ -135,8 +135,8 @@ std::string BuildAvi(const AviSpec &spec)
         if (part == 0)
             firstMovi = w.bytes.size();
         w.Begin("LIST", "movi");
-        for (int f = 0; f < spec.frames; ++f) {
-            for (int s = 0; s < spec.streams; ++s) {
+        for (int f = 0; f < recipe.frames; ++f) {
+            for (int s = 0; s < recipe.streams; ++s) {
                 // Odd and even sizes, and bytes unique to this chunk.
                 std::string payload = "p" + std::to_string(part) + "s" + std::to_string(s) + "f" +
                                       std::to_string(f) +
@@ -148,28 +148,28 @@ std::string BuildAvi(const AviSpec &spec)
                     order.emplace_back(id, at);
             }
         }
-        if (spec.openDml) {
-            for (int s = 0; s < spec.streams; ++s) {
+        if (recipe.openDml) {
+            for (int s = 0; s < recipe.streams; ++s) {
                 const std::string ix = "ix" + StreamTag(s, true).substr(0, 2);
-                ixAt[static_cast<std::size_t>(part)].push_back(
-                    w.Leaf(ix, std::string(24 + 8 * static_cast<std::size_t>(spec.frames), '\0')));
+                ixAt[static_cast<std::size_t>(part)].push_back(w.Leaf(
+                    ix, std::string(24 + 8 * static_cast<std::size_t>(recipe.frames), '\0')));
             }
         }
         w.End();
         if (part == 0) {
-            if (spec.idx1 != Idx1Kind::None) {
+            if (recipe.idx1 != Idx1Kind::None) {
                 std::string entries;
                 for (const auto &[id, at] : order) {
                     const std::size_t offset =
-                        spec.idx1 == Idx1Kind::Absolute ? at : at - (firstMovi + 8);
+                        recipe.idx1 == Idx1Kind::Absolute ? at : at - (firstMovi + 8);
                     entries += id + Le(0x10, 4) + Le(offset, 4) + Le(GetLe(w.bytes, at + 4), 4);
                 }
                 w.Leaf("idx1", entries);
             }
-            if (spec.infoPlace == InfoPlace::AfterIdx1)
-                w.bytes += Info(spec.info);
-            if (!spec.trailingInfo.empty())
-                w.bytes += Info(spec.trailingInfo);
+            if (recipe.infoPlace == InfoPlace::AfterIdx1)
+                w.bytes += Info(recipe.info);
+            if (!recipe.trailingInfo.empty())
+                w.bytes += Info(recipe.trailingInfo);
             w.End(); // the first RIFF
         } else {
             w.End();
@@ -177,8 +177,8 @@ std::string BuildAvi(const AviSpec &spec)
     }
 
     std::string &bytes = w.bytes;
-    if (spec.openDml) {
-        for (int s = 0; s < spec.streams; ++s) {
+    if (recipe.openDml) {
+        for (int s = 0; s < recipe.streams; ++s) {
             const std::size_t indx = indxAt[static_cast<std::size_t>(s)] + 8;
             PutLe(bytes, indx, 4, 2); // longs per entry
             bytes[indx + 3] = 0;      // index of indexes
@@ -189,15 +189,15 @@ std::string BuildAvi(const AviSpec &spec)
                     ixAt[static_cast<std::size_t>(part)][static_cast<std::size_t>(s)];
                 PutLe(bytes, indx + 24 + 16 * static_cast<std::size_t>(part), ix, 8);
                 PutLe(bytes, indx + 24 + 16 * static_cast<std::size_t>(part) + 8,
-                      24 + 8 * spec.frames + 8, 4);
+                      24 + 8 * recipe.frames + 8, 4);
                 const std::size_t p = ix + 8;
                 PutLe(bytes, p, 2, 2);
                 bytes[p + 3] = 1; // index of chunks
-                PutLe(bytes, p + 4, static_cast<std::uint64_t>(spec.frames), 4);
+                PutLe(bytes, p + 4, static_cast<std::uint64_t>(recipe.frames), 4);
                 bytes.replace(p + 8, 4, StreamTag(s, s == 0));
                 const auto &positions =
                     data[static_cast<std::size_t>(part)][static_cast<std::size_t>(s)];
-                const std::size_t base = spec.indexBaseZero ? 0 : positions.front() - 8;
+                const std::size_t base = recipe.indexBaseZero ? 0 : positions.front() - 8;
                 PutLe(bytes, p + 12, base, 8);
                 for (std::size_t f = 0; f < positions.size(); ++f) {
                     PutLe(bytes, p + 24 + 8 * f, positions[f] - base, 4);

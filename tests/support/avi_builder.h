@@ -27,7 +27,7 @@ enum class Idx1Kind
 };
 
 /// A small AVI file, described by the parts that matter to tags.
-struct AviSpec
+struct AviRecipe
 {
     std::vector<std::pair<std::string, std::string>> info; ///< item id and raw payload bytes
     /// Items of a second INFO list after idx1 (none when empty).
@@ -44,8 +44,8 @@ struct AviSpec
     int extraRiffs = 0;         ///< RIFF AVIX parts after the first
 };
 
-/// The bytes of the file `spec` describes. Every index entry points at its chunk.
-std::string BuildAvi(const AviSpec &spec);
+/// The bytes of the file `recipe` describes. Every index entry points at its chunk.
+std::string BuildAvi(const AviRecipe &recipe);
 
 /// The id and payload of every media chunk (inside each movi, ix## indexes left out) in file order,
 /// found by walking the file; used to check that a write kept the media data.

@@ -16,7 +16,7 @@ namespace qm::tagstore {
 namespace {
 
 using namespace std::string_literals;
-using test::AviSpec;
+using test::AviRecipe;
 using test::BuildAvi;
 using test::Idx1Kind;
 using test::InfoPlace;
@@ -61,7 +61,7 @@ void ExpectWritten(const std::filesystem::path &path, const std::string &before,
 struct LayoutCase
 {
     const char *name;
-    AviSpec spec;
+    AviRecipe recipe;
     TagSet tags;
     TagStatus expected;
 };
@@ -71,32 +71,32 @@ void PrintTo(const LayoutCase &c, std::ostream *os)
     *os << c.name;
 }
 
-AviSpec WithInfo(std::vector<std::pair<std::string, std::string>> info, std::uint32_t junk,
-                 InfoPlace place = InfoPlace::AfterHdrl, Idx1Kind idx1 = Idx1Kind::Relative)
+AviRecipe WithInfo(std::vector<std::pair<std::string, std::string>> info, std::uint32_t junk,
+                   InfoPlace place = InfoPlace::AfterHdrl, Idx1Kind idx1 = Idx1Kind::Relative)
 {
-    AviSpec spec;
-    spec.info = std::move(info);
-    spec.junkAfterInfo = junk;
-    spec.infoPlace = place;
-    spec.idx1 = idx1;
-    return spec;
+    AviRecipe recipe;
+    recipe.info = std::move(info);
+    recipe.junkAfterInfo = junk;
+    recipe.infoPlace = place;
+    recipe.idx1 = idx1;
+    return recipe;
 }
 
-AviSpec OpenDml(bool baseZero)
+AviRecipe OpenDml(bool baseZero)
 {
-    AviSpec spec = WithInfo({{"INAM", "a\0"s}}, 0, InfoPlace::AfterHdrl, Idx1Kind::Absolute);
-    spec.openDml = true;
-    spec.indexBaseZero = baseZero;
-    spec.extraRiffs = 2;
-    spec.streams = 3;
-    return spec;
+    AviRecipe recipe = WithInfo({{"INAM", "a\0"s}}, 0, InfoPlace::AfterHdrl, Idx1Kind::Absolute);
+    recipe.openDml = true;
+    recipe.indexBaseZero = baseZero;
+    recipe.extraRiffs = 2;
+    recipe.streams = 3;
+    return recipe;
 }
 
-AviSpec TwoLists()
+AviRecipe TwoLists()
 {
-    AviSpec spec = WithInfo({{"INAM", "first\0"s}, {"ISFT", "tool\0"s}}, 200);
-    spec.trailingInfo = {{"INAM", "second\0"s}, {"IKEY", "k\0"s}};
-    return spec;
+    AviRecipe recipe = WithInfo({{"INAM", "first\0"s}, {"ISFT", "tool\0"s}}, 200);
+    recipe.trailingInfo = {{"INAM", "second\0"s}, {"IKEY", "k\0"s}};
+    return recipe;
 }
 
 // The fixture list INFO{INAM "ab"} + JUNK(8) is a region of 40 bytes; a title of n characters
@@ -144,7 +144,7 @@ TEST_P(AviWriterLayoutTest, WritesAndKeepsMedia)
 {
     test::TempFolder folder;
     const auto path = folder / "clip.avi";
-    const std::string before = BuildAvi(GetParam().spec);
+    const std::string before = BuildAvi(GetParam().recipe);
     test::WriteFileBytes(path, before);
 
     const WriteResult result = WriteAviTags(SystemFileOps(), path, GetParam().tags);
@@ -251,8 +251,8 @@ TEST_P(AviWriterBadInputTest, RefusesOrStaysInASoundRegion)
 {
     test::TempFolder folder;
     const auto path = folder / "clip.avi";
-    AviSpec spec = WithInfo({{"INAM", "old\0"s}}, 64, InfoPlace::AfterHdrl, Idx1Kind::Absolute);
-    std::string before = BuildAvi(spec);
+    AviRecipe recipe = WithInfo({{"INAM", "old\0"s}}, 64, InfoPlace::AfterHdrl, Idx1Kind::Absolute);
+    std::string before = BuildAvi(recipe);
     GetParam().damage(before);
     test::WriteFileBytes(path, before);
 
@@ -320,7 +320,7 @@ TEST(AviWriterTest, FilesThatCannotBeWritten)
 struct FaultCase
 {
     const char *name;
-    AviSpec spec;
+    AviRecipe recipe;
     TagSet tags;
 };
 
@@ -338,7 +338,7 @@ TEST_P(AviWriterFaultTest, EveryFailedOperationLeavesOldOrNewFile)
 {
     test::TempFolder folder;
     const auto path = folder / "clip.avi";
-    const std::string before = BuildAvi(GetParam().spec);
+    const std::string before = BuildAvi(GetParam().recipe);
     test::FaultyFileOps ops(SystemFileOps());
 
     test::WriteFileBytes(path, before);

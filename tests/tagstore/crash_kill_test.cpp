@@ -79,11 +79,11 @@ TEST(CrashKill, KilledRewriteLeavesOldOrNewFile)
     test::TempFolder folder;
     const auto pristine = folder / "pristine.avi";
     const auto path = folder / "clip.avi";
-    test::SparseAviSpec spec;
-    spec.fill = (mib << 20) / 2;
-    spec.infoWithRoom = false; // no room: every write is a full rewrite
-    spec.filled = true;
-    test::WriteSparseAvi(pristine, spec);
+    test::SparseAviRecipe recipe;
+    recipe.fill = (mib << 20) / 2;
+    recipe.infoWithRoom = false; // no room: every write is a full rewrite
+    recipe.filled = true;
+    test::WriteSparseAvi(pristine, recipe);
     const std::uint64_t movi = MoviOffset(pristine);
     ASSERT_GT(movi, 0U);
 

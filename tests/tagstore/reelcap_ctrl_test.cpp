@@ -17,10 +17,10 @@ TEST(CReelcapctrlTest, ReadsWritesWithCommentLastAndCaches)
 {
     qm::test::TempFolder folder;
     const auto path = folder / "clip.avi";
-    qm::test::AviSpec spec;
-    spec.info = {{"INAM", "Title\0"s}, {"ICMT", "Comment\0"s}, {"ISBJ", "Cat\0"s}};
-    spec.junkAfterInfo = 500;
-    qm::test::WriteFileBytes(path, qm::test::BuildAvi(spec));
+    qm::test::AviRecipe recipe;
+    recipe.info = {{"INAM", "Title\0"s}, {"ICMT", "Comment\0"s}, {"ISBJ", "Cat\0"s}};
+    recipe.junkAfterInfo = 500;
+    qm::test::WriteFileBytes(path, qm::test::BuildAvi(recipe));
 
     qm::test::FaultyFileOps ops(qm::tagstore::SystemFileOps());
     CReelcapctrl ctrl(ops);
@@ -45,8 +45,8 @@ TEST(CReelcapctrlTest, ReadsWritesWithCommentLastAndCaches)
     EXPECT_EQ(ctrl.GetTags(), expected);
 
     // A change by someone else (new size and time) is seen when the file is selected again.
-    spec.info = {{"INAM", "Other\0"s}};
-    qm::test::WriteFileBytes(path, qm::test::BuildAvi(spec));
+    recipe.info = {{"INAM", "Other\0"s}};
+    qm::test::WriteFileBytes(path, qm::test::BuildAvi(recipe));
     std::filesystem::last_write_time(path, std::filesystem::file_time_type::clock::now() +
                                                std::chrono::seconds(5));
     ctrl.FileName(path);

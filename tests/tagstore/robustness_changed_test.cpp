@@ -26,7 +26,7 @@ namespace qm::tagstore {
 namespace {
 
 using namespace std::string_literals;
-using test::AviSpec;
+using test::AviRecipe;
 using test::BuildAvi;
 
 /// Passes every call on, and at the n-th call first lets "another program" act.
@@ -140,21 +140,21 @@ TagSet Tags(std::u16string title)
 
 /// Our file, and the other program's version of it: other media, other tags, and its INFO
 /// list 100 bytes further on, so a write planned on the old layout would land wrongly.
-AviSpec Ours(bool room)
+AviRecipe Ours(bool room)
 {
-    AviSpec spec;
-    spec.info = {{"INAM", "ours\0"s}, {"ISFT", "x\0"s}};
-    spec.junkAfterInfo = room ? 200 : 0;
-    return spec;
+    AviRecipe recipe;
+    recipe.info = {{"INAM", "ours\0"s}, {"ISFT", "x\0"s}};
+    recipe.junkAfterInfo = room ? 200 : 0;
+    return recipe;
 }
 
-AviSpec Theirs(bool room)
+AviRecipe Theirs(bool room)
 {
-    AviSpec spec = Ours(room);
-    spec.info = {{"INAM", "theirs\0"s}, {"ICMT", "their comment\0"s}};
-    spec.junkBeforeInfo = 100;
-    spec.frames = 5;
-    return spec;
+    AviRecipe recipe = Ours(room);
+    recipe.info = {{"INAM", "theirs\0"s}, {"ICMT", "their comment\0"s}};
+    recipe.junkBeforeInfo = 100;
+    recipe.frames = 5;
+    return recipe;
 }
 
 enum class How
@@ -266,8 +266,8 @@ TEST(ChangedMeanwhile, SameSizeAndTimeAfterAChangeIsNoExcuse)
 {
     test::TempFolder folder;
     const auto path = folder / "clip.avi";
-    AviSpec a = Ours(true);
-    AviSpec b = Ours(true);
+    AviRecipe a = Ours(true);
+    AviRecipe b = Ours(true);
     // Same size: 100 bytes of JUNK move from after the INFO list to before it.
     a.junkAfterInfo = 200;
     b.junkAfterInfo = 92;

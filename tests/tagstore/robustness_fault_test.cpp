@@ -20,7 +20,7 @@ namespace qm::tagstore {
 namespace {
 
 using namespace std::string_literals;
-using test::AviSpec;
+using test::AviRecipe;
 using test::Idx1Kind;
 using test::InfoPlace;
 
@@ -106,21 +106,21 @@ private:
     std::uint64_t m_count = 0;
 };
 
-AviSpec Spec(std::vector<std::pair<std::string, std::string>> info, std::uint32_t junk,
-             InfoPlace place, Idx1Kind idx1 = Idx1Kind::Relative)
+AviRecipe Recipe(std::vector<std::pair<std::string, std::string>> info, std::uint32_t junk,
+                 InfoPlace place, Idx1Kind idx1 = Idx1Kind::Relative)
 {
-    AviSpec spec;
-    spec.info = std::move(info);
-    spec.junkAfterInfo = junk;
-    spec.infoPlace = place;
-    spec.idx1 = idx1;
-    return spec;
+    AviRecipe recipe;
+    recipe.info = std::move(info);
+    recipe.junkAfterInfo = junk;
+    recipe.infoPlace = place;
+    recipe.idx1 = idx1;
+    return recipe;
 }
 
 struct PathCase
 {
     const char *name;
-    AviSpec spec;
+    AviRecipe recipe;
     TagStatus clean; ///< what the write does without faults
 };
 
@@ -130,14 +130,14 @@ void PrintTo(const PathCase &c, std::ostream *os)
 }
 
 const PathCase kPaths[] = {
-    {"InPlace", Spec({{"INAM", "old\0"s}, {"ISFT", "x\0"s}}, 64, InfoPlace::AfterHdrl),
+    {"InPlace", Recipe({{"INAM", "old\0"s}, {"ISFT", "x\0"s}}, 64, InfoPlace::AfterHdrl),
      TagStatus::WrittenInPlace},
-    {"NewListInFreeSpace", Spec({}, 300, InfoPlace::None), TagStatus::WrittenInPlace},
-    {"ListAtTheEndMovesForward", Spec({{"INAM", "h\0"s}}, 200, InfoPlace::AfterIdx1),
+    {"NewListInFreeSpace", Recipe({}, 300, InfoPlace::None), TagStatus::WrittenInPlace},
+    {"ListAtTheEndMovesForward", Recipe({{"INAM", "h\0"s}}, 200, InfoPlace::AfterIdx1),
      TagStatus::WrittenInPlace},
-    {"GrowthAtTheEnd", Spec({{"INAM", "h\0"s}}, 0, InfoPlace::AfterIdx1, Idx1Kind::Absolute),
+    {"GrowthAtTheEnd", Recipe({{"INAM", "h\0"s}}, 0, InfoPlace::AfterIdx1, Idx1Kind::Absolute),
      TagStatus::Rewritten},
-    {"Rewrite", Spec({{"INAM", "ab\0"s}}, 0, InfoPlace::AfterHdrl, Idx1Kind::Absolute),
+    {"Rewrite", Recipe({{"INAM", "ab\0"s}}, 0, InfoPlace::AfterHdrl, Idx1Kind::Absolute),
      TagStatus::Rewritten},
 };
 
@@ -148,7 +148,7 @@ TEST_P(DyingDiskTest, OutcomeIsWhatWasReported)
 {
     test::TempFolder folder;
     const auto path = folder / "clip.avi";
-    const std::string before = test::BuildAvi(GetParam().spec);
+    const std::string before = test::BuildAvi(GetParam().recipe);
     const std::vector<std::u16string> tags = {
         u"a new and longer title", u"someone", u"", u"", u"", u""};
     DyingFileOps ops(SystemFileOps());
@@ -169,7 +169,7 @@ TEST_P(DyingDiskTest, OutcomeIsWhatWasReported)
         CReelcapctrl ctrl(ops);
         ctrl.FileName(path);
         ops.DieAt(0);
-        ASSERT_EQ(ctrl.GetTitle(), GetParam().spec.info.empty() ? u"" : ctrl.GetTitle());
+        ASSERT_EQ(ctrl.GetTitle(), GetParam().recipe.info.empty() ? u"" : ctrl.GetTitle());
         ops.DieAt(n);
         const bool written = ctrl.SetTags(tags[0], tags[1], u"", u"", u"", u"", false);
         const TagStatus status = ctrl.LastStatus();

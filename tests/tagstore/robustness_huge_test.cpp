@@ -67,9 +67,9 @@ protected:
 
     void Make(bool infoWithRoom)
     {
-        test::SparseAviSpec spec;
-        spec.infoWithRoom = infoWithRoom;
-        m_size = test::WriteSparseAvi(m_path, spec);
+        test::SparseAviRecipe recipe;
+        recipe.infoWithRoom = infoWithRoom;
+        m_size = test::WriteSparseAvi(m_path, recipe);
         ASSERT_GT(m_size, kFourGiB + (std::uint64_t{100} << 20));
         m_frames = FrameChecksums(m_path);
         ASSERT_EQ(std::count(m_frames.begin(), m_frames.end(), '\n'), 2) << m_frames;

@@ -182,9 +182,9 @@ bool SameAfterShift(const std::filesystem::path &before, const std::filesystem::
     return true;
 }
 
-std::uint64_t WriteSparseAvi(const std::filesystem::path &path, const SparseAviSpec &spec)
+std::uint64_t WriteSparseAvi(const std::filesystem::path &path, const SparseAviRecipe &recipe)
 {
-    const std::uint64_t fill = spec.fill;
+    const std::uint64_t fill = recipe.fill;
     // Header list: main header, one video stream with a super index of two entries, OpenDML.
     const std::string avih = Le(40000, 4) + Le(0, 4) + Le(0, 4) + Le(0x10, 4) + Le(1, 4) +
                              Le(0, 4) + Le(1, 4) + Le(kFrameBytes, 4) + Le(kWidth, 4) +
@@ -203,9 +203,10 @@ std::uint64_t WriteSparseAvi(const std::filesystem::path &path, const SparseAviS
     };
     const std::string dmlh = Le(2, 4) + std::string(244, '\0');
     const std::string info =
-        spec.infoWithRoom ? Chunk("LIST", "INFO" + Chunk("INAM", std::string("old title\0", 10))) +
-                                Chunk("JUNK", std::string(1024, '\0'))
-                          : std::string();
+        recipe.infoWithRoom
+            ? Chunk("LIST", "INFO" + Chunk("INAM", std::string("old title\0", 10))) +
+                  Chunk("JUNK", std::string(1024, '\0'))
+            : std::string();
 
     // Positions, computed with a placeholder index and filled in below.
     auto Hdrl = [&](std::uint64_t ix0, std::uint64_t ix1) {
@@ -239,14 +240,14 @@ std::uint64_t WriteSparseAvi(const std::filesystem::path &path, const SparseAviS
     Put(movi1, "LIST" + Le(movi1End - movi1 - 8, 4) + "movi");
     Put(frame0, Chunk("00db", Frame(30)));
     Put(junk1, "JUNK" + Le(fill, 4));
-    if (spec.filled)
+    if (recipe.filled)
         Fill(out, junk1 + 8, fill, 1);
     Put(ix0, StandardIndex(frame0 + 8));
     Put(idx1, idx1Chunk);
     Put(riff2, "RIFF" + Le(end - riff2 - 8, 4) + "AVIX");
     Put(movi2, "LIST" + Le(end - movi2 - 8, 4) + "movi");
     Put(junk2, "JUNK" + Le(fill, 4));
-    if (spec.filled)
+    if (recipe.filled)
         Fill(out, junk2 + 8, fill, 2);
     Put(frame1, Chunk("00db", Frame(200)));
     Put(ix1, StandardIndex(frame1 + 8));

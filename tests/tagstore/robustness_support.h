@@ -36,7 +36,7 @@ bool SameAfterShift(const std::filesystem::path &before, const std::filesystem::
 /// Shape of an extended (OpenDML) AVI file of raw 8x8 video made as a sparse file: frame 0 in
 /// the first RIFF, the last frame in a RIFF AVIX, with `fill` bytes of JUNK (holes on the
 /// disk) before each, so the last frame lies past 4 GiB while the file takes a few kilobytes.
-struct SparseAviSpec
+struct SparseAviRecipe
 {
     std::uint64_t fill = std::uint64_t{2150} << 20;
     bool infoWithRoom = true; ///< INFO list plus 1 KiB of JUNK before movi; else no INFO at all
@@ -44,7 +44,7 @@ struct SparseAviSpec
 };
 
 /// Writes the file; returns its size in bytes.
-std::uint64_t WriteSparseAvi(const std::filesystem::path &path, const SparseAviSpec &spec);
+std::uint64_t WriteSparseAvi(const std::filesystem::path &path, const SparseAviRecipe &recipe);
 
 /// Shell-quoted path.
 std::string Quoted(const std::filesystem::path &path);

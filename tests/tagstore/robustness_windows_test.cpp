@@ -23,10 +23,10 @@ using namespace std::string_literals;
 
 std::string Fixture(bool room)
 {
-    test::AviSpec spec;
-    spec.info = {{"INAM", "old\0"s}, {"ISFT", "x\0"s}};
-    spec.junkAfterInfo = room ? 200 : 0;
-    return test::BuildAvi(spec);
+    test::AviRecipe recipe;
+    recipe.info = {{"INAM", "old\0"s}, {"ISFT", "x\0"s}};
+    recipe.junkAfterInfo = room ? 200 : 0;
+    return test::BuildAvi(recipe);
 }
 
 std::filesystem::path U8(const char8_t *text)

@@ -9,7 +9,7 @@
 namespace qm::tagstore {
 namespace {
 
-using test::AviSpec;
+using test::AviRecipe;
 using test::BuildAvi;
 
 ChunkMap MapOf(const std::string &bytes, const test::TempFolder &folder)
@@ -33,11 +33,11 @@ void Put32(std::string &bytes, std::size_t pos, std::uint32_t value)
 TEST(ChunkMapTest, MapsHeadersAndListsButNeverEntersMovi)
 {
     test::TempFolder folder;
-    AviSpec spec;
-    spec.info = {{"INAM", std::string("Hi\0", 3)}};
-    spec.junkAfterInfo = 100;
-    spec.streams = 2;
-    const ChunkMap map = MapOf(BuildAvi(spec), folder);
+    AviRecipe recipe;
+    recipe.info = {{"INAM", std::string("Hi\0", 3)}};
+    recipe.junkAfterInfo = 100;
+    recipe.streams = 2;
+    const ChunkMap map = MapOf(BuildAvi(recipe), folder);
 
     ASSERT_TRUE(map.IsAvi());
     EXPECT_FALSE(map.Damaged());
@@ -63,10 +63,10 @@ TEST(ChunkMapTest, MapsHeadersAndListsButNeverEntersMovi)
 TEST(ChunkMapTest, ExtendedFileHasSiblingRiffs)
 {
     test::TempFolder folder;
-    AviSpec spec;
-    spec.openDml = true;
-    spec.extraRiffs = 2;
-    const ChunkMap map = MapOf(BuildAvi(spec), folder);
+    AviRecipe recipe;
+    recipe.openDml = true;
+    recipe.extraRiffs = 2;
+    const ChunkMap map = MapOf(BuildAvi(recipe), folder);
     int riffs = 0;
     for (const int i : map.Children(-1))
         riffs += map[i].id == FourCc("RIFF") ? 1 : 0;
@@ -95,10 +95,10 @@ class ChunkMapBrokenTest : public testing::TestWithParam<BrokenCase>
 TEST_P(ChunkMapBrokenTest, ReadsWhatIsThereWithoutCrashing)
 {
     test::TempFolder folder;
-    AviSpec spec;
-    spec.info = {{"INAM", std::string("Hi\0", 3)}};
-    spec.junkAfterInfo = 64;
-    std::string bytes = BuildAvi(spec);
+    AviRecipe recipe;
+    recipe.info = {{"INAM", std::string("Hi\0", 3)}};
+    recipe.junkAfterInfo = 64;
+    std::string bytes = BuildAvi(recipe);
     GetParam().damage(bytes);
     const ChunkMap map = MapOf(bytes, folder);
     EXPECT_EQ(map.IsAvi(), GetParam().avi);
