@@ -6,7 +6,7 @@
 #include "app/cli/console_sinks.h"
 #include "app/cli/tag_report.h"
 #include "app/core/command_line.h"
-#include "app/core/tag_text.h"
+#include "common/core/tag_text.h"
 #include "editor/core/batch_save.h"
 #include "editor/core/template_engine.h"
 #include "tagstore/reelcap_ctrl.h"

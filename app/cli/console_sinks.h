@@ -2,8 +2,8 @@
 // SPDX-FileCopyrightText: 2026 Bluefern
 #pragma once
 
-#include "app/core/message_sink.h"
-#include "app/core/progress_sink.h"
+#include "common/core/message_sink.h"
+#include "common/core/progress_sink.h"
 
 #include <QString>
 

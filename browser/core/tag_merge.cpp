@@ -2,8 +2,8 @@
 // SPDX-FileCopyrightText: 2026 Bluefern
 #include "browser/core/tag_merge.h"
 
-#include "app/core/progress_sink.h"
-#include "app/core/tag_text.h"
+#include "common/core/progress_sink.h"
+#include "common/core/tag_text.h"
 #include "tagstore/reelcap_ctrl.h"
 
 namespace qm::browser {

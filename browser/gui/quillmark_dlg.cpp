@@ -3,16 +3,16 @@
 #include "browser/gui/quillmark_dlg.h"
 
 #include "about/about_dlg.h"
-#include "app/core/message_sink.h"
-#include "app/core/settings_store.h"
 #include "browser/core/edit_seed.h"
 #include "browser/core/file_listing.h"
 #include "browser/core/main_layout.h"
 #include "browser/core/tag_merge.h"
-#include "browser/core/throttled_progress.h"
 #include "browser/gui/dir_tree_ctrl.h"
+#include "common/core/message_sink.h"
+#include "common/core/settings_store.h"
+#include "common/core/throttled_progress.h"
+#include "common/gui/progress_wnd.h"
 #include "editor/gui/edit_tags_dlg.h"
-#include "editor/gui/progress_wnd.h"
 
 #include <QAction>
 #include <QDir>
@@ -29,6 +29,7 @@
 #include <algorithm>
 
 using namespace qm::browser;
+using qm::common::ThrottledProgress;
 
 namespace {
 

@@ -2,7 +2,7 @@
 // SPDX-FileCopyrightText: 2026 Bluefern
 #pragma once
 
-#include "app/core/app_services.h"
+#include "common/core/app_services.h"
 
 #include <QDialog>
 #include <QIcon>

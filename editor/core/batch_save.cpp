@@ -2,8 +2,8 @@
 // SPDX-FileCopyrightText: 2026 Bluefern
 #include "editor/core/batch_save.h"
 
-#include "app/core/progress_sink.h"
-#include "app/core/tag_text.h"
+#include "common/core/progress_sink.h"
+#include "common/core/tag_text.h"
 #include "tagstore/reelcap_ctrl.h"
 
 #include <QFileInfo>

@@ -2,7 +2,7 @@
 // SPDX-FileCopyrightText: 2026 Bluefern
 #include "editor/core/history_list.h"
 
-#include "app/core/settings_store.h"
+#include "common/core/settings_store.h"
 
 #include <algorithm>
 #include <array>

@@ -2,7 +2,7 @@
 // SPDX-FileCopyrightText: 2026 Bluefern
 #include "editor/core/preview_model.h"
 
-#include "app/core/tag_text.h"
+#include "common/core/tag_text.h"
 #include "editor/core/history_list.h"
 #include "tagstore/reelcap_ctrl.h"
 

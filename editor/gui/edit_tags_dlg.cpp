@@ -2,11 +2,11 @@
 // SPDX-FileCopyrightText: 2026 Bluefern
 #include "editor/gui/edit_tags_dlg.h"
 
-#include "app/core/message_sink.h"
+#include "common/core/message_sink.h"
+#include "common/gui/progress_wnd.h"
 #include "editor/core/batch_save.h"
 #include "editor/core/edit_layout.h"
 #include "editor/core/edit_settings.h"
-#include "editor/gui/progress_wnd.h"
 #include "editor/gui/quick_text_width.h"
 #include "editor/gui/select_range.h"
 

@@ -2,7 +2,7 @@
 // SPDX-FileCopyrightText: 2026 Bluefern
 #pragma once
 
-#include "app/core/app_services.h"
+#include "common/core/app_services.h"
 #include "editor/core/history_list.h"
 #include "editor/core/preview_model.h"
 #include "editor/core/token_labels.h"

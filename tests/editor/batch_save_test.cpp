@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 Bluefern
-#include "app/core/progress_sink.h"
+#include "common/core/progress_sink.h"
 #include "editor/core/batch_save.h"
 #include "tagstore/reelcap_ctrl.h"
 #include "tests/support/avi_builder.h"

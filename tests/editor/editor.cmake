@@ -2,10 +2,6 @@
 # SPDX-FileCopyrightText: 2026 Bluefern
 
 # Tests of the tag editor's dialogs and of the logic under them.
-qm_add_qtest(progress_wnd_test
-    SOURCES ${CMAKE_CURRENT_LIST_DIR}/progress_wnd_test.cpp
-    LIBS qm_gui)
-
 qm_add_gtest(editor_core_test
     SOURCES
         ${CMAKE_CURRENT_LIST_DIR}/history_list_test.cpp
