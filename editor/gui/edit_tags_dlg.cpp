@@ -465,7 +465,17 @@ void CEditTagsDlg::OnOK()
     // A key typed just before Enter may still have its refresh queued; what is written must
     // be what was typed, so the queued refreshes run first, in order.
     if (m_pendingRefreshes > 0) {
+        // Their own complaints about a counter are left out: the check below gives the one
+        // message.
+        const bool showing = m_showingMessage;
+        m_showingMessage = true;
         QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+        m_showingMessage = showing;
+    }
+    // The bindings are checked before any file is touched, so that no file gets a counter the
+    // dialog itself calls invalid.
+    if (!DoDataExchange(true)) {
+        return;
     }
     {
         WaitCursor wait;
@@ -482,9 +492,7 @@ void CEditTagsDlg::OnOK()
         }
         SaveHistory();
     }
-    if (DoDataExchange(true)) {
-        accept();
-    }
+    accept();
 }
 
 void CEditTagsDlg::reject()
