@@ -3,6 +3,7 @@
 #include "editor/gui/edit_tags_dlg.h"
 
 #include "common/core/message_sink.h"
+#include "common/core/throttled_progress.h"
 #include "common/gui/progress_wnd.h"
 #include "editor/core/batch_save.h"
 #include "editor/core/edit_layout.h"
@@ -481,8 +482,10 @@ void CEditTagsDlg::OnOK()
         WaitCursor wait;
         CProgressWnd progress(this);
         progress.Create();
+        // Painting after every file took twice as long as writing small files.
+        qm::common::ThrottledProgress shown(progress);
         const QList<SaveFailure> failures =
-            SaveTags(m_previewModel.SaveRows(), m_services.tagCtrl, progress);
+            SaveTags(m_previewModel.SaveRows(), m_services.tagCtrl, shown);
         if (!failures.isEmpty()) {
             progress.hide();
             QApplication::restoreOverrideCursor();
