@@ -2,10 +2,6 @@
 // SPDX-FileCopyrightText: 2026 Bluefern
 #include "browser/core/main_layout.h"
 
-#include "common/core/settings_store.h"
-
-#include <algorithm>
-
 namespace qm::browser {
 
 QList<ControlPlacement> MainWindowLayout(int cx, int cy)
@@ -36,28 +32,14 @@ QList<ControlPlacement> MainWindowLayout(int cx, int cy)
     };
 }
 
-QRect PlacementOf(const QList<ControlPlacement> &layout, int id)
-{
-    const auto it = std::find_if(layout.begin(), layout.end(),
-                                 [id](const ControlPlacement &p) { return p.id == id; });
-    return it == layout.end() ? QRect() : it->rect;
-}
+const qm::common::PlacementKeys kMainPlacementKeys{
+    QStringLiteral("Position X"), QStringLiteral("Position Y"), QStringLiteral("Size X"),
+    QStringLiteral("Size Y")};
 
 WindowPlacement RestorePlacement(const SettingsStore &settings, const QRect &centred)
 {
-    const QString section = QStringLiteral("Settings");
-    const int x = settings.GetInt(section, QStringLiteral("Position X"), centred.left() + 1);
-    const int y = settings.GetInt(section, QStringLiteral("Position Y"), centred.top() + 1);
-    const int width = std::max(
-        settings.GetInt(section, QStringLiteral("Size X"), centred.width() + 1), kMinWidth);
-    const int height = std::max(
-        settings.GetInt(section, QStringLiteral("Size Y"), centred.height() + 1), kMinHeight);
-    if (x < 0 || y < 0) {
-        // A negative position is what a maximized or minimized window leaves behind: open
-        // maximized, with the centred place as the normal one.
-        return WindowPlacement{centred, true};
-    }
-    return WindowPlacement{QRect(x, y, width, height), false};
+    return qm::common::RestoreWindowPlacement(settings, kMainPlacementKeys,
+                                              QSize(kMinWidth, kMinHeight), centred);
 }
 
 } // namespace qm::browser

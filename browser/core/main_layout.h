@@ -2,9 +2,7 @@
 // SPDX-FileCopyrightText: 2026 Bluefern
 #pragma once
 
-#include <QList>
-#include <QRect>
-#include <QSize>
+#include "common/core/window_placement.h"
 
 class SettingsStore;
 
@@ -43,32 +41,16 @@ inline constexpr int kMinHeight = 606;
 /// Width of the file list's "Size" column, in pixels.
 inline constexpr int kSizeColumnWidth = 80;
 
-/// One control's place in the window's client area, in pixels.
-struct ControlPlacement
-{
-    int id = 0;
-    QRect rect;
-
-    bool operator==(const ControlPlacement &) const = default;
-};
+using qm::common::ControlPlacement;
+using qm::common::PlacementOf;
+using qm::common::WindowPlacement;
 
 /// Where every control of the main window goes for a client area of `cx` by `cy` pixels.
 /// The tree takes the left third (t = cx / 3); the file list and the tag fields the rest.
 QList<ControlPlacement> MainWindowLayout(int cx, int cy);
 
-/// The rectangle of control `id` in `layout`; an empty rectangle when it is not there.
-QRect PlacementOf(const QList<ControlPlacement> &layout, int id);
-
-/// The main window's place when it opens.
-struct WindowPlacement
-{
-    /// Outer rectangle (frame included) in screen pixels.
-    QRect frame;
-    /// The window opens maximized; `frame` is then its normal place.
-    bool maximized = false;
-
-    bool operator==(const WindowPlacement &) const = default;
-};
+/// Where the main window's place is kept in section "Settings".
+extern const qm::common::PlacementKeys kMainPlacementKeys;
 
 /// Reads "Position X", "Position Y", "Size X" and "Size Y" of section "Settings". Each missing
 /// value defaults to the matching edge or size of `centred` plus one; the size is raised to

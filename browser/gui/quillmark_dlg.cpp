@@ -11,6 +11,7 @@
 #include "common/core/message_sink.h"
 #include "common/core/settings_store.h"
 #include "common/core/throttled_progress.h"
+#include "common/gui/apply_placements.h"
 #include "common/gui/progress_wnd.h"
 #include "editor/gui/edit_tags_dlg.h"
 
@@ -231,12 +232,7 @@ void CQuillmarkDlg::OnSize(int cx, int cy)
         return;
     }
     const QList<ControlPlacement> layout = MainWindowLayout(cx, cy);
-    for (const ControlPlacement &placement : layout) {
-        if (auto *control =
-                findChild<QWidget *>(ObjectName(placement.id), Qt::FindDirectChildrenOnly)) {
-            control->setGeometry(placement.rect);
-        }
-    }
+    qm::common::ApplyPlacements(*this, layout);
     const QRect list = PlacementOf(layout, MainId::FileList);
     const int scrollBar = m_wndFileList->verticalScrollBar()->isVisible()
                               ? m_wndFileList->verticalScrollBar()->width()
@@ -248,8 +244,8 @@ void CQuillmarkDlg::OnSize(int cx, int cy)
     const QSize frameExtra = frameGeometry().size() - size();
     setMinimumSize(kMinWidth - frameExtra.width(), kMinHeight - frameExtra.height());
     if (!m_bFirstLayout && !(windowState() & (Qt::WindowMaximized | Qt::WindowMinimized))) {
-        m_services.settings.WriteInt(kSection, QStringLiteral("Size X"), frameGeometry().width());
-        m_services.settings.WriteInt(kSection, QStringLiteral("Size Y"), frameGeometry().height());
+        qm::common::StoreWindowSize(m_services.settings, kMainPlacementKeys,
+                                    frameGeometry().size());
     }
     m_bFirstLayout = false;
 }
@@ -263,8 +259,7 @@ void CQuillmarkDlg::OnMove()
     if (windowState() & (Qt::WindowMaximized | Qt::WindowMinimized)) {
         position = QPoint(kNoNormalPosition, kNoNormalPosition);
     }
-    m_services.settings.WriteInt(kSection, QStringLiteral("Position X"), position.x());
-    m_services.settings.WriteInt(kSection, QStringLiteral("Position Y"), position.y());
+    qm::common::StoreWindowPosition(m_services.settings, kMainPlacementKeys, position);
 }
 
 void CQuillmarkDlg::resizeEvent(QResizeEvent *event)

@@ -4,7 +4,9 @@
 
 #include "common/core/message_sink.h"
 #include "common/core/throttled_progress.h"
+#include "common/gui/apply_placements.h"
 #include "common/gui/progress_wnd.h"
+#include "common/gui/wait_cursor.h"
 #include "editor/core/batch_save.h"
 #include "editor/core/edit_layout.h"
 #include "editor/core/edit_settings.h"
@@ -69,15 +71,6 @@ void FitLabelFont(QLabel *label, QFont font)
     }
     label->setFont(font);
 }
-
-// Restores the cursor however the save is left.
-struct WaitCursor
-{
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor &) = delete;
-    WaitCursor &operator=(const WaitCursor &) = delete;
-};
 
 QString FailureText(const QList<SaveFailure> &failures, qsizetype total)
 {
@@ -513,7 +506,7 @@ void CEditTagsDlg::RestoreGeometry()
     } else if (const QScreen *screen = QGuiApplication::primaryScreen()) {
         centred.moveCenter(screen->availableGeometry().center());
     }
-    const RestoredGeometry restored = RestoreEditGeometry(m_services.settings, centred);
+    const WindowPlacement restored = RestoreEditGeometry(m_services.settings, centred);
     setMinimumSize(kEditMinWidth - m_frameExtra.width(), kEditMinHeight - m_frameExtra.height());
     if (restored.maximized) {
         setWindowState(windowState() | Qt::WindowMaximized);
@@ -567,21 +560,17 @@ void CEditTagsDlg::OnSize()
         return;
     }
     DoDataExchange(true);
-    for (const ControlPlace &place : EditLayout(width(), height())) {
-        auto *control = findChild<QWidget *>(IdName(place.id), Qt::FindDirectChildrenOnly);
-        if (control == nullptr) {
-            continue;
-        }
-        QRect rect = place.rect;
-        // A combo box's rectangle includes its drop-down list; the closed box keeps its own
-        // height, centred on the row the way the texts beside it are.
-        if (qobject_cast<QComboBox *>(control) != nullptr) {
-            const int boxHeight = std::min(rect.height(), control->sizeHint().height());
-            rect.setTop(rect.top() + std::min(0, (20 - boxHeight) / 2));
-            rect.setHeight(boxHeight);
-        }
-        control->setGeometry(rect);
-    }
+    qm::common::ApplyPlacements(
+        *this, EditLayout(width(), height()), [](QWidget &control, QRect rect) {
+            // A combo box's rectangle includes its drop-down list; the closed box keeps its own
+            // height, centred on the row the way the texts beside it are.
+            if (qobject_cast<QComboBox *>(&control) != nullptr) {
+                const int boxHeight = std::min(rect.height(), control.sizeHint().height());
+                rect.setTop(rect.top() + std::min(0, (20 - boxHeight) / 2));
+                rect.setHeight(boxHeight);
+            }
+            return rect;
+        });
     for (QLabel *label : m_tokenLabels) {
         FitLabelFont(label, font());
     }
