@@ -134,9 +134,12 @@ void BM_CliSet(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * files.paths.size());
 }
 
-BENCHMARK(BM_DialogStart)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_SaveLoopPaintingEveryFile)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_CliSet)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_DialogStart)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_SaveLoopPaintingEveryFile)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->UseRealTime();
+BENCHMARK(BM_CliSet)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 } // namespace
 

@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 Bluefern
 #pragma once
 
+#include "common/core/field_table.h"
 #include "common/core/window_placement.h"
 
 class SettingsStore;
@@ -14,25 +15,21 @@ inline constexpr int FolderTree = 1001;
 inline constexpr int FileList = 1002;
 inline constexpr int EditTags = 1003;
 inline constexpr int TagGroup = 1004;
-inline constexpr int TitleLabel = 1005;
-inline constexpr int AuthorLabel = 1006;
-inline constexpr int CopyrightLabel = 1007;
-inline constexpr int CommentLabel = 1008;
-inline constexpr int CategoryLabel = 1009;
-inline constexpr int GenreLabel = 1010;
+inline constexpr int TitleLabel = qm::common::kFields[0].labelId;
+inline constexpr int AuthorLabel = qm::common::kFields[1].labelId;
+inline constexpr int CopyrightLabel = qm::common::kFields[2].labelId;
+inline constexpr int CommentLabel = qm::common::kFields[3].labelId;
+inline constexpr int CategoryLabel = qm::common::kFields[4].labelId;
+inline constexpr int GenreLabel = qm::common::kFields[5].labelId;
 inline constexpr int PathLabel = 1011;
 inline constexpr int PathText = 1012;
-inline constexpr int Title = 1021;
-inline constexpr int Author = 1039;
-inline constexpr int Copyright = 1041;
-inline constexpr int Comment = 1042;
-inline constexpr int Category = 1043;
-inline constexpr int Genre = 1044;
+inline constexpr int Title = qm::common::kFields[0].controlId;
+inline constexpr int Author = qm::common::kFields[1].controlId;
+inline constexpr int Copyright = qm::common::kFields[2].controlId;
+inline constexpr int Comment = qm::common::kFields[3].controlId;
+inline constexpr int Category = qm::common::kFields[4].controlId;
+inline constexpr int Genre = qm::common::kFields[5].controlId;
 } // namespace MainId
-
-/// The six tag fields' control numbers in tag order (Title ... Genre).
-inline constexpr int kTagFieldIds[6] = {MainId::Title,   MainId::Author,   MainId::Copyright,
-                                        MainId::Comment, MainId::Category, MainId::Genre};
 
 /// The smallest outer size of the main window, in pixels.
 inline constexpr int kMinWidth = 800;

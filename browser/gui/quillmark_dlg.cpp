@@ -8,6 +8,7 @@
 #include "browser/core/main_layout.h"
 #include "browser/core/tag_merge.h"
 #include "browser/gui/dir_tree_ctrl.h"
+#include "common/core/field_table.h"
 #include "common/core/message_sink.h"
 #include "common/core/settings_store.h"
 #include "common/core/throttled_progress.h"
@@ -113,15 +114,12 @@ void CQuillmarkDlg::CreateControls(FolderSource *folders)
     group->setObjectName(ObjectName(MainId::TagGroup));
     group->setAlignment(Qt::AlignHCenter);
 
-    const int labelIds[6] = {MainId::TitleLabel,   MainId::AuthorLabel,   MainId::CopyrightLabel,
-                             MainId::CommentLabel, MainId::CategoryLabel, MainId::GenreLabel};
-    const QString labelTexts[6] = {QStringLiteral("Title :"),     QStringLiteral("Author :"),
-                                   QStringLiteral("Copyright :"), QStringLiteral("Comment :"),
-                                   QStringLiteral("Category :"),  QStringLiteral("Genre :")};
     for (int i = 0; i < 6; ++i) {
-        MakeLabel(this, labelIds[i], labelTexts[i], Qt::AlignRight | Qt::AlignVCenter);
+        const qm::common::FieldInfo &info = qm::common::FieldAt(i);
+        MakeLabel(this, info.labelId, QString::fromLatin1(info.label),
+                  Qt::AlignRight | Qt::AlignVCenter);
         auto *field = new QLineEdit(this);
-        field->setObjectName(ObjectName(kTagFieldIds[i]));
+        field->setObjectName(ObjectName(info.controlId));
         field->setReadOnly(true);
         m_tagFields[static_cast<size_t>(i)] = field;
     }

@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 Bluefern
 #include "editor/gui/edit_tags_dlg.h"
 
+#include "common/core/field_table.h"
 #include "common/core/message_sink.h"
 #include "common/core/throttled_progress.h"
 #include "common/gui/apply_placements.h"
@@ -33,20 +34,15 @@ using namespace qm::editor;
 namespace {
 
 // Control numbers of dialog 113 that the code refers to by name.
-constexpr std::array<int, kSlotCount> kComboIds = {1021, 1039, 1041, 1042, 1043, 1044, 1027, 1029};
-constexpr std::array<int, 6> kCheckIds = {1005, 1006, 1007, 1008, 1009, 1010};
+// The six tag fields take their numbers from the field table.
+constexpr int kSearchId = 1027;
+constexpr int kReplaceId = 1029;
 constexpr int kCounterFromId = 1019;
 constexpr int kCounterStepId = 1020;
 constexpr int kDigitsId = 1022;
 constexpr int kCaseId = 1048;
 constexpr int kPreviewId = 1030;
 constexpr int kStartId = 1;
-
-// Counter ranges checked when the fields are read.
-constexpr int kCounterFromMin = 0;
-constexpr int kCounterFromMax = 1024;
-constexpr int kCounterStepMin = 1;
-constexpr int kCounterStepMax = 255;
 
 QString IdName(int id)
 {
@@ -100,12 +96,10 @@ CEditTagsDlg::CEditTagsDlg(const AppServices &services, QWidget *parent)
                    Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
     setSizeGripEnabled(true);
 
-    m_templates[0] = QStringLiteral("{F}");
-    m_templates[5] = QStringLiteral("{N}");
-    m_templates[3] = QStringLiteral("{N}");
-    m_templates[1] = QStringLiteral("{N}");
-    m_templates[2] = QStringLiteral("\u00A9 %1").arg(QDate::currentDate().year());
-    m_templates[4] = QStringLiteral("Movie");
+    for (int k = 0; k < qm::tagstore::kFieldCount; ++k) {
+        m_templates[static_cast<size_t>(k)] =
+            qm::common::DefaultTemplate(k, QDate::currentDate().year());
+    }
 
     CreateControls();
     ConnectRefreshes();
@@ -142,17 +136,17 @@ void CEditTagsDlg::CreateControls()
     addGroup(1034, QString());
     addGroup(1033, QStringLiteral(" Search && Replace"));
 
-    static const std::array<const char *, 6> checkTexts = {
-        "Title :", "Author :", "Copyright :", "Comment :", "Category :", "Genre :"};
     for (int k = 0; k < kSlotCount; ++k) {
+        int comboId = k == kSearchSlot ? kSearchId : kReplaceId;
         if (k < 6) {
-            auto *check =
-                new QCheckBox(QString::fromLatin1(checkTexts[static_cast<size_t>(k)]), this);
-            check->setObjectName(IdName(kCheckIds[static_cast<size_t>(k)]));
+            const qm::common::FieldInfo &field = qm::common::FieldAt(k);
+            auto *check = new QCheckBox(QString::fromLatin1(field.label), this);
+            check->setObjectName(IdName(field.labelId));
             m_checkBoxes[static_cast<size_t>(k)] = check;
+            comboId = field.controlId;
         }
         auto *combo = new QComboBox(this);
-        combo->setObjectName(IdName(kComboIds[static_cast<size_t>(k)]));
+        combo->setObjectName(IdName(comboId));
         combo->setEditable(true);
         // The list changes only by the history rules; Enter must reach "Start!", and a
         // typed template must stay exactly as typed.
@@ -328,8 +322,10 @@ bool CEditTagsDlg::DoDataExchange(bool save)
         }
     }
     if (save) {
-        if (!ExchangeCounter(m_counterFromEdit, kCounterFromMin, kCounterFromMax, m_counterFrom) ||
-            !ExchangeCounter(m_counterStepEdit, kCounterStepMin, kCounterStepMax, m_counterStep)) {
+        if (!ExchangeCounter(m_counterFromEdit, kCounterFromRange.minimum,
+                             kCounterFromRange.maximum, m_counterFrom) ||
+            !ExchangeCounter(m_counterStepEdit, kCounterStepRange.minimum,
+                             kCounterStepRange.maximum, m_counterStep)) {
             return false;
         }
         m_counterDigits = m_digitsList->currentIndex();
