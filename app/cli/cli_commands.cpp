@@ -84,15 +84,6 @@ QString Files(qsizetype count)
     return count == 1 ? QStringLiteral("1 file") : QStringLiteral("%1 files").arg(count);
 }
 
-qm::tagstore::TagSet ToTagSet(const std::array<QString, 6> &tags)
-{
-    qm::tagstore::TagSet set;
-    for (int field = 0; field < 6; ++field) {
-        set[field] = ToTagText(tags[field]);
-    }
-    return set;
-}
-
 } // namespace
 
 ExitStatus RunShow(const CliOptions &options, CReelcapctrl &tagCtrl, const Console &console)

@@ -20,6 +20,8 @@ public:
     void SetRange(int count) override;
     void SetText(const QString &text) override;
     void SetPosition(int position) override;
+    /// Asks the target at once: a request to stop is never held back.
+    bool CancelRequested() const override { return m_target.CancelRequested(); }
 
 private:
     bool Due();

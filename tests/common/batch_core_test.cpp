@@ -1,0 +1,141 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 Bluefern
+#include "common/core/batch_core.h"
+#include "common/core/progress_sink.h"
+#include "tagstore/reelcap_ctrl.h"
+#include "tests/support/avi_builder.h"
+
+#include <gtest/gtest.h>
+
+using namespace qm::common;
+
+namespace {
+
+struct RecordingProgress : ProgressSink
+{
+    QStringList calls;
+    /// Asks to stop once this many positions were set (-1: never).
+    int stopAfter = -1;
+    void SetRange(int count) override { calls.append(QStringLiteral("range %1").arg(count)); }
+    void SetText(const QString &text) override { calls.append(text); }
+    void SetPosition(int position) override { calls.append(QStringLiteral("at %1").arg(position)); }
+    bool CancelRequested() const override
+    {
+        return stopAfter >= 0 && calls.filter(QStringLiteral("at ")).size() >= stopAfter;
+    }
+};
+
+QString Q(const std::filesystem::path &path)
+{
+    return QString::fromStdString(path.string());
+}
+
+// New values: Title from the position, Comment the old Title when `keepOld` is set.
+ValueMaker Maker(bool keepOld)
+{
+    return [keepOld](int position, const QString &, const OldTagSource &oldValue) {
+        TagTexts tags;
+        tags[0] = QStringLiteral("Clip %1").arg(position + 1);
+        if (keepOld) {
+            tags[3] = oldValue(0);
+        }
+        return tags;
+    };
+}
+
+} // namespace
+
+TEST(BatchCore, PlanReadsOldTagsOnlyWhenAValueNeedsThem)
+{
+    qm::test::TempFolder folder;
+    qm::test::AviRecipe recipe;
+    recipe.info = {{"INAM", "Old"}};
+    qm::test::WriteFileBytes(folder / "a.avi", qm::test::BuildAvi(recipe));
+    qm::test::WriteFileBytes(folder / "text.avi", "not RIFF at all");
+    CReelcapctrl tagCtrl;
+
+    const BatchItem plain = PlanItem(tagCtrl, Q(folder / "text.avi"), 4, Maker(false));
+    EXPECT_EQ(plain.newTags[0], QStringLiteral("Clip 5"));
+    EXPECT_FALSE(plain.dependsOnOld);
+    EXPECT_FALSE(plain.oldTags.has_value());
+    EXPECT_FALSE(CheckItem(plain).has_value()); // the write itself will say what is wrong
+
+    const BatchItem kept = PlanItem(tagCtrl, Q(folder / "a.avi"), 0, Maker(true));
+    EXPECT_TRUE(kept.dependsOnOld);
+    ASSERT_TRUE(kept.oldTags.has_value());
+    EXPECT_EQ((*kept.oldTags)[0], QStringLiteral("Old"));
+    EXPECT_EQ(kept.newTags[3], QStringLiteral("Old"));
+    EXPECT_FALSE(CheckItem(kept).has_value());
+
+    // Values from tags that could not be read would empty the kept fields: refused at once.
+    const BatchItem unreadable = PlanItem(tagCtrl, Q(folder / "text.avi"), 1, Maker(true));
+    EXPECT_TRUE(unreadable.dependsOnOld);
+    EXPECT_FALSE(unreadable.readError.isEmpty());
+    const std::optional<BatchResult> refusal = CheckItem(unreadable);
+    ASSERT_TRUE(refusal.has_value());
+    EXPECT_EQ(refusal->outcome, BatchOutcome::Refused);
+    EXPECT_EQ(refusal->reason, unreadable.readError);
+}
+
+TEST(BatchCore, ApplyGivesEveryFileItsOutcomeInOrder)
+{
+    qm::test::TempFolder folder;
+    qm::test::AviRecipe recipe;
+    recipe.info = {{"INAM", "Old"}};
+    for (const char *name : {"a.avi", "same.avi"}) {
+        qm::test::WriteFileBytes(folder / name, qm::test::BuildAvi(recipe));
+    }
+    qm::test::WriteFileBytes(folder / "text.avi", "not RIFF at all");
+    CReelcapctrl tagCtrl;
+    QList<BatchItem> items;
+    for (const char *name : {"a.avi", "missing.avi", "text.avi", "same.avi"}) {
+        items.append(PlanItem(tagCtrl, Q(folder / name), int(items.size()), Maker(true)));
+    }
+    items[3].newTags = *items[3].oldTags; // what the file already holds
+
+    RecordingProgress progress;
+    const QList<BatchResult> results = ApplyBatch(items, tagCtrl, progress);
+    ASSERT_EQ(results.size(), 4);
+    EXPECT_EQ(results[0], (BatchResult{items[0].path, BatchOutcome::Written, {}}));
+    EXPECT_EQ(results[1].outcome, BatchOutcome::Refused);
+    EXPECT_EQ(results[2].outcome, BatchOutcome::Refused);
+    EXPECT_FALSE(results[1].reason.isEmpty());
+    EXPECT_EQ(results[3].outcome, BatchOutcome::Unchanged);
+    EXPECT_EQ(qm::test::ReadFileBytes(folder / "text.avi"), "not RIFF at all");
+    // Positions 0 to 3 of a range of 4: the bar never shows full before it closes.
+    EXPECT_EQ(progress.calls.first(), QStringLiteral("range 4"));
+    EXPECT_EQ(progress.calls.filter(QStringLiteral("at ")),
+              (QStringList{QStringLiteral("at 0"), QStringLiteral("at 1"), QStringLiteral("at 2"),
+                           QStringLiteral("at 3")}));
+    EXPECT_EQ(progress.calls[1], QStringLiteral("Saving tags...\r\na.avi"));
+
+    CReelcapctrl fresh;
+    fresh.FileName(folder / "a.avi");
+    EXPECT_EQ(fresh.GetTags()[0], u"Clip 1");
+    EXPECT_EQ(fresh.GetTags()[3], u"Old");
+
+    const BatchReport report = SummarizeBatch(results, items.size());
+    EXPECT_EQ(report.written, 1);
+    EXPECT_EQ(report.unchanged, 1);
+    EXPECT_EQ(report.problems.size(), 2);
+    EXPECT_EQ(report.notReached, 0);
+}
+
+TEST(BatchCore, AStopRequestEndsTheBatchAfterTheFileInHand)
+{
+    qm::test::TempFolder folder;
+    QList<BatchItem> items;
+    CReelcapctrl tagCtrl;
+    for (const char *name : {"a.avi", "b.avi", "c.avi"}) {
+        qm::test::WriteFileBytes(folder / name, qm::test::BuildAvi(qm::test::AviRecipe()));
+        items.append(PlanItem(tagCtrl, Q(folder / name), int(items.size()), Maker(false)));
+    }
+    const std::string untouched = qm::test::ReadFileBytes(folder / "c.avi");
+    RecordingProgress progress;
+    progress.stopAfter = 2;
+    const QList<BatchResult> results = ApplyBatch(items, tagCtrl, progress);
+    ASSERT_EQ(results.size(), 2);
+    EXPECT_EQ(results[1].outcome, BatchOutcome::Written);
+    EXPECT_EQ(qm::test::ReadFileBytes(folder / "c.avi"), untouched);
+    EXPECT_EQ(SummarizeBatch(results, items.size()).notReached, 1);
+}
