@@ -6,8 +6,8 @@
 // (as the dialog did before), and `quillmark-cli set`. Every run writes a new title into every
 // file, so no write is skipped as unchanged. Run with QT_QPA_PLATFORM=offscreen or under a
 // display; QM_SAVE_BENCH_FILES sets the number of files (default 5,000).
+#include "common/core/batch_core.h"
 #include "common/gui/progress_wnd.h"
-#include "editor/core/batch_save.h"
 #include "editor/gui/edit_tags_dlg.h"
 #include "tagstore/reelcap_ctrl.h"
 #include "tests/support/avi_builder.h"
@@ -103,17 +103,20 @@ void BM_SaveLoopPaintingEveryFile(benchmark::State &state)
     CReelcapctrl tagCtrl;
     for (auto _ : state) {
         state.PauseTiming();
-        QList<qm::editor::SaveRow> rows;
+        QList<qm::common::BatchItem> items;
         const QString title = NextTitle();
         for (const QString &path : files.paths) {
-            qm::tagstore::TagSet tags;
-            tags[qm::tagstore::Field::Title] = (title + path).toStdU16String();
-            rows.append(qm::editor::SaveRow{path, tags});
+            qm::common::BatchItem item;
+            item.path = path;
+            item.newTags[0] = title + path;
+            items.append(item);
         }
         state.ResumeTiming();
         CProgressWnd window(nullptr);
         window.Create();
-        if (!qm::editor::SaveTags(rows, tagCtrl, window).isEmpty()) {
+        const QList<qm::common::BatchResult> results =
+            qm::common::ApplyBatch(items, tagCtrl, window);
+        if (!qm::common::SummarizeBatch(results, items.size()).problems.isEmpty()) {
             state.SkipWithError("a file was not written");
         }
     }

@@ -6,8 +6,7 @@
 #include "app/cli/console_sinks.h"
 #include "app/cli/tag_report.h"
 #include "app/core/command_line.h"
-#include "common/core/tag_text.h"
-#include "editor/core/batch_save.h"
+#include "common/core/batch_core.h"
 #include "editor/core/template_engine.h"
 #include "tagstore/reelcap_ctrl.h"
 
@@ -44,14 +43,8 @@ QStringList ResolveFiles(const CliOptions &options, const Console &console,
 FileReport ReadTags(CReelcapctrl &tagCtrl, const QString &path)
 {
     FileReport report{path, {}, {}};
-    tagCtrl.FileName(ToStdPath(path));
-    const qm::tagstore::TagSet tags = tagCtrl.GetTags();
-    if (!tagCtrl.LastError().empty()) {
-        report.error = QString::fromStdString(tagCtrl.LastError());
-        return report;
-    }
-    for (int field = 0; field < qm::tagstore::kFieldCount; ++field) {
-        report.tags[field] = FromTagText(tags[field]);
+    if (const auto tags = qm::common::ReadTagTexts(tagCtrl, path, report.error)) {
+        report.tags = *tags;
     }
     return report;
 }
@@ -114,32 +107,26 @@ ExitStatus RunSet(const CliOptions &options, CReelcapctrl &tagCtrl, const Consol
 
     // Every new value is worked out before the first file is written, as the editor's
     // preview is: the old values are those of the files as they were.
+    const qm::common::ValueMaker makeValues = [&options](int position, const QString &path,
+                                                         const qm::common::OldTagSource &old) {
+        return qm::editor::ExpandTags(options.settings, 0, qm::editor::BaseName(path), position,
+                                      old);
+    };
     QList<FileReport> previews;
-    QList<qm::editor::SaveRow> rows;
+    QList<qm::common::BatchItem> items;
     int unreadable = 0;
     for (qsizetype position = 0; position < files.size(); ++position) {
         const QString &path = files[position];
-        std::optional<FileReport> old;
-        const qm::editor::OldValueSource oldValue = [&](int field) {
-            if (!old) {
-                old = ReadTags(tagCtrl, path);
-            }
-            return old->tags[field];
-        };
-        FileReport preview{path, {}, {}};
-        const QString baseName = qm::editor::BaseName(path);
-        for (int field = 0; field < 6; ++field) {
-            preview.tags[field] = qm::editor::ExpandTemplate(options.settings, field, baseName,
-                                                             int(position), oldValue);
-        }
-        // A file whose tags cannot be read is not written: its kept fields would be lost.
-        if (old && !old->error.isEmpty()) {
+        const qm::common::BatchItem item =
+            qm::common::PlanItem(tagCtrl, path, int(position), makeValues);
+        FileReport preview{path, item.newTags, {}};
+        if (const auto refusal = qm::common::CheckItem(item)) {
             preview.tags = {};
-            preview.error = old->error;
+            preview.error = refusal->reason;
             ReportFailure(console, path, preview.error);
             ++unreadable;
         } else {
-            rows.append(qm::editor::SaveRow{path, ToTagSet(preview.tags)});
+            items.append(item);
         }
         previews.append(preview);
     }
@@ -149,22 +136,22 @@ ExitStatus RunSet(const CliOptions &options, CReelcapctrl &tagCtrl, const Consol
             PrintReport(previews, options, console);
         }
         Print(console.err,
-              QStringLiteral("Dry run: %1 previewed, nothing written.\n").arg(Files(rows.size())));
+              QStringLiteral("Dry run: %1 previewed, nothing written.\n").arg(Files(items.size())));
         return missing + unreadable == 0 ? ExitStatus::Done : ExitStatus::SomeFailed;
     }
 
     TerminalProgress progress(console.err,
-                              console.errIsTerminal && rows.size() >= kProgressMinimumFiles,
+                              console.errIsTerminal && items.size() >= kProgressMinimumFiles,
                               console.columns);
-    const QList<qm::editor::SaveFailure> writeFailures =
-        qm::editor::SaveTags(rows, tagCtrl, progress);
+    const qm::common::BatchReport report =
+        qm::common::SummarizeBatch(qm::common::ApplyBatch(items, tagCtrl, progress), items.size());
     progress.Finish();
-    for (const qm::editor::SaveFailure &failure : writeFailures) {
+    for (const qm::common::BatchResult &failure : report.problems) {
         ReportFailure(console, failure.path, failure.reason);
     }
 
-    const qsizetype failed = missing + unreadable + writeFailures.size();
-    const qsizetype written = rows.size() - writeFailures.size();
+    const qsizetype failed = missing + unreadable + report.problems.size();
+    const qsizetype written = report.written + report.unchanged;
     QString summary = QStringLiteral("%1 written").arg(Files(written));
     if (failed > 0) {
         summary += QStringLiteral(", %1 failed").arg(failed);

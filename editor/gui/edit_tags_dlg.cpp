@@ -2,13 +2,13 @@
 // SPDX-FileCopyrightText: 2026 Bluefern
 #include "editor/gui/edit_tags_dlg.h"
 
+#include "common/core/batch_core.h"
 #include "common/core/field_table.h"
 #include "common/core/message_sink.h"
 #include "common/core/throttled_progress.h"
 #include "common/gui/apply_placements.h"
 #include "common/gui/progress_wnd.h"
 #include "common/gui/wait_cursor.h"
-#include "editor/core/batch_save.h"
 #include "editor/core/edit_layout.h"
 #include "editor/core/edit_settings.h"
 #include "editor/gui/quick_text_width.h"
@@ -68,13 +68,13 @@ void FitLabelFont(QLabel *label, QFont font)
     label->setFont(font);
 }
 
-QString FailureText(const QList<SaveFailure> &failures, qsizetype total)
+QString FailureText(const QList<qm::common::BatchResult> &failures, qsizetype total)
 {
     QString text =
         failures.size() == 1
             ? QStringLiteral("The tags of this file were not written:\n")
             : QStringLiteral("The tags of these %1 files were not written:\n").arg(failures.size());
-    for (const SaveFailure &failure : failures) {
+    for (const qm::common::BatchResult &failure : failures) {
         text += QStringLiteral("\n%1\n    %2")
                     .arg(QDir::toNativeSeparators(failure.path), failure.reason);
     }
@@ -425,8 +425,8 @@ void CEditTagsDlg::OnRefreshPreview(int which)
     settings.caseMode = static_cast<CaseMode>(m_caseChange);
     settings.searchText = m_templates[kSearchSlot];
     settings.replaceText = m_templates[kReplaceSlot];
-    RefreshPreview(m_previewModel, settings, which, ReadOldValuesOnce(m_services.tagCtrl),
-                   m_previewed);
+    const OldTagsReaders readers = ReadOldTagsOnce(m_services.tagCtrl);
+    RefreshPreview(m_previewModel, settings, which, readers.value, m_previewed, readers.error);
     FitPreviewColumns(which);
 }
 
@@ -473,8 +473,11 @@ void CEditTagsDlg::OnOK()
         progress.Create();
         // Painting after every file took twice as long as writing small files.
         qm::common::ThrottledProgress shown(progress);
-        const QList<SaveFailure> failures =
-            SaveTags(m_previewModel.SaveRows(), m_services.tagCtrl, shown);
+        const QList<qm::common::BatchItem> items = m_previewModel.BatchItems();
+        const QList<qm::common::BatchResult> failures =
+            qm::common::SummarizeBatch(qm::common::ApplyBatch(items, m_services.tagCtrl, shown),
+                                       items.size())
+                .problems;
         if (!failures.isEmpty()) {
             progress.hide();
             QApplication::restoreOverrideCursor();

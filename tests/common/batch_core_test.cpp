@@ -119,6 +119,23 @@ TEST(BatchCore, ApplyGivesEveryFileItsOutcomeInOrder)
     EXPECT_EQ(report.unchanged, 1);
     EXPECT_EQ(report.problems.size(), 2);
     EXPECT_EQ(report.notReached, 0);
+
+    // Every value lands in its own field, though the component takes Comment last.
+    items = {items[0]};
+    items[0].newTags = {QStringLiteral("T"), QStringLiteral("A"), QStringLiteral("C"),
+                        QStringLiteral("M"), QStringLiteral("K"), QString()};
+    ApplyBatch(items, tagCtrl, progress);
+    fresh.FileName(folder / "a.avi");
+    EXPECT_EQ(fresh.GetTags().values,
+              (std::array<std::u16string, 6>{u"T", u"A", u"C", u"M", u"K", u""}));
+}
+
+TEST(BatchCore, NoItemsGiveAnEmptyRange)
+{
+    CReelcapctrl tagCtrl;
+    RecordingProgress progress;
+    EXPECT_TRUE(ApplyBatch({}, tagCtrl, progress).isEmpty());
+    EXPECT_EQ(progress.calls, QStringList{QStringLiteral("range 0")});
 }
 
 TEST(BatchCore, AStopRequestEndsTheBatchAfterTheFileInHand)

@@ -438,6 +438,37 @@ private slots:
         QCOMPARE(qm::test::ReadFileBytes(path), before);
     }
 
+    void aFileWhoseOldTagsWereNotReadIsNotWrittenFromThem()
+    {
+        // The preview cannot read the file (it is not there yet); when it appears before
+        // "Start!", "{N}" was worked out from nothing and would empty its Title.
+        qm::test::TempFolder folder;
+        const auto late = folder / "late.avi";
+        const auto good = folder / "good.avi";
+        qm::test::AviRecipe recipe;
+        recipe.info = {{"INAM", "keep"}};
+        qm::test::WriteFileBytes(good, qm::test::BuildAvi(recipe));
+        Editor e({QString::fromStdString(late.string()), QString::fromStdString(good.string())});
+        e.dlg->SetTemplate(0, QStringLiteral("{N}!"));
+        e.Open();
+        QCOMPARE(e.Cell(0, 1), QStringLiteral("!"));
+        qm::test::WriteFileBytes(late, qm::test::BuildAvi(recipe));
+        const std::string before = qm::test::ReadFileBytes(late);
+
+        QTest::mouseClick(e.Control<QPushButton>(1), Qt::LeftButton);
+        QCOMPARE(e.messages.Shown().size(), 1);
+        const QString text = e.messages.Shown().first().text;
+        QVERIFY2(text.contains(QStringLiteral("late.avi")) &&
+                     !text.contains(QStringLiteral("good")),
+                 qPrintable(text));
+        QVERIFY(text.contains(QStringLiteral("The other files were written.")));
+        QVERIFY(e.dlg->isVisible());
+        QCOMPARE(qm::test::ReadFileBytes(late), before);
+        CReelcapctrl fresh;
+        fresh.FileName(good);
+        QCOMPARE(QString::fromStdU16String(fresh.GetTitle()), QStringLiteral("keep!"));
+    }
+
     void escapeCancelsAndWritesNoFile()
     {
         Editor e({QStringLiteral("/missing/one.avi")});

@@ -108,13 +108,15 @@ TEST(PreviewModel, OneFieldRefreshTouchesOneColumnAndReadsOnlyForN)
     EXPECT_EQ(Column(model, 3), L({"x", "x"}));
     EXPECT_EQ(reader.reads.size(), 2);
 
-    // Saving takes exactly the cells, in TagSet order.
-    const QList<SaveRow> rows = model.SaveRows();
+    // Saving takes exactly the cells, in TagSet order, and knows which came from old tags.
+    const QList<qm::common::BatchItem> rows = model.BatchItems();
     ASSERT_EQ(rows.size(), 2);
     EXPECT_EQ(rows[1].path, QStringLiteral("/d/b.avi"));
-    EXPECT_EQ(rows[1].tags[0], u"b");
-    EXPECT_EQ(rows[1].tags[1], u"b.avi:1");
-    EXPECT_EQ(rows[1].tags[5], u"x");
+    EXPECT_EQ(rows[1].newTags[0], QStringLiteral("b"));
+    EXPECT_EQ(rows[1].newTags[1], QStringLiteral("b.avi:1"));
+    EXPECT_EQ(rows[1].newTags[5], QStringLiteral("x"));
+    EXPECT_TRUE(rows[1].dependsOnOld); // Author came from the old tags
+    EXPECT_TRUE(rows[1].readError.isEmpty());
 }
 
 TEST(PreviewModel, WithoutRowsNothingIsMarkedAndColumnsAreSeventyWide)
@@ -160,10 +162,27 @@ TEST(PreviewModel, OldValuesAreReadFromEachRowsOwnFile)
     model.SetFiles(paths);
     CReelcapctrl tagCtrl;
     std::array<bool, 6> previewed{};
-    RefreshPreview(model, Templates({"{N}", "", "", "{N}!", "", ""}), 0, ReadOldValuesOnce(tagCtrl),
-                   previewed);
+    const OldTagsReaders readers = ReadOldTagsOnce(tagCtrl);
+    RefreshPreview(model, Templates({"{N}", "", "", "{N}!", "", ""}), 0, readers.value, previewed,
+                   readers.error);
     EXPECT_EQ(Column(model, 1), L({"title a", "title b", ""}));
     EXPECT_EQ(Column(model, 4), L({"note a!", "note b!", "!"}));
+
+    // The missing file's row carries why its old tags could not be read, so that the save
+    // refuses it rather than write "!" over tags it never saw.
+    QList<qm::common::BatchItem> items = model.BatchItems();
+    EXPECT_TRUE(items[0].dependsOnOld);
+    EXPECT_TRUE(items[0].readError.isEmpty());
+    EXPECT_TRUE(items[2].dependsOnOld);
+    EXPECT_FALSE(items[2].readError.isEmpty());
+
+    // A refresh of a column without "{N}" leaves the other columns' state; once no cell
+    // comes from old tags, the row no longer depends on them.
+    RefreshPreview(model, Templates({"x", "", "", "y", "", ""}), 0, readers.value, previewed,
+                   readers.error);
+    items = model.BatchItems();
+    EXPECT_FALSE(items[2].dependsOnOld);
+    EXPECT_TRUE(items[2].readError.isEmpty());
 }
 
 TEST(PreviewModel, QuickFittingMeasuresOnlyTheWidestAndTheUnjudged)
