@@ -12,7 +12,7 @@ const qm::common::PlacementKeys kEditPlacementKeys{
 
 } // namespace
 
-QList<ControlPlacement> EditLayout(int cx, int cy)
+QList<qm::common::ControlPlacement> EditLayout(int cx, int cy)
 {
     // Every division truncates toward zero, as C++ integer division does.
     const int h = cx / 2;
@@ -60,7 +60,7 @@ QList<ControlPlacement> EditLayout(int cx, int cy)
     };
 }
 
-WindowPlacement RestoreEditGeometry(const SettingsStore &settings, const QRect &centred)
+qm::common::WindowPlacement RestoreEditGeometry(const SettingsStore &settings, const QRect &centred)
 {
     return qm::common::RestoreWindowPlacement(settings, kEditPlacementKeys,
                                               QSize(kEditMinWidth, kEditMinHeight), centred);

@@ -12,20 +12,17 @@ namespace qm::editor {
 inline constexpr int kEditMinWidth = 600;
 inline constexpr int kEditMinHeight = 500;
 
-using qm::common::ControlPlacement;
-using qm::common::PlacementOf;
-using qm::common::WindowPlacement;
-
 /// Places every control of the edit dialog for a client area of cx by cy pixels. Combo boxes
 /// get the height of their closed box plus drop-down list (200); a widget applying it uses its
 /// own box height.
-QList<ControlPlacement> EditLayout(int cx, int cy);
+QList<qm::common::ControlPlacement> EditLayout(int cx, int cy);
 
 /// The geometry restored from "Position X1", "Position Y1", "Size X1" and "Size Y1" of
 /// section "Settings". `centred` is the outer rectangle of the window centred on its parent;
 /// each missing value defaults to its coordinate plus 1, and the size is at least 600 by 500.
 /// A maximized window's `frame` is `centred`.
-WindowPlacement RestoreEditGeometry(const SettingsStore &settings, const QRect &centred);
+qm::common::WindowPlacement RestoreEditGeometry(const SettingsStore &settings,
+                                                const QRect &centred);
 
 /// Records the outer position (every move) and size (every layout).
 void StoreEditPosition(SettingsStore &settings, QPoint topLeft);

@@ -107,23 +107,11 @@ QVariant PreviewModel::headerData(int section, Qt::Orientation orientation, int 
 
 QString ReadOldValue(CReelcapctrl &tagCtrl, const QString &path, int field)
 {
-    tagCtrl.FileName(ToStdPath(path));
-    switch (field) {
-    case 0:
-        return FromTagText(tagCtrl.GetTitle());
-    case 1:
-        return FromTagText(tagCtrl.GetAuthor());
-    case 2:
-        return FromTagText(tagCtrl.GetCopyright());
-    case 3:
-        return FromTagText(tagCtrl.GetComment());
-    case 4:
-        return FromTagText(tagCtrl.GetCategory());
-    case 5:
-        return FromTagText(tagCtrl.GetGenre());
-    default:
+    if (field < 0 || field >= qm::tagstore::kFieldCount) {
         return {};
     }
+    tagCtrl.FileName(ToStdPath(path));
+    return FromTagText(tagCtrl.GetTags()[field]);
 }
 
 OldTagsReaders ReadOldTagsOnce(CReelcapctrl &tagCtrl)

@@ -505,7 +505,7 @@ void CEditTagsDlg::RestoreGeometry()
     } else if (const QScreen *screen = QGuiApplication::primaryScreen()) {
         centred.moveCenter(screen->availableGeometry().center());
     }
-    const WindowPlacement restored = RestoreEditGeometry(m_services.settings, centred);
+    const qm::common::WindowPlacement restored = RestoreEditGeometry(m_services.settings, centred);
     setMinimumSize(kEditMinWidth - m_frameExtra.width(), kEditMinHeight - m_frameExtra.height());
     if (restored.maximized) {
         setWindowState(windowState() | Qt::WindowMaximized);

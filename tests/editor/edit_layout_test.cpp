@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 using namespace qm::editor;
+using namespace qm::common;
 
 TEST(EditLayout, FiguresAtAClientWidthOfNineHundred)
 {
