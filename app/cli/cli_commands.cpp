@@ -148,7 +148,7 @@ ExitStatus RunSet(const CliOptions &options, CReelcapctrl &tagCtrl, const Consol
             ReportFailure(console, path, preview.error);
             ++unreadable;
         } else {
-            rows.append(qm::editor::SaveRow{path, ToTagSet(preview.tags)});
+            rows.append(qm::editor::SaveRow{path, ToTagSet(preview.tags), std::nullopt});
         }
         previews.append(preview);
     }
