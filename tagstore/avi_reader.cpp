@@ -109,7 +109,8 @@ std::error_code ReadInfoContents(FileOps &ops, FileHandle file, const ChunkMap &
 
 bool TagListSound(const ChunkMap &map, const InfoContents &contents)
 {
-    if (contents.damaged || map.FirstMovi() < 0)
+    // Without movi and without a list the walk may have stopped before a list it never saw.
+    if (contents.damaged || (map.FirstMovi() < 0 && map.InfoLists().empty()))
         return false;
     for (const int index : map.InfoLists()) {
         if (!map.PathSound(index))

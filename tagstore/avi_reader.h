@@ -42,8 +42,8 @@ struct InfoContents
 std::error_code ReadInfoContents(FileOps &ops, FileHandle file, const ChunkMap &map,
                                  unsigned fallbackCodePage, InfoContents &contents);
 
-/// True when the INFO lists of `map` were all found and read whole: the top level of the first
-/// RIFF could be walked up to its movi list and no list is cut off or overruns.
+/// True when the INFO lists of `map` were read whole (none is cut off or overruns) and the
+/// walk found one or reached movi, so that no list can have been missed.
 bool TagListSound(const ChunkMap &map, const InfoContents &contents);
 
 /// The stamp of a read that saw `info` and `contents`.
