@@ -199,6 +199,13 @@ int Write(const std::filesystem::path &file, int rounds)
             std::fprintf(stderr, "write failed: %s\n", result.detail.c_str());
             return 1;
         }
+        if (r == 1) {
+            std::printf("second write: %s, %llu writes, %llu flushes\n",
+                        result.status == qm::tagstore::TagStatus::WrittenInPlace ? "in place"
+                                                                                 : "rewritten",
+                        static_cast<unsigned long long>(counting.writes),
+                        static_cast<unsigned long long>(counting.flushes));
+        }
         if (r == 0) {
             std::printf("status of first write       %s\n",
                         result.status == qm::tagstore::TagStatus::WrittenInPlace ? "in place"
