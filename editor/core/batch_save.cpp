@@ -22,8 +22,11 @@ QList<SaveFailure> SaveTags(const QList<SaveRow> &rows, CReelcapctrl &tagCtrl,
         tagCtrl.FileName(ToStdPath(row.path));
         const qm::tagstore::TagSet &t = row.tags;
         // The component takes Comment last.
-        if (!tagCtrl.SetTags(t[Field::Title], t[Field::Author], t[Field::Copyright],
-                             t[Field::Category], t[Field::Genre], t[Field::Comment], false)) {
+        const bool written = row.stamp ? tagCtrl.SetTagsIfUnchanged(t, *row.stamp)
+                                       : tagCtrl.SetTags(t[Field::Title], t[Field::Author],
+                                                         t[Field::Copyright], t[Field::Category],
+                                                         t[Field::Genre], t[Field::Comment], false);
+        if (!written) {
             failures.append(SaveFailure{row.path, QString::fromStdString(tagCtrl.LastError())});
         }
         progress.SetPosition(static_cast<int>(i));

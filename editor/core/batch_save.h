@@ -3,9 +3,12 @@
 #pragma once
 
 #include "tagstore/tag_set.h"
+#include "tagstore/tag_stamp.h"
 
 #include <QList>
 #include <QString>
+
+#include <optional>
 
 class CReelcapctrl;
 class ProgressSink;
@@ -18,6 +21,9 @@ struct SaveRow
     /// Full path of the file; progress shows its bare name.
     QString path;
     qm::tagstore::TagSet tags;
+    /// The read the values were worked out from; when set, the file is written only while
+    /// it still matches it.
+    std::optional<qm::tagstore::TagStamp> stamp;
 };
 
 /// A file that was not written, and why.
@@ -29,10 +35,11 @@ struct SaveFailure
     bool operator==(const SaveFailure &) const = default;
 };
 
-/// Writes every row's six tags in row order through `tagCtrl` (one FileName and one SetTags
-/// per row). Progress: range 0..rows, text "Saving tags...\r\n" + bare name before each row,
-/// position = the row's index after it. A file that cannot be written does not stop the batch.
-/// Returns the files not written, in row order.
+/// Writes every row's six tags in row order through `tagCtrl` (one FileName and one SetTags,
+/// or SetTagsIfUnchanged for a row with a stamp, per row). Progress: range 0..rows, text
+/// "Saving tags...\r\n" + bare name before each row, position = the row's index after it. A
+/// file that cannot be written, or that changed since its stamp was taken, does not stop the
+/// batch. Returns the files not written, in row order.
 QList<SaveFailure> SaveTags(const QList<SaveRow> &rows, CReelcapctrl &tagCtrl,
                             ProgressSink &progress);
 

@@ -21,6 +21,7 @@ void PreviewModel::SetFiles(const QStringList &paths)
 {
     beginResetModel();
     m_rows.clear();
+    m_stamps.clear();
     m_rows.reserve(static_cast<size_t>(paths.size()));
     for (const QString &path : paths) {
         Row row;
@@ -61,9 +62,22 @@ QList<SaveRow> PreviewModel::SaveRows() const
         for (int k = 0; k < 6; ++k) {
             save.tags[k] = ToTagText(row.cells[static_cast<size_t>(k + 1)]);
         }
+        if (const auto it = m_stamps.constFind(row.path); it != m_stamps.constEnd()) {
+            save.stamp = *it;
+        }
         rows.append(std::move(save));
     }
     return rows;
+}
+
+void PreviewModel::NoteStamp(const QString &path,
+                             const std::optional<qm::tagstore::TagStamp> &stamp)
+{
+    if (!m_stamps.contains(path)) {
+        // A file that could not be read gave empty old values; a stamp of no file keeps
+        // them from being written.
+        m_stamps.insert(path, stamp.value_or(qm::tagstore::TagStamp{}));
+    }
 }
 
 int PreviewModel::rowCount(const QModelIndex &parent) const
@@ -118,7 +132,17 @@ QString ReadOldValue(CReelcapctrl &tagCtrl, const QString &path, int field)
     }
 }
 
-OldValueReader ReadOldValuesOnce(CReelcapctrl &tagCtrl)
+void NoteRememberedReads(PreviewModel &model, const CReelcapctrl &tagCtrl)
+{
+    for (int r = 0; r < model.rowCount(); ++r) {
+        const QString path = model.Path(r);
+        if (const auto stamp = tagCtrl.CachedStamp(ToStdPath(path))) {
+            model.NoteStamp(path, stamp);
+        }
+    }
+}
+
+OldValueReader ReadOldValuesOnce(CReelcapctrl &tagCtrl, PreviewModel *stamps)
 {
     struct Memo
     {
@@ -127,13 +151,16 @@ OldValueReader ReadOldValuesOnce(CReelcapctrl &tagCtrl)
         bool valid = false;
     };
     auto memo = std::make_shared<Memo>();
-    return [&tagCtrl, memo](const QString &path, int field) {
+    return [&tagCtrl, memo, stamps](const QString &path, int field) {
         if (field < 0 || field >= qm::tagstore::kFieldCount) {
             return QString();
         }
         if (!memo->valid || memo->path != path) {
             tagCtrl.FileName(ToStdPath(path));
             memo->tags = tagCtrl.GetTags();
+            if (stamps != nullptr) {
+                stamps->NoteStamp(path, tagCtrl.GetStamp());
+            }
             memo->path = path;
             memo->valid = true;
         }

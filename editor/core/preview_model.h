@@ -6,6 +6,7 @@
 #include "editor/core/template_engine.h"
 
 #include <QAbstractTableModel>
+#include <QHash>
 #include <QStringList>
 
 #include <array>
@@ -37,8 +38,14 @@ public:
     QString Cell(int row, int column) const;
     /// Replaces column `column` (1 to 6) of every row; `values` holds one text per row.
     void SetColumn(int column, std::vector<QString> values);
-    /// Each row's path and its six tag cells, ready for SaveTags.
+    /// Each row's path, its six tag cells and the stamp of the first read of its file, ready
+    /// for SaveTags.
     QList<SaveRow> SaveRows() const;
+    /// Records what the first read of `path` saw since SetFiles(): its values, and any shown
+    /// before (the browser's, which may have seeded the templates), were worked out from it.
+    /// Later reads do not replace it. Nothing (a failed read) is kept as a stamp that no
+    /// file matches.
+    void NoteStamp(const QString &path, const std::optional<qm::tagstore::TagStamp> &stamp);
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
@@ -54,6 +61,7 @@ private:
         std::array<QString, kColumnCount> cells;
     };
     std::vector<Row> m_rows;
+    QHash<QString, qm::tagstore::TagStamp> m_stamps;
 };
 
 /// Gives the current value of tag `field` (0 to 5) of the file at `path`.
@@ -65,8 +73,13 @@ QString ReadOldValue(CReelcapctrl &tagCtrl, const QString &path, int field);
 /// An OldValueReader for one refresh: reads each file's six tags once through `tagCtrl` and
 /// answers the other fields of the same file from them. A refresh asks for a file's fields
 /// one after the other, so one remembered file is enough. Make a new one for every refresh,
-/// so every refresh sees the files as they are then.
-OldValueReader ReadOldValuesOnce(CReelcapctrl &tagCtrl);
+/// so every refresh sees the files as they are then. With `stamps`, each read's stamp is
+/// noted there (PreviewModel::NoteStamp).
+OldValueReader ReadOldValuesOnce(CReelcapctrl &tagCtrl, PreviewModel *stamps = nullptr);
+
+/// Notes in `model` the stamps of the reads of its files that `tagCtrl` remembers, such as
+/// the main window's: values it showed may have seeded the templates.
+void NoteRememberedReads(PreviewModel &model, const CReelcapctrl &tagCtrl);
 
 /// Recomputes tag columns of every row through ExpandTemplate: all six when `which` is 0,
 /// otherwise only field `which` - 1. "{F}" uses the base name of column 0; old values are

@@ -303,6 +303,8 @@ void CEditTagsDlg::OnInitDialog()
     }
 
     m_previewModel.SetFiles(m_fileNames);
+    // Values the main window showed may seed the templates: saving checks against its reads.
+    NoteRememberedReads(m_previewModel, m_services.tagCtrl);
     // The first layout reads every control back into its member, so the values just
     // restored must be in the controls before it, or the construction defaults win.
     DoDataExchange(false);
@@ -435,8 +437,8 @@ void CEditTagsDlg::OnRefreshPreview(int which)
     settings.caseMode = static_cast<CaseMode>(m_caseChange);
     settings.searchText = m_templates[kSearchSlot];
     settings.replaceText = m_templates[kReplaceSlot];
-    RefreshPreview(m_previewModel, settings, which, ReadOldValuesOnce(m_services.tagCtrl),
-                   m_previewed);
+    RefreshPreview(m_previewModel, settings, which,
+                   ReadOldValuesOnce(m_services.tagCtrl, &m_previewModel), m_previewed);
     FitPreviewColumns(which);
 }
 

@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 Bluefern
 #include "app/core/progress_sink.h"
 #include "editor/core/batch_save.h"
+#include "editor/core/preview_model.h"
 #include "tagstore/reelcap_ctrl.h"
 #include "tests/support/avi_builder.h"
 
@@ -63,4 +64,51 @@ TEST(BatchSave, NoRowsGivesAnEmptyRange)
     RecordingProgress progress;
     EXPECT_TRUE(SaveTags({}, tagCtrl, progress).isEmpty());
     EXPECT_EQ(progress.calls, QStringList{QStringLiteral("range 0")});
+}
+
+// The preview read the files; meanwhile one was replaced by another video and one edited by
+// another program. Neither gets values worked out from what it no longer holds, and both
+// are named; the remembered read of the main window counts as the preview's first read.
+TEST(BatchSave, FilesChangedSinceThePreviewReadAreNamedNotWritten)
+{
+    using namespace std::string_literals;
+    qm::test::TempFolder folder;
+    qm::test::AviRecipe recipe;
+    recipe.info = {{"INAM", "old\0"s}};
+    recipe.junkAfterInfo = 200;
+    for (const char *name : {"edited.avi", "replaced.avi", "same.avi"})
+        qm::test::WriteFileBytes(folder / name, qm::test::BuildAvi(recipe));
+
+    CReelcapctrl tagCtrl;
+    PreviewModel model;
+    model.SetFiles({Q(folder / "edited.avi"), Q(folder / "replaced.avi"), Q(folder / "same.avi")});
+    tagCtrl.FileName(folder / "edited.avi");
+    (void)tagCtrl.GetTags(); // as the main window does: its read seeds the editor
+    NoteRememberedReads(model, tagCtrl);
+    const OldValueReader readOld = ReadOldValuesOnce(tagCtrl, &model);
+    for (int r = 0; r < model.rowCount(); ++r)
+        EXPECT_EQ(readOld(model.Path(r), 0), QStringLiteral("old"));
+    model.SetColumn(1,
+                    {QStringLiteral("old, 1"), QStringLiteral("old, 2"), QStringLiteral("old, 3")});
+
+    CReelcapctrl other;
+    other.FileName(folder / "edited.avi");
+    ASSERT_TRUE(other.SetTags(u"edited elsewhere", u"", u"", u"", u"", u"", false));
+    recipe.info = {{"INAM", "another video\0"s}};
+    qm::test::WriteFileBytes(folder / "new.avi", qm::test::BuildAvi(recipe));
+    std::filesystem::rename(folder / "new.avi", folder / "replaced.avi");
+
+    RecordingProgress progress;
+    const QList<SaveFailure> failures = SaveTags(model.SaveRows(), tagCtrl, progress);
+    ASSERT_EQ(failures.size(), 2);
+    EXPECT_EQ(failures[0].path, Q(folder / "edited.avi"));
+    EXPECT_EQ(failures[1].path, Q(folder / "replaced.avi"));
+    EXPECT_TRUE(failures[0].reason.contains(QStringLiteral("changed by another program")));
+    CReelcapctrl fresh;
+    fresh.FileName(folder / "edited.avi");
+    EXPECT_EQ(fresh.GetTitle(), u"edited elsewhere");
+    fresh.FileName(folder / "replaced.avi");
+    EXPECT_EQ(fresh.GetTitle(), u"another video");
+    fresh.FileName(folder / "same.avi");
+    EXPECT_EQ(fresh.GetTitle(), u"old, 3");
 }
