@@ -36,6 +36,8 @@ public:
     explicit CountingFileOps(FileOps &inner) : m_inner(inner) {}
     std::uint64_t bytesRead = 0;
     std::uint64_t reads = 0;
+    std::uint64_t writes = 0;
+    std::uint64_t flushes = 0;
 
     std::error_code Open(const std::filesystem::path &p, qm::tagstore::OpenMode m,
                          FileHandle &h) override
@@ -43,6 +45,14 @@ public:
         return m_inner.Open(p, m, h);
     }
     void Close(FileHandle h) override { m_inner.Close(h); }
+    std::error_code Lock(FileHandle h, qm::tagstore::LockKind k) override
+    {
+        return m_inner.Lock(h, k);
+    }
+    std::error_code TryLock(FileHandle h, qm::tagstore::LockKind k) override
+    {
+        return m_inner.TryLock(h, k);
+    }
     std::error_code Stat(FileHandle h, qm::tagstore::FileInfo &i) override
     {
         return m_inner.Stat(h, i);
@@ -61,16 +71,22 @@ public:
     }
     std::error_code WriteAt(FileHandle h, std::uint64_t o, const void *b, std::size_t n) override
     {
+        ++writes;
         return m_inner.WriteAt(h, o, b, n);
     }
-    std::error_code Flush(FileHandle h) override { return m_inner.Flush(h); }
+    std::error_code Flush(FileHandle h) override
+    {
+        ++flushes;
+        return m_inner.Flush(h);
+    }
     std::error_code Truncate(FileHandle h, std::uint64_t s) override
     {
         return m_inner.Truncate(h, s);
     }
-    std::error_code CopyOwnership(FileHandle h, const qm::tagstore::FileInfo &l) override
+    std::error_code CopyOwnership(FileHandle h, FileHandle f,
+                                  const qm::tagstore::FileInfo &l) override
     {
-        return m_inner.CopyOwnership(h, l);
+        return m_inner.CopyOwnership(h, f, l);
     }
     std::error_code Rename(const std::filesystem::path &f, const std::filesystem::path &t) override
     {
@@ -182,6 +198,13 @@ int Write(const std::filesystem::path &file, int rounds)
         if (!qm::tagstore::Succeeded(result.status)) {
             std::fprintf(stderr, "write failed: %s\n", result.detail.c_str());
             return 1;
+        }
+        if (r == 1) {
+            std::printf("second write: %s, %llu writes, %llu flushes\n",
+                        result.status == qm::tagstore::TagStatus::WrittenInPlace ? "in place"
+                                                                                 : "rewritten",
+                        static_cast<unsigned long long>(counting.writes),
+                        static_cast<unsigned long long>(counting.flushes));
         }
         if (r == 0) {
             std::printf("status of first write       %s\n",

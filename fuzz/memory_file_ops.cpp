@@ -75,7 +75,40 @@ std::error_code MemoryFileOps::Open(const std::filesystem::path &path, tagstore:
 
 void MemoryFileOps::Close(FileHandle handle)
 {
-    m_handles.erase(handle);
+    const auto it = m_handles.find(handle);
+    if (it == m_handles.end())
+        return;
+    Node &node = *it->second.node;
+    node.sharedLocks -= it->second.lock == 1 ? 1 : 0;
+    node.exclusiveLock = node.exclusiveLock && it->second.lock != 2;
+    m_handles.erase(it);
+}
+
+std::error_code MemoryFileOps::Lock(FileHandle handle, tagstore::LockKind kind)
+{
+    // One thread: a lock held by another handle would never be released while we wait.
+    const std::error_code ec = TryLock(handle, kind);
+    return ec == std::errc::resource_unavailable_try_again
+               ? Error(std::errc::resource_deadlock_would_occur)
+               : ec;
+}
+
+std::error_code MemoryFileOps::TryLock(FileHandle handle, tagstore::LockKind kind)
+{
+    const auto it = m_handles.find(handle);
+    if (it == m_handles.end())
+        return Error(std::errc::bad_file_descriptor);
+    OpenFile &file = it->second;
+    Node &node = *file.node;
+    const int want = kind == tagstore::LockKind::Shared ? 1 : 2;
+    const int othersShared = node.sharedLocks - (file.lock == 1 ? 1 : 0);
+    const bool othersExclusive = node.exclusiveLock && file.lock != 2;
+    if (othersExclusive || (want == 2 && othersShared > 0))
+        return Error(std::errc::resource_unavailable_try_again);
+    node.sharedLocks += (want == 1 ? 1 : 0) - (file.lock == 1 ? 1 : 0);
+    node.exclusiveLock = want == 2;
+    file.lock = want;
+    return {};
 }
 
 std::error_code MemoryFileOps::Stat(FileHandle handle, FileInfo &info)
@@ -150,7 +183,7 @@ std::error_code MemoryFileOps::Truncate(FileHandle handle, std::uint64_t size)
     return {};
 }
 
-std::error_code MemoryFileOps::CopyOwnership(FileHandle handle, const FileInfo &like)
+std::error_code MemoryFileOps::CopyOwnership(FileHandle handle, FileHandle, const FileInfo &like)
 {
     const auto it = m_handles.find(handle);
     if (it == m_handles.end())

@@ -31,6 +31,8 @@ public:
     std::error_code Open(const std::filesystem::path &path, tagstore::OpenMode mode,
                          tagstore::FileHandle &handle) override;
     void Close(tagstore::FileHandle handle) override;
+    std::error_code Lock(tagstore::FileHandle handle, tagstore::LockKind kind) override;
+    std::error_code TryLock(tagstore::FileHandle handle, tagstore::LockKind kind) override;
     std::error_code Stat(tagstore::FileHandle handle, tagstore::FileInfo &info) override;
     std::error_code StatPath(const std::filesystem::path &path, tagstore::FileInfo &info) override;
     std::error_code ReadAt(tagstore::FileHandle handle, std::uint64_t offset, void *buffer,
@@ -39,7 +41,7 @@ public:
                             std::size_t count) override;
     std::error_code Flush(tagstore::FileHandle handle) override;
     std::error_code Truncate(tagstore::FileHandle handle, std::uint64_t size) override;
-    std::error_code CopyOwnership(tagstore::FileHandle handle,
+    std::error_code CopyOwnership(tagstore::FileHandle handle, tagstore::FileHandle from,
                                   const tagstore::FileInfo &like) override;
     std::error_code Rename(const std::filesystem::path &from,
                            const std::filesystem::path &to) override;
@@ -56,11 +58,14 @@ private:
         std::uint64_t inode = 0;
         std::int64_t mtimeNs = 0;
         std::uint32_t mode = 0644;
+        int sharedLocks = 0;
+        bool exclusiveLock = false;
     };
     struct OpenFile
     {
         std::shared_ptr<Node> node;
         bool writable = false;
+        int lock = 0; ///< 0 none, 1 shared, 2 exclusive
     };
 
     tagstore::FileInfo InfoOf(const Node &node) const;

@@ -95,7 +95,7 @@ void CheckWriteReread(const std::uint8_t *data, std::size_t size)
     const tagstore::WriteResult result = tagstore::WriteAviTags(ops, path, tags);
     QM_FUZZ_CHECK(ops.FileCount() == 1 && ops.File(path) != nullptr);
     QM_FUZZ_CHECK(ops.OpenHandles() == 0);
-    QM_FUZZ_CHECK(result.status != TagStatus::WriteFailedTagsLost);
+    QM_FUZZ_CHECK(result.status != TagStatus::WriteFailedPartly);
     if (!tagstore::FileWasChanged(result.status)) {
         QM_FUZZ_CHECK(*ops.File(path) == original);
         if (result.status != TagStatus::NothingToChange) {

@@ -8,8 +8,34 @@
 namespace qm::tagstore {
 namespace {
 
-// An INFO list holds a few short texts; anything longer than this is not read past here.
-constexpr std::uint64_t kMaxInfoBytes = 16U << 20;
+constexpr std::uint64_t kFnvPrime = 0x100000001b3ULL;
+
+void Mix(std::uint64_t &hash, const void *data, std::size_t count)
+{
+    const auto *bytes = static_cast<const unsigned char *>(data);
+    for (std::size_t i = 0; i < count; ++i)
+        hash = (hash ^ bytes[i]) * kFnvPrime;
+}
+
+bool SameFileObject(const FileInfo &a, const FileInfo &b)
+{
+    return a.device == b.device && a.inode == b.inode;
+}
+
+/// Errors that say the file system keeps no locks: go on without them.
+bool LocksUnsupported(std::error_code ec)
+{
+    return ec == std::errc::no_lock_available || ec == std::errc::operation_not_supported ||
+           ec == std::errc::function_not_supported || ec == std::errc::invalid_argument;
+}
+
+ReadResult Failed(TagStatus status)
+{
+    ReadResult result;
+    result.status = status;
+    result.detail = std::string(DescribeStatus(status));
+    return result;
+}
 
 } // namespace
 
@@ -22,6 +48,8 @@ TagStatus StatusOfOpenError(std::error_code error)
     case ELOOP:
         return TagStatus::NotFound;
     case EISDIR:
+    case ENODEV:
+    case ENXIO:
         return TagStatus::NotAFile;
     case EACCES:
     case EPERM:
@@ -38,6 +66,7 @@ std::error_code ReadInfoContents(FileOps &ops, FileHandle file, const ChunkMap &
 {
     contents = InfoContents{};
     contents.codePage = fallbackCodePage;
+    contents.checksum = 0xcbf29ce484222325ULL;
     const int riff = map.FirstRiff();
     if (const int cset = riff < 0 ? -1 : map.FindChild(riff, FourCc("CSET")); cset >= 0) {
         unsigned char page[2] = {};
@@ -53,8 +82,8 @@ std::error_code ReadInfoContents(FileOps &ops, FileHandle file, const ChunkMap &
         const std::uint64_t start = list.PayloadOffset() + 4;
         const std::uint64_t end = std::min(list.DataEnd(), map.FileSize());
         std::uint64_t length = end > start ? end - start : 0;
-        if (length > kMaxInfoBytes) {
-            length = kMaxInfoBytes;
+        if (length > kMaxInfoListBytes) {
+            length = kMaxInfoListBytes;
             contents.damaged = true;
         }
         std::string bytes;
@@ -69,49 +98,84 @@ std::error_code ReadInfoContents(FileOps &ops, FileHandle file, const ChunkMap &
             bytes.resize(got);
         }
         contents.damaged = contents.damaged || list.overruns;
+        const std::uint64_t at = list.offset;
+        Mix(contents.checksum, &at, sizeof at);
+        Mix(contents.checksum, bytes.data(), bytes.size());
         contents.lists.push_back(ParseInfoItems(bytes, contents.damaged));
         MergeTags(contents.lists.back(), contents.codePage, contents.tags);
     }
     return {};
 }
 
+bool TagListSound(const ChunkMap &map, const InfoContents &contents)
+{
+    // Without movi and without a list the walk may have stopped before a list it never saw.
+    if (contents.damaged || (map.FirstMovi() < 0 && map.InfoLists().empty()))
+        return false;
+    for (const int index : map.InfoLists()) {
+        if (!map.PathSound(index))
+            return false;
+    }
+    return true;
+}
+
+TagStamp StampOf(const FileInfo &info, const InfoContents &contents)
+{
+    return TagStamp{info.device, info.inode, info.size, info.mtimeNs, contents.checksum};
+}
+
+std::error_code OpenLocked(FileOps &ops, const std::filesystem::path &path, OpenMode mode,
+                           LockKind kind, ScopedFile &file, FileInfo &info)
+{
+    // A writer that replaced the file while we waited leaves us holding the old one: try
+    // again with what the name leads to now.
+    constexpr int kAttempts = 8;
+    for (int attempt = 0;; ++attempt) {
+        file.Reset();
+        if (const std::error_code ec = ops.Open(path, mode, file.Handle())) {
+            file.Handle() = -1;
+            return ec;
+        }
+        if (const std::error_code ec = ops.Stat(file.Get(), info))
+            return ec;
+        if (!info.regular)
+            return std::make_error_code(std::errc::no_such_device);
+        if (const std::error_code ec = ops.Lock(file.Get(), kind); ec && !LocksUnsupported(ec))
+            return ec;
+        FileInfo named;
+        if (const std::error_code ec = ops.StatPath(path, named))
+            return ec;
+        if (const std::error_code ec = ops.Stat(file.Get(), info))
+            return ec;
+        if (SameFileObject(named, info) || attempt + 1 == kAttempts)
+            return {};
+    }
+}
+
 ReadResult ReadAviTags(FileOps &ops, const std::filesystem::path &path, unsigned fallbackCodePage)
 {
-    ReadResult result;
     ScopedFile file(ops);
-    if (const std::error_code ec = ops.Open(path, OpenMode::Read, file.Handle())) {
-        result.status = StatusOfOpenError(ec);
-        if (result.status == TagStatus::ReadOnly)
-            result.status = TagStatus::ReadFailed; // not allowed to read it at all
-        result.detail = std::string(DescribeStatus(result.status));
-        return result;
-    }
     FileInfo info;
-    if (const std::error_code ec = ops.Stat(file.Get(), info)) {
-        result.status = TagStatus::ReadFailed;
-        result.detail = std::string(DescribeStatus(result.status));
-        return result;
-    }
-    if (!info.regular) {
-        result.status = TagStatus::NotAFile;
-        result.detail = std::string(DescribeStatus(result.status));
-        return result;
+    if (const std::error_code ec =
+            OpenLocked(ops, path, OpenMode::Read, LockKind::Shared, file, info)) {
+        const TagStatus status = StatusOfOpenError(ec);
+        // Not allowed to read it at all.
+        return Failed(status == TagStatus::ReadOnly ? TagStatus::ReadFailed : status);
     }
     std::error_code readError;
     const ChunkMap map = ReadChunkMap(ops, file.Get(), info.size, readError);
-    if (readError || !map.IsAvi()) {
-        result.status = readError ? TagStatus::ReadFailed : TagStatus::NotAvi;
-        result.detail = std::string(DescribeStatus(result.status));
-        return result;
-    }
+    if (readError || !map.IsAvi())
+        return Failed(readError ? TagStatus::ReadFailed : TagStatus::NotAvi);
     InfoContents contents;
-    if (ReadInfoContents(ops, file.Get(), map, fallbackCodePage, contents)) {
-        result.status = TagStatus::ReadFailed;
-        result.detail = std::string(DescribeStatus(result.status));
-        return result;
-    }
+    if (ReadInfoContents(ops, file.Get(), map, fallbackCodePage, contents))
+        return Failed(TagStatus::ReadFailed);
+    // An unsound list must not pass for a file without tags.
+    if (!TagListSound(map, contents))
+        return Failed(TagStatus::TagListDamaged);
+    ReadResult result;
     result.tags = contents.tags;
-    result.status = (map.Damaged() || contents.damaged) ? TagStatus::ReadDamaged : TagStatus::Read;
+    result.stamp = StampOf(info, contents);
+    result.status = map.Damaged() ? TagStatus::ReadDamaged : TagStatus::Read;
     if (result.status == TagStatus::ReadDamaged)
         result.detail = std::string(DescribeStatus(result.status));
     return result;

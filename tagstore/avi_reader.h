@@ -7,6 +7,7 @@
 #include "tagstore/info/tag_text.h"
 #include "tagstore/riff/chunk_map.h"
 #include "tagstore/tag_set.h"
+#include "tagstore/tag_stamp.h"
 #include "tagstore/tag_status.h"
 
 #include <filesystem>
@@ -15,12 +16,16 @@
 
 namespace qm::tagstore {
 
+/// Largest INFO list read or written (bytes); a few short texts need far less.
+inline constexpr std::uint64_t kMaxInfoListBytes = 16U << 20;
+
 /// Result of reading the tags of one file.
 struct ReadResult
 {
     TagStatus status = TagStatus::ReadFailed;
-    TagSet tags;        ///< what could be read; empty fields when nothing could
+    TagSet tags;        ///< the tags when the status is Read or ReadDamaged, else empty
     std::string detail; ///< plain-language reason when the status is not Read
+    TagStamp stamp;     ///< what the read saw (Read and ReadDamaged only)
 };
 
 /// The INFO lists of an open file, in file order, with the tags they hold.
@@ -30,13 +35,30 @@ struct InfoContents
     TagSet tags;                                  ///< merged: a later list wins per field
     unsigned codePage = kDefaultFallbackCodePage; ///< from the file's CSET chunk, else the fallback
     bool damaged = false;                         ///< an item or list was cut off or overran
+    std::uint64_t checksum = 0;                   ///< of each list's offset and bytes
 };
 
 /// Reads every INFO list of `map` (a few small reads; nothing inside movi).
 std::error_code ReadInfoContents(FileOps &ops, FileHandle file, const ChunkMap &map,
                                  unsigned fallbackCodePage, InfoContents &contents);
 
-/// Opens `path`, reads its chunk map and INFO lists and closes it. Never writes.
+/// True when the INFO lists of `map` were read whole (none is cut off or overruns) and the
+/// walk found one or reached movi, so that no list can have been missed.
+bool TagListSound(const ChunkMap &map, const InfoContents &contents);
+
+/// The stamp of a read that saw `info` and `contents`.
+TagStamp StampOf(const FileInfo &info, const InfoContents &contents);
+
+/// Opens `path` without blocking, checks that it is a regular file and takes the lock of
+/// `kind` on it, making sure that the name still leads to the locked file (a rewrite may
+/// have replaced it while we waited). `info` receives the locked file's details. Fails with
+/// ENODEV for anything that is not a regular file (StatusOfOpenError: NotAFile). File systems
+/// without locks are used without them.
+std::error_code OpenLocked(FileOps &ops, const std::filesystem::path &path, OpenMode mode,
+                           LockKind kind, ScopedFile &file, FileInfo &info);
+
+/// Opens `path` under a shared lock, reads its chunk map and INFO lists and closes it. Never
+/// writes. A file whose tag list is unsound gives TagListDamaged and no tags.
 ReadResult ReadAviTags(FileOps &ops, const std::filesystem::path &path,
                        unsigned fallbackCodePage = kDefaultFallbackCodePage);
 

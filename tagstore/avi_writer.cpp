@@ -8,7 +8,13 @@
 #include "tagstore/riff/chunk_map.h"
 
 #include <algorithm>
-#include <random>
+#include <cerrno>
+
+#ifdef EDQUOT
+#define EDQUOT_VALUE EDQUOT
+#else
+#define EDQUOT_VALUE (-1)
+#endif
 
 namespace qm::tagstore {
 namespace {
@@ -49,13 +55,21 @@ struct Plan
     Kind kind = Kind::Refuse;
     TagStatus refusal = TagStatus::Damaged;
     std::string detail;
-    std::uint64_t regionStart = 0; ///< the INFO list and the JUNK next to it (or where it goes)
+    std::vector<InfoItem> items; ///< the new list
+    TagSet expected;             ///< what reading the file must give afterwards
+
+    // In place: the run of JUNK chunks whose payload takes the new list, and the lists to
+    // hide once it shows (the old one first).
+    bool writeList = false;
+    std::uint64_t runStart = 0;
+    std::uint64_t runEnd = 0;
+    bool runFolds = false; ///< the run has several chunks, first made into one
+    std::vector<std::uint64_t> hide;
+
+    // Rewrite: the INFO list and the JUNK next to it (or where it goes), and the other lists.
+    std::uint64_t regionStart = 0;
     std::uint64_t regionEnd = 0;
-    std::uint64_t clearEnd = 0; ///< old tag bytes up to here are overwritten with zeros
-    bool regionHasList = false;
-    std::vector<InfoItem> items;           ///< the new list
-    std::vector<std::uint64_t> staleLists; ///< other INFO lists, to become JUNK
-    TagSet expected;                       ///< what reading the file must give afterwards
+    std::vector<std::uint64_t> staleLists;
 };
 
 Plan Refuse(TagStatus status, std::string detail = {})
@@ -88,18 +102,24 @@ bool FitInPlace(std::vector<InfoItem> &items, std::uint64_t region)
     return false;
 }
 
+/// A run of JUNK chunks next to each other at the top level of the first RIFF, before movi.
+struct JunkRun
+{
+    std::size_t first = 0; ///< sibling positions
+    std::size_t last = 0;
+};
+
 Plan MakePlan(const ChunkMap &map, const InfoContents &contents, const TagSet &tags)
 {
     const int riff = map.FirstRiff();
     const int movi = map.FirstMovi();
-    if (riff != 0 || movi < 0)
-        return Refuse(TagStatus::Damaged, "The file has no media data list; it was not changed.");
-    if (contents.damaged)
-        return Refuse(TagStatus::Damaged, "The file's tag list is damaged; it was not changed.");
     const std::uint64_t moviAt = map[movi].offset;
 
     Plan plan;
     plan.items = ApplyTags(contents.lists, tags, contents.codePage);
+    if (InfoListSize(plan.items) > kMaxInfoListBytes)
+        return Refuse(TagStatus::TooLarge, "The new tags are too large to store: a file's tag "
+                                           "list holds at most 16 MiB. The file was not changed.");
     MergeTags(plan.items, contents.codePage, plan.expected);
 
     const std::vector<int> infos = map.InfoLists();
@@ -124,19 +144,62 @@ Plan MakePlan(const ChunkMap &map, const InfoContents &contents, const TagSet &t
             return plan;
         }
     }
+    if (primary >= 0)
+        plan.hide.push_back(map[primary].offset);
+    plan.hide.insert(plan.hide.end(), plan.staleLists.begin(), plan.staleLists.end());
+    if (plan.items.empty()) {
+        // Hiding every list is one 4-byte write per list.
+        plan.kind = Plan::Kind::InPlace;
+        return plan;
+    }
 
-    // The region: the INFO list with the JUNK chunks on either side of it, all before movi.
     const std::vector<int> siblings = map.Children(riff);
     auto freeJunk = [&](std::size_t k) {
         const int i = siblings[k];
         return map[i].id == FourCc("JUNK") && map[i].offset < moviAt && map.PathSound(i);
     };
-    auto regionOf = [&](std::size_t lo, std::size_t hi) {
-        plan.regionStart = map[siblings[lo]].offset;
-        plan.regionEnd = map[siblings[hi]].End();
-    };
-    std::vector<InfoItem> fitted = plan.items;
-    bool fits = false;
+    std::vector<JunkRun> runs;
+    for (std::size_t k = 0; k < siblings.size() && map[siblings[k]].offset < moviAt; ++k) {
+        if (!freeJunk(k))
+            continue;
+        JunkRun run{k, k};
+        while (run.last + 1 < siblings.size() && freeJunk(run.last + 1))
+            ++run.last;
+        runs.push_back(run);
+        k = run.last;
+    }
+
+    // In place: the new list goes into the payload of a run while the old list stays where
+    // it is. A run after the old list comes first: while both lists show, the later wins.
+    const std::uint64_t primaryAt = primary >= 0 ? map[primary].offset : 0;
+    std::vector<JunkRun> order;
+    for (const JunkRun &run : runs) {
+        if (map[siblings[run.first]].offset >= primaryAt)
+            order.push_back(run);
+    }
+    for (auto it = runs.rbegin(); it != runs.rend(); ++it) {
+        if (map[siblings[it->first]].offset < primaryAt)
+            order.push_back(*it);
+    }
+    for (const JunkRun &run : order) {
+        const std::uint64_t start = map[siblings[run.first]].offset;
+        const std::uint64_t end = map[siblings[run.last]].End();
+        std::vector<InfoItem> fitted = plan.items;
+        if (end - start - 8 > 0xFFFFFFFFULL || !FitInPlace(fitted, end - start - 8))
+            continue;
+        plan.kind = Plan::Kind::InPlace;
+        plan.writeList = true;
+        plan.items = std::move(fitted);
+        plan.runStart = start;
+        plan.runEnd = end;
+        plan.runFolds = run.last > run.first;
+        return plan;
+    }
+
+    // A rewrite: its region is the list with the JUNK on either side of it, else a run of
+    // JUNK that ends at movi, else the place just before movi.
+    plan.kind = Plan::Kind::Rewrite;
+    plan.regionStart = plan.regionEnd = moviAt;
     if (primary >= 0) {
         const auto k = static_cast<std::size_t>(
             std::find(siblings.begin(), siblings.end(), primary) - siblings.begin());
@@ -146,42 +209,29 @@ Plan MakePlan(const ChunkMap &map, const InfoContents &contents, const TagSet &t
             --lo;
         while (hi + 1 < siblings.size() && freeJunk(hi + 1))
             ++hi;
-        regionOf(lo, hi);
-        plan.regionHasList = true;
-        plan.clearEnd = map[primary].End();
-        fits = plan.items.empty() || FitInPlace(fitted, plan.regionEnd - plan.regionStart);
+        plan.regionStart = map[siblings[lo]].offset;
+        plan.regionEnd = map[siblings[hi]].End();
     } else {
-        // No list yet: use a run of JUNK before movi, preferring the first one that fits and
-        // else the one just before movi for a rewrite.
-        plan.regionStart = plan.regionEnd = moviAt;
-        for (std::size_t k = 0; k < siblings.size() && map[siblings[k]].offset < moviAt; ++k) {
-            if (!freeJunk(k))
-                continue;
-            std::size_t hi = k;
-            while (hi + 1 < siblings.size() && freeJunk(hi + 1))
-                ++hi;
-            std::vector<InfoItem> attempt = plan.items;
-            const std::uint64_t length = map[siblings[hi]].End() - map[siblings[k]].offset;
-            if (!fits && FitInPlace(attempt, length)) {
-                regionOf(k, hi);
-                fitted = std::move(attempt);
-                fits = true;
-            } else if (!fits && map[siblings[hi]].End() == moviAt) {
-                regionOf(k, hi);
+        for (const JunkRun &run : runs) {
+            if (map[siblings[run.last]].End() == moviAt) {
+                plan.regionStart = map[siblings[run.first]].offset;
+                plan.regionEnd = moviAt;
             }
-            k = hi;
         }
-        plan.clearEnd = plan.regionStart;
-        fits = fits || plan.items.empty();
     }
-    plan.kind = fits ? Plan::Kind::InPlace : Plan::Kind::Rewrite;
-    if (fits)
-        plan.items = std::move(fitted);
     return plan;
 }
 
-/// Case A: the new list goes over the region, in an order that leaves a valid file after a
-/// crash at any point, and every earlier state is restored when a step fails.
+std::string Le32(std::uint64_t value)
+{
+    std::string out;
+    AppendLe32(out, static_cast<std::uint32_t>(value));
+    return out;
+}
+
+/// Case A, double-buffered: the new list is written hidden in free space, shown by one 4-byte
+/// size write, then the old list is hidden by one 4-byte id write, each flushed. A crash at
+/// any moment leaves every tag old or new; a failed step is undone in reverse order.
 class InPlaceWriter
 {
 public:
@@ -191,46 +241,45 @@ public:
 
     WriteResult Run(const WriteOptions &options)
     {
-        const std::uint64_t region = m_plan.regionEnd - m_plan.regionStart;
-        std::string content;
-        if (!m_plan.items.empty()) {
-            content = RenderInfoList(m_plan.items);
-            if (region - content.size() >= 8)
-                content += Header("JUNK", region - content.size() - 8);
-        } else if (m_plan.regionHasList) {
-            content = Header("JUNK", region - 8); // nothing left: the whole region is free
-        }
-        if (!content.empty() && m_plan.clearEnd - m_plan.regionStart > content.size())
-            content.resize(static_cast<std::size_t>(m_plan.clearEnd - m_plan.regionStart), '\0');
-
         std::error_code ec;
-        if (!content.empty()) {
-            m_original.resize(content.size());
+        if (m_plan.writeList) {
+            const std::uint64_t space = m_plan.runEnd - m_plan.runStart - 8;
+            std::string content = RenderInfoList(m_plan.items);
+            if (space - content.size() >= 8)
+                content += Header("JUNK", space - content.size() - 8);
+            m_original.resize(8 + content.size());
             std::size_t got = 0;
-            ec =
-                m_ops.ReadAt(m_file, m_plan.regionStart, m_original.data(), m_original.size(), got);
+            ec = m_ops.ReadAt(m_file, m_plan.runStart, m_original.data(), m_original.size(), got);
             if (ec || got != m_original.size())
                 return Outcome(TagStatus::ReadFailed);
-            m_touchedRegion = true;
-            const std::string free = Header("JUNK", region - 8);
-            // 1. Turn the region into one free chunk: the file is valid and has no tags.
-            if (m_original.compare(0, 8, free) != 0)
-                ec = Step(m_plan.regionStart, free);
-            // 2. Fill in everything after the header; it lands inside that free chunk.
-            if (!ec && content.size() > 8)
-                ec = Step(m_plan.regionStart + 8, content.substr(8));
-            // 3. The list header makes the new list visible.
-            if (!ec && content.compare(0, 8, free) != 0)
-                ec = Step(m_plan.regionStart, content.substr(0, 8));
+            // 0. Several JUNK chunks in a row become one, so the list can span them.
+            if (m_plan.runFolds) {
+                ec = Step(m_plan.runStart + 4, Le32(space));
+                m_folded = !ec;
+            }
+            // 1. The list and the JUNK after it go into that chunk's payload: still hidden.
+            if (!ec) {
+                m_filled = true;
+                ec = Step(m_plan.runStart + 8, content);
+            }
+            // 2. The JUNK in front ends where the list begins: both lists show now.
+            if (!ec) {
+                m_shown = true;
+                ec = Step(m_plan.runStart + 4, Le32(0));
+            }
         }
-        for (std::size_t i = 0; i < m_plan.staleLists.size() && !ec; ++i) {
-            ec = Step(m_plan.staleLists[i], "JUNK");
-            m_junked = i + 1;
+        // 3. The old lists are hidden.
+        for (std::size_t i = 0; i < m_plan.hide.size() && !ec; ++i) {
+            m_hidden = i + 1;
+            ec = Step(m_plan.hide[i], "JUNK");
         }
         if (!ec && !Verify(options))
             ec = std::make_error_code(std::errc::io_error);
-        if (ec)
-            return Outcome(Restore() ? TagStatus::WriteFailed : TagStatus::WriteFailedTagsLost);
+        if (ec) {
+            const TagStatus failed =
+                ec == std::errc::no_space_on_device ? TagStatus::NoSpace : TagStatus::WriteFailed;
+            return Outcome(Restore() ? failed : TagStatus::WriteFailedPartly);
+        }
         return Outcome(TagStatus::WrittenInPlace);
     }
 
@@ -252,22 +301,28 @@ private:
         InfoContents contents;
         if (ec || ReadInfoContents(m_ops, m_file, map, options.fallbackCodePage, contents))
             return false;
-        return contents.tags == m_plan.expected && !contents.damaged;
+        return contents.tags == m_plan.expected && !contents.damaged &&
+               contents.lists.size() == (m_plan.writeList ? 1U : 0U);
     }
 
-    /// Puts back every byte changed, in an order that keeps the file valid throughout.
+    /// Undoes every step taken, newest first, so that the file stays valid and every tag
+    /// old or new throughout.
     bool Restore()
     {
         bool ok = true;
-        for (std::size_t i = m_junked; i-- > 0;)
-            ok = !Step(m_plan.staleLists[i], "LIST") && ok;
-        if (m_touchedRegion) {
-            const std::string free = Header("JUNK", m_plan.regionEnd - m_plan.regionStart - 8);
-            ok = !Step(m_plan.regionStart, free) && ok;
-            if (m_original.size() > 8)
-                ok = !Step(m_plan.regionStart + 8, m_original.substr(8)) && ok;
-            ok = !Step(m_plan.regionStart, m_original.substr(0, 8)) && ok;
+        for (std::size_t i = m_hidden; i-- > 0;)
+            ok = !Step(m_plan.hide[i], "LIST") && ok;
+        // Hide the new list again: under the folded size, or the original one (an odd size
+        // whose pad byte ends the run hides the same bytes).
+        if (m_shown) {
+            const std::string size = m_plan.runFolds ? Le32(m_plan.runEnd - m_plan.runStart - 8)
+                                                     : m_original.substr(4, 4);
+            ok = !Step(m_plan.runStart + 4, size) && ok;
         }
+        if (m_filled)
+            ok = !Step(m_plan.runStart + 8, m_original.substr(8)) && ok;
+        if (m_folded)
+            ok = !Step(m_plan.runStart + 4, m_original.substr(4, 4)) && ok;
         return ok;
     }
 
@@ -275,8 +330,10 @@ private:
     FileHandle m_file;
     const Plan &m_plan;
     std::string m_original;
-    bool m_touchedRegion = false;
-    std::size_t m_junked = 0;
+    bool m_folded = false;
+    bool m_filled = false;
+    bool m_shown = false;
+    std::size_t m_hidden = 0;
 };
 
 /// One change to make while copying: add `shift` to an offset field, or set 4 bytes.
@@ -290,15 +347,43 @@ struct Patch
     bool operator<(const Patch &other) const { return position < other.position; }
 };
 
-std::filesystem::path TempPathFor(const std::filesystem::path &target)
+/// Temporary files of one target: `.<name>.qmtmp<slot>`, hidden, in the same folder so that
+/// the final rename stays on one file system. A fixed set of names lets the next write find
+/// and remove those of a killed rewrite without listing the folder.
+constexpr int kTempSlots = 8;
+
+std::filesystem::path TempPathFor(const std::filesystem::path &target, int slot)
 {
-    static std::mt19937_64 random{std::random_device{}()};
-    // A hidden name in the same folder, so the final rename stays on one file system.
-    std::string name = ".";
-    name.append(target.filename().string());
-    name.append(".qmtmp");
-    name.append(std::to_string(random() % 1'000'000'000));
+    std::filesystem::path name(".");
+    name += target.filename();
+    name += ".qmtmp" + std::to_string(slot);
     return target.parent_path() / name;
+}
+
+/// Removes the temporary files that killed rewrites of `target` left: a rewrite in progress
+/// holds the lock of its temporary file, so only those of dead writers can be locked here.
+void RemoveStaleTemps(FileOps &ops, const std::filesystem::path &target)
+{
+    for (int slot = 0; slot < kTempSlots; ++slot) {
+        const std::filesystem::path temp = TempPathFor(target, slot);
+        ScopedFile file(ops);
+        if (ops.Open(temp, OpenMode::Read, file.Handle())) {
+            file.Handle() = -1;
+            continue;
+        }
+        if (!ops.TryLock(file.Get(), LockKind::Exclusive))
+            (void)ops.Remove(temp);
+    }
+}
+
+/// The status of a failed write into the temporary file.
+TagStatus StatusOfWriteError(std::error_code ec)
+{
+    if (ec == std::errc::no_space_on_device || ec.value() == EDQUOT_VALUE)
+        return TagStatus::NoSpace;
+    if (ec == std::errc::file_too_large)
+        return TagStatus::FileSizeLimit;
+    return TagStatus::WriteFailed;
 }
 
 /// Case B: one copy with the new list and free space after it, every moved offset patched,
@@ -314,8 +399,8 @@ public:
 
     ~Rewriter()
     {
-        if (m_temp.Get() >= 0) {
-            m_temp.Reset();
+        if (m_temp.Get() >= 0 && !m_renamed) {
+            // Removed while still locked, so no other writer takes it for a stale one first.
             (void)m_ops.Remove(m_tempPath);
         }
     }
@@ -331,7 +416,10 @@ public:
 
         const std::uint64_t region = m_plan.regionEnd - m_plan.regionStart;
         const std::uint64_t listSize = InfoListSize(m_plan.items);
-        const std::uint64_t need = listSize + 8 + options.minReserve - region;
+        // Room for the next edit to write its list beside this one.
+        const std::uint64_t reserve = std::max(options.minReserve, 2 * listSize);
+        const std::uint64_t want = listSize + 8 + reserve;
+        const std::uint64_t need = want > region ? want - region : 0;
         const std::uint64_t align = std::max<std::uint64_t>(options.shiftAlignment, 2);
         m_shift = (need + align - 1) / align * align;
         const Chunk &riff = m_map[0];
@@ -364,20 +452,31 @@ public:
 
         if (const TagStatus status = CreateTemp(); status != TagStatus::Rewritten)
             return Outcome(status);
+        // What the file carries beside its bytes is kept or the rewrite refused, before the
+        // copy rather than after it.
+        if (const std::error_code ec = m_ops.CopyOwnership(m_temp.Get(), m_original, m_info)) {
+            const std::string why = ec == std::errc::operation_not_permitted
+                                        ? std::string()
+                                        : " (" + ec.message() + ")";
+            return Outcome(TagStatus::OwnerNotKept,
+                           std::string(DescribeStatus(TagStatus::OwnerNotKept)) + why);
+        }
         std::string middle = RenderInfoList(m_plan.items);
         middle += Header("JUNK", region + m_shift - listSize - 8);
         middle.resize(static_cast<std::size_t>(region + m_shift), '\0');
 
         TagStatus status = Copy(0, m_plan.regionStart, 0, patches);
-        if (status == TagStatus::Rewritten &&
-            m_ops.WriteAt(m_temp.Get(), m_plan.regionStart, middle.data(), middle.size()))
-            status = TagStatus::WriteFailed;
+        if (status == TagStatus::Rewritten) {
+            if (const std::error_code ec =
+                    m_ops.WriteAt(m_temp.Get(), m_plan.regionStart, middle.data(), middle.size()))
+                status = StatusOfWriteError(ec);
+        }
         if (status == TagStatus::Rewritten)
             status = Copy(m_plan.regionEnd, m_info.size, m_plan.regionEnd + m_shift, patches);
         if (status != TagStatus::Rewritten)
             return Outcome(status);
-        if (m_ops.CopyOwnership(m_temp.Get(), m_info) || m_ops.Flush(m_temp.Get()))
-            return Outcome(TagStatus::WriteFailed);
+        if (const std::error_code ec = m_ops.Flush(m_temp.Get()))
+            return Outcome(StatusOfWriteError(ec));
         if (!Verify(scan, options))
             return Outcome(TagStatus::WriteFailed,
                            "The rewritten file did not pass its check; the file was left as "
@@ -385,13 +484,21 @@ public:
         FileInfo now;
         if (m_ops.StatPath(m_target, now) || !SameFile(now, m_info))
             return Outcome(TagStatus::ChangedMeanwhile);
+#ifdef _WIN32
+        // Windows cannot replace a file that is still open, even by us. Our other writers
+        // may take the file between this and the replace; they find the name changed.
         m_temp.Reset();
-        // Windows cannot replace a file that is still open, even by us.
         m_originalFile.Reset();
+#endif
+        // Elsewhere both stay open and locked until the rename is on the disk: a writer
+        // waiting for the old file then finds the name taken by the new one, and waits for
+        // the new one's lock, which the temporary file's handle holds.
         if (m_ops.Rename(m_tempPath, m_target)) {
+            m_temp.Reset();
             (void)m_ops.Remove(m_tempPath);
             return Outcome(TagStatus::WriteFailed);
         }
+        m_renamed = true;
         // The new file is in place; a failed folder flush only weakens durability.
         (void)m_ops.FlushFolder(folder);
         return Outcome(TagStatus::Rewritten);
@@ -401,19 +508,27 @@ private:
     TagStatus CreateTemp()
     {
         std::error_code ec;
-        for (int attempt = 0; attempt < 8; ++attempt) {
-            m_tempPath = TempPathFor(m_target);
+        for (int slot = 0; slot < kTempSlots; ++slot) {
+            m_tempPath = TempPathFor(m_target, slot);
             ec = m_ops.Open(m_tempPath, OpenMode::CreateNew, m_temp.Handle());
-            if (!ec)
+            if (!ec) {
+                // Held until the end, so that no other writer takes it for a stale one.
+                if (m_ops.TryLock(m_temp.Get(), LockKind::Exclusive))
+                    return TagStatus::WriteFailed;
                 return TagStatus::Rewritten;
+            }
             m_temp.Handle() = -1;
             if (ec != std::errc::file_exists)
                 break;
         }
-        if (ec == std::errc::no_space_on_device)
+        if (ec == std::errc::no_space_on_device || ec.value() == EDQUOT_VALUE)
             return TagStatus::NoSpace;
-        const TagStatus status = StatusOfOpenError(ec);
-        return status == TagStatus::NotFound ? TagStatus::WriteFailed : status;
+        if (ec == std::errc::filename_too_long)
+            return TagStatus::NameTooLong;
+        if (ec == std::errc::permission_denied || ec == std::errc::operation_not_permitted ||
+            ec == std::errc::read_only_file_system)
+            return TagStatus::FolderReadOnly;
+        return TagStatus::WriteFailed;
     }
 
     /// Copies [from, to) of the original to `dest` in the temporary file, applying patches.
@@ -443,9 +558,10 @@ private:
                 else
                     PutLe32(field, static_cast<std::uint32_t>(GetLe32(field) + m_shift));
             }
-            if (m_ops.WriteAt(m_temp.Get(), dest + (pos - from), buffer.data(),
-                              static_cast<std::size_t>(count)))
-                return TagStatus::WriteFailed;
+            if (const std::error_code ec =
+                    m_ops.WriteAt(m_temp.Get(), dest + (pos - from), buffer.data(),
+                                  static_cast<std::size_t>(count)))
+                return StatusOfWriteError(ec);
             pos += count;
         }
         return TagStatus::Rewritten;
@@ -478,6 +594,7 @@ private:
     ScopedFile m_temp;
     std::filesystem::path m_tempPath;
     std::uint64_t m_shift = 0;
+    bool m_renamed = false;
 };
 
 } // namespace
@@ -485,21 +602,27 @@ private:
 WriteResult WriteAviTags(FileOps &ops, const std::filesystem::path &path, const TagSet &tags,
                          const WriteOptions &options)
 {
+    return UpdateAviTags(
+        ops, path, [&tags](const TagSet &, std::string &) { return std::optional<TagSet>(tags); },
+        options);
+}
+
+WriteResult UpdateAviTags(FileOps &ops, const std::filesystem::path &path, const TagUpdate &update,
+                          const WriteOptions &options)
+{
     // A symbolic link stays a link: the file it points to is the one written.
     std::filesystem::path target;
     if (const std::error_code ec = ops.ResolveLinks(path, target))
         return Outcome(StatusOfOpenError(ec) == TagStatus::NotFound ? TagStatus::NotFound
                                                                     : TagStatus::ReadFailed);
+    // One writer at a time, and no reader meanwhile, from the first read to the last flush.
     ScopedFile reader(ops);
-    if (const std::error_code ec = ops.Open(target, OpenMode::Read, reader.Handle())) {
+    FileInfo info;
+    if (const std::error_code ec =
+            OpenLocked(ops, target, OpenMode::Read, LockKind::Exclusive, reader, info)) {
         const TagStatus status = StatusOfOpenError(ec);
         return Outcome(status == TagStatus::ReadOnly ? TagStatus::ReadFailed : status);
     }
-    FileInfo info;
-    if (ops.Stat(reader.Get(), info))
-        return Outcome(TagStatus::ReadFailed);
-    if (!info.regular)
-        return Outcome(TagStatus::NotAFile);
     std::error_code ec;
     const ChunkMap map = ReadChunkMap(ops, reader.Get(), info.size, ec);
     if (ec)
@@ -509,8 +632,19 @@ WriteResult WriteAviTags(FileOps &ops, const std::filesystem::path &path, const 
     InfoContents contents;
     if (ReadInfoContents(ops, reader.Get(), map, options.fallbackCodePage, contents))
         return Outcome(TagStatus::ReadFailed);
+    if (options.expected && *options.expected != StampOf(info, contents))
+        return Outcome(TagStatus::ChangedSinceRead);
+    if (map.FirstRiff() != 0 || map.FirstMovi() < 0)
+        return Outcome(TagStatus::Damaged, "The file has no media data list; it was not changed.");
+    if (!TagListSound(map, contents))
+        return Outcome(TagStatus::Damaged, "The file's tag list is damaged; it was not changed.");
 
-    const Plan plan = MakePlan(map, contents, tags);
+    std::string reason;
+    const std::optional<TagSet> tags = update(contents.tags, reason);
+    if (!tags)
+        return Outcome(TagStatus::Declined, reason);
+
+    const Plan plan = MakePlan(map, contents, *tags);
     if (plan.kind == Plan::Kind::Nothing)
         return Outcome(TagStatus::NothingToChange);
     if (plan.kind == Plan::Kind::Refuse)
@@ -519,8 +653,10 @@ WriteResult WriteAviTags(FileOps &ops, const std::filesystem::path &path, const 
     // Write protection is honoured even where the process could override it.
     if ((info.mode & 0222) == 0)
         return Outcome(TagStatus::ReadOnly);
+    RemoveStaleTemps(ops, target);
     ScopedFile writer(ops);
     if (const std::error_code openError = ops.Open(target, OpenMode::ReadWrite, writer.Handle())) {
+        writer.Handle() = -1;
         const TagStatus status = StatusOfOpenError(openError);
         return Outcome(status == TagStatus::NotFound ? TagStatus::ChangedMeanwhile : status);
     }

@@ -5,10 +5,13 @@
 #include "tagstore/file_ops.h"
 #include "tagstore/info/tag_text.h"
 #include "tagstore/tag_set.h"
+#include "tagstore/tag_stamp.h"
 #include "tagstore/tag_status.h"
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
 
 namespace qm::tagstore {
@@ -19,8 +22,13 @@ struct WriteOptions
     unsigned fallbackCodePage = kDefaultFallbackCodePage;
     /// A rewrite shifts the media by a multiple of this many bytes, keeping its alignment.
     std::uint64_t shiftAlignment = 4096;
-    /// Smallest free space (JUNK payload) a rewrite leaves after the tags for the next edit.
-    std::uint64_t minReserve = 1024;
+    /// Smallest free space (JUNK payload) a rewrite leaves after the tags for the next edit;
+    /// it is at least twice the new list as well, so that the next edit can write its list
+    /// beside the old one.
+    std::uint64_t minReserve = 2048;
+    /// When set, the file is written only while it still matches this stamp of an earlier
+    /// read (else ChangedSinceRead).
+    std::optional<TagStamp> expected;
 };
 
 /// How WriteAviTags() went. `status` says whether the file was changed (FileWasChanged()).
@@ -30,13 +38,27 @@ struct WriteResult
     std::string detail; ///< plain-language reason (UTF-8); empty after success
 };
 
+/// Works out the new tags of a file from its current ones while the file is locked; returns
+/// nothing (and may set the reason) to leave the file alone.
+using TagUpdate = std::function<std::optional<TagSet>(const TagSet &old, std::string &reason)>;
+
 /// Writes the six tags of `tags` into the AVI file at `path` (an empty value removes its
-/// item) and keeps every other byte of the file. Plans first and touches the file only when
-/// something changes: in place over the INFO list and the free space next to it when the new
-/// list fits, otherwise by one copy into a temporary file in the same folder that is checked
-/// and then renamed over the original, otherwise not at all. On every failure the file is
-/// byte for byte as it was, except after WriteFailedTagsLost.
+/// item) and keeps every other byte of the file. Holds an exclusive lock on the file from the
+/// first read to the last flush. Plans first and touches the file only when something
+/// changes: in place when the free space beside the INFO list can take the whole new list
+/// (written hidden, then shown, then the old list hidden: one flushed 4-byte write each, so
+/// every tag reads old or new at every moment), otherwise by one copy into a temporary file
+/// in the same folder that is checked and then renamed over the original and leaves room for
+/// the next edit, otherwise not at all. On every failure the file is byte for byte as it
+/// was, except after WriteFailedPartly.
 WriteResult WriteAviTags(FileOps &ops, const std::filesystem::path &path, const TagSet &tags,
                          const WriteOptions &options = {});
+
+/// WriteAviTags() with the new tags worked out by `update` from the file's tags, read under
+/// the same lock as the write, so that no other of our writers comes between. `update` is
+/// not called for a file whose tags cannot be read soundly; when it returns nothing the
+/// result is Declined with its reason.
+WriteResult UpdateAviTags(FileOps &ops, const std::filesystem::path &path, const TagUpdate &update,
+                          const WriteOptions &options = {});
 
 } // namespace qm::tagstore

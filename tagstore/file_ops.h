@@ -28,6 +28,12 @@ struct FileInfo
     bool operator==(const FileInfo &) const = default;
 };
 
+enum class LockKind
+{
+    Shared,    ///< readers: any number at once
+    Exclusive, ///< one writer, and no reader meanwhile
+};
+
 enum class OpenMode
 {
     Read,
@@ -38,7 +44,7 @@ enum class OpenMode
 /// Every file operation of the tag store goes through this seam, so tests can make any single
 /// operation fail. Errors come back as std::error_code (errno values on POSIX); no call
 /// throws. ReadAt may return fewer bytes than asked only at the end of the file; WriteAt
-/// writes everything or fails.
+/// writes everything or fails. Open never blocks, also not on a pipe or device.
 class FileOps
 {
 public:
@@ -46,7 +52,15 @@ public:
 
     virtual std::error_code Open(const std::filesystem::path &path, OpenMode mode,
                                  FileHandle &handle) = 0;
+    /// Closes the file and releases its lock.
     virtual void Close(FileHandle handle) = 0;
+    /// Waits for an advisory lock on the open file, held until Close(). Our own processes
+    /// take these locks; other programs are not held up by them. Two handles of one file
+    /// conflict like two processes do, also inside one process.
+    virtual std::error_code Lock(FileHandle handle, LockKind kind) = 0;
+    /// Like Lock() but never waits: std::errc::resource_unavailable_try_again when the lock
+    /// is held elsewhere.
+    virtual std::error_code TryLock(FileHandle handle, LockKind kind) = 0;
     virtual std::error_code Stat(FileHandle handle, FileInfo &info) = 0;
     /// Stats `path`, following symbolic links.
     virtual std::error_code StatPath(const std::filesystem::path &path, FileInfo &info) = 0;
@@ -57,9 +71,13 @@ public:
     /// Flushes the file's data to the disk (fsync).
     virtual std::error_code Flush(FileHandle handle) = 0;
     virtual std::error_code Truncate(FileHandle handle, std::uint64_t size) = 0;
-    /// Gives the open file the permission bits and, where allowed, the owner of `like`.
-    virtual std::error_code CopyOwnership(FileHandle handle, const FileInfo &like) = 0;
-    /// Atomically replaces `to` with `from`.
+    /// Gives the open file the owner, group, permission bits and extended attributes (ACLs
+    /// included) of the file open as `from`, which `like` describes. Fails (EPERM) when the
+    /// owner or group cannot be kept.
+    virtual std::error_code CopyOwnership(FileHandle handle, FileHandle from,
+                                          const FileInfo &like) = 0;
+    /// Atomically replaces `to` with `from` (Windows: keeping the attributes, ACLs and creation
+    /// time of `to`).
     virtual std::error_code Rename(const std::filesystem::path &from,
                                    const std::filesystem::path &to) = 0;
     virtual std::error_code Remove(const std::filesystem::path &path) = 0;

@@ -3,10 +3,15 @@
 #include "tagstore/file_ops.h"
 
 #include <cerrno>
+#include <csignal>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <sys/xattr.h>
 #include <unistd.h>
+
+#include <string>
 
 namespace qm::tagstore {
 namespace {
@@ -30,13 +35,56 @@ void FillInfo(const struct stat &st, FileInfo &info)
     info.regular = S_ISREG(st.st_mode);
 }
 
+/// Copies every extended attribute of `from` to `to` (ACLs are stored as attributes too).
+std::error_code CopyAttributes(int from, int to)
+{
+    std::string names;
+    for (;;) {
+        const ssize_t length = ::flistxattr(from, nullptr, 0);
+        if (length < 0)
+            return errno == ENOTSUP ? std::error_code{} : LastErrno();
+        names.resize(static_cast<std::size_t>(length));
+        const ssize_t got = length == 0 ? 0 : ::flistxattr(from, names.data(), names.size());
+        if (got >= 0) {
+            names.resize(static_cast<std::size_t>(got));
+            break;
+        }
+        if (errno != ERANGE)
+            return LastErrno(); // ERANGE: the list grew meanwhile; ask again
+    }
+    std::string value;
+    for (std::size_t at = 0; at < names.size();) {
+        const char *name = names.c_str() + at;
+        at += std::char_traits<char>::length(name) + 1;
+        const ssize_t length = ::fgetxattr(from, name, nullptr, 0);
+        if (length < 0)
+            return LastErrno();
+        value.resize(static_cast<std::size_t>(length));
+        const ssize_t got = ::fgetxattr(from, name, value.data(), value.size());
+        if (got < 0)
+            return LastErrno();
+        if (::fsetxattr(to, name, value.data(), static_cast<std::size_t>(got), 0) != 0)
+            return LastErrno();
+    }
+    return {};
+}
+
 class PosixFileOps final : public FileOps
 {
 public:
+    PosixFileOps()
+    {
+        // A write past the file-size limit (ulimit -f) must fail with EFBIG and be reported
+        // as a refusal, not end the process.
+        std::signal(SIGXFSZ, SIG_IGN);
+    }
+
     std::error_code Open(const std::filesystem::path &path, OpenMode mode,
                          FileHandle &handle) override
     {
-        int flags = O_CLOEXEC;
+        // Never wait for the other end of a pipe or for a device: the caller checks that it
+        // opened a regular file, on which the flag changes nothing.
+        int flags = O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
         switch (mode) {
         case OpenMode::Read:
             flags |= O_RDONLY;
@@ -59,6 +107,30 @@ public:
     }
 
     void Close(FileHandle handle) override { ::close(handle); }
+
+    std::error_code Lock(FileHandle handle, LockKind kind) override
+    {
+        // flock locks belong to the open file, so two opens conflict even inside one
+        // process, and an exclusive lock needs no write access.
+        const int operation = kind == LockKind::Shared ? LOCK_SH : LOCK_EX;
+        while (::flock(handle, operation) != 0) {
+            if (errno != EINTR)
+                return LastErrno();
+        }
+        return {};
+    }
+
+    std::error_code TryLock(FileHandle handle, LockKind kind) override
+    {
+        const int operation = (kind == LockKind::Shared ? LOCK_SH : LOCK_EX) | LOCK_NB;
+        while (::flock(handle, operation) != 0) {
+            if (errno == EWOULDBLOCK)
+                return std::make_error_code(std::errc::resource_unavailable_try_again);
+            if (errno != EINTR)
+                return LastErrno();
+        }
+        return {};
+    }
 
     std::error_code Stat(FileHandle handle, FileInfo &info) override
     {
@@ -134,12 +206,13 @@ public:
         return {};
     }
 
-    std::error_code CopyOwnership(FileHandle handle, const FileInfo &like) override
+    std::error_code CopyOwnership(FileHandle handle, FileHandle from, const FileInfo &like) override
     {
-        // The owner can only be kept where we are allowed to set it; the bits always can.
-        if (::fchown(handle, like.owner, like.group) != 0) {
-            (void)::fchown(handle, static_cast<uid_t>(-1), like.group);
-        }
+        // Owner first: a change of owner clears set-id bits, which the mode then restores.
+        if (::fchown(handle, like.owner, like.group) != 0)
+            return LastErrno();
+        if (const std::error_code ec = CopyAttributes(from, handle))
+            return ec;
         if (::fchmod(handle, like.mode) != 0)
             return LastErrno();
         return {};

@@ -80,6 +80,10 @@ OVERLAPPED At(std::uint64_t offset)
     return where;
 }
 
+// Our advisory lock is a lock on one byte far past the end of any real file: Windows locks
+// are mandatory for the bytes they cover, and no other program reads there.
+constexpr std::uint64_t kLockOffset = 0x7FFFFFFF00000000ULL;
+
 /// File operations on Win32 handles, with wide paths throughout. Files are opened with every
 /// sharing flag, so that other programs can keep reading them and a rewrite can replace a
 /// file that we still hold open.
@@ -119,12 +123,24 @@ public:
         }
     }
 
+    std::error_code Lock(FileHandle handle, LockKind kind) override
+    {
+        return LockRange(handle, kind, 0);
+    }
+
+    std::error_code TryLock(FileHandle handle, LockKind kind) override
+    {
+        return LockRange(handle, kind, LOCKFILE_FAIL_IMMEDIATELY);
+    }
+
     std::error_code Stat(FileHandle handle, FileInfo &info) override
     {
         BY_HANDLE_FILE_INFORMATION data{};
         if (!::GetFileInformationByHandle(Get(handle), &data))
             return LastError();
         FillInfo(data, info);
+        // A pipe or a device under a file's name is not a file to read tags from.
+        info.regular = info.regular && ::GetFileType(Get(handle)) == FILE_TYPE_DISK;
         return {};
     }
 
@@ -198,9 +214,10 @@ public:
                    : LastError();
     }
 
-    std::error_code CopyOwnership(FileHandle handle, const FileInfo &like) override
+    std::error_code CopyOwnership(FileHandle handle, FileHandle, const FileInfo &like) override
     {
-        // The write-protection flag is the only permission a plain file carries here.
+        // Rename() keeps the owner, ACLs and attributes through ReplaceFileW; the
+        // write-protection flag is set here so that the copy carries it from the start.
         if ((like.mode & 0222) != 0)
             return {};
         FILE_BASIC_INFO basic{};
@@ -215,7 +232,13 @@ public:
     std::error_code Rename(const std::filesystem::path &from,
                            const std::filesystem::path &to) override
     {
-        // Replaces an existing file in one step, and returns only once it is on the disk.
+        // ReplaceFileW keeps what the replaced file carried beside its bytes: attributes,
+        // ACLs, owner and creation time. When there is no file to replace, a plain move.
+        if (::ReplaceFileW(to.c_str(), from.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS,
+                           nullptr, nullptr))
+            return {};
+        if (::GetLastError() != ERROR_FILE_NOT_FOUND)
+            return LastError();
         return ::MoveFileExW(from.c_str(), to.c_str(),
                              MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
                    ? std::error_code{}
@@ -229,7 +252,7 @@ public:
 
     std::error_code FlushFolder(const std::filesystem::path &) override
     {
-        // MOVEFILE_WRITE_THROUGH already made the rename durable.
+        // Windows has no way to flush a folder; the replaced file was flushed before.
         return {};
     }
 
@@ -256,6 +279,18 @@ public:
     }
 
 private:
+    std::error_code LockRange(FileHandle handle, LockKind kind, DWORD flags)
+    {
+        OVERLAPPED where = At(kLockOffset);
+        if (kind == LockKind::Exclusive)
+            flags |= LOCKFILE_EXCLUSIVE_LOCK;
+        if (::LockFileEx(Get(handle), flags, 0, 1, 0, &where))
+            return {};
+        if (::GetLastError() == ERROR_LOCK_VIOLATION || ::GetLastError() == ERROR_IO_PENDING)
+            return std::make_error_code(std::errc::resource_unavailable_try_again);
+        return LastError();
+    }
+
     HANDLE Get(FileHandle handle)
     {
         std::lock_guard lock(m_mutex);

@@ -36,12 +36,12 @@ void CReelcapctrl::SetFallbackCodePage(unsigned codePage)
     m_cache.clear();
 }
 
-const TagSet &CReelcapctrl::Load()
+const CReelcapctrl::CacheEntry *CReelcapctrl::Load()
 {
     // The file is looked at once per selection; further getters use what was found.
     if (m_checked) {
         if (const auto it = m_cache.find(m_path); it != m_cache.end())
-            return it->second.tags;
+            return &it->second;
     }
     qm::tagstore::FileInfo info;
     if (const std::error_code ec = m_ops.StatPath(m_path, info)) {
@@ -50,7 +50,7 @@ const TagSet &CReelcapctrl::Load()
         if (m_lastStatus == TagStatus::ReadOnly)
             m_lastStatus = TagStatus::ReadFailed;
         m_lastError = std::string(qm::tagstore::DescribeStatus(m_lastStatus));
-        return m_empty;
+        return nullptr;
     }
     auto it = m_cache.find(m_path);
     if (it == m_cache.end() || it->second.device != info.device || it->second.inode != info.inode ||
@@ -58,48 +58,66 @@ const TagSet &CReelcapctrl::Load()
         if (m_cache.size() >= kCacheFiles)
             m_cache.clear();
         const qm::tagstore::ReadResult read = qm::tagstore::ReadAviTags(m_ops, m_path, m_codePage);
-        CacheEntry entry{info.device,
-                         info.inode,
-                         info.size,
-                         info.mtimeNs,
+        const bool ok = qm::tagstore::Succeeded(read.status);
+        // Keyed by what the read itself saw: a change between the stat above and the read
+        // is noticed at the next selection.
+        CacheEntry entry{ok ? read.stamp.device : info.device,
+                         ok ? read.stamp.inode : info.inode,
+                         ok ? read.stamp.size : info.size,
+                         ok ? read.stamp.mtimeNs : info.mtimeNs,
                          read.tags,
                          read.status,
-                         read.status == TagStatus::ReadDamaged ? std::string() : read.detail};
+                         read.status == TagStatus::ReadDamaged ? std::string() : read.detail,
+                         ok ? std::optional(read.stamp) : std::nullopt};
         it = m_cache.insert_or_assign(m_path, std::move(entry)).first;
     }
     m_lastStatus = it->second.status;
     m_lastError = it->second.error;
     m_checked = true;
-    return it->second.tags;
+    return &it->second;
 }
 
 std::u16string CReelcapctrl::GetTitle()
 {
-    return Load()[Field::Title];
+    return GetTags()[Field::Title];
 }
 std::u16string CReelcapctrl::GetAuthor()
 {
-    return Load()[Field::Author];
+    return GetTags()[Field::Author];
 }
 std::u16string CReelcapctrl::GetCopyright()
 {
-    return Load()[Field::Copyright];
+    return GetTags()[Field::Copyright];
 }
 std::u16string CReelcapctrl::GetComment()
 {
-    return Load()[Field::Comment];
+    return GetTags()[Field::Comment];
 }
 std::u16string CReelcapctrl::GetCategory()
 {
-    return Load()[Field::Category];
+    return GetTags()[Field::Category];
 }
 std::u16string CReelcapctrl::GetGenre()
 {
-    return Load()[Field::Genre];
+    return GetTags()[Field::Genre];
 }
 TagSet CReelcapctrl::GetTags()
 {
-    return Load();
+    const CacheEntry *entry = Load();
+    return entry != nullptr ? entry->tags : m_empty;
+}
+
+std::optional<qm::tagstore::TagStamp> CReelcapctrl::GetStamp()
+{
+    const CacheEntry *entry = Load();
+    return entry != nullptr ? entry->stamp : std::nullopt;
+}
+
+std::optional<qm::tagstore::TagStamp>
+CReelcapctrl::CachedStamp(const std::filesystem::path &path) const
+{
+    const auto it = m_cache.find(path);
+    return it != m_cache.end() ? it->second.stamp : std::nullopt;
 }
 
 bool CReelcapctrl::SetTags(const std::u16string &title, const std::u16string &author,
@@ -113,10 +131,29 @@ bool CReelcapctrl::SetTags(const std::u16string &title, const std::u16string &au
     tags[Field::Comment] = comment;
     tags[Field::Category] = category;
     tags[Field::Genre] = genre;
+    return Write([&tags](const TagSet &, std::string &) { return std::optional(tags); },
+                 std::nullopt);
+}
+
+bool CReelcapctrl::SetTagsIfUnchanged(const TagSet &tags, const qm::tagstore::TagStamp &stamp)
+{
+    return Write([&tags](const TagSet &, std::string &) { return std::optional(tags); }, stamp);
+}
+
+bool CReelcapctrl::UpdateTags(const qm::tagstore::TagUpdate &update,
+                              const std::optional<qm::tagstore::TagStamp> &stamp)
+{
+    return Write(update, stamp);
+}
+
+bool CReelcapctrl::Write(const qm::tagstore::TagUpdate &update,
+                         const std::optional<qm::tagstore::TagStamp> &stamp)
+{
     qm::tagstore::WriteOptions options;
     options.fallbackCodePage = m_codePage;
+    options.expected = stamp;
     const qm::tagstore::WriteResult result =
-        qm::tagstore::WriteAviTags(m_ops, m_path, tags, options);
+        qm::tagstore::UpdateAviTags(m_ops, m_path, update, options);
     m_cache.erase(m_path);
     m_checked = false;
     m_lastStatus = result.status;

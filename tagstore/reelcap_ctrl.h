@@ -2,14 +2,17 @@
 // SPDX-FileCopyrightText: 2026 Bluefern
 #pragma once
 
+#include "tagstore/avi_writer.h"
 #include "tagstore/file_ops.h"
 #include "tagstore/info/tag_text.h"
 #include "tagstore/tag_set.h"
+#include "tagstore/tag_stamp.h"
 #include "tagstore/tag_status.h"
 
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -43,6 +46,12 @@ public:
     std::u16string GetGenre();
     /// All six tags of the selected file at once (empty fields when it cannot be read).
     qm::tagstore::TagSet GetTags();
+    /// The stamp of the read behind the getters of the selected file; nothing when it could
+    /// not be read. Pass it to SetTagsIfUnchanged() to write only over what was read.
+    std::optional<qm::tagstore::TagStamp> GetStamp();
+    /// The stamp of the last read of `path` that this object remembers, without looking at
+    /// the file again; nothing when none is remembered.
+    std::optional<qm::tagstore::TagStamp> CachedStamp(const std::filesystem::path &path) const;
 
     /// Writes the six tags of the selected file. Note the argument order: Comment comes last.
     /// An empty value removes that tag; every other part of the file is kept byte for byte.
@@ -51,6 +60,17 @@ public:
     bool SetTags(const std::u16string &title, const std::u16string &author,
                  const std::u16string &copyright, const std::u16string &category,
                  const std::u16string &genre, const std::u16string &comment, bool reserved);
+
+    /// SetTags() for the selected file, but only while it still matches `stamp` (from
+    /// GetStamp() or CachedStamp()); otherwise the file is not touched and LastStatus() is
+    /// ChangedSinceRead.
+    bool SetTagsIfUnchanged(const qm::tagstore::TagSet &tags, const qm::tagstore::TagStamp &stamp);
+    /// Works out the new tags of the selected file from its current ones and writes them,
+    /// under one lock, so that no other writer of ours comes between (see UpdateAviTags()).
+    /// With `stamp`, the file must still match it. Returns false when the file was not
+    /// written; LastStatus() tells whether it was changed.
+    bool UpdateTags(const qm::tagstore::TagUpdate &update,
+                    const std::optional<qm::tagstore::TagStamp> &stamp = std::nullopt);
 
     /// Plain-language reason (UTF-8) for the last failed read or write; empty after success.
     const std::string &LastError() const { return m_lastError; }
@@ -73,9 +93,12 @@ private:
         qm::tagstore::TagSet tags;
         qm::tagstore::TagStatus status = qm::tagstore::TagStatus::Read;
         std::string error;
+        std::optional<qm::tagstore::TagStamp> stamp;
     };
 
-    const qm::tagstore::TagSet &Load();
+    const CacheEntry *Load();
+    bool Write(const qm::tagstore::TagUpdate &update,
+               const std::optional<qm::tagstore::TagStamp> &stamp);
 
     qm::tagstore::FileOps &m_ops;
     std::filesystem::path m_path;

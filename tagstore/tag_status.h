@@ -10,36 +10,46 @@ namespace qm::tagstore {
 /// was changed: see FileWasChanged().
 enum class TagStatus
 {
-    Read,                ///< tags read; the file is sound
-    ReadDamaged,         ///< the file is damaged; the tags are what could be read
-    WrittenInPlace,      ///< new tags written over the old INFO region (file changed)
-    Rewritten,           ///< file copied with room for the tags and put in place (file changed)
-    NothingToChange,     ///< the file already holds these tags; it was not touched
-    NotFound,            ///< no file at the path; nothing changed
-    NotAFile,            ///< the path names a folder or a device; nothing changed
-    NotAvi,              ///< not an AVI file; nothing changed
-    ReadFailed,          ///< the file could not be opened or read; nothing changed
-    ReadOnly,            ///< the file or its folder is write-protected; nothing changed
-    Damaged,             ///< broken structure, write refused; nothing changed
-    Streamed,            ///< unfinished or streamed layout, write refused; nothing changed
-    HardLinked,          ///< a rewrite would split hard links, write refused; nothing changed
-    NoSpace,             ///< not enough free disk space for the rewrite; nothing changed
-    TooLarge,            ///< a size or offset would overflow its field; nothing changed
-    ChangedMeanwhile,    ///< another program changed the file during the write; nothing changed
-    WriteFailed,         ///< an I/O error stopped the write; the file was restored, nothing changed
-    WriteFailedTagsLost, ///< an I/O error stopped the write and the restore; the file is valid
-                         ///< and its media intact, but its tag list may be empty (file changed)
+    Read,              ///< tags read; the file is sound
+    ReadDamaged,       ///< the media part is damaged or cut short; the tag list was read whole
+    TagListDamaged,    ///< the tag list is damaged or could not be reached; no tags to show
+    WrittenInPlace,    ///< new tags written over the old INFO region (file changed)
+    Rewritten,         ///< file copied with room for the tags and put in place (file changed)
+    NothingToChange,   ///< the file already holds these tags; it was not touched
+    NotFound,          ///< no file at the path; nothing changed
+    NotAFile,          ///< the path names a folder or a device; nothing changed
+    NotAvi,            ///< not an AVI file; nothing changed
+    ReadFailed,        ///< the file could not be opened or read; nothing changed
+    ReadOnly,          ///< the file or its folder is write-protected; nothing changed
+    Damaged,           ///< broken structure, write refused; nothing changed
+    Streamed,          ///< unfinished or streamed layout, write refused; nothing changed
+    HardLinked,        ///< a rewrite would split hard links, write refused; nothing changed
+    NoSpace,           ///< not enough free disk space for the rewrite; nothing changed
+    TooLarge,          ///< a size or offset would overflow its field; nothing changed
+    ChangedMeanwhile,  ///< another program changed the file during the write; nothing changed
+    ChangedSinceRead,  ///< the file differs from the read the new values came from; nothing
+                       ///< changed
+    FolderReadOnly,    ///< a rewrite needs a new file in a folder we may not write; nothing changed
+    NameTooLong,       ///< the name of the rewrite's temporary file is too long; nothing changed
+    FileSizeLimit,     ///< the rewrite would pass the file-size limit; nothing changed
+    OwnerNotKept,      ///< a rewrite could not keep owner, group or extended attributes;
+                       ///< nothing changed
+    Declined,          ///< the caller worked out no values for this file; nothing changed
+    WriteFailed,       ///< an I/O error stopped the write; the file was restored, nothing changed
+    WriteFailedPartly, ///< an I/O error stopped the write and its undoing; the file is valid,
+                       ///< its media intact and each tag reads its old or its new value
+                       ///< (file changed)
 };
 
 /// True when `status` means the bytes of the file differ from before the call.
 constexpr bool FileWasChanged(TagStatus status)
 {
     return status == TagStatus::WrittenInPlace || status == TagStatus::Rewritten ||
-           status == TagStatus::WriteFailedTagsLost;
+           status == TagStatus::WriteFailedPartly;
 }
 
 /// True for the successful outcomes (Read, ReadDamaged, WrittenInPlace, Rewritten,
-/// NothingToChange).
+/// NothingToChange). NothingToChange is a success but not a write: see FileWasChanged().
 constexpr bool Succeeded(TagStatus status)
 {
     return status == TagStatus::Read || status == TagStatus::ReadDamaged ||

@@ -4,14 +4,18 @@
 
 #include "app/cli/cli_options.h"
 #include "app/cli/console_sinks.h"
+#include "app/cli/platform_terminal.h"
 #include "app/cli/tag_report.h"
 #include "app/core/command_line.h"
 #include "common/core/batch_core.h"
+#include "common/core/field_table.h"
 #include "editor/core/template_engine.h"
+#include "tagstore/avi_reader.h"
 #include "tagstore/reelcap_ctrl.h"
 
 #include <QDir>
 
+#include <new>
 #include <optional>
 
 namespace qm::cli {
@@ -43,7 +47,8 @@ QStringList ResolveFiles(const CliOptions &options, const Console &console,
 FileReport ReadTags(CReelcapctrl &tagCtrl, const QString &path)
 {
     FileReport report{path, {}, {}};
-    if (const auto tags = qm::common::ReadTagTexts(tagCtrl, path, report.error)) {
+    if (const std::optional<TagTexts> tags =
+            qm::common::ReadTagTexts(tagCtrl, path, report.error)) {
         report.tags = *tags;
     }
     return report;
@@ -77,6 +82,73 @@ QString Files(qsizetype count)
     return count == 1 ? QStringLiteral("1 file") : QStringLiteral("%1 files").arg(count);
 }
 
+/// More than the length (UTF-16 units) of what ExpandTemplate makes of `field`, worked out
+/// without expanding: "{N}" goes in first and each old value may bring tokens of its own, and
+/// each seam may make one more; a counter is at most 11 characters.
+double ExpansionBound(const qm::editor::ExpansionSettings &settings, int field,
+                      const QString &baseName, const QString &old)
+{
+    const QString &text = settings.templates[field];
+    const auto count = [](const QString &in, const char *token) {
+        return double(in.count(QLatin1StringView(token)));
+    };
+    const double olds = count(text, "{N");
+    double length = double(text.size()) + olds * double(old.size());
+    const double names = count(text, "{F") + olds * (count(old, "{F") + 2);
+    length += names * double(baseName.size());
+    const double counters =
+        count(text, "{C}") + olds * (count(old, "{C}") + 2) + names * (count(baseName, "{C}") + 2);
+    length += counters * 11;
+    if (settings.applyCaseAndReplace[field] && !settings.searchText.isEmpty() &&
+        settings.replaceText.size() > settings.searchText.size()) {
+        length += length / double(settings.searchText.size()) *
+                  double(settings.replaceText.size() - settings.searchText.size());
+    }
+    return length;
+}
+
+/// Expands every field of one file from its old tags, or says why it must not.
+std::optional<TagTexts> Expand(const qm::editor::ExpansionSettings &settings, const QString &path,
+                               int position, const qm::common::OldTagSource &old, QString &reason)
+{
+    const QString baseName = qm::editor::BaseName(path);
+    for (int field = 0; field < 6; ++field) {
+        // Every unit takes at least one byte in the file.
+        if (ExpansionBound(settings, field, baseName, old(field)) >
+            double(qm::tagstore::kMaxInfoListBytes)) {
+            reason = QStringLiteral("The template of %1 could make a value longer than a tag "
+                                    "can hold (16 MiB); the file was not changed.")
+                         .arg(QLatin1StringView(qm::common::FieldAt(field).name));
+            return std::nullopt;
+        }
+    }
+    try {
+        return qm::editor::ExpandTags(settings, 0, baseName, position, old);
+    } catch (const std::bad_alloc &) {
+        reason = QStringLiteral("There was not enough memory to work out the new values; the "
+                                "file was not changed.");
+        return std::nullopt;
+    }
+}
+
+QString Summary(qsizetype written, qsizetype unchanged, qsizetype failed, qsizetype notWritten,
+                int stopSignal)
+{
+    QString summary = QStringLiteral("%1 written").arg(Files(written));
+    if (unchanged > 0) {
+        summary += QStringLiteral(", %1 unchanged").arg(unchanged);
+    }
+    if (failed > 0) {
+        summary += QStringLiteral(", %1 failed").arg(failed);
+    }
+    if (stopSignal != 0) {
+        summary += QStringLiteral(", %1 not written: stopped by %2")
+                       .arg(notWritten)
+                       .arg(SignalName(stopSignal));
+    }
+    return summary + QStringLiteral(".\n");
+}
+
 } // namespace
 
 ExitStatus RunShow(const CliOptions &options, CReelcapctrl &tagCtrl, const Console &console)
@@ -105,31 +177,37 @@ ExitStatus RunSet(const CliOptions &options, CReelcapctrl &tagCtrl, const Consol
     const QStringList files = ResolveFiles(options, console, messages);
     const int missing = messages.ProblemCount();
 
-    // Every new value is worked out before the first file is written, as the editor's
-    // preview is: the old values are those of the files as they were.
+    // Every file is read and planned as the batch starts. A file changed or replaced by its
+    // turn is named and not written, as the editor's save does.
     const qm::common::ValueMaker makeValues = [&options](int position, const QString &path,
-                                                         const qm::common::OldTagSource &old) {
-        return qm::editor::ExpandTags(options.settings, 0, qm::editor::BaseName(path), position,
-                                      old);
+                                                         const qm::common::OldTagSource &old,
+                                                         QString &reason) {
+        return Expand(options.settings, path, position, old, reason);
     };
     QList<FileReport> previews;
     QList<qm::common::BatchItem> items;
-    int unreadable = 0;
     for (qsizetype position = 0; position < files.size(); ++position) {
         const QString &path = files[position];
         const qm::common::BatchItem item =
             qm::common::PlanItem(tagCtrl, path, int(position), makeValues);
         FileReport preview{path, item.newTags, {}};
-        if (const auto refusal = qm::common::CheckItem(item)) {
+        if (!item.oldTags) {
             preview.tags = {};
-            preview.error = refusal->reason;
+            preview.error = item.readError;
             ReportFailure(console, path, preview.error);
-            ++unreadable;
-        } else {
-            items.append(item);
+            previews.append(preview);
+            continue;
         }
+        if (!item.refusal.isEmpty() && options.dryRun) {
+            // Without a dry run, the write names it in its turn.
+            preview.tags = {};
+            preview.error = item.refusal;
+            ReportFailure(console, path, preview.error);
+        }
+        items.append(item);
         previews.append(preview);
     }
+    const qsizetype unreadable = files.size() - items.size();
 
     if (options.dryRun) {
         if (!previews.isEmpty() || options.json) {
@@ -140,23 +218,25 @@ ExitStatus RunSet(const CliOptions &options, CReelcapctrl &tagCtrl, const Consol
         return missing + unreadable == 0 ? ExitStatus::Done : ExitStatus::SomeFailed;
     }
 
+    // A stop signal lets the file in hand finish, then ends the batch with its summary.
+    CatchStopSignals();
     TerminalProgress progress(console.err,
                               console.errIsTerminal && items.size() >= kProgressMinimumFiles,
                               console.columns);
-    const qm::common::BatchReport report =
-        qm::common::SummarizeBatch(qm::common::ApplyBatch(items, tagCtrl, progress), items.size());
+    // Each file's values are worked out again under its lock, from its tags as they are.
+    const qm::common::BatchReport report = qm::common::SummarizeBatch(
+        qm::common::ApplyBatch(items, tagCtrl, progress, makeValues), items.size());
     progress.Finish();
     for (const qm::common::BatchResult &failure : report.problems) {
         ReportFailure(console, failure.path, failure.reason);
     }
-
+    const int stopSignal = StopSignal();
     const qsizetype failed = missing + unreadable + report.problems.size();
-    const qsizetype written = report.written + report.unchanged;
-    QString summary = QStringLiteral("%1 written").arg(Files(written));
-    if (failed > 0) {
-        summary += QStringLiteral(", %1 failed").arg(failed);
+    Print(console.err,
+          Summary(report.written, report.unchanged, failed, report.notReached, stopSignal));
+    if (stopSignal != 0) {
+        return ExitStatus(int(ExitStatus::Stopped) + stopSignal);
     }
-    Print(console.err, summary + QStringLiteral(".\n"));
     return failed == 0 ? ExitStatus::Done : ExitStatus::SomeFailed;
 }
 

@@ -21,6 +21,9 @@ enum class ExitStatus
     SomeFailed = 1,
     /// The command line could not be used; nothing was read or written.
     UsageError = 2,
+    /// A stop signal (SIGINT, SIGTERM, SIGHUP) ended a set: the status is this plus the
+    /// signal's number. The file in hand was finished, no other written.
+    Stopped = 128,
 };
 
 /// Where the tool writes, and what it knows about it.
@@ -39,9 +42,11 @@ struct Console
 /// show: prints the six tags of every file. Reads only.
 ExitStatus RunShow(const CliOptions &options, CReelcapctrl &tagCtrl, const Console &console);
 
-/// set: computes every file's new tags from the templates, then prints them (--dry-run) or
-/// writes them through the editor's save loop. A file whose old tags cannot be read is
-/// neither previewed nor written.
+/// set: prints every file's new tags worked out from the templates (--dry-run), or writes
+/// them file by file, each read, worked out and written under the file's lock. A file whose
+/// tags cannot be read, or that changed after the batch read it, is named and not written; a
+/// file that already holds its new tags is counted as unchanged, not as written. SIGINT,
+/// SIGTERM and SIGHUP finish the file in hand and stop the batch (ExitStatus::Stopped).
 ExitStatus RunSet(const CliOptions &options, CReelcapctrl &tagCtrl, const Console &console);
 
 } // namespace qm::cli

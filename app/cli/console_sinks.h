@@ -52,6 +52,8 @@ public:
     void SetRange(int count) override;
     void SetText(const QString &text) override;
     void SetPosition(int position) override;
+    /// True once a stop signal was caught (see CatchStopSignals()).
+    bool CancelRequested() const override;
 
     /// Removes the bar so that later output starts on a clean line.
     void Finish();

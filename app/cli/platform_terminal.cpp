@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: 2026 Bluefern
 #include "app/cli/platform_terminal.h"
 
+#include <csignal>
+
 #ifdef _WIN32
 #include <io.h>
 #include <windows.h>
@@ -14,7 +16,19 @@ namespace qm::cli {
 
 namespace {
 constexpr int kDefaultColumns = 80;
+
+volatile std::sig_atomic_t theStopSignal = 0;
+
+extern "C" void NoteStop(int signal)
+{
+    if (theStopSignal == 0) {
+        theStopSignal = signal;
+    }
+#ifdef _WIN32
+    std::signal(signal, NoteStop); // the handler is reset before each call
+#endif
 }
+} // namespace
 
 void PrepareConsole()
 {
@@ -47,6 +61,46 @@ int TerminalColumns(std::FILE *stream)
     }
 #endif
     return kDefaultColumns;
+}
+
+void CatchStopSignals()
+{
+#ifdef _WIN32
+    for (const int signal : {SIGINT, SIGTERM, SIGBREAK}) {
+        std::signal(signal, NoteStop);
+    }
+#else
+    struct sigaction action
+    {};
+    action.sa_handler = NoteStop;
+    sigemptyset(&action.sa_mask);
+    // Reads and writes go on after the signal: the file in hand is finished, not cut.
+    action.sa_flags = SA_RESTART;
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        sigaction(signal, &action, nullptr);
+    }
+#endif
+}
+
+int StopSignal()
+{
+    return theStopSignal;
+}
+
+QString SignalName(int signal)
+{
+    switch (signal) {
+    case SIGINT:
+        return QStringLiteral("SIGINT");
+    case SIGTERM:
+        return QStringLiteral("SIGTERM");
+#ifdef SIGHUP
+    case SIGHUP:
+        return QStringLiteral("SIGHUP");
+#endif
+    default:
+        return QStringLiteral("signal %1").arg(signal);
+    }
 }
 
 } // namespace qm::cli

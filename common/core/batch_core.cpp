@@ -7,8 +7,59 @@
 #include "tagstore/reelcap_ctrl.h"
 
 #include <QFileInfo>
+#include <QHash>
 
 namespace qm::common {
+
+namespace {
+
+using qm::tagstore::TagStatus;
+
+BatchOutcome OutcomeOf(bool written, TagStatus status)
+{
+    if (written) {
+        return status == TagStatus::NothingToChange ? BatchOutcome::Unchanged
+                                                    : BatchOutcome::Written;
+    }
+    if (status == TagStatus::ChangedSinceRead || status == TagStatus::ChangedMeanwhile) {
+        return BatchOutcome::ChangedSinceRead;
+    }
+    return qm::tagstore::FileWasChanged(status) ? BatchOutcome::Failed : BatchOutcome::Refused;
+}
+
+// Writes one item; `stamp` is what the file must still match.
+bool WriteItem(const BatchItem &item, CReelcapctrl &tagCtrl, const ValueMaker &remake,
+               const std::optional<qm::tagstore::TagStamp> &stamp)
+{
+    using qm::tagstore::Field;
+    tagCtrl.FileName(ToStdPath(item.path));
+    if (remake) {
+        // Read, worked out and written under one lock: no other writer of ours comes between.
+        const qm::tagstore::TagUpdate update = [&](const qm::tagstore::TagSet &old,
+                                                   std::string &reason) {
+            const TagTexts olds = FromTagSet(old);
+            QString why;
+            const std::optional<TagTexts> values = remake(
+                item.position, item.path,
+                [&olds](int field) { return olds[static_cast<std::size_t>(field)]; }, why);
+            if (!values) {
+                reason = why.toStdString();
+                return std::optional<qm::tagstore::TagSet>();
+            }
+            return std::optional<qm::tagstore::TagSet>(ToTagSet(*values));
+        };
+        return tagCtrl.UpdateTags(update, stamp);
+    }
+    const qm::tagstore::TagSet t = ToTagSet(item.newTags);
+    if (stamp) {
+        return tagCtrl.SetTagsIfUnchanged(t, *stamp);
+    }
+    // The component takes Comment last.
+    return tagCtrl.SetTags(t[Field::Title], t[Field::Author], t[Field::Copyright],
+                           t[Field::Category], t[Field::Genre], t[Field::Comment], false);
+}
+
+} // namespace
 
 std::optional<TagTexts> ReadTagTexts(CReelcapctrl &tagCtrl, const QString &path, QString &error)
 {
@@ -26,24 +77,32 @@ BatchItem PlanItem(CReelcapctrl &tagCtrl, const QString &path, int position,
 {
     BatchItem item;
     item.path = path;
-    bool tried = false;
-    const OldTagSource oldValue = [&](int field) {
+    item.position = position;
+    item.oldTags = ReadTagTexts(tagCtrl, path, item.readError);
+    if (!item.oldTags) {
+        // A file whose tags cannot be read is not written: its kept fields would be lost.
+        item.refusal = item.readError;
+        return item;
+    }
+    item.stamp = tagCtrl.GetStamp();
+    const TagTexts &olds = *item.oldTags;
+    const OldTagSource oldValue = [&item, &olds](int field) {
         item.dependsOnOld = true;
-        if (!tried) {
-            tried = true;
-            item.oldTags = ReadTagTexts(tagCtrl, path, item.readError);
-        }
-        if (!item.oldTags || field < 0 || field >= qm::tagstore::kFieldCount) {
-            return QString();
-        }
-        return (*item.oldTags)[static_cast<std::size_t>(field)];
+        return field >= 0 && field < qm::tagstore::kFieldCount
+                   ? olds[static_cast<std::size_t>(field)]
+                   : QString();
     };
-    item.newTags = makeValues(position, path, oldValue);
+    if (const std::optional<TagTexts> values = makeValues(position, path, oldValue, item.refusal)) {
+        item.newTags = *values;
+    }
     return item;
 }
 
 std::optional<BatchResult> CheckItem(const BatchItem &item)
 {
+    if (!item.refusal.isEmpty()) {
+        return BatchResult{item.path, BatchOutcome::Refused, item.refusal};
+    }
     if (item.dependsOnOld && !item.readError.isEmpty()) {
         return BatchResult{item.path, BatchOutcome::Refused, item.readError};
     }
@@ -51,42 +110,39 @@ std::optional<BatchResult> CheckItem(const BatchItem &item)
 }
 
 QList<BatchResult> ApplyBatch(const QList<BatchItem> &items, CReelcapctrl &tagCtrl,
-                              ProgressSink &progress)
+                              ProgressSink &progress, const ValueMaker &remake)
 {
-    using qm::tagstore::Field;
-    using qm::tagstore::TagStatus;
     QList<BatchResult> results;
+    QHash<QString, int> turnsLeft;
+    if (remake) {
+        for (const BatchItem &item : items) {
+            ++turnsLeft[item.path];
+        }
+    }
+    // The stamps this batch's own writes left, for files named again later.
+    QHash<QString, qm::tagstore::TagStamp> leftByBatch;
     progress.SetRange(static_cast<int>(items.size()));
-    for (qsizetype i = 0; i < items.size(); ++i) {
+    for (qsizetype i = 0; i < items.size() && !progress.CancelRequested(); ++i) {
         const BatchItem &item = items[i];
         progress.SetText(QStringLiteral("Saving tags...\r\n") + QFileInfo(item.path).fileName());
         if (const std::optional<BatchResult> refusal = CheckItem(item)) {
             results.append(*refusal);
         } else {
-            tagCtrl.FileName(ToStdPath(item.path));
-            const qm::tagstore::TagSet t = ToTagSet(item.newTags);
-            // The component takes Comment last.
-            const bool written =
-                tagCtrl.SetTags(t[Field::Title], t[Field::Author], t[Field::Copyright],
-                                t[Field::Category], t[Field::Genre], t[Field::Comment], false);
-            const TagStatus status = tagCtrl.LastStatus();
-            BatchResult result{item.path, BatchOutcome::Written, {}};
-            if (written) {
-                result.outcome = status == TagStatus::NothingToChange ? BatchOutcome::Unchanged
-                                                                      : BatchOutcome::Written;
-            } else {
-                result.reason = LastErrorText(tagCtrl);
-                result.outcome = status == TagStatus::ChangedMeanwhile
-                                     ? BatchOutcome::ChangedSinceRead
-                                 : qm::tagstore::FileWasChanged(status) ? BatchOutcome::Failed
-                                                                        : BatchOutcome::Refused;
+            const auto left = leftByBatch.constFind(item.path);
+            const bool written = WriteItem(item, tagCtrl, remake,
+                                           left != leftByBatch.constEnd() ? *left : item.stamp);
+            const BatchOutcome outcome = OutcomeOf(written, tagCtrl.LastStatus());
+            const bool done =
+                outcome == BatchOutcome::Written || outcome == BatchOutcome::Unchanged;
+            results.append(
+                BatchResult{item.path, outcome, done ? QString() : LastErrorText(tagCtrl)});
+            if (remake && --turnsLeft[item.path] > 0) {
+                if (const std::optional<qm::tagstore::TagStamp> stamp = tagCtrl.GetStamp()) {
+                    leftByBatch.insert(item.path, *stamp);
+                }
             }
-            results.append(result);
         }
         progress.SetPosition(static_cast<int>(i));
-        if (progress.CancelRequested()) {
-            break;
-        }
     }
     return results;
 }

@@ -21,6 +21,7 @@ void PreviewModel::SetFiles(const QStringList &paths)
 {
     beginResetModel();
     m_rows.clear();
+    m_stamps.clear();
     m_rows.reserve(static_cast<size_t>(paths.size()));
     for (const QString &path : paths) {
         Row row;
@@ -62,6 +63,10 @@ QList<qm::common::BatchItem> PreviewModel::BatchItems() const
     for (const Row &row : m_rows) {
         qm::common::BatchItem item;
         item.path = row.path;
+        item.position = static_cast<int>(items.size());
+        if (const auto it = m_stamps.constFind(row.path); it != m_stamps.constEnd()) {
+            item.stamp = *it;
+        }
         std::copy(row.cells.begin() + 1, row.cells.end(), item.newTags.begin());
         for (const std::optional<QString> &error : row.readErrors) {
             if (error) {
@@ -72,6 +77,16 @@ QList<qm::common::BatchItem> PreviewModel::BatchItems() const
         items.append(std::move(item));
     }
     return items;
+}
+
+void PreviewModel::NoteStamp(const QString &path,
+                             const std::optional<qm::tagstore::TagStamp> &stamp)
+{
+    if (!m_stamps.contains(path)) {
+        // A file that could not be read gave empty old values; a stamp of no file keeps
+        // them from being written.
+        m_stamps.insert(path, stamp.value_or(qm::tagstore::TagStamp{}));
+    }
 }
 
 int PreviewModel::rowCount(const QModelIndex &parent) const
@@ -114,7 +129,17 @@ QString ReadOldValue(CReelcapctrl &tagCtrl, const QString &path, int field)
     return FromTagText(tagCtrl.GetTags()[field]);
 }
 
-OldTagsReaders ReadOldTagsOnce(CReelcapctrl &tagCtrl)
+void NoteRememberedReads(PreviewModel &model, const CReelcapctrl &tagCtrl)
+{
+    for (int r = 0; r < model.rowCount(); ++r) {
+        const QString path = model.Path(r);
+        if (const auto stamp = tagCtrl.CachedStamp(ToStdPath(path))) {
+            model.NoteStamp(path, stamp);
+        }
+    }
+}
+
+OldTagsReaders ReadOldTagsOnce(CReelcapctrl &tagCtrl, PreviewModel *stamps)
 {
     struct Memo
     {
@@ -125,12 +150,15 @@ OldTagsReaders ReadOldTagsOnce(CReelcapctrl &tagCtrl)
     };
     auto memo = std::make_shared<Memo>();
     OldTagsReaders readers;
-    readers.value = [&tagCtrl, memo](const QString &path, int field) {
+    readers.value = [&tagCtrl, memo, stamps](const QString &path, int field) {
         if (field < 0 || field >= qm::tagstore::kFieldCount) {
             return QString();
         }
         if (!memo->valid || memo->path != path) {
             memo->tags = qm::common::ReadTagTexts(tagCtrl, path, memo->error);
+            if (stamps != nullptr) {
+                stamps->NoteStamp(path, memo->tags ? tagCtrl.GetStamp() : std::nullopt);
+            }
             memo->path = path;
             memo->valid = true;
         }
@@ -143,9 +171,9 @@ OldTagsReaders ReadOldTagsOnce(CReelcapctrl &tagCtrl)
     return readers;
 }
 
-OldValueReader ReadOldValuesOnce(CReelcapctrl &tagCtrl)
+OldValueReader ReadOldValuesOnce(CReelcapctrl &tagCtrl, PreviewModel *stamps)
 {
-    return ReadOldTagsOnce(tagCtrl).value;
+    return ReadOldTagsOnce(tagCtrl, stamps).value;
 }
 
 void RefreshPreview(PreviewModel &model, const ExpansionSettings &settings, int which,

@@ -6,6 +6,7 @@
 #include "editor/core/template_engine.h"
 
 #include <QAbstractTableModel>
+#include <QHash>
 #include <QStringList>
 
 #include <array>
@@ -41,9 +42,15 @@ public:
     /// the file's old tags, else why they could not be read (empty when they were read).
     void SetColumn(int column, std::vector<QString> values,
                    std::vector<std::optional<QString>> readErrors = {});
-    /// Each row as a planned batch item: its path, its six tag cells as the new values, and
-    /// whether they were made from old tags and whether those could be read.
+    /// Each row as a planned batch item: its path, its six tag cells as the new values, the
+    /// stamp of the first read of its file, and whether the cells were made from old tags
+    /// and whether those could be read.
     QList<qm::common::BatchItem> BatchItems() const;
+    /// Records what the first read of `path` saw since SetFiles(): its values, and any shown
+    /// before (the browser's, which may have seeded the templates), were worked out from it.
+    /// Later reads do not replace it. Nothing (a failed read) is kept as a stamp that no
+    /// file matches.
+    void NoteStamp(const QString &path, const std::optional<qm::tagstore::TagStamp> &stamp);
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
@@ -61,6 +68,7 @@ private:
         std::array<std::optional<QString>, 6> readErrors;
     };
     std::vector<Row> m_rows;
+    QHash<QString, qm::tagstore::TagStamp> m_stamps;
 };
 
 /// Gives the current value of tag `field` (0 to 5) of the file at `path`.
@@ -76,15 +84,20 @@ using ReadErrorOf = std::function<QString(const QString &path)>;
 /// answers the other fields of the same file from them; `error` says why the file last read
 /// could not be read. A refresh asks for a file's fields one after the other, so one
 /// remembered file is enough. Make new ones for every refresh, so every refresh sees the
-/// files as they are then.
+/// files as they are then. With `stamps`, each read's stamp is noted there
+/// (PreviewModel::NoteStamp).
 struct OldTagsReaders
 {
     OldValueReader value;
     ReadErrorOf error;
 };
-OldTagsReaders ReadOldTagsOnce(CReelcapctrl &tagCtrl);
+OldTagsReaders ReadOldTagsOnce(CReelcapctrl &tagCtrl, PreviewModel *stamps = nullptr);
 /// ReadOldTagsOnce's value reader alone.
-OldValueReader ReadOldValuesOnce(CReelcapctrl &tagCtrl);
+OldValueReader ReadOldValuesOnce(CReelcapctrl &tagCtrl, PreviewModel *stamps = nullptr);
+
+/// Notes in `model` the stamps of the reads of its files that `tagCtrl` remembers, such as
+/// the main window's: values it showed may have seeded the templates.
+void NoteRememberedReads(PreviewModel &model, const CReelcapctrl &tagCtrl);
 
 /// Recomputes tag columns of every row through ExpandTags: all six when `which` is 0,
 /// otherwise only field `which` - 1. "{F}" uses the base name of column 0; old values are

@@ -291,6 +291,8 @@ void CEditTagsDlg::OnInitDialog()
     }
 
     m_previewModel.SetFiles(m_fileNames);
+    // Values the main window showed may seed the templates: saving checks against its reads.
+    NoteRememberedReads(m_previewModel, m_services.tagCtrl);
     // The first layout reads every control back into its member, so the values just
     // restored must be in the controls before it, or the construction defaults win.
     DoDataExchange(false);
@@ -425,7 +427,7 @@ void CEditTagsDlg::OnRefreshPreview(int which)
     settings.caseMode = static_cast<CaseMode>(m_caseChange);
     settings.searchText = m_templates[kSearchSlot];
     settings.replaceText = m_templates[kReplaceSlot];
-    const OldTagsReaders readers = ReadOldTagsOnce(m_services.tagCtrl);
+    const OldTagsReaders readers = ReadOldTagsOnce(m_services.tagCtrl, &m_previewModel);
     RefreshPreview(m_previewModel, settings, which, readers.value, m_previewed, readers.error);
     FitPreviewColumns(which);
 }

@@ -33,19 +33,19 @@ QString Q(const std::filesystem::path &path)
 // New values: Title from the position, Comment the old Title when `keepOld` is set.
 ValueMaker Maker(bool keepOld)
 {
-    return [keepOld](int position, const QString &, const OldTagSource &oldValue) {
+    return [keepOld](int position, const QString &, const OldTagSource &oldValue, QString &) {
         TagTexts tags;
         tags[0] = QStringLiteral("Clip %1").arg(position + 1);
         if (keepOld) {
             tags[3] = oldValue(0);
         }
-        return tags;
+        return std::optional<TagTexts>(tags);
     };
 }
 
 } // namespace
 
-TEST(BatchCore, PlanReadsOldTagsOnlyWhenAValueNeedsThem)
+TEST(BatchCore, PlanReadsEachFileWithItsStampAndRefusesWhatCannotBeRead)
 {
     qm::test::TempFolder folder;
     qm::test::AviRecipe recipe;
@@ -54,11 +54,11 @@ TEST(BatchCore, PlanReadsOldTagsOnlyWhenAValueNeedsThem)
     qm::test::WriteFileBytes(folder / "text.avi", "not RIFF at all");
     CReelcapctrl tagCtrl;
 
-    const BatchItem plain = PlanItem(tagCtrl, Q(folder / "text.avi"), 4, Maker(false));
+    const BatchItem plain = PlanItem(tagCtrl, Q(folder / "a.avi"), 4, Maker(false));
     EXPECT_EQ(plain.newTags[0], QStringLiteral("Clip 5"));
     EXPECT_FALSE(plain.dependsOnOld);
-    EXPECT_FALSE(plain.oldTags.has_value());
-    EXPECT_FALSE(CheckItem(plain).has_value()); // the write itself will say what is wrong
+    EXPECT_TRUE(plain.stamp.has_value());
+    EXPECT_FALSE(CheckItem(plain).has_value());
 
     const BatchItem kept = PlanItem(tagCtrl, Q(folder / "a.avi"), 0, Maker(true));
     EXPECT_TRUE(kept.dependsOnOld);
@@ -67,14 +67,22 @@ TEST(BatchCore, PlanReadsOldTagsOnlyWhenAValueNeedsThem)
     EXPECT_EQ(kept.newTags[3], QStringLiteral("Old"));
     EXPECT_FALSE(CheckItem(kept).has_value());
 
-    // Values from tags that could not be read would empty the kept fields: refused at once.
-    const BatchItem unreadable = PlanItem(tagCtrl, Q(folder / "text.avi"), 1, Maker(true));
-    EXPECT_TRUE(unreadable.dependsOnOld);
+    // A file whose tags cannot be read is refused before anything is written.
+    const BatchItem unreadable = PlanItem(tagCtrl, Q(folder / "text.avi"), 1, Maker(false));
     EXPECT_FALSE(unreadable.readError.isEmpty());
     const std::optional<BatchResult> refusal = CheckItem(unreadable);
     ASSERT_TRUE(refusal.has_value());
     EXPECT_EQ(refusal->outcome, BatchOutcome::Refused);
     EXPECT_EQ(refusal->reason, unreadable.readError);
+
+    // So is a file for which no values could be worked out, with the maker's reason.
+    const ValueMaker refuse = [](int, const QString &, const OldTagSource &, QString &reason) {
+        reason = QStringLiteral("too long");
+        return std::optional<TagTexts>();
+    };
+    const BatchItem declined = PlanItem(tagCtrl, Q(folder / "a.avi"), 2, refuse);
+    EXPECT_EQ(CheckItem(declined),
+              (BatchResult{declined.path, BatchOutcome::Refused, QStringLiteral("too long")}));
 }
 
 TEST(BatchCore, ApplyGivesEveryFileItsOutcomeInOrder)
@@ -92,6 +100,11 @@ TEST(BatchCore, ApplyGivesEveryFileItsOutcomeInOrder)
         items.append(PlanItem(tagCtrl, Q(folder / name), int(items.size()), Maker(true)));
     }
     items[3].newTags = *items[3].oldTags; // what the file already holds
+    // As the preview hands them over: values only, nothing read and so no refusal yet.
+    for (qsizetype i = 1; i <= 2; ++i) {
+        items[i].refusal.clear();
+        items[i].readError.clear();
+    }
 
     RecordingProgress progress;
     const QList<BatchResult> results = ApplyBatch(items, tagCtrl, progress);
@@ -122,6 +135,7 @@ TEST(BatchCore, ApplyGivesEveryFileItsOutcomeInOrder)
 
     // Every value lands in its own field, though the component takes Comment last.
     items = {items[0]};
+    items[0].stamp.reset();
     items[0].newTags = {QStringLiteral("T"), QStringLiteral("A"), QStringLiteral("C"),
                         QStringLiteral("M"), QStringLiteral("K"), QString()};
     ApplyBatch(items, tagCtrl, progress);

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 Bluefern
+#include "common/core/progress_sink.h"
 #include "editor/core/preview_model.h"
 #include "tagstore/reelcap_ctrl.h"
 #include "tests/support/avi_builder.h"
@@ -43,6 +44,18 @@ ExpansionSettings Templates(std::array<const char *, 6> texts)
             QString::fromUtf8(texts[static_cast<size_t>(k)]);
     }
     return settings;
+}
+
+struct NoProgress : ProgressSink
+{
+    void SetRange(int) override {}
+    void SetText(const QString &) override {}
+    void SetPosition(int) override {}
+};
+
+QString Q(const std::filesystem::path &path)
+{
+    return QString::fromStdString(path.string());
 }
 
 QStringList Column(const PreviewModel &model, int column)
@@ -210,4 +223,55 @@ TEST(PreviewModel, QuickFittingMeasuresOnlyTheWidestAndTheUnjudged)
     exactCalls = 0;
     FitColumnWidthQuick(model, 1, exact, quick);
     EXPECT_EQ(exactCalls, 32 + 1);
+}
+
+// The preview read the files; meanwhile one was replaced by another video and one edited by
+// another program. Neither gets values worked out from what it no longer holds, and both
+// are named; the remembered read of the main window counts as the preview's first read.
+TEST(PreviewModel, FilesChangedSinceThePreviewReadAreNamedNotWritten)
+{
+    using namespace std::string_literals;
+    qm::test::TempFolder folder;
+    qm::test::AviRecipe recipe;
+    recipe.info = {{"INAM", "old\0"s}};
+    recipe.junkAfterInfo = 200;
+    for (const char *name : {"edited.avi", "replaced.avi", "same.avi"}) {
+        qm::test::WriteFileBytes(folder / name, qm::test::BuildAvi(recipe));
+    }
+
+    CReelcapctrl tagCtrl;
+    PreviewModel model;
+    model.SetFiles({Q(folder / "edited.avi"), Q(folder / "replaced.avi"), Q(folder / "same.avi")});
+    tagCtrl.FileName(folder / "edited.avi");
+    (void)tagCtrl.GetTags(); // as the main window does: its read seeds the editor
+    NoteRememberedReads(model, tagCtrl);
+    const OldValueReader readOld = ReadOldValuesOnce(tagCtrl, &model);
+    for (int r = 0; r < model.rowCount(); ++r) {
+        EXPECT_EQ(readOld(model.Path(r), 0), QStringLiteral("old"));
+    }
+    model.SetColumn(1,
+                    {QStringLiteral("old, 1"), QStringLiteral("old, 2"), QStringLiteral("old, 3")});
+
+    CReelcapctrl other;
+    other.FileName(folder / "edited.avi");
+    ASSERT_TRUE(other.SetTags(u"edited elsewhere", u"", u"", u"", u"", u"", false));
+    recipe.info = {{"INAM", "another video\0"s}};
+    qm::test::WriteFileBytes(folder / "new.avi", qm::test::BuildAvi(recipe));
+    std::filesystem::rename(folder / "new.avi", folder / "replaced.avi");
+
+    NoProgress progress;
+    const qm::common::BatchReport report = qm::common::SummarizeBatch(
+        qm::common::ApplyBatch(model.BatchItems(), tagCtrl, progress), model.rowCount());
+    ASSERT_EQ(report.problems.size(), 2);
+    EXPECT_EQ(report.problems[0].path, Q(folder / "edited.avi"));
+    EXPECT_EQ(report.problems[1].path, Q(folder / "replaced.avi"));
+    EXPECT_EQ(report.problems[0].outcome, qm::common::BatchOutcome::ChangedSinceRead);
+    EXPECT_TRUE(report.problems[0].reason.contains(QStringLiteral("changed by another program")));
+    CReelcapctrl fresh;
+    fresh.FileName(folder / "edited.avi");
+    EXPECT_EQ(fresh.GetTitle(), u"edited elsewhere");
+    fresh.FileName(folder / "replaced.avi");
+    EXPECT_EQ(fresh.GetTitle(), u"another video");
+    fresh.FileName(folder / "same.avi");
+    EXPECT_EQ(fresh.GetTitle(), u"old, 3");
 }

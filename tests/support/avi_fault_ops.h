@@ -4,24 +4,41 @@
 
 #include "tagstore/file_ops.h"
 
+#include <csignal>
 #include <cstdint>
+#include <cstdlib>
+#include <string>
 
 namespace qm::test {
 
 /// File operations that pass every call to the system, count them, and make one chosen
-/// call fail with an I/O error: set FailAt(n) to fail the n-th call (1-based; 0: none).
-/// Close() is counted and closes even when it is the chosen call.
+/// call fail with an I/O error or a chosen one (a write across sectors torn in half): set FailAt(n)
+/// to fail the n-th call (1-based; 0: none). Close() is counted and closes even when it is the
+/// chosen call.
 class FaultyFileOps final : public tagstore::FileOps
 {
 public:
     explicit FaultyFileOps(tagstore::FileOps &inner) : m_inner(inner) {}
 
-    void FailAt(std::uint64_t n)
+    void FailAt(std::uint64_t n, std::errc error = std::errc::io_error)
     {
+        m_error = error;
         m_failAt = n;
         m_count = 0;
         m_failed = false;
+        m_kill = false;
+        m_kinds.clear();
     }
+    /// Instead of failing the n-th call, kills the process there with SIGKILL: before the
+    /// call, or for a write across sectors after its first half landed.
+    void KillAt(std::uint64_t n)
+    {
+        FailAt(n);
+        m_kill = true;
+    }
+    /// One letter per call counted since FailAt(): 'W' WriteAt, 'F' Flush, 'C' CopyOwnership,
+    /// 'R' Rename, 'D' FlushFolder, '.' any other.
+    const std::string &Kinds() const { return m_kinds; }
     std::uint64_t Count() const { return m_count; }
     bool Failed() const { return m_failed; }
     /// Opens counted so far (to show that a cached read opens nothing).
@@ -37,6 +54,14 @@ public:
     {
         (void)Hit();
         m_inner.Close(h);
+    }
+    std::error_code Lock(tagstore::FileHandle h, tagstore::LockKind k) override
+    {
+        return Hit() ? Fault() : m_inner.Lock(h, k);
+    }
+    std::error_code TryLock(tagstore::FileHandle h, tagstore::LockKind k) override
+    {
+        return Hit() ? Fault() : m_inner.TryLock(h, k);
     }
     std::error_code Stat(tagstore::FileHandle h, tagstore::FileInfo &i) override
     {
@@ -54,28 +79,33 @@ public:
     std::error_code WriteAt(tagstore::FileHandle h, std::uint64_t o, const void *b,
                             std::size_t n) override
     {
-        if (Hit()) {
-            // A torn write: the first half lands, then the error.
-            (void)m_inner.WriteAt(h, o, b, n / 2);
+        if (Hit('W')) {
+            // A torn write: the first half lands, then the error. A write inside one 512-byte
+            // sector lands whole or not at all, as on a disk.
+            if (n > 0 && o / 512 != (o + n - 1) / 512)
+                (void)m_inner.WriteAt(h, o, b, n / 2);
+            if (m_kill)
+                Die();
             return Fault();
         }
         return m_inner.WriteAt(h, o, b, n);
     }
     std::error_code Flush(tagstore::FileHandle h) override
     {
-        return Hit() ? Fault() : m_inner.Flush(h);
+        return Hit('F') ? Fault() : m_inner.Flush(h);
     }
     std::error_code Truncate(tagstore::FileHandle h, std::uint64_t s) override
     {
         return Hit() ? Fault() : m_inner.Truncate(h, s);
     }
-    std::error_code CopyOwnership(tagstore::FileHandle h, const tagstore::FileInfo &l) override
+    std::error_code CopyOwnership(tagstore::FileHandle h, tagstore::FileHandle f,
+                                  const tagstore::FileInfo &l) override
     {
-        return Hit() ? Fault() : m_inner.CopyOwnership(h, l);
+        return Hit('C') ? Fault() : m_inner.CopyOwnership(h, f, l);
     }
     std::error_code Rename(const std::filesystem::path &f, const std::filesystem::path &t) override
     {
-        return Hit() ? Fault() : m_inner.Rename(f, t);
+        return Hit('R') ? Fault() : m_inner.Rename(f, t);
     }
     std::error_code Remove(const std::filesystem::path &p) override
     {
@@ -83,7 +113,7 @@ public:
     }
     std::error_code FlushFolder(const std::filesystem::path &f) override
     {
-        return Hit() ? Fault() : m_inner.FlushFolder(f);
+        return Hit('D') ? Fault() : m_inner.FlushFolder(f);
     }
     std::error_code FreeSpace(const std::filesystem::path &f, std::uint64_t &b) override
     {
@@ -95,20 +125,37 @@ public:
     }
 
 private:
-    bool Hit()
+    bool Hit(char kind = '.')
     {
+        m_kinds += kind;
         if (++m_count != m_failAt)
             return false;
         m_failed = true;
+        if (m_kill && kind != 'W')
+            Die();
         return true;
     }
-    static std::error_code Fault() { return std::make_error_code(std::errc::io_error); }
+    static void Die()
+    {
+#ifdef SIGKILL
+        std::raise(SIGKILL);
+#else
+        std::abort();
+#endif
+    }
+    std::error_code Fault() const
+    {
+        return std::make_error_code(m_error);
+    }
 
     tagstore::FileOps &m_inner;
     std::uint64_t m_failAt = 0;
     std::uint64_t m_count = 0;
     std::uint64_t m_opens = 0;
     bool m_failed = false;
+    bool m_kill = false;
+    std::errc m_error = std::errc::io_error;
+    std::string m_kinds;
 };
 
 } // namespace qm::test

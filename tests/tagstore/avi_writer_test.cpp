@@ -9,8 +9,13 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
 
 namespace qm::tagstore {
 namespace {
@@ -99,17 +104,20 @@ AviRecipe TwoLists()
     return recipe;
 }
 
-// The fixture list INFO{INAM "ab"} + JUNK(8) is a region of 40 bytes; a title of n characters
-// makes a list of 20 + (n + 1 rounded up to even) bytes.
+// The new list goes into the payload of the JUNK after the old list, which stays until the
+// new one shows. With INFO{INAM "ab"} + JUNK(40) that payload is 40 bytes; a title of n
+// characters makes a list of 20 + (n + 1 rounded up to even) bytes.
 const std::vector<std::pair<std::string, std::string>> kShort = {{"INAM", "ab\0"s}};
 
 const LayoutCase kLayouts[] = {
-    {"Leftover0", WithInfo(kShort, 8), Tags(std::u16string(19, u'x')), TagStatus::WrittenInPlace},
-    {"Leftover2", WithInfo(kShort, 8), Tags(std::u16string(17, u'x')), TagStatus::WrittenInPlace},
-    {"Leftover4", WithInfo(kShort, 8), Tags(std::u16string(15, u'x')), TagStatus::WrittenInPlace},
-    {"Leftover6", WithInfo(kShort, 8), Tags(std::u16string(13, u'x')), TagStatus::WrittenInPlace},
-    {"Leftover8", WithInfo(kShort, 8), Tags(std::u16string(11, u'x')), TagStatus::WrittenInPlace},
-    {"LargerThanRegion", WithInfo(kShort, 8), Tags(std::u16string(21, u'x')), TagStatus::Rewritten},
+    {"Leftover0", WithInfo(kShort, 40), Tags(std::u16string(19, u'x')), TagStatus::WrittenInPlace},
+    {"Leftover2", WithInfo(kShort, 40), Tags(std::u16string(17, u'x')), TagStatus::WrittenInPlace},
+    {"Leftover4", WithInfo(kShort, 40), Tags(std::u16string(15, u'x')), TagStatus::WrittenInPlace},
+    {"Leftover6", WithInfo(kShort, 40), Tags(std::u16string(13, u'x')), TagStatus::WrittenInPlace},
+    {"Leftover8", WithInfo(kShort, 40), Tags(std::u16string(11, u'x')), TagStatus::WrittenInPlace},
+    {"LargerThanFreeSpace", WithInfo(kShort, 40), Tags(std::u16string(21, u'x')),
+     TagStatus::Rewritten},
+    {"NoRoomBesideTheOldList", WithInfo(kShort, 8), Tags(u"b"), TagStatus::Rewritten},
     {"RemoveAll", WithInfo(kShort, 8), Tags(u""), TagStatus::WrittenInPlace},
     {"NoInfoJunkBeforeMovi", WithInfo({}, 300, InfoPlace::None), Tags(u"t", u"a"),
      TagStatus::WrittenInPlace},
@@ -352,7 +360,7 @@ TEST_P(AviWriterFaultTest, EveryFailedOperationLeavesOldOrNewFile)
         ops.FailAt(n);
         const WriteResult result = WriteAviTags(ops, path, GetParam().tags);
         EXPECT_TRUE(ops.Failed());
-        EXPECT_NE(result.status, TagStatus::WriteFailedTagsLost);
+        EXPECT_NE(result.status, TagStatus::WriteFailedPartly);
         if (Succeeded(result.status))
             ExpectWritten(path, before, GetParam().tags);
         else
@@ -372,6 +380,167 @@ const FaultCase kFaults[] = {
 
 INSTANTIATE_TEST_SUITE_P(WritePaths, AviWriterFaultTest, testing::ValuesIn(kFaults),
                          [](const auto &info) { return std::string(info.param.name); });
+
+TEST(AviWriterTest, WritesOnlyOverTheReadItWasGiven)
+{
+    test::TempFolder folder;
+    const auto path = folder / "clip.avi";
+    test::WriteFileBytes(path, BuildAvi(WithInfo(kShort, 200)));
+    const ReadResult read = ReadAviTags(SystemFileOps(), path);
+    ASSERT_EQ(read.status, TagStatus::Read);
+
+    // Another writer changes a tag (the same size and, on a coarse clock, the same time).
+    ASSERT_EQ(WriteAviTags(SystemFileOps(), path, Tags(u"cd")).status, TagStatus::WrittenInPlace);
+    const std::string changed = test::ReadFileBytes(path);
+    WriteOptions options;
+    options.expected = read.stamp;
+    const WriteResult refused = WriteAviTags(SystemFileOps(), path, Tags(u"ab, edited"), options);
+    EXPECT_EQ(refused.status, TagStatus::ChangedSinceRead);
+    EXPECT_FALSE(refused.detail.empty());
+    EXPECT_EQ(test::ReadFileBytes(path), changed);
+
+    // With the stamp of the file as it is, the write goes through.
+    options.expected = ReadAviTags(SystemFileOps(), path).stamp;
+    EXPECT_EQ(WriteAviTags(SystemFileOps(), path, Tags(u"cd, edited"), options).status,
+              TagStatus::WrittenInPlace);
+
+    // An update sees the tags under the writer's lock and may decline with its reason.
+    const WriteResult declined =
+        UpdateAviTags(SystemFileOps(), path, [](const TagSet &old, std::string &reason) {
+            EXPECT_EQ(old, Tags(u"cd, edited"));
+            reason = "no values for this one";
+            return std::optional<TagSet>();
+        });
+    EXPECT_EQ(declined.status, TagStatus::Declined);
+    EXPECT_EQ(declined.detail, "no values for this one");
+}
+
+TEST(AviWriterTest, ReadsWithoutTagsAreNeverPassedOffAsFilesWithoutTags)
+{
+    test::TempFolder folder;
+    const std::string whole = BuildAvi(WithInfo({{"INAM", "title\0"s}}, 64));
+    // Cut inside hdrl: the tag list cannot be reached.
+    test::WriteFileBytes(folder / "cut-early.avi", whole.substr(0, whole.find("INFO") - 20));
+    const ReadResult early = ReadAviTags(SystemFileOps(), folder / "cut-early.avi");
+    EXPECT_EQ(early.status, TagStatus::TagListDamaged);
+    EXPECT_FALSE(Succeeded(early.status));
+    EXPECT_EQ(early.tags, TagSet{});
+    // Cut in the media: the tags are whole and are shown.
+    test::WriteFileBytes(folder / "cut-late.avi", whole.substr(0, whole.size() - 70));
+    const ReadResult late = ReadAviTags(SystemFileOps(), folder / "cut-late.avi");
+    EXPECT_EQ(late.status, TagStatus::ReadDamaged);
+    EXPECT_EQ(late.tags, Tags(u"title"));
+}
+
+TEST(AviWriterTest, NeitherWaitsForAPipeNorTakesItForAFile)
+{
+    test::TempFolder folder;
+    const auto path = folder / "clip.avi";
+    ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(ReadAviTags(SystemFileOps(), path).status, TagStatus::NotAFile);
+    EXPECT_EQ(WriteAviTags(SystemFileOps(), path, kFits).status, TagStatus::NotAFile);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+}
+
+TEST(AviWriterTest, RemovesWhatKilledRewritesLeftButNotATemporaryFileInUse)
+{
+    test::TempFolder folder;
+    const auto path = folder / "clip.avi";
+    test::WriteFileBytes(path, BuildAvi(WithInfo(kShort, 200)));
+    test::WriteFileBytes(folder / ".clip.avi.qmtmp0", "left by a killed writer");
+    test::WriteFileBytes(folder / ".clip.avi.qmtmp5", "left by another");
+    test::WriteFileBytes(folder / ".clip.avi.qmtmp1", "in use");
+    FileOps &ops = SystemFileOps();
+    ScopedFile inUse(ops);
+    ASSERT_FALSE(ops.Open(folder / ".clip.avi.qmtmp1", OpenMode::Read, inUse.Handle()));
+    ASSERT_FALSE(ops.Lock(inUse.Get(), LockKind::Exclusive));
+
+    ASSERT_EQ(WriteAviTags(ops, path, Tags(u"new")).status, TagStatus::WrittenInPlace);
+    EXPECT_EQ(folder.Entries(), (std::vector<std::string>{".clip.avi.qmtmp1", "clip.avi"}));
+}
+
+TEST(AviWriterTest, RewriteKeepsAttributesAndAclsOrIsRefused)
+{
+    test::TempFolder folder;
+    const auto path = folder / "clip.avi";
+    const std::string before = BuildAvi(WithInfo(kShort, 0));
+    test::WriteFileBytes(path, before);
+    ::chmod(path.c_str(), 0640);
+    const std::string note = "shot on the 3rd";
+    if (::setxattr(path.c_str(), "user.note", note.data(), note.size(), 0) != 0)
+        GTEST_SKIP() << "no extended attributes here";
+    const bool acl =
+        std::system(("setfacl -m u:nobody:r '" + path.string() + "' 2>/dev/null").c_str()) == 0;
+    auto attribute = [&](const char *name) {
+        std::string value(256, '\0');
+        const ssize_t n = ::getxattr(path.c_str(), name, value.data(), value.size());
+        value.resize(n < 0 ? 0 : static_cast<std::size_t>(n));
+        return value;
+    };
+    const std::string aclBefore = attribute("system.posix_acl_access");
+    struct stat st
+    {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    const auto ino = st.st_ino;
+
+    ASSERT_EQ(WriteAviTags(SystemFileOps(), path, Tags(u"a longer title")).status,
+              TagStatus::Rewritten);
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_NE(st.st_ino, ino);
+    EXPECT_EQ(st.st_mode & 07777, 0640U);
+    EXPECT_EQ(attribute("user.note"), note);
+    if (acl) {
+        EXPECT_EQ(attribute("system.posix_acl_access"), aclBefore);
+    }
+
+    // Where the owner cannot be kept, the rewrite is refused before anything is copied.
+    const std::string now = test::ReadFileBytes(path);
+    const TagSet bigger = Tags(std::u16string(5000, u'x'));
+    test::FaultyFileOps ops(SystemFileOps());
+    ops.FailAt(0);
+    ASSERT_EQ(WriteAviTags(ops, path, bigger).status, TagStatus::Rewritten);
+    const std::string kinds = ops.Kinds();
+    ASSERT_NE(kinds.find('C'), std::string::npos);
+    EXPECT_LT(kinds.find('C'), kinds.find('W'));
+    test::WriteFileBytes(path, now);
+    ops.FailAt(kinds.find('C') + 1, std::errc::operation_not_permitted);
+    const WriteResult refused = WriteAviTags(ops, path, bigger);
+    EXPECT_EQ(refused.status, TagStatus::OwnerNotKept);
+    EXPECT_EQ(test::ReadFileBytes(path), now);
+    EXPECT_EQ(folder.Entries(), std::vector<std::string>{"clip.avi"});
+}
+
+TEST(AviWriterTest, RefusalsNameTheirCause)
+{
+    test::TempFolder folder;
+    const std::string bytes = BuildAvi(WithInfo(kShort, 0));
+    // The temporary file's name (".", the name, ".qmtmp0") passes the 255-byte limit.
+    const std::string longName = std::string(245, 'n') + ".avi";
+    test::WriteFileBytes(folder / longName, bytes);
+    const WriteResult tooLong = WriteAviTags(SystemFileOps(), folder / longName, Tags(u"longer"));
+    EXPECT_EQ(tooLong.status, TagStatus::NameTooLong);
+    EXPECT_EQ(test::ReadFileBytes(folder / longName), bytes);
+
+    // A value that no reader would take back.
+    test::WriteFileBytes(folder / "clip.avi", bytes);
+    const WriteResult huge =
+        WriteAviTags(SystemFileOps(), folder / "clip.avi", Tags(std::u16string((17U << 20), u'x')));
+    EXPECT_EQ(huge.status, TagStatus::TooLarge);
+    EXPECT_NE(huge.detail.find("16 MiB"), std::string::npos);
+    EXPECT_EQ(test::ReadFileBytes(folder / "clip.avi"), bytes);
+
+    // A folder we may not add to; root may add anyway.
+    if (::geteuid() != 0) {
+        std::filesystem::create_directory(folder / "locked");
+        test::WriteFileBytes(folder / "locked" / "clip.avi", bytes);
+        ::chmod((folder / "locked").c_str(), 0555);
+        EXPECT_EQ(
+            WriteAviTags(SystemFileOps(), folder / "locked" / "clip.avi", Tags(u"longer")).status,
+            TagStatus::FolderReadOnly);
+        ::chmod((folder / "locked").c_str(), 0755);
+    }
+}
 
 } // namespace
 } // namespace qm::tagstore

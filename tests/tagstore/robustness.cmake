@@ -30,6 +30,7 @@ qm_add_gtest(robustness_test
         ${CMAKE_CURRENT_LIST_DIR}/crash_kill_test.cpp
         ${CMAKE_CURRENT_LIST_DIR}/robustness_changed_test.cpp
         ${CMAKE_CURRENT_LIST_DIR}/robustness_fault_test.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/robustness_race_test.cpp
         ${CMAKE_CURRENT_LIST_DIR}/robustness_windows_test.cpp
     LIBS qm_tagstore qm_test_avi qm_robustness_support)
 set_target_properties(robustness_test PROPERTIES AUTOMOC OFF)

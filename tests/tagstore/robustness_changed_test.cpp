@@ -54,6 +54,16 @@ public:
         Hit("Close");
         m_inner.Close(h);
     }
+    std::error_code Lock(FileHandle h, LockKind k) override
+    {
+        Hit("Lock");
+        return m_inner.Lock(h, k);
+    }
+    std::error_code TryLock(FileHandle h, LockKind k) override
+    {
+        Hit("TryLock");
+        return m_inner.TryLock(h, k);
+    }
     std::error_code Stat(FileHandle h, FileInfo &i) override
     {
         Hit("Stat");
@@ -85,10 +95,10 @@ public:
         Hit("Truncate");
         return m_inner.Truncate(h, s);
     }
-    std::error_code CopyOwnership(FileHandle h, const FileInfo &l) override
+    std::error_code CopyOwnership(FileHandle h, FileHandle f, const FileInfo &l) override
     {
         Hit("CopyOwnership");
-        return m_inner.CopyOwnership(h, l);
+        return m_inner.CopyOwnership(h, f, l);
     }
     std::error_code Rename(const std::filesystem::path &f, const std::filesystem::path &t) override
     {

@@ -5,8 +5,8 @@
 // operation on every call fails (a disk that went away or filled up), for every n of each
 // write path. The outcome must be what the component reports: the old file byte for byte when
 // it says nothing changed, the new tags when it says it wrote them, and when even putting the
-// old bytes back failed, a readable file with the media intact. What CReelcapctrl shows afterwards
-// is what the disk holds, never a remembered value.
+// old bytes back failed, a sound file with the media intact and every tag old or new. What
+// CReelcapctrl shows afterwards is what the disk holds, never a remembered value.
 #include "tagstore/avi_reader.h"
 #include "tagstore/avi_writer.h"
 #include "tagstore/reelcap_ctrl.h"
@@ -46,6 +46,14 @@ public:
         (void)Dead();
         m_inner.Close(h);
     }
+    std::error_code Lock(FileHandle h, LockKind k) override
+    {
+        return Dead() ? Fault() : m_inner.Lock(h, k);
+    }
+    std::error_code TryLock(FileHandle h, LockKind k) override
+    {
+        return Dead() ? Fault() : m_inner.TryLock(h, k);
+    }
     std::error_code Stat(FileHandle h, FileInfo &i) override
     {
         return Dead() ? Fault() : m_inner.Stat(h, i);
@@ -62,7 +70,9 @@ public:
     std::error_code WriteAt(FileHandle h, std::uint64_t o, const void *b, std::size_t n) override
     {
         if (Dead()) {
-            (void)m_inner.WriteAt(h, o, b, n / 2);
+            // Torn in half, unless it lies inside one sector: that lands whole or not at all.
+            if (n > 0 && o / 512 != (o + n - 1) / 512)
+                (void)m_inner.WriteAt(h, o, b, n / 2);
             return Fault();
         }
         return m_inner.WriteAt(h, o, b, n);
@@ -72,9 +82,9 @@ public:
     {
         return Dead() ? Fault() : m_inner.Truncate(h, s);
     }
-    std::error_code CopyOwnership(FileHandle h, const FileInfo &l) override
+    std::error_code CopyOwnership(FileHandle h, FileHandle f, const FileInfo &l) override
     {
-        return Dead() ? Fault() : m_inner.CopyOwnership(h, l);
+        return Dead() ? Fault() : m_inner.CopyOwnership(h, f, l);
     }
     std::error_code Rename(const std::filesystem::path &f, const std::filesystem::path &t) override
     {
@@ -130,7 +140,7 @@ void PrintTo(const PathCase &c, std::ostream *os)
 }
 
 const PathCase kPaths[] = {
-    {"InPlace", Recipe({{"INAM", "old\0"s}, {"ISFT", "x\0"s}}, 64, InfoPlace::AfterHdrl),
+    {"InPlace", Recipe({{"INAM", "old\0"s}, {"ISFT", "x\0"s}}, 128, InfoPlace::AfterHdrl),
      TagStatus::WrittenInPlace},
     {"NewListInFreeSpace", Recipe({}, 300, InfoPlace::None), TagStatus::WrittenInPlace},
     {"ListAtTheEndMovesForward", Recipe({{"INAM", "h\0"s}}, 200, InfoPlace::AfterIdx1),
@@ -162,7 +172,9 @@ TEST_P(DyingDiskTest, OutcomeIsWhatWasReported)
     }
     const std::uint64_t operations = ops.Count();
 
-    int old = 0, renewed = 0, tagsLost = 0, leftovers = 0;
+    int old = 0, renewed = 0, partly = 0, leftovers = 0;
+    test::WriteFileBytes(path, before);
+    const TagSet oldTags = ReadAviTags(SystemFileOps(), path).tags;
     for (std::uint64_t n = 1; n <= operations; ++n) {
         SCOPED_TRACE("every operation fails from number " + std::to_string(n) + " on");
         test::WriteFileBytes(path, before);
@@ -181,11 +193,14 @@ TEST_P(DyingDiskTest, OutcomeIsWhatWasReported)
             ++renewed;
             EXPECT_TRUE(FileWasChanged(status));
             EXPECT_EQ(read.tags[Field::Title], tags[0]);
-        } else if (status == TagStatus::WriteFailedTagsLost) {
-            // Every write of the restore was torn as well: the structure around the list is
-            // sound and the media untouched, the list itself may be part old, part new.
-            ++tagsLost;
-            EXPECT_TRUE(Succeeded(read.status)) << read.detail;
+        } else if (status == TagStatus::WriteFailedPartly) {
+            // Undoing failed as well: the file is sound and every tag old or new.
+            ++partly;
+            EXPECT_EQ(read.status, TagStatus::Read) << read.detail;
+            EXPECT_TRUE(read.tags[Field::Title] == tags[0] ||
+                        read.tags[Field::Title] == oldTags[Field::Title]);
+            EXPECT_TRUE(read.tags[Field::Author] == tags[1] ||
+                        read.tags[Field::Author] == oldTags[Field::Author]);
         } else {
             ++old;
             EXPECT_FALSE(FileWasChanged(status)) << DescribeStatus(status);
@@ -203,7 +218,7 @@ TEST_P(DyingDiskTest, OutcomeIsWhatWasReported)
         }
     }
     std::cout << GetParam().name << ": " << operations << " fault points; old file " << old
-              << ", new tags " << renewed << ", tags lost, media intact " << tagsLost
+              << ", new tags " << renewed << ", partly undone, every tag old or new " << partly
               << ", temporary files left " << leftovers << "\n";
 }
 

@@ -1,0 +1,181 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 Bluefern
+//
+// A batch of quillmark-cli set meeting the world: files changed or replaced by another
+// process after the batch started, and stop signals in the middle of a batch.
+#include "tests/cli/cli_fixture.h"
+
+#include <QStandardPaths>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include <csignal>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace qm::cli::test {
+namespace {
+
+/// True once some process waits in /proc/locks for a lock on the file with inode `inode`.
+bool SomeoneWaitsForLock(ino_t inode)
+{
+    std::ifstream locks("/proc/locks");
+    const std::string suffix = ":" + std::to_string(inode) + " ";
+    for (std::string line; std::getline(locks, line);) {
+        if (line.find("->") != std::string::npos && (line + " ").find(suffix) != std::string::npos)
+            return true;
+    }
+    return false;
+}
+
+TEST_F(CliTest, FilesChangedOrReplacedBeforeTheirTurnAreNamedAndNotWritten)
+{
+    for (const char *name : {"a.avi", "b.avi", "c.avi"}) {
+        ASSERT_TRUE(QFile::copy(Path(kTagged), Path(QString::fromUtf8(name))));
+    }
+    // Holding a shared lock on a.avi lets the batch read every file, then makes it wait at
+    // its first write: the moment to change the others behind its back.
+    const std::string first = Path(QStringLiteral("a.avi")).toStdString();
+    // Not inherited by the tool: a lock belongs to the open file, shared by every copy.
+    const int held = ::open(first.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_SH), 0);
+    struct stat st
+    {};
+    ASSERT_EQ(::fstat(held, &st), 0);
+
+    QProcess batch;
+    batch.setWorkingDirectory(m_dir.path());
+    batch.start(kCli, L({"set", "--title", "{N} (edited)", "a.avi", "b.avi", "c.avi"}));
+    ASSERT_TRUE(batch.waitForStarted());
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!SomeoneWaitsForLock(st.st_ino) && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ASSERT_TRUE(SomeoneWaitsForLock(st.st_ino));
+
+    // A second process edits b.avi; c.avi is replaced by another video.
+    const RunResult other = Cli(L({"set", "--title", "changed elsewhere", "b.avi"}));
+    ASSERT_EQ(other.exitCode, 0) << ::testing::PrintToString(other);
+    std::filesystem::rename(Path(kBraces).toStdString(),
+                            Path(QStringLiteral("c.avi")).toStdString());
+    ::close(held);
+
+    ASSERT_TRUE(batch.waitForFinished(120'000));
+    const QString err = QString::fromUtf8(batch.readAllStandardError());
+    EXPECT_EQ(batch.exitCode(), 1) << err.toStdString();
+    const QString changed = QStringLiteral("was changed by another program after its tags");
+    EXPECT_TRUE(err.contains(QStringLiteral("quillmark-cli: b.avi: The file ") + changed))
+        << err.toStdString();
+    EXPECT_TRUE(err.contains(QStringLiteral("quillmark-cli: c.avi: The file ") + changed))
+        << err.toStdString();
+    EXPECT_TRUE(err.endsWith(QStringLiteral("1 file written, 2 failed.\n"))) << err.toStdString();
+
+    const QJsonArray files = ParseJson(Cli(L({"show", "--json", "a.avi", "b.avi", "c.avi"})));
+    ASSERT_EQ(files.size(), 3);
+    EXPECT_EQ(Tag(files[0].toObject(), "title"), QStringLiteral("the long road (edited)"));
+    EXPECT_EQ(Tag(files[1].toObject(), "title"), QStringLiteral("changed elsewhere"));
+    EXPECT_EQ(Tag(files[2].toObject(), "title"), QString());
+    EXPECT_EQ(ProbeTags(QStringLiteral("b.avi")).value(QLatin1StringView("title")).toString(),
+              QStringLiteral("changed elsewhere"));
+}
+
+TEST_F(CliTest, WritingTheSameTagsAgainIsUnchangedNotWritten)
+{
+    const QStringList set = L({"set", "--title", "same", "tagged.avi"});
+    EXPECT_EQ(Cli(set).err, QStringLiteral("1 file written.\n"));
+    const RunResult again = Cli(set);
+    EXPECT_EQ(again.exitCode, 0);
+    EXPECT_EQ(again.err, QStringLiteral("0 files written, 1 unchanged.\n"));
+}
+
+TEST_F(CliTest, TemplatesThatWouldPassTheSizeLimitAreRefusedPerFile)
+{
+    // Sixty copies of the old comment each time: 9, 540, 32400, about 2 million characters,
+    // then past what a tag list holds, which is refused before anything is expanded.
+    const QString sixty = QStringLiteral("{N}").repeated(60);
+    for (int round = 0; round < 6; ++round) {
+        const QByteArray before = Bytes(kTagged);
+        const RunResult run =
+            Cli({QStringLiteral("set"), QStringLiteral("--comment"), sixty, kTagged, kBraces});
+        if (run.exitCode == 1) {
+            EXPECT_EQ(round, 3);
+            EXPECT_TRUE(run.err.contains(QStringLiteral("tagged.avi: The template of Comment "
+                                                        "could make a value longer than a tag "
+                                                        "can hold (16 MiB)")))
+                << run.err.toStdString();
+            // The other file has no comment: sixty times nothing changes nothing.
+            EXPECT_TRUE(
+                run.err.endsWith(QStringLiteral("0 files written, 1 unchanged, 1 failed.\n")))
+                << run.err.toStdString();
+            EXPECT_EQ(Bytes(kTagged), before);
+            return;
+        }
+        ASSERT_EQ(run.exitCode, 0) << run.err.left(300).toStdString();
+    }
+    ADD_FAILURE() << "never refused";
+}
+
+struct StopCase
+{
+    int signal;
+    const char *name;
+};
+
+void PrintTo(const StopCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class CliStopTest : public CliTest, public ::testing::WithParamInterface<StopCase>
+{};
+
+// strace sends the signal at the tenth flush: in the first step of the fourth file's write
+// (three flushed steps each). That file is finished, no other is started.
+TEST_P(CliStopTest, StopSignalFinishesTheFileInHandAndSaysWhatWasWritten)
+{
+    const QString strace = QStandardPaths::findExecutable(QStringLiteral("strace"));
+    if (strace.isEmpty() ||
+        RunProgram(strace, L({"-o", "/dev/null", "true"}), m_dir.path()).exitCode != 0) {
+        GTEST_SKIP() << "strace is missing or may not trace here";
+    }
+    QStringList files;
+    for (int i = 1; i <= 12; ++i) {
+        files.append(QStringLiteral("f%1.avi").arg(i, 2, 10, QLatin1Char('0')));
+        ASSERT_TRUE(QFile::copy(Path(kTagged), Path(files.last())));
+    }
+    const QString inject =
+        QStringLiteral("inject=fsync:signal=%1:when=10").arg(QLatin1StringView(GetParam().name));
+    const RunResult run =
+        RunProgram(strace,
+                   L({"-qq", "-o", "/dev/null", "-e", "trace=fsync", "-e"}) +
+                       QStringList{inject, kCli} + L({"set", "--title", "new {C}"}) + files,
+                   m_dir.path());
+    EXPECT_EQ(run.exitCode, 128 + GetParam().signal) << ::testing::PrintToString(run);
+    EXPECT_TRUE(run.err.endsWith(QStringLiteral("4 files written, 8 not written: stopped by %1.\n")
+                                     .arg(QLatin1StringView(GetParam().name))))
+        << run.err.toStdString();
+
+    const QJsonArray shown =
+        ParseJson(Cli(QStringList{QStringLiteral("show"), QStringLiteral("--json")} + files));
+    ASSERT_EQ(shown.size(), 12);
+    for (int i = 0; i < 12; ++i) {
+        EXPECT_EQ(Tag(shown[i].toObject(), "title"),
+                  i < 4 ? QStringLiteral("new %1").arg(i + 1) : QStringLiteral("the long road"))
+            << "file " << i + 1;
+        EXPECT_EQ(Tag(shown[i].toObject(), "author"), QStringLiteral("Ann"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, CliStopTest,
+                         ::testing::Values(StopCase{SIGINT, "SIGINT"}, StopCase{SIGTERM, "SIGTERM"},
+                                           StopCase{SIGHUP, "SIGHUP"}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace qm::cli::test
