@@ -11,7 +11,8 @@ for group in "${@:-build}"; do
     case "$group" in
         build) ;;
         test) packages+=(ffmpeg gstreamer1.0-tools gstreamer1.0-plugins-base
-                         gstreamer1.0-plugins-good libbenchmark-dev clang clang-format) ;;
+                         gstreamer1.0-plugins-good libbenchmark-dev clang clang-format
+                         desktop-file-utils appstream dpkg-dev man-db bash-completion) ;;
         run) packages+=(qt6-qpa-plugins fonts-dejavu-core) ;;
         windows) packages+=(g++-mingw-w64-x86-64-posix wine64) ;;
         *) echo "unknown group: $group" >&2; exit 2 ;;

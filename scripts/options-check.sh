@@ -25,7 +25,7 @@ for tests in ON OFF; do
     for bench in ON OFF; do
         for fuzz in ON OFF; do
             name="tests-$tests-bench-$bench-fuzz-$fuzz"
-            args=(-DQM_TESTS=$tests -DQM_BENCH=$bench -DQM_FUZZ=$fuzz "$@")
+            args=("-DQM_TESTS=$tests" "-DQM_BENCH=$bench" "-DQM_FUZZ=$fuzz" "$@")
             if [ $fuzz = ON ]; then
                 args+=(-DCMAKE_CXX_COMPILER=clang++ -DQM_SANITIZE=ON)
             fi

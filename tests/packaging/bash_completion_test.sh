@@ -9,8 +9,10 @@
 # in an interactive shell; without it, from the script's own fallback.
 set -uo pipefail
 if [ -n "${2:-}" ]; then
+    # shellcheck source=/dev/null
     source "$2"
 fi
+# shellcheck source=/dev/null
 source "$1"
 
 folder="$(mktemp -d)"
