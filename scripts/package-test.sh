@@ -50,7 +50,8 @@ for file in bin/quillmark bin/quillmark-cli \
     share/applications/$app_id.desktop share/metainfo/$app_id.metainfo.xml \
     share/icons/hicolor/scalable/apps/$app_id.svg share/icons/hicolor/48x48/apps/$app_id.png \
     share/man/man1/quillmark.1.gz share/man/man1/quillmark-cli.1.gz \
-    share/bash-completion/completions/quillmark-cli; do
+    share/bash-completion/completions/quillmark-cli share/zsh/vendor-completions/_quillmark-cli \
+    share/fish/vendor_completions.d/quillmark-cli.fish; do
     [ -f "$usr/$file" ] || fail "cmake --install did not install $file"
 done
 version="$("$usr/bin/quillmark-cli" --version | head -n 1)"

@@ -1,9 +1,9 @@
 # SPDX-License-Identifier: MIT
 # SPDX-FileCopyrightText: 2026 Bluefern
 
-# Every option that "quillmark-cli --help" prints is in the manual page and in the bash
-# completion, and neither of them offers an option the help does not know, so the three cannot
-# drift apart. Run with -DCLI=<tool> -DMAN_PAGE=<page source> -DCOMPLETION=<bash script>.
+# Every option that "quillmark-cli --help" prints is in the manual page and in each shell
+# completion, and none of them offers an option the help does not know, so they cannot drift
+# apart. Run with -DCLI=<tool> -DMAN_PAGE=<page source> -DCOMPLETIONS=<script;script...>.
 
 execute_process(COMMAND ${CLI} --help
     OUTPUT_VARIABLE help RESULT_VARIABLE status)
@@ -28,15 +28,26 @@ endif()
 file(READ ${MAN_PAGE} page)
 # roff writes a hyphen as \-.
 string(REPLACE "\\-" "-" page "${page}")
-file(READ ${COMPLETION} completion)
+set(documents "manual page")
+set(texts_0 "${page}")
+foreach(script IN LISTS COMPLETIONS)
+    file(READ ${script} text)
+    get_filename_component(name ${script} NAME)
+    if(name MATCHES "[.]fish$")
+        # fish names a long option as "-l name" in its complete commands.
+        string(REGEX MATCHALL "\ncomplete [^\n]*" text "${text}")
+        string(REGEX REPLACE " -l ([a-z])" " --\\1" text "${text}")
+    endif()
+    list(LENGTH documents index)
+    list(APPEND documents "completion ${name}")
+    set(texts_${index} "${text}")
+endforeach()
 
 set(faults "")
-foreach(document IN ITEMS "manual page" "bash completion")
-    if(document STREQUAL "manual page")
-        qm_long_options(listed "${page}")
-    else()
-        qm_long_options(listed "${completion}")
-    endif()
+set(index 0)
+foreach(document IN LISTS documents)
+    qm_long_options(listed "${texts_${index}}")
+    math(EXPR index "${index} + 1")
     set(missing ${from_help})
     list(REMOVE_ITEM missing ${listed})
     set(extra ${listed})
