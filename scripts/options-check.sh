@@ -30,14 +30,15 @@ for tests in ON OFF; do
                 args+=(-DCMAKE_CXX_COMPILER=clang++ -DQM_SANITIZE=ON)
             fi
             echo "== $name"
-            if ! cmake -S . -B "$scratch/$name" -G Ninja "${args[@]}" >"$scratch/$name.log" 2>&1; then
-                cat "$scratch/$name.log"
+            log="$scratch/$name.log"
+            if ! cmake -S . -B "$scratch/$name" -G Ninja "${args[@]}" >"$log" 2>&1; then
+                cat "$log"
                 failed+=("$name (configure)")
                 continue
             fi
             if [ $build = 1 ] &&
-                ! cmake --build "$scratch/$name" -j "$(nproc)" >>"$scratch/$name.log" 2>&1; then
-                tail -n 40 "$scratch/$name.log"
+                ! cmake --build "$scratch/$name" -j "$(nproc)" >>"$log" 2>&1; then
+                tail -n 40 "$log"
                 failed+=("$name (build)")
             fi
             rm -rf "${scratch:?}/$name"
