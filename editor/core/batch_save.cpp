@@ -10,8 +10,9 @@
 
 namespace qm::editor {
 
-QList<SaveFailure> SaveTags(const QList<SaveRow> &rows, CReelcapctrl &tagCtrl,
-                            ProgressSink &progress)
+QList<SaveFailure>
+SaveTags(const QList<SaveRow> &rows, CReelcapctrl &tagCtrl, ProgressSink &progress,
+         const std::function<void(const QString &, const qm::tagstore::TagStamp &)> &onWritten)
 {
     using qm::tagstore::Field;
     QList<SaveFailure> failures;
@@ -27,7 +28,10 @@ QList<SaveFailure> SaveTags(const QList<SaveRow> &rows, CReelcapctrl &tagCtrl,
                                                          t[Field::Copyright], t[Field::Category],
                                                          t[Field::Genre], t[Field::Comment], false);
         if (!written) {
-            failures.append(SaveFailure{row.path, QString::fromStdString(tagCtrl.LastError())});
+            failures.append(SaveFailure{row.path, QString::fromStdString(tagCtrl.LastError()),
+                                        tagCtrl.LastStatus()});
+        } else if (onWritten && tagCtrl.WrittenStamp()) {
+            onWritten(row.path, *tagCtrl.WrittenStamp());
         }
         progress.SetPosition(static_cast<int>(i));
     }

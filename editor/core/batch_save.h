@@ -4,10 +4,12 @@
 
 #include "tagstore/tag_set.h"
 #include "tagstore/tag_stamp.h"
+#include "tagstore/tag_status.h"
 
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 class CReelcapctrl;
@@ -31,6 +33,8 @@ struct SaveFailure
 {
     QString path;
     QString reason;
+    /// ChangedSinceRead: the values came from tags the file no longer holds.
+    qm::tagstore::TagStatus status = qm::tagstore::TagStatus::WriteFailed;
 
     bool operator==(const SaveFailure &) const = default;
 };
@@ -40,7 +44,10 @@ struct SaveFailure
 /// "Saving tags...\r\n" + bare name before each row, position = the row's index after it. A
 /// file that cannot be written, or that changed since its stamp was taken, does not stop the
 /// batch. Returns the files not written, in row order.
-QList<SaveFailure> SaveTags(const QList<SaveRow> &rows, CReelcapctrl &tagCtrl,
-                            ProgressSink &progress);
+/// `onWritten`, when given, receives each written row's path and the stamp of the file as the
+/// write left it, so that pressing "Start!" again finds those files unchanged by others.
+QList<SaveFailure> SaveTags(
+    const QList<SaveRow> &rows, CReelcapctrl &tagCtrl, ProgressSink &progress,
+    const std::function<void(const QString &, const qm::tagstore::TagStamp &)> &onWritten = {});
 
 } // namespace qm::editor

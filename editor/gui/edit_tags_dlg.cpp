@@ -474,12 +474,23 @@ void CEditTagsDlg::OnOK()
         CProgressWnd progress(this);
         progress.Create();
         const QList<SaveFailure> failures =
-            SaveTags(m_previewModel.SaveRows(), m_services.tagCtrl, progress);
+            SaveTags(m_previewModel.SaveRows(), m_services.tagCtrl, progress,
+                     [this](const QString &path, const qm::tagstore::TagStamp &stamp) {
+                         m_previewModel.ReplaceStamp(path, stamp);
+                     });
         if (!failures.isEmpty()) {
             progress.hide();
             QApplication::restoreOverrideCursor();
             ShowMessage(FailureText(failures, m_previewModel.rowCount()));
             QApplication::setOverrideCursor(Qt::WaitCursor);
+            // Values worked out from tags a file no longer has are worked out again from
+            // what it holds now, for the user to see before pressing "Start!" again.
+            for (const SaveFailure &failure : failures) {
+                if (failure.status == qm::tagstore::TagStatus::ChangedSinceRead) {
+                    m_previewModel.ForgetStamp(failure.path);
+                    PostRefresh(0);
+                }
+            }
             return;
         }
         SaveHistory();

@@ -99,11 +99,15 @@ TEST(BatchSave, FilesChangedSinceThePreviewReadAreNamedNotWritten)
     std::filesystem::rename(folder / "new.avi", folder / "replaced.avi");
 
     RecordingProgress progress;
-    const QList<SaveFailure> failures = SaveTags(model.SaveRows(), tagCtrl, progress);
+    const auto keepStamp = [&model](const QString &path, const qm::tagstore::TagStamp &stamp) {
+        model.ReplaceStamp(path, stamp);
+    };
+    const QList<SaveFailure> failures = SaveTags(model.SaveRows(), tagCtrl, progress, keepStamp);
     ASSERT_EQ(failures.size(), 2);
     EXPECT_EQ(failures[0].path, Q(folder / "edited.avi"));
     EXPECT_EQ(failures[1].path, Q(folder / "replaced.avi"));
     EXPECT_TRUE(failures[0].reason.contains(QStringLiteral("changed by another program")));
+    EXPECT_EQ(failures[1].status, qm::tagstore::TagStatus::ChangedSinceRead);
     CReelcapctrl fresh;
     fresh.FileName(folder / "edited.avi");
     EXPECT_EQ(fresh.GetTitle(), u"edited elsewhere");
@@ -111,4 +115,17 @@ TEST(BatchSave, FilesChangedSinceThePreviewReadAreNamedNotWritten)
     EXPECT_EQ(fresh.GetTitle(), u"another video");
     fresh.FileName(folder / "same.avi");
     EXPECT_EQ(fresh.GetTitle(), u"old, 3");
+
+    // Worked out again from what the file holds now, the row is written.
+    model.ForgetStamp(failures[0].path);
+    EXPECT_EQ(ReadOldValuesOnce(tagCtrl, &model)(failures[0].path, 0),
+              QStringLiteral("edited elsewhere"));
+    model.SetColumn(1, {QStringLiteral("edited elsewhere, 1"), QStringLiteral("old, 2"),
+                        QStringLiteral("old, 3")});
+    // Our own write of same.avi is no change by another program: it is simply unchanged.
+    const QList<SaveFailure> again = SaveTags(model.SaveRows(), tagCtrl, progress, keepStamp);
+    ASSERT_EQ(again.size(), 1);
+    EXPECT_EQ(again[0].path, Q(folder / "replaced.avi"));
+    fresh.FileName(folder / "edited.avi");
+    EXPECT_EQ(fresh.GetTitle(), u"edited elsewhere, 1");
 }
