@@ -3,7 +3,7 @@
 # SPDX-FileCopyrightText: 2026 Bluefern
 #
 # Installs from Debian's archive what building, running and testing Quillmark need.
-# Usage: scripts/install-deps.sh [build|test|run|windows]...   (default: build)
+# Usage: scripts/install-deps.sh [build|test|run|package|windows]...   (default: build)
 set -euo pipefail
 
 packages=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev qt6-base-dev)
@@ -12,8 +12,10 @@ for group in "${@:-build}"; do
         build) ;;
         test) packages+=(ffmpeg gstreamer1.0-tools gstreamer1.0-plugins-base
                          gstreamer1.0-plugins-good libbenchmark-dev clang clang-format
-                         strace acl) ;;
+                         strace acl desktop-file-utils appstream dpkg-dev man-db
+                         bash-completion) ;;
         run) packages+=(qt6-qpa-plugins fonts-dejavu-core) ;;
+        package) packages+=(dpkg-dev) ;;
         windows) packages+=(g++-mingw-w64-x86-64-posix wine64) ;;
         *) echo "unknown group: $group" >&2; exit 2 ;;
     esac

@@ -4,7 +4,9 @@
 #
 # Installs what is needed, builds Quillmark twice (plain, and with AddressSanitizer and
 # UndefinedBehaviorSanitizer) and runs every test of both builds headless; then runs every
-# fuzz target briefly (clang build), and the tag store's tests as Windows programs under wine.
+# fuzz target briefly (clang build), and the tag store's tests as Windows programs under wine;
+# then installs the plain build and its .deb and checks them, and configures every
+# combination of the build options.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -38,3 +40,10 @@ done
 
 # The tag store and its tests cross-built for Windows (mingw-w64) and run under wine.
 scripts/windows-test.sh
+
+# Install into a DESTDIR, validate the desktop files, render the manual pages, install and
+# remove the .deb (about 40 s; reuses the plain build).
+scripts/package-test.sh build-test
+
+# Every combination of QM_TESTS, QM_BENCH and QM_FUZZ configures (about 20 s).
+scripts/options-check.sh

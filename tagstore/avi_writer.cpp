@@ -280,7 +280,9 @@ public:
                 ec == std::errc::no_space_on_device ? TagStatus::NoSpace : TagStatus::WriteFailed;
             return Outcome(Restore() ? failed : TagStatus::WriteFailedPartly);
         }
-        return Outcome(TagStatus::WrittenInPlace);
+        WriteResult result = Outcome(TagStatus::WrittenInPlace);
+        result.stamp = m_stamp;
+        return result;
     }
 
 private:
@@ -301,6 +303,7 @@ private:
         InfoContents contents;
         if (ec || ReadInfoContents(m_ops, m_file, map, options.fallbackCodePage, contents))
             return false;
+        m_stamp = StampOf(info, contents);
         return contents.tags == m_plan.expected && !contents.damaged &&
                contents.lists.size() == (m_plan.writeList ? 1U : 0U);
     }
@@ -334,6 +337,7 @@ private:
     bool m_filled = false;
     bool m_shown = false;
     std::size_t m_hidden = 0;
+    TagStamp m_stamp;
 };
 
 /// One change to make while copying: add `shift` to an offset field, or set 4 bytes.
@@ -501,7 +505,9 @@ public:
         m_renamed = true;
         // The new file is in place; a failed folder flush only weakens durability.
         (void)m_ops.FlushFolder(folder);
-        return Outcome(TagStatus::Rewritten);
+        WriteResult result = Outcome(TagStatus::Rewritten);
+        result.stamp = m_stamp;
+        return result;
     }
 
 private:
@@ -581,6 +587,8 @@ private:
             contents.damaged || contents.tags != m_plan.expected)
             return false;
         const IndexScan after = ScanIndexes(m_ops, m_temp.Get(), map, m_plan.regionStart, ec);
+        // Nothing writes to the new file after this: what it is now is what is put in place.
+        m_stamp = StampOf(info, contents);
         return !ec && after.problem.empty() && after.entries == before.entries;
     }
 
@@ -595,6 +603,7 @@ private:
     std::filesystem::path m_tempPath;
     std::uint64_t m_shift = 0;
     bool m_renamed = false;
+    TagStamp m_stamp;
 };
 
 } // namespace
@@ -645,8 +654,11 @@ WriteResult UpdateAviTags(FileOps &ops, const std::filesystem::path &path, const
         return Outcome(TagStatus::Declined, reason);
 
     const Plan plan = MakePlan(map, contents, *tags);
-    if (plan.kind == Plan::Kind::Nothing)
-        return Outcome(TagStatus::NothingToChange);
+    if (plan.kind == Plan::Kind::Nothing) {
+        WriteResult result = Outcome(TagStatus::NothingToChange);
+        result.stamp = StampOf(info, contents);
+        return result;
+    }
     if (plan.kind == Plan::Kind::Refuse)
         return Outcome(plan.refusal, plan.detail);
 

@@ -36,6 +36,7 @@ struct WriteResult
 {
     TagStatus status = TagStatus::WriteFailed;
     std::string detail; ///< plain-language reason (UTF-8); empty after success
+    TagStamp stamp;     ///< after success: the file as this write left it
 };
 
 /// Works out the new tags of a file from its current ones while the file is locked; returns

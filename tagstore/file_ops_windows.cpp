@@ -233,12 +233,30 @@ public:
                            const std::filesystem::path &to) override
     {
         // ReplaceFileW keeps what the replaced file carried beside its bytes: attributes,
-        // ACLs, owner and creation time. When there is no file to replace, a plain move.
-        if (::ReplaceFileW(to.c_str(), from.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS,
-                           nullptr, nullptr))
+        // ACLs, owner and creation time. It is given a backup name: without one, a replace
+        // that fails half way may leave the original under no name at all.
+        std::filesystem::path backup = to.parent_path();
+        backup /= L".";
+        backup += to.filename();
+        backup += L".qmold";
+        (void)::DeleteFileW(backup.c_str());
+        if (::ReplaceFileW(to.c_str(), from.c_str(), backup.c_str(),
+                           REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)) {
+            (void)::DeleteFileW(backup.c_str());
             return {};
-        if (::GetLastError() != ERROR_FILE_NOT_FOUND)
-            return LastError();
+        }
+        const DWORD failure = ::GetLastError();
+        const std::error_code ec = LastError();
+        if (failure == ERROR_UNABLE_TO_MOVE_REPLACEMENT_2) {
+            // The original was moved to the backup name and the new file could not take its
+            // place: the original goes back.
+            (void)::MoveFileExW(backup.c_str(), to.c_str(),
+                                MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+            return ec;
+        }
+        if (failure != ERROR_FILE_NOT_FOUND)
+            return ec;
+        // No file to replace: a plain move.
         return ::MoveFileExW(from.c_str(), to.c_str(),
                              MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
                    ? std::error_code{}

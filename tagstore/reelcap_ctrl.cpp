@@ -158,6 +158,8 @@ bool CReelcapctrl::Write(const qm::tagstore::TagUpdate &update,
     m_checked = false;
     m_lastStatus = result.status;
     m_lastError = result.detail;
+    m_writtenStamp =
+        qm::tagstore::Succeeded(result.status) ? std::optional(result.stamp) : std::nullopt;
     return qm::tagstore::Succeeded(result.status);
 }
 

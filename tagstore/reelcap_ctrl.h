@@ -72,6 +72,10 @@ public:
     bool UpdateTags(const qm::tagstore::TagUpdate &update,
                     const std::optional<qm::tagstore::TagStamp> &stamp = std::nullopt);
 
+    /// The stamp of the selected file as the last successful write left it (or found it,
+    /// when there was nothing to change); nothing after a failed write.
+    const std::optional<qm::tagstore::TagStamp> &WrittenStamp() const { return m_writtenStamp; }
+
     /// Plain-language reason (UTF-8) for the last failed read or write; empty after success.
     const std::string &LastError() const { return m_lastError; }
     /// Outcome of the last read or write; says whether the file was changed.
@@ -108,4 +112,5 @@ private:
     bool m_checked = false; ///< the selected file was stat'ed since FileName()
     std::map<std::filesystem::path, CacheEntry> m_cache;
     qm::tagstore::TagSet m_empty;
+    std::optional<qm::tagstore::TagStamp> m_writtenStamp;
 };

@@ -101,10 +101,10 @@ BatchItem PlanItem(CReelcapctrl &tagCtrl, const QString &path, int position,
 std::optional<BatchResult> CheckItem(const BatchItem &item)
 {
     if (!item.refusal.isEmpty()) {
-        return BatchResult{item.path, BatchOutcome::Refused, item.refusal};
+        return BatchResult{item.path, BatchOutcome::Refused, item.refusal, {}};
     }
     if (item.dependsOnOld && !item.readError.isEmpty()) {
-        return BatchResult{item.path, BatchOutcome::Refused, item.readError};
+        return BatchResult{item.path, BatchOutcome::Refused, item.readError, {}};
     }
     return std::nullopt;
 }
@@ -134,8 +134,9 @@ QList<BatchResult> ApplyBatch(const QList<BatchItem> &items, CReelcapctrl &tagCt
             const BatchOutcome outcome = OutcomeOf(written, tagCtrl.LastStatus());
             const bool done =
                 outcome == BatchOutcome::Written || outcome == BatchOutcome::Unchanged;
-            results.append(
-                BatchResult{item.path, outcome, done ? QString() : LastErrorText(tagCtrl)});
+            results.append(BatchResult{item.path, outcome,
+                                       done ? QString() : LastErrorText(tagCtrl),
+                                       done ? tagCtrl.WrittenStamp() : std::nullopt});
             if (remake && --turnsLeft[item.path] > 0) {
                 if (const std::optional<qm::tagstore::TagStamp> stamp = tagCtrl.GetStamp()) {
                     leftByBatch.insert(item.path, *stamp);

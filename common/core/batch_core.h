@@ -74,6 +74,9 @@ struct BatchResult
     BatchOutcome outcome = BatchOutcome::Written;
     /// Why the file was not written; empty for Written and Unchanged.
     QString reason;
+    /// Written and Unchanged: the stamp of the file as the write left (or found) it, so that
+    /// a later batch finds our own write no change by another program.
+    std::optional<qm::tagstore::TagStamp> stamp;
 
     bool operator==(const BatchResult &) const = default;
 };

@@ -51,6 +51,14 @@ public:
     /// Later reads do not replace it. Nothing (a failed read) is kept as a stamp that no
     /// file matches.
     void NoteStamp(const QString &path, const std::optional<qm::tagstore::TagStamp> &stamp);
+    /// Forgets the stamp of `path`, so that the next read of it is noted (after its values
+    /// were found stale and are worked out again).
+    void ForgetStamp(const QString &path) { m_stamps.remove(path); }
+    /// Takes `stamp` (of the file as a save left it) in place of the stamp of `path`.
+    void ReplaceStamp(const QString &path, const qm::tagstore::TagStamp &stamp)
+    {
+        m_stamps.insert(path, stamp);
+    }
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;

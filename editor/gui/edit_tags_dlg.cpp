@@ -476,15 +476,29 @@ void CEditTagsDlg::OnOK()
         // Painting after every file took twice as long as writing small files.
         qm::common::ThrottledProgress shown(progress);
         const QList<qm::common::BatchItem> items = m_previewModel.BatchItems();
+        const QList<qm::common::BatchResult> results =
+            qm::common::ApplyBatch(items, m_services.tagCtrl, shown);
+        // Our own writes are no change by another program when "Start!" is pressed again.
+        for (const qm::common::BatchResult &result : results) {
+            if (result.stamp) {
+                m_previewModel.ReplaceStamp(result.path, *result.stamp);
+            }
+        }
         const QList<qm::common::BatchResult> failures =
-            qm::common::SummarizeBatch(qm::common::ApplyBatch(items, m_services.tagCtrl, shown),
-                                       items.size())
-                .problems;
+            qm::common::SummarizeBatch(results, items.size()).problems;
         if (!failures.isEmpty()) {
             progress.hide();
             QApplication::restoreOverrideCursor();
             ShowMessage(FailureText(failures, m_previewModel.rowCount()));
             QApplication::setOverrideCursor(Qt::WaitCursor);
+            // Values worked out from tags a file no longer has are worked out again from
+            // what it holds now, for the user to see before pressing "Start!" again.
+            for (const qm::common::BatchResult &failure : failures) {
+                if (failure.outcome == qm::common::BatchOutcome::ChangedSinceRead) {
+                    m_previewModel.ForgetStamp(failure.path);
+                    PostRefresh(0);
+                }
+            }
             return;
         }
         SaveHistory();

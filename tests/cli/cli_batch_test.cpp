@@ -121,6 +121,25 @@ TEST_F(CliTest, TemplatesThatWouldPassTheSizeLimitAreRefusedPerFile)
     ADD_FAILURE() << "never refused";
 }
 
+TEST_F(CliTest, AFileSizeLimitIsARefusalNotTheEnd)
+{
+    // Under a limit below the size of the copy that makes room, the copy cannot be written:
+    // the file is named with the cause, left as it was, and the batch goes on.
+    const QByteArray before = Bytes(kTagged);
+    const QString limit = QString::number(before.size() / 1024);
+    const RunResult run = RunProgram(
+        QStringLiteral("/bin/sh"),
+        {QStringLiteral("-c"), QStringLiteral("ulimit -f %1; exec \"$0\" \"$@\"").arg(limit), kCli,
+         QStringLiteral("set"), QStringLiteral("--comment"), QString(3000, u'c'), kTagged, kBraces},
+        m_dir.path());
+    EXPECT_EQ(run.exitCode, 1) << ::testing::PrintToString(run);
+    EXPECT_TRUE(run.err.contains(QStringLiteral("tagged.avi: Making room for the tags would pass "
+                                                "the largest file size allowed here")))
+        << run.err.toStdString();
+    EXPECT_EQ(Bytes(kTagged), before);
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
+}
+
 struct StopCase
 {
     int signal;

@@ -82,7 +82,7 @@ TEST(BatchCore, PlanReadsEachFileWithItsStampAndRefusesWhatCannotBeRead)
     };
     const BatchItem declined = PlanItem(tagCtrl, Q(folder / "a.avi"), 2, refuse);
     EXPECT_EQ(CheckItem(declined),
-              (BatchResult{declined.path, BatchOutcome::Refused, QStringLiteral("too long")}));
+              (BatchResult{declined.path, BatchOutcome::Refused, QStringLiteral("too long"), {}}));
 }
 
 TEST(BatchCore, ApplyGivesEveryFileItsOutcomeInOrder)
@@ -109,7 +109,10 @@ TEST(BatchCore, ApplyGivesEveryFileItsOutcomeInOrder)
     RecordingProgress progress;
     const QList<BatchResult> results = ApplyBatch(items, tagCtrl, progress);
     ASSERT_EQ(results.size(), 4);
-    EXPECT_EQ(results[0], (BatchResult{items[0].path, BatchOutcome::Written, {}}));
+    EXPECT_EQ(results[0].path, items[0].path);
+    EXPECT_EQ(results[0].outcome, BatchOutcome::Written);
+    EXPECT_TRUE(results[0].reason.isEmpty());
+    EXPECT_TRUE(results[0].stamp.has_value()); // what our own write left
     EXPECT_EQ(results[1].outcome, BatchOutcome::Refused);
     EXPECT_EQ(results[2].outcome, BatchOutcome::Refused);
     EXPECT_FALSE(results[1].reason.isEmpty());

@@ -260,8 +260,18 @@ TEST(PreviewModel, FilesChangedSinceThePreviewReadAreNamedNotWritten)
     std::filesystem::rename(folder / "new.avi", folder / "replaced.avi");
 
     NoProgress progress;
-    const qm::common::BatchReport report = qm::common::SummarizeBatch(
-        qm::common::ApplyBatch(model.BatchItems(), tagCtrl, progress), model.rowCount());
+    // As the dialog does: the stamps our own writes leave replace those of the reads.
+    const auto save = [&] {
+        const QList<qm::common::BatchResult> results =
+            qm::common::ApplyBatch(model.BatchItems(), tagCtrl, progress);
+        for (const qm::common::BatchResult &result : results) {
+            if (result.stamp) {
+                model.ReplaceStamp(result.path, *result.stamp);
+            }
+        }
+        return qm::common::SummarizeBatch(results, model.rowCount());
+    };
+    const qm::common::BatchReport report = save();
     ASSERT_EQ(report.problems.size(), 2);
     EXPECT_EQ(report.problems[0].path, Q(folder / "edited.avi"));
     EXPECT_EQ(report.problems[1].path, Q(folder / "replaced.avi"));
@@ -274,4 +284,19 @@ TEST(PreviewModel, FilesChangedSinceThePreviewReadAreNamedNotWritten)
     EXPECT_EQ(fresh.GetTitle(), u"another video");
     fresh.FileName(folder / "same.avi");
     EXPECT_EQ(fresh.GetTitle(), u"old, 3");
+    EXPECT_EQ(report.problems[1].outcome, qm::common::BatchOutcome::ChangedSinceRead);
+
+    // Worked out again from what the file holds now, the row is written.
+    model.ForgetStamp(report.problems[0].path);
+    EXPECT_EQ(ReadOldValuesOnce(tagCtrl, &model)(report.problems[0].path, 0),
+              QStringLiteral("edited elsewhere"));
+    model.SetColumn(1, {QStringLiteral("edited elsewhere, 1"), QStringLiteral("old, 2"),
+                        QStringLiteral("old, 3")});
+    // Our own write of same.avi is no change by another program: it is simply unchanged.
+    const qm::common::BatchReport again = save();
+    ASSERT_EQ(again.problems.size(), 1);
+    EXPECT_EQ(again.problems[0].path, Q(folder / "replaced.avi"));
+    EXPECT_EQ(again.unchanged, 1);
+    fresh.FileName(folder / "edited.avi");
+    EXPECT_EQ(fresh.GetTitle(), u"edited elsewhere, 1");
 }

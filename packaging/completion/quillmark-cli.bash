@@ -1,0 +1,84 @@
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: 2026 Bluefern
+#
+# Bash completion for quillmark-cli: the commands, the options of each command, the values of
+# --case and --apply-to, and file names. Every option of "quillmark-cli --help" must appear
+# here: a test compares the two.
+
+_quillmark_cli_files()
+{
+    if declare -F _filedir >/dev/null; then
+        _filedir
+    else
+        compopt -o filenames 2>/dev/null
+        mapfile -t COMPREPLY < <(compgen -f -- "$1")
+    fi
+}
+
+_quillmark_cli()
+{
+    local cur=${COMP_WORDS[COMP_CWORD]} prev=""
+    ((COMP_CWORD > 0)) && prev=${COMP_WORDS[COMP_CWORD - 1]}
+    # Bash splits "--case=up" at "=": the option is then one or two words back.
+    if [[ $cur == "=" ]]; then
+        cur=""
+    elif [[ $prev == "=" ]] && ((COMP_CWORD > 1)); then
+        prev=${COMP_WORDS[COMP_CWORD - 2]}
+    fi
+    COMPREPLY=()
+
+    if ((COMP_CWORD == 1)); then
+        mapfile -t COMPREPLY < <(compgen -W "show set help --help --version" -- "$cur")
+        return
+    fi
+    local command=${COMP_WORDS[1]}
+    if [[ $command != show && $command != set ]]; then
+        return
+    fi
+
+    local fields="title author copyright comment category genre"
+    if [[ $command == set ]]; then
+        case $prev in
+            --case)
+                mapfile -t COMPREPLY < <(compgen -W "unchanged lower upper first words" -- "$cur")
+                return
+                ;;
+            --apply-to)
+                # A comma-separated list: complete its last item.
+                local head="" last=$cur
+                if [[ $cur == *,* ]]; then
+                    head=${cur%,*},
+                    last=${cur##*,}
+                fi
+                mapfile -t COMPREPLY < <(compgen -P "$head" -W "$fields all" -- "$last")
+                return
+                ;;
+            --title | --author | --copyright | --comment | --category | --genre | --search | \
+                --replace | --counter-from | --counter-step | --counter-digits)
+                # Free text or a number: nothing to offer.
+                return
+                ;;
+        esac
+    fi
+
+    local i
+    for ((i = 2; i < COMP_CWORD; i++)); do
+        if [[ ${COMP_WORDS[i]} == "--" ]]; then
+            _quillmark_cli_files "$cur"
+            return
+        fi
+    done
+    if [[ $cur == -* ]]; then
+        local options="--json --help"
+        if [[ $command == set ]]; then
+            options+=" --title --author --copyright --comment --category --genre --case"
+            options+=" --search --replace --apply-to --counter-from --counter-step"
+            options+=" --counter-digits --dry-run"
+        fi
+        mapfile -t COMPREPLY < <(compgen -W "$options" -- "$cur")
+        return
+    fi
+    _quillmark_cli_files "$cur"
+}
+
+complete -F _quillmark_cli quillmark-cli

@@ -1,0 +1,34 @@
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: 2026 Bluefern
+#
+# Fish completion for quillmark-cli. Every option of "quillmark-cli --help" must appear here:
+# a test compares the two.
+
+set -l no_command "not __fish_seen_subcommand_from show set help"
+set -l on_files "__fish_seen_subcommand_from show set"
+set -l on_set "__fish_seen_subcommand_from set"
+
+complete -c quillmark-cli -f
+complete -c quillmark-cli -n $no_command -a show -d 'Print the six tags of every file'
+complete -c quillmark-cli -n $no_command -a set -d 'Compute new tags from templates and write them'
+complete -c quillmark-cli -n $no_command -a help -d 'Print the usage text'
+complete -c quillmark-cli -n $no_command -l version -d 'Print the versions of the tool and its tag component'
+complete -c quillmark-cli -s h -l help -d 'Print the usage text'
+
+complete -c quillmark-cli -n $on_files -F
+complete -c quillmark-cli -n $on_files -l json -d 'Print one JSON array of objects'
+
+complete -c quillmark-cli -n $on_set -x -l title -d 'Template of Title'
+complete -c quillmark-cli -n $on_set -x -l author -d 'Template of Author'
+complete -c quillmark-cli -n $on_set -x -l copyright -d 'Template of Copyright'
+complete -c quillmark-cli -n $on_set -x -l comment -d 'Template of Comment'
+complete -c quillmark-cli -n $on_set -x -l category -d 'Template of Category'
+complete -c quillmark-cli -n $on_set -x -l genre -d 'Template of Genre'
+complete -c quillmark-cli -n $on_set -x -l case -a 'unchanged lower upper first words' -d 'Change the letter case'
+complete -c quillmark-cli -n $on_set -x -l search -d 'Text to find (case-sensitive)'
+complete -c quillmark-cli -n $on_set -x -l replace -d 'Text to put in its place'
+complete -c quillmark-cli -n $on_set -x -l apply-to -a 'title author copyright comment category genre all' -d 'Tags that --case and --search act on'
+complete -c quillmark-cli -n $on_set -x -l counter-from -d 'Value of {C} for the first file, 0 to 1024'
+complete -c quillmark-cli -n $on_set -x -l counter-step -d 'Added for each further file, 1 to 255'
+complete -c quillmark-cli -n $on_set -x -l counter-digits -d 'At least this many digits, 1 to 10'
+complete -c quillmark-cli -n $on_set -l dry-run -d 'Print the new tags and write nothing'
