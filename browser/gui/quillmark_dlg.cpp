@@ -70,7 +70,7 @@ protected:
 };
 
 // A flat push button keeps a thin outline, so that it still reads as a button and not as a
-// label; most styles draw a flat button without any frame.
+// label; most styles draw a flat button without any frame, nor any sign of the focus.
 class OutlinedFlatButton : public QPushButton
 {
 public:
@@ -82,9 +82,13 @@ protected:
         QPushButton::paintEvent(event);
         if (isFlat()) {
             QPainter painter(this);
-            painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled,
-                                           QPalette::Dark));
+            const QPalette::ColorGroup group = isEnabled() ? QPalette::Active : QPalette::Disabled;
+            painter.setPen(palette().color(group, QPalette::Dark));
             painter.drawRect(rect().adjusted(0, 0, -1, -1));
+            if (hasFocus()) {
+                painter.setPen(palette().color(group, QPalette::Highlight));
+                painter.drawRect(rect().adjusted(1, 1, -2, -2));
+            }
         }
     }
 };
