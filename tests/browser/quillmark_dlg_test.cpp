@@ -532,6 +532,25 @@ private slots:
         }
     }
 
+    void theFlatEditButtonHasAnOutline()
+    {
+        Window w;
+        w.Create();
+        w.dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.dialog.get()));
+        auto *button = static_cast<QPushButton *>(w.Control(1003));
+        QVERIFY(button->isFlat());
+        const QImage image = button->grab().toImage();
+        const QRgb outline = button->palette().color(QPalette::Active, QPalette::Dark).rgb();
+        const int x = image.width() / 2;
+        const int y = image.height() / 2;
+        const qreal scale = image.devicePixelRatio();
+        QCOMPARE(image.pixel(x, 0), outline);
+        QCOMPARE(image.pixel(x, image.height() - int(scale)), outline);
+        QCOMPARE(image.pixel(0, y), outline);
+        QCOMPARE(image.pixel(image.width() - int(scale), y), outline);
+    }
+
     void tabMovesBetweenTheTreeTheListAndTheButton()
     {
         Browser w;
