@@ -31,6 +31,17 @@ QString Extension(const QString &argument)
     return dot < 0 ? QString() : name.mid(dot);
 }
 
+/// Whether the file begins as an AVI file does: a RIFF header of form type "AVI ".
+bool StartsAsAviFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return false;
+    }
+    const QByteArray head = file.read(12);
+    return head.size() == 12 && head.startsWith("RIFF") && head.mid(8) == "AVI ";
+}
+
 QString FolderOf(const QString &absolutePath)
 {
     return QFileInfo(absolutePath).absolutePath() + QLatin1Char('/');
@@ -74,13 +85,19 @@ void CMyCommandLineInfo::ParseParam(const QString &param, bool isSwitch, bool /*
     const QString path = QFileInfo(QDir(m_currentDir), param).absoluteFilePath();
     m_state.folderPath = FolderOf(path);
 
-    if (Extension(param) == QLatin1String(".avi")) {
-        if (IsExistingFile(path)) {
-            m_addFile(path);
-        } else {
+    // Cameras name their files in upper case (MVI_0001.AVI): an extension of ".avi" in any
+    // letter case names a video when the file is one. Only a lower-case ".avi" is taken for a
+    // video whatever it holds; under another case a text file is still read as a list.
+    const QString extension = Extension(param);
+    if (extension.compare(QLatin1String(".avi"), Qt::CaseInsensitive) == 0) {
+        if (!IsExistingFile(path)) {
             Warn(kCannotFindFile + param);
+            return;
         }
-        return;
+        if (extension == QLatin1String(".avi") || StartsAsAviFile(path)) {
+            m_addFile(path);
+            return;
+        }
     }
     ReadListFile(param, path);
 }
@@ -93,9 +110,9 @@ void CMyCommandLineInfo::ReadListFile(const QString &argument, const QString &pa
         Warn(kCannotOpenList + argument);
         return;
     }
-    // A text list is small and holds no NUL byte. Anything else, such as a video named
-    // "A.AVI", is no list: one warning for it instead of one per line of binary junk, and
-    // without loading a whole video into memory.
+    // A text list is small and holds no NUL byte. Anything else, such as a video of another
+    // kind named "A.AVI", is no list: one warning for it instead of one per line of binary
+    // junk, and without loading a whole video into memory.
     const QByteArray bytes = file.read(kMaxListFileBytes + 1);
     if (file.error() != QFileDevice::NoError || bytes.size() > kMaxListFileBytes ||
         bytes.contains('\0')) {

@@ -25,10 +25,11 @@ QString UsageText();
 
 /// Turns command-line arguments, one at a time, into files to edit.
 ///
-/// An argument ending in ".avi" (exactly, lower case) names a file; any other names a list of
-/// files, one per line. Each accepted file is handed to `addFile` as a full path: files from
-/// several folders are each opened where they were found. Missing files and unreadable lists
-/// are reported through `messages` at once, and parsing goes on.
+/// An argument ending in ".avi" names a file: in lower case always, in any other letter case
+/// when the file begins as an AVI file (a missing one is reported as a missing file). Any
+/// other argument names a list of files, one per line. Each accepted file is handed to `addFile` as
+/// a full path: files from several folders are each opened where they were found. Missing files and
+/// unreadable lists are reported through `messages` at once, and parsing goes on.
 class CMyCommandLineInfo
 {
 public:

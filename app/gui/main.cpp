@@ -14,6 +14,7 @@ int main(int argc, char *argv[])
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/quillmark.png")));
 
     ProcessObjects objects;
+    objects.messages.SetTerminalEcho(true);
     QStringList arguments = QApplication::arguments();
     arguments.removeFirst();
     objects.theApp.InitInstance(arguments, QApplication::applicationDirPath() + QLatin1Char('/'),

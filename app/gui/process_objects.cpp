@@ -8,8 +8,15 @@ ProcessObjects::ProcessObjects()
       theApp(state, messages,
              CQuillmarkApp::Runners{
                  [this](const QString &path) { theEditDlg.AddFile(path); },
-                 [this] { theMainDlg.exec(); },
-                 [this] { theEditDlg.exec(); },
+                 // Only what the command line itself brings up is echoed to the terminal.
+                 [this] {
+                     messages.SetTerminalEcho(false);
+                     theMainDlg.exec();
+                 },
+                 [this] {
+                     messages.SetTerminalEcho(false);
+                     theEditDlg.exec();
+                 },
              }),
       theFolderPath(state.folderPath)
 {}

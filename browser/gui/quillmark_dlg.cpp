@@ -23,9 +23,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
-#include <QScrollBar>
 #include <QTableWidget>
 
 #include <algorithm>
@@ -55,16 +55,57 @@ QLabel *MakeLabel(QWidget *parent, int id, const QString &text, Qt::Alignment al
     return label;
 }
 
+// The file list: one row per file, so Home and End go to the first and the last file, as in
+// any list, rather than to the first and last cell of the current row.
+class FileListView : public QTableWidget
+{
+public:
+    using QTableWidget::QTableWidget;
+
+protected:
+    QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override
+    {
+        if (cursorAction == MoveHome || cursorAction == MoveEnd) {
+            modifiers |= Qt::ControlModifier;
+        }
+        return QTableWidget::moveCursor(cursorAction, modifiers);
+    }
+};
+
+// A flat push button keeps a thin outline, so that it still reads as a button and not as a
+// label; most styles draw a flat button without any frame, nor any sign of the focus.
+class OutlinedFlatButton : public QPushButton
+{
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        QPushButton::paintEvent(event);
+        if (isFlat()) {
+            QPainter painter(this);
+            const QPalette::ColorGroup group = isEnabled() ? QPalette::Active : QPalette::Disabled;
+            painter.setPen(palette().color(group, QPalette::Dark));
+            painter.drawRect(rect().adjusted(0, 0, -1, -1));
+            if (hasFocus()) {
+                painter.setPen(palette().color(group, QPalette::Highlight));
+                painter.drawRect(rect().adjusted(1, 1, -2, -2));
+            }
+        }
+    }
+};
+
 } // namespace
 
 CQuillmarkDlg::CQuillmarkDlg(const AppServices &services, QWidget *parent)
-    : QDialog(parent), m_services(services)
+    : QDialog(parent), m_services(services), m_frameKeeper(QSize(kMinWidth, kMinHeight))
 {
     CreateControls(nullptr);
 }
 
 CQuillmarkDlg::CQuillmarkDlg(const AppServices &services, FolderSource &folders, QWidget *parent)
-    : QDialog(parent), m_services(services)
+    : QDialog(parent), m_services(services), m_frameKeeper(QSize(kMinWidth, kMinHeight))
 {
     CreateControls(&folders);
 }
@@ -93,7 +134,7 @@ void CQuillmarkDlg::CreateControls(FolderSource *folders)
         folders != nullptr ? new CDirTreeCtrl(*folders, this) : new CDirTreeCtrl(this);
     m_wndFolderTree->setObjectName(ObjectName(MainId::FolderTree));
 
-    m_wndFileList = new QTableWidget(0, 2, this);
+    m_wndFileList = new FileListView(0, 2, this);
     m_wndFileList->setObjectName(ObjectName(MainId::FileList));
     m_wndFileList->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_wndFileList->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -107,6 +148,8 @@ void CQuillmarkDlg::CreateControls(FolderSource *folders)
     m_wndFileList->horizontalHeader()->setSectionsClickable(false);
     m_wndFileList->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
     m_wndFileList->setWordWrap(false);
+    // Tab leaves the list for the next control instead of walking its cells.
+    m_wndFileList->setTabKeyNavigation(false);
     m_wndFileList->installEventFilter(this);
     m_wndFileList->viewport()->installEventFilter(this);
 
@@ -121,15 +164,23 @@ void CQuillmarkDlg::CreateControls(FolderSource *folders)
         auto *field = new QLineEdit(this);
         field->setObjectName(ObjectName(info.controlId));
         field->setReadOnly(true);
+        // The fields show text to read and copy; Tab passes them by.
+        field->setFocusPolicy(Qt::ClickFocus);
         m_tagFields[static_cast<size_t>(i)] = field;
     }
-    m_editTags = new QPushButton(QStringLiteral("Edit Tag(s)"), this);
+    m_editTags = new OutlinedFlatButton(QStringLiteral("Edit Tag(s)"), this);
     m_editTags->setObjectName(ObjectName(MainId::EditTags));
     m_editTags->setFlat(true);
 
     connect(m_wndFolderTree, &CDirTreeCtrl::FolderSelChanged, this,
             &CQuillmarkDlg::OnFolderSelChanged);
     connect(m_editTags, &QPushButton::clicked, this, &CQuillmarkDlg::OnEditTags);
+    // However the selection changes (keys, mouse, context click, select-all, a new folder),
+    // the fields must end up showing the tags of what is selected.
+    connect(m_wndFileList->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &CQuillmarkDlg::PostReadTags);
+    setTabOrder(m_wndFolderTree, m_wndFileList);
+    setTabOrder(m_wndFileList, m_editTags);
 
     // Linux has no window menu that a program may extend: the About command sits in the
     // window's own context menu and on F1.
@@ -197,23 +248,20 @@ void CQuillmarkDlg::OnInitDialog()
     centred.moveCenter(screenRect.center());
 
     const WindowPlacement placement = RestorePlacement(m_services.settings, centred);
-    const QSize frameExtra = frameGeometry().size() - size();
-    setMinimumSize(kMinWidth - frameExtra.width(), kMinHeight - frameExtra.height());
+    m_frameKeeper.Check(*this);
     if (placement.maximized) {
-        setGeometry(QRect(placement.frame.topLeft(), placement.frame.size() - frameExtra));
+        setGeometry(
+            QRect(placement.frame.topLeft(), placement.frame.size() - m_frameKeeper.Extra()));
         setWindowState(windowState() | Qt::WindowMaximized);
     } else {
-        m_restoredFrameSize = placement.frame.size();
         move(placement.frame.topLeft());
-        resize(placement.frame.size() - frameExtra);
+        m_frameKeeper.Restore(*this, placement.frame.size());
         OnSize(width(), height());
     }
 
     m_wndFileList->setHorizontalHeaderLabels({QStringLiteral("File name"), QStringLiteral("Size")});
-    const int clientWidth = m_wndFileList->width() - 2 * m_wndFileList->frameWidth();
-    const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-    m_wndFileList->setColumnWidth(0, std::max(0, clientWidth - scrollBar - kSizeColumnWidth));
     m_wndFileList->setColumnWidth(1, kSizeColumnWidth);
+    FitFileListColumns();
     m_wndFileList->setShowGrid(true);
 
     m_wndFolderTree->InitTree();
@@ -221,7 +269,11 @@ void CQuillmarkDlg::OnInitDialog()
     m_services.folderPath =
         m_services.settings.GetString(kSection, QStringLiteral("Last Path"), QString());
     const QString lastPath = m_services.folderPath;
-    m_wndFolderTree->ExpandToPath(lastPath);
+    if (!m_wndFolderTree->ExpandToPath(lastPath)) {
+        // No folder was selected, so nothing else shows the path the window stands on: the
+        // text must name the saved folder, not the one the program started in.
+        DoDataExchange(false);
+    }
 }
 
 void CQuillmarkDlg::OnSize(int cx, int cy)
@@ -231,21 +283,22 @@ void CQuillmarkDlg::OnSize(int cx, int cy)
     }
     const QList<ControlPlacement> layout = MainWindowLayout(cx, cy);
     qm::common::ApplyPlacements(*this, layout);
-    const QRect list = PlacementOf(layout, MainId::FileList);
-    const int scrollBar = m_wndFileList->verticalScrollBar()->isVisible()
-                              ? m_wndFileList->verticalScrollBar()->width()
-                              : 0;
-    const int clientWidth = list.width() - 2 * m_wndFileList->frameWidth() - scrollBar;
-    m_wndFileList->setColumnWidth(0, std::max(0, clientWidth - kSizeColumnWidth));
+    FitFileListColumns();
     update();
 
-    const QSize frameExtra = frameGeometry().size() - size();
-    setMinimumSize(kMinWidth - frameExtra.width(), kMinHeight - frameExtra.height());
     if (!m_bFirstLayout && !(windowState() & (Qt::WindowMaximized | Qt::WindowMinimized))) {
         qm::common::StoreWindowSize(m_services.settings, kMainPlacementKeys,
                                     frameGeometry().size());
     }
     m_bFirstLayout = false;
+}
+
+void CQuillmarkDlg::FitFileListColumns()
+{
+    // The client area is what is left beside a vertical scroll bar, which comes and goes with
+    // the number of files: the "Size" column must stay whole and no horizontal bar appear.
+    m_wndFileList->setColumnWidth(
+        0, std::max(0, m_wndFileList->viewport()->width() - kSizeColumnWidth));
 }
 
 void CQuillmarkDlg::OnMove()
@@ -264,11 +317,15 @@ void CQuillmarkDlg::resizeEvent(QResizeEvent *event)
 {
     QDialog::resizeEvent(event);
     OnSize(width(), height());
+    if (m_frameKeeper.Check(*this)) {
+        OnMove();
+    }
 }
 
 void CQuillmarkDlg::moveEvent(QMoveEvent *event)
 {
     QDialog::moveEvent(event);
+    m_frameKeeper.Check(*this);
     OnMove();
 }
 
@@ -284,15 +341,9 @@ void CQuillmarkDlg::changeEvent(QEvent *event)
 void CQuillmarkDlg::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    // The frame's size is known only once the window exists on screen: keep the restored
-    // outer size by taking it off the client area now.
-    if (m_restoredFrameSize.isValid() && !isMaximized()) {
-        const QSize frameExtra = frameGeometry().size() - size();
-        if (!frameExtra.isNull()) {
-            resize(m_restoredFrameSize - frameExtra);
-        }
+    if (m_frameKeeper.Check(*this)) {
+        OnMove();
     }
-    m_restoredFrameSize = QSize();
 }
 
 void CQuillmarkDlg::keyPressEvent(QKeyEvent *event)
@@ -312,6 +363,9 @@ bool CQuillmarkDlg::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_wndFileList && event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
         return OnFileListKeyDown(key->key(), key->modifiers());
+    }
+    if (watched == m_wndFileList->viewport() && event->type() == QEvent::Resize) {
+        FitFileListColumns();
     }
     if (watched == m_wndFileList->viewport() && event->type() == QEvent::MouseButtonRelease) {
         const auto *mouse = static_cast<QMouseEvent *>(event);
@@ -381,7 +435,19 @@ bool CQuillmarkDlg::OnFileListKeyDown(int key, Qt::KeyboardModifiers modifiers)
 
 void CQuillmarkDlg::PostReadTags()
 {
-    QMetaObject::invokeMethod(this, &CQuillmarkDlg::OnReadTags, Qt::QueuedConnection);
+    // One queued read is enough: it reads the selection as it stands when it runs.
+    if (m_readPending) {
+        return;
+    }
+    m_readPending = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (m_readPending) {
+                OnReadTags();
+            }
+        },
+        Qt::QueuedConnection);
 }
 
 QStringList CQuillmarkDlg::SelectedNames() const
@@ -403,15 +469,18 @@ QStringList CQuillmarkDlg::SelectedNames() const
 
 void CQuillmarkDlg::OnReadTags()
 {
+    m_readPending = false;
+    const QStringList names = SelectedNames();
     ReadTagsResult result;
     {
         CProgressWnd progress(this);
         progress.Create();
         ThrottledProgress shown(progress);
         DoDataExchange(true);
-        result = ReadMergedTags(m_services.tagCtrl, m_services.folderPath, SelectedNames(), shown);
+        result = ReadMergedTags(m_services.tagCtrl, m_services.folderPath, names, shown);
     }
     if (!result.ok) {
+        m_shownValid = false;
         // The fields keep what they showed before this read.
         m_services.messages.Show(QStringLiteral("The tags of \"%1\" cannot be read:\n%2")
                                      .arg(result.failedName, result.error),
@@ -423,12 +492,27 @@ void CQuillmarkDlg::OnReadTags()
         *members[i] = result.tags[i];
     }
     DoDataExchange(false);
+    m_shownFolder = m_services.folderPath;
+    m_shownNames = names;
+    m_shownValid = true;
 }
 
 void CQuillmarkDlg::OnEditTags()
 {
+    // The templates are seeded from the fields, so they must hold this selection's merge and
+    // no other's: a read may still be queued behind the last change, or may have failed.
+    const QStringList names = SelectedNames();
+    if (m_readPending || !m_shownValid || m_shownNames != names ||
+        m_shownFolder != m_services.folderPath) {
+        OnReadTags();
+        if (!m_shownValid) {
+            // The reason was shown; opening the editor on guessed tags could overwrite them.
+            m_wndFileList->setFocus();
+            return;
+        }
+    }
     CEditTagsDlg dialog(m_services, this);
-    for (const QString &name : SelectedNames()) {
+    for (const QString &name : names) {
         dialog.AddFile(m_services.folderPath + name);
     }
     const int year = CurrentLocalYear();
@@ -436,7 +520,9 @@ void CQuillmarkDlg::OnEditTags()
     for (int slot = 0; slot < 6; ++slot) {
         dialog.SetTemplate(slot, SeedTemplate(slot, tags[static_cast<size_t>(slot)], year));
     }
-    if (dialog.exec() == QDialog::Accepted) {
+    // A save in which some files failed leaves the dialog open, and it may then be closed
+    // with Esc: the files written meanwhile must show their new tags all the same.
+    if (dialog.exec() == QDialog::Accepted || dialog.SaveRan()) {
         PostReadTags();
     }
     m_wndFileList->setFocus();

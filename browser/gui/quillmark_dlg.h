@@ -3,6 +3,7 @@
 #pragma once
 
 #include "common/core/app_services.h"
+#include "common/gui/frame_keeper.h"
 
 #include <QDialog>
 #include <QIcon>
@@ -65,6 +66,7 @@ private:
     bool OnFileListKeyDown(int key, Qt::KeyboardModifiers modifiers);
     void PostReadTags();
     void OnReadTags();
+    void FitFileListColumns();
     void OnEditTags();
     QStringList SelectedNames() const;
     std::array<QString *, 6> TagMembers();
@@ -83,8 +85,14 @@ private:
     bool m_bFirstLayout = true;
 
     bool m_initialised = false;
-    /// The outer size restored on opening, kept until the frame's size is known.
-    QSize m_restoredFrameSize;
+    /// A read of the selection's tags is queued and has not started yet.
+    bool m_readPending = false;
+    /// The folder and names whose merged tags the six fields show; what "Edit Tag(s)" may
+    /// seed from without reading again.
+    QString m_shownFolder;
+    QStringList m_shownNames;
+    bool m_shownValid = false;
+    FrameKeeper m_frameKeeper;
     QLabel *m_pathText = nullptr;
     std::array<QLineEdit *, 6> m_tagFields{};
     QPushButton *m_editTags = nullptr;

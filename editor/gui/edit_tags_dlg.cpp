@@ -88,7 +88,7 @@ QString FailureText(const QList<qm::common::BatchResult> &failures, qsizetype to
 } // namespace
 
 CEditTagsDlg::CEditTagsDlg(const AppServices &services, QWidget *parent)
-    : QDialog(parent), m_services(services)
+    : QDialog(parent), m_services(services), m_frameKeeper(QSize(kEditMinWidth, kEditMinHeight))
 {
     setObjectName(QStringLiteral("113"));
     setWindowTitle(QStringLiteral("Quillmark - Edit Tags"));
@@ -471,6 +471,7 @@ void CEditTagsDlg::OnOK()
     }
     {
         WaitCursor wait;
+        m_saveRan = true;
         CProgressWnd progress(this);
         progress.Create();
         // Painting after every file took twice as long as writing small files.
@@ -522,40 +523,22 @@ void CEditTagsDlg::RestoreGeometry()
         centred.moveCenter(screen->availableGeometry().center());
     }
     const qm::common::WindowPlacement restored = RestoreEditGeometry(m_services.settings, centred);
-    setMinimumSize(kEditMinWidth - m_frameExtra.width(), kEditMinHeight - m_frameExtra.height());
+    m_frameKeeper.Check(*this);
     if (restored.maximized) {
         setWindowState(windowState() | Qt::WindowMaximized);
         return;
     }
     move(restored.frame.topLeft());
-    resize(restored.frame.size() - m_frameExtra);
+    m_frameKeeper.Restore(*this, restored.frame.size());
     OnSize();
 }
 
 void CEditTagsDlg::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (m_frameChecked) {
-        return;
+    if (m_frameKeeper.Check(*this)) {
+        RecordPosition();
     }
-    m_frameChecked = true;
-    // The stored size is the outer size, but Qt sizes the client area; once the frame is
-    // known, take it off so the window does not grow by a frame at every opening.
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            const QSize extra = frameGeometry().size() - size();
-            if (extra == m_frameExtra || extra.width() < 0 || extra.height() < 0) {
-                return;
-            }
-            m_frameExtra = extra;
-            setMinimumSize(kEditMinWidth - extra.width(), kEditMinHeight - extra.height());
-            if (!isMaximized()) {
-                resize(size() - extra);
-            }
-            RecordPosition();
-        },
-        Qt::QueuedConnection);
 }
 
 void CEditTagsDlg::resizeEvent(QResizeEvent *event)
@@ -567,6 +550,9 @@ void CEditTagsDlg::resizeEvent(QResizeEvent *event)
             this, [this] { resize(size().expandedTo(minimumSize())); }, Qt::QueuedConnection);
     }
     OnSize();
+    if (m_frameKeeper.Check(*this)) {
+        RecordPosition();
+    }
 }
 
 void CEditTagsDlg::OnSize()
@@ -596,6 +582,7 @@ void CEditTagsDlg::OnSize()
 void CEditTagsDlg::moveEvent(QMoveEvent *event)
 {
     QDialog::moveEvent(event);
+    m_frameKeeper.Check(*this);
     RecordPosition();
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "common/core/app_services.h"
+#include "common/gui/frame_keeper.h"
 #include "editor/core/history_list.h"
 #include "editor/core/preview_model.h"
 #include "editor/core/token_labels.h"
@@ -52,6 +53,9 @@ public:
     void OnOK();
     /// Escape or the close box: saves the histories and settings, writes no file.
     void reject() override;
+    /// "Start!" has written (or tried to write) tags, so files may have changed, however the
+    /// dialog ends: a failed save leaves it open, and Esc may then close it.
+    bool SaveRan() const { return m_saveRan; }
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -105,8 +109,7 @@ private:
     std::array<int, qm::editor::PreviewModel::kColumnCount> m_columnWidths{};
     bool m_opened = false;
     bool m_showingMessage = false;
+    bool m_saveRan = false;
     int m_pendingRefreshes = 0;
-    /// Outer minus client size, known once the window system has framed the window.
-    QSize m_frameExtra;
-    bool m_frameChecked = false;
+    FrameKeeper m_frameKeeper;
 };

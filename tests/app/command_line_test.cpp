@@ -165,10 +165,10 @@ INSTANTIATE_TEST_SUITE_P(
                      false,
                      true,
                      ""},
-        ArgumentCase{"UpperCaseExtensionIsAList",
+        ArgumentCase{"MissingUpperCaseAviIsAMissingFile",
                      {"A.AVI"},
                      {},
-                     {"Cannot open list of files A.AVI"},
+                     {"Cannot find file A.AVI"},
                      false,
                      true,
                      ""},
@@ -286,9 +286,10 @@ TEST_F(CommandLineTest, MessagesComeInArgumentThenLineOrder)
 TEST_F(CommandLineTest, BinaryOrHugeListIsOneWarningAndNothingElse)
 {
     Touch(QStringLiteral("sub/x.avi"));
-    // A video named with an upper-case extension is taken for a list; its bytes hold NULs.
-    static const char kVideoBytes[] = "RIFF\x10\0\0\0AVI x.avi\n";
-    Touch(QStringLiteral("sub/MOVIE.AVI"), QByteArray(kVideoBytes, sizeof kVideoBytes - 1));
+    // A sound file named with an upper-case ".AVI" is no video, so it is taken for a list;
+    // its bytes hold NULs.
+    static const char kWaveBytes[] = "RIFF\x10\0\0\0WAVEx.avi\n";
+    Touch(QStringLiteral("sub/MOVIE.AVI"), QByteArray(kWaveBytes, sizeof kWaveBytes - 1));
     QFile huge(root + QStringLiteral("big.txt"));
     ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
     ASSERT_TRUE(huge.resize(qint64(64) * 1024 * 1024 + 1)); // sparse: zeros
@@ -303,6 +304,25 @@ TEST_F(CommandLineTest, BinaryOrHugeListIsOneWarningAndNothingElse)
     EXPECT_EQ(texts, (QStringList{QStringLiteral("Cannot open list of files sub/MOVIE.AVI"),
                                   QStringLiteral("Cannot open list of files big.txt")}));
     EXPECT_TRUE(files.isEmpty());
+}
+
+TEST_F(CommandLineTest, AviExtensionInAnyCaseIsAVideoWhenTheFileIsOne)
+{
+    static const char kAviBytes[] = "RIFF\x04\0\0\0AVI ";
+    const QByteArray avi(kAviBytes, sizeof kAviBytes - 1);
+    Touch(QStringLiteral("sub/MVI_0001.AVI"), avi);
+    Touch(QStringLiteral("sub/Clip.Avi"), avi);
+    // A text list that happens to be named with an upper-case ".AVI" is still a list.
+    Touch(QStringLiteral("LIST.AVI"), "sub/MVI_0001.AVI\na.avi\n");
+
+    Parse({QStringLiteral("sub/MVI_0001.AVI"), QStringLiteral("sub/Clip.Avi"),
+           QStringLiteral("LIST.AVI")});
+
+    EXPECT_TRUE(messages.Shown().empty());
+    EXPECT_EQ(files, (QStringList{root + QStringLiteral("sub/MVI_0001.AVI"),
+                                  root + QStringLiteral("sub/Clip.Avi"),
+                                  root + QStringLiteral("sub/MVI_0001.AVI"),
+                                  root + QStringLiteral("a.avi")}));
 }
 
 TEST_F(CommandLineTest, UnreadableListWarnsAndParsingGoesOn)

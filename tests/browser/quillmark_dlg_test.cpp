@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 Bluefern
 #include "browser/gui/quillmark_dlg.h"
 
+#include "browser/core/edit_seed.h"
 #include "browser/gui/dir_tree_ctrl.h"
 #include "editor/gui/edit_tags_dlg.h"
 #include "tagstore/reelcap_ctrl.h"
@@ -16,11 +17,14 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -35,6 +39,27 @@ void WriteAvi(const QString &path, const std::vector<std::pair<std::string, std:
         recipe.info.emplace_back(id, text + std::string(1, '\0'));
     }
     qm::test::WriteFileBytes(std::filesystem::path(path.toStdString()), qm::test::BuildAvi(recipe));
+}
+
+// The merged tags of the Browser fixture's files a.avi, b.avi, c.avi and of all three.
+const QStringList kTagsOfA = {QStringLiteral("A"),    QString(), QStringLiteral("C"), QString(),
+                              QStringLiteral("Home"), QString()};
+const QStringList kTagsOfB = {QStringLiteral("B"),    QString(),
+                              QStringLiteral("C"),    QString(),
+                              QStringLiteral("Work"), QStringLiteral("Doc")};
+const QStringList kTagsOfC = {QStringLiteral("A"), QString(), QString(),
+                              QString(),           QString(), QString()};
+const QStringList kTagsOfAll = {QStringLiteral(" "), QString(),           QStringLiteral(" "),
+                                QString(),           QStringLiteral(" "), QStringLiteral(" ")};
+
+// What "Edit Tag(s)" must seed the editor with when the selection's merge is `shown`.
+QStringList SeedsFor(const QStringList &shown)
+{
+    QStringList seeds;
+    for (int slot = 0; slot < 6; ++slot) {
+        seeds.append(qm::browser::SeedTemplate(slot, shown[slot], qm::browser::CurrentLocalYear()));
+    }
+    return seeds;
 }
 
 } // namespace
@@ -81,6 +106,44 @@ private:
                 FileList()->selectionModel()->setCurrentIndex(
                     FileList()->model()->index(rows.first(), 0), QItemSelectionModel::NoUpdate);
             }
+        }
+        QWidget *FocusAfterTab() const
+        {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            return QApplication::focusWidget();
+        }
+        QPoint RowCentre(int row) const
+        {
+            return FileList()->visualRect(FileList()->model()->index(row, 0)).center();
+        }
+        /// Presses "Edit Tag(s)" and returns the files and the six templates the editor was
+        /// opened with; the editor is then cancelled, or `act` decides what it does.
+        std::pair<QStringList, QStringList>
+        OpenEditor(const std::function<void(CEditTagsDlg *)> &act = {}) const
+        {
+            std::pair<QStringList, QStringList> seen;
+            // Polls: the button may read the selection first, and the editor opens after.
+            QTimer poll;
+            poll.setInterval(5);
+            QObject::connect(&poll, &QTimer::timeout, [&poll, &seen, act] {
+                auto *editor = qobject_cast<CEditTagsDlg *>(QApplication::activeModalWidget());
+                if (editor == nullptr || !editor->isVisible()) {
+                    return;
+                }
+                poll.stop();
+                seen.first = editor->FileNames();
+                for (int slot = 0; slot < 6; ++slot) {
+                    seen.second.append(editor->Template(slot));
+                }
+                if (act) {
+                    act(editor);
+                } else {
+                    editor->reject();
+                }
+            });
+            poll.start();
+            static_cast<QPushButton *>(Control(1003))->click();
+            return seen;
         }
         QStringList ListedNames() const
         {
@@ -236,6 +299,78 @@ private slots:
         QVERIFY(!w.Tree()->SelectedItem().isValid());
         QCOMPARE(w.folderPath, saved);
         QCOMPARE(w.FileList()->rowCount(), 0);
+        // The path text names the folder the window stands on, not where it started.
+        QCOMPARE(static_cast<QLabel *>(w.Control(1012))->text(), QDir::toNativeSeparators(saved));
+    }
+
+    void theSizeColumnStaysWholeBesideAVerticalScrollBar()
+    {
+        QTemporaryDir temp;
+        QVERIFY(temp.isValid());
+        const QString many = QDir(temp.path()).canonicalPath() + QStringLiteral("/many/");
+        const QString few = QDir(temp.path()).canonicalPath() + QStringLiteral("/few/");
+        QVERIFY(QDir().mkpath(many) && QDir().mkpath(few));
+        for (int i = 0; i < 80; ++i) {
+            Touch(many + QStringLiteral("clip%1.avi").arg(i, 3, 10, QLatin1Char('0')));
+        }
+        Touch(few + QStringLiteral("one.avi"));
+
+        Window w;
+        w.settings.WriteString(kSettings, QStringLiteral("Last Path"), many);
+        w.Create();
+        w.dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.dialog.get()));
+        QTableWidget *list = w.FileList();
+        const auto fits = [list] {
+            return list->columnWidth(0) + list->columnWidth(1) == list->viewport()->width() &&
+                   list->horizontalScrollBar()->maximum() == 0;
+        };
+        QCOMPARE(list->rowCount(), 80);
+        QTRY_VERIFY(list->verticalScrollBar()->isVisible());
+        QTRY_VERIFY(fits());
+        QCOMPARE(list->columnWidth(1), 80);
+
+        // Larger and smaller windows, and a folder that needs no scroll bar, fit as well.
+        w.dialog->resize(w.dialog->size() + QSize(120, 80));
+        QTRY_VERIFY(fits());
+        QVERIFY(w.Tree()->ExpandToPath(few));
+        QCOMPARE(list->rowCount(), 1);
+        QTRY_VERIFY(!list->verticalScrollBar()->isVisible());
+        QTRY_VERIFY(fits());
+        QVERIFY(w.Tree()->ExpandToPath(many));
+        QTRY_VERIFY(list->verticalScrollBar()->isVisible());
+        QTRY_VERIFY(fits());
+    }
+
+    // Opened and closed again and again on the same settings, moved and resized once: every
+    // opening finds the place and size the one before left.
+    void geometryRoundTripsOverManyOpenings()
+    {
+        Window w;
+        const auto stored = [&w] {
+            return QRect(w.settings.GetInt(kSettings, QStringLiteral("Position X"), -99),
+                         w.settings.GetInt(kSettings, QStringLiteral("Position Y"), -99),
+                         w.settings.GetInt(kSettings, QStringLiteral("Size X"), -99),
+                         w.settings.GetInt(kSettings, QStringLiteral("Size Y"), -99));
+        };
+        for (int opening = 0; opening < 5; ++opening) {
+            const QRect before = stored();
+            w.Create();
+            w.dialog->show();
+            QVERIFY(QTest::qWaitForWindowExposed(w.dialog.get()));
+            QTest::qWait(100); // a window manager frames the window after it is shown
+            if (opening > 0) {
+                QCOMPARE(w.dialog->frameGeometry(), before);
+            }
+            if (opening == 1) {
+                w.dialog->resize(w.dialog->size() + QSize(37, 23));
+                w.dialog->move(w.dialog->frameGeometry().topLeft() + QPoint(11, 13));
+                QTest::qWait(100);
+            }
+            QCOMPARE(stored(), w.dialog->frameGeometry());
+            w.dialog->reject();
+            w.dialog.reset();
+        }
     }
 
     void negativePositionOpensMaximized()
@@ -273,11 +408,12 @@ private slots:
         QTRY_COMPARE(w.Shown(), QStringList({QStringLiteral(" "), QString(), QStringLiteral(" "),
                                              QString(), QStringLiteral(" "), QStringLiteral(" ")}));
 
-        // A click on empty space below the rows reads nothing.
+        // A click on empty space below the rows clears the selection, and with it the
+        // fields: they never show the tags of files no longer selected.
         QTest::mouseClick(w.FileList()->viewport(), Qt::LeftButton, {},
                           QPoint(5, w.FileList()->viewport()->height() - 3));
-        QCoreApplication::processEvents();
-        QCOMPARE(w.Shown().first(), QStringLiteral(" "));
+        QCOMPARE(w.FileList()->selectionModel()->selectedRows().size(), 0);
+        QTRY_COMPARE(w.Shown(), QStringList(6, QString()));
     }
 
     void keysThatReadAndKeysThatDoNot_data()
@@ -306,10 +442,127 @@ private slots:
         Browser w;
         QVERIFY(QTest::qWaitForWindowExposed(w.dialog.get()));
         w.SelectRows({0});
+        QTRY_COMPARE(w.Shown().first(), QStringLiteral("A"));
+        // Every file now has another Title: a read, of whatever row, shows it.
+        for (const char *name : {"a.avi", "b.avi", "c.avi"}) {
+            WriteAvi(w.folder + QString::fromLatin1(name), {{"INAM", "Z"}});
+        }
         w.FileList()->setFocus();
         QTest::keyClick(w.FileList(), static_cast<Qt::Key>(key));
         QCoreApplication::processEvents();
-        QCOMPARE(!w.Shown().first().isEmpty(), reads);
+        QCOMPARE(w.Shown().first() == QStringLiteral("Z"), reads);
+    }
+
+    // However the selection changes, the fields end up showing its merge (read after the
+    // list has handled the input), and "Edit Tag(s)" seeds the editor from that merge.
+    void everySelectionChangeShowsAndSeedsItsOwnTags_data()
+    {
+        QTest::addColumn<int>("startRow");
+        QTest::addColumn<int>("button"); // a click on row `key`, when not NoButton
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QList<int>>("selected");
+        QTest::addColumn<QStringList>("shown");
+        const int none = Qt::NoButton;
+        const int noMods = Qt::NoModifier;
+        const int shift = Qt::ShiftModifier;
+        const int ctrl = Qt::ControlModifier;
+        QTest::newRow("Down") << 0 << none << int(Qt::Key_Down) << noMods << QList<int>{1}
+                              << kTagsOfB;
+        QTest::newRow("click") << 0 << int(Qt::LeftButton) << 2 << noMods << QList<int>{2}
+                               << kTagsOfC;
+        QTest::newRow("right-click")
+            << 0 << int(Qt::RightButton) << 1 << noMods << QList<int>{1} << kTagsOfB;
+        QTest::newRow("Ctrl+A") << 0 << none << int(Qt::Key_A) << ctrl << QList<int>{0, 1, 2}
+                                << kTagsOfAll;
+        QTest::newRow("type-ahead")
+            << 0 << none << int(Qt::Key_B) << noMods << QList<int>{1} << kTagsOfB;
+        QTest::newRow("End") << 0 << none << int(Qt::Key_End) << noMods << QList<int>{2}
+                             << kTagsOfC;
+        QTest::newRow("Home") << 2 << none << int(Qt::Key_Home) << noMods << QList<int>{0}
+                              << kTagsOfA;
+        QTest::newRow("Shift+End")
+            << 0 << none << int(Qt::Key_End) << shift << QList<int>{0, 1, 2} << kTagsOfAll;
+        QTest::newRow("Shift+Home")
+            << 2 << none << int(Qt::Key_Home) << shift << QList<int>{0, 1, 2} << kTagsOfAll;
+        // Ctrl moves the focus alone, as in any list of several selected items.
+        QTest::newRow("Ctrl+Home")
+            << 2 << none << int(Qt::Key_Home) << ctrl << QList<int>{2} << kTagsOfC;
+        QTest::newRow("Tab") << 0 << none << int(Qt::Key_Tab) << noMods << QList<int>{0}
+                             << kTagsOfA;
+    }
+
+    void everySelectionChangeShowsAndSeedsItsOwnTags()
+    {
+        QFETCH(int, startRow);
+        QFETCH(int, button);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(QList<int>, selected);
+        QFETCH(QStringList, shown);
+        for (const bool waitForTheRead : {true, false}) {
+            Browser w;
+            QVERIFY(QTest::qWaitForWindowExposed(w.dialog.get()));
+            QTest::mouseClick(w.FileList()->viewport(), Qt::LeftButton, {}, w.RowCentre(startRow));
+            QTRY_COMPARE(w.Shown(), startRow == 0 ? kTagsOfA : kTagsOfC);
+
+            w.FileList()->setFocus();
+            const auto mods = Qt::KeyboardModifiers(modifiers);
+            if (button != Qt::NoButton) {
+                QTest::mouseClick(w.FileList()->viewport(), Qt::MouseButton(button), mods,
+                                  w.RowCentre(key));
+            } else {
+                QTest::keyClick(w.FileList(), Qt::Key(key), mods);
+            }
+            QList<int> rows;
+            for (const QModelIndex &index : w.FileList()->selectionModel()->selectedRows()) {
+                rows.append(index.row());
+            }
+            std::sort(rows.begin(), rows.end());
+            QCOMPARE(rows, selected);
+            if (waitForTheRead) {
+                QTRY_COMPARE(w.Shown(), shown);
+            }
+            // Pressed at once, before the queued read has run, the button still seeds the
+            // editor from this selection: never from the one shown a moment ago.
+            const auto [files, templates] = w.OpenEditor();
+            QCOMPARE(files.size(), selected.size());
+            QCOMPARE(templates, SeedsFor(shown));
+            QCOMPARE(w.Shown(), shown);
+        }
+    }
+
+    void theFlatEditButtonHasAnOutline()
+    {
+        Window w;
+        w.Create();
+        w.dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.dialog.get()));
+        auto *button = static_cast<QPushButton *>(w.Control(1003));
+        QVERIFY(button->isFlat());
+        const QImage image = button->grab().toImage();
+        const QRgb outline = button->palette().color(QPalette::Active, QPalette::Dark).rgb();
+        const int x = image.width() / 2;
+        const int y = image.height() / 2;
+        const qreal scale = image.devicePixelRatio();
+        QCOMPARE(image.pixel(x, 0), outline);
+        QCOMPARE(image.pixel(x, image.height() - int(scale)), outline);
+        QCOMPARE(image.pixel(0, y), outline);
+        QCOMPARE(image.pixel(image.width() - int(scale), y), outline);
+    }
+
+    void tabMovesBetweenTheTreeTheListAndTheButton()
+    {
+        Browser w;
+        QVERIFY(QTest::qWaitForWindowExposed(w.dialog.get()));
+        w.dialog->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.dialog.get()));
+        w.Tree()->setFocus();
+        QCOMPARE(w.FocusAfterTab(), w.Control(1002));
+        QCOMPARE(w.FocusAfterTab(), w.Control(1003));
+        QCOMPARE(w.FocusAfterTab(), w.Control(1001));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), w.Control(1003));
     }
 
     void aFileThatCannotBeReadIsNamedAndTheFieldsStay()
@@ -361,6 +614,40 @@ private slots:
         WriteAvi(w.folder + QStringLiteral("b.avi"), {{"INAM", "A"}});
         QCoreApplication::processEvents();
         QCOMPARE(w.Shown().first(), QStringLiteral(" "));
+    }
+
+    void filesWrittenByAFailedSaveShowTheirNewTagsAfterEsc()
+    {
+        Browser w;
+        QVERIFY(QTest::qWaitForWindowExposed(w.dialog.get()));
+        w.SelectRows({0, 2});
+        QTRY_COMPARE(w.Shown().first(), QStringLiteral("A"));
+
+        const QString c = w.folder + QStringLiteral("c.avi");
+        QFile file(c);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray original = file.readAll();
+        file.close();
+        w.OpenEditor([&](CEditTagsDlg *editor) {
+            QLineEdit *title = editor->findChild<QComboBox *>(QStringLiteral("1021"))->lineEdit();
+            title->selectAll();
+            QTest::keyClicks(title, QStringLiteral("Holiday"));
+            QTest::qWait(50); // the preview follows the typed template
+            // c.avi is no AVI file while "Start!" runs: a.avi is written, c.avi is not.
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write("not a RIFF file");
+            file.close();
+            editor->findChild<QPushButton *>(QStringLiteral("1"))->click();
+            QCOMPARE(w.messages.Shown().size(), 1);
+            QVERIFY(editor->isVisible());
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(original);
+            file.close();
+            QTest::keyClick(editor, Qt::Key_Escape);
+        });
+        // a.avi now holds "Holiday", c.avi still "A": the Title differs.
+        QTRY_COMPARE(w.Shown().first(), QStringLiteral(" "));
+        QCOMPARE(w.messages.Shown().size(), 1);
     }
 
     void startInTheEditorWritesAndTheTagsAreReadAgain()

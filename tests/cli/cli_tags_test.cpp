@@ -222,6 +222,27 @@ TEST_F(CliTest, ListFilesNameFilesRelativeToTheirFolder)
     EXPECT_TRUE(lines[3].startsWith(QStringLiteral("tagged.avi\ttagged\t")));
 }
 
+TEST_F(CliTest, UpperCaseAviFilesAreVideosAndTextListsStayLists)
+{
+    // As a camera names them: an AVI file whose extension is in upper case.
+    ASSERT_TRUE(QFile::copy(Path(kTagged), Path(QStringLiteral("MVI_0001.AVI"))));
+    Write(QStringLiteral("BATCH.AVI"), "tagged.avi\n");
+
+    const RunResult run = Cli(L({"show", "MVI_0001.AVI", "BATCH.AVI"}));
+    EXPECT_EQ(run.exitCode, 0) << ::testing::PrintToString(run);
+    EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
+    const QStringList lines = run.out.split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 3) << run.out.toStdString();
+    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("MVI_0001.AVI\tthe long road\t")));
+    EXPECT_TRUE(lines[2].startsWith(QStringLiteral("tagged.avi\tthe long road\t")));
+
+    const RunResult set = Cli(L({"set", "--title", "{F}", "MVI_0001.AVI"}));
+    EXPECT_EQ(set.exitCode, 0) << ::testing::PrintToString(set);
+    const RunResult shown = Cli(L({"show", "MVI_0001.AVI"}));
+    EXPECT_TRUE(shown.out.contains(QStringLiteral("MVI_0001.AVI\tMVI_0001\t")))
+        << shown.out.toStdString();
+}
+
 TEST_F(CliTest, NonAsciiAndControlCharactersRoundTrip)
 {
     const QString title = QStringLiteral("Ünïcode 日本語 😀 — «Straße»");

@@ -268,9 +268,8 @@ private slots:
             e.Open();
             const QRect frame = e.dlg->frameGeometry();
             QCOMPARE(frame.topLeft(), centred.topLeft() + QPoint(1, 1));
-            // The offscreen platform may add one pixel when it frames a window.
-            QVERIFY(qAbs(frame.width() - std::max(600, centred.width() + 1)) <= 1);
-            QVERIFY(qAbs(frame.height() - std::max(500, centred.height() + 1)) <= 1);
+            QCOMPARE(frame.width(), std::max(600, centred.width() + 1));
+            QCOMPARE(frame.height(), std::max(500, centred.height() + 1));
             QCOMPARE(e.settings.GetInt(kSettings, QStringLiteral("Position X1"), -99), frame.x());
 
             e.dlg->move(40, 50);
@@ -290,14 +289,46 @@ private slots:
             e.settings.WriteInt(kSettings, QStringLiteral("Size Y1"), 200);
             e.Open();
             QCOMPARE(e.dlg->frameGeometry().topLeft(), QPoint(30, 40));
-            QVERIFY(qAbs(e.dlg->frameGeometry().width() - 600) <= 1);
-            QVERIFY(qAbs(e.dlg->frameGeometry().height() - 500) <= 1);
+            QCOMPARE(e.dlg->frameGeometry().size(), QSize(600, 500));
         }
         {
             Editor e;
             e.settings.WriteInt(kSettings, QStringLiteral("Position X1"), -1);
             e.Open();
             QVERIFY(e.dlg->isMaximized());
+        }
+    }
+
+    // Opens the dialog again and again on the same settings, as a user would, resizing and
+    // moving it once: every opening must find the place and size the last one left.
+    void geometryRoundTripsOverManyOpenings()
+    {
+        MemorySettingsStore settings;
+        RecordingMessageSink messages;
+        CReelcapctrl tagCtrl;
+        QString folder = QStringLiteral("/nowhere/");
+        const auto stored = [&settings] {
+            return QRect(settings.GetInt(kSettings, QStringLiteral("Position X1"), -99),
+                         settings.GetInt(kSettings, QStringLiteral("Position Y1"), -99),
+                         settings.GetInt(kSettings, QStringLiteral("Size X1"), -99),
+                         settings.GetInt(kSettings, QStringLiteral("Size Y1"), -99));
+        };
+        for (int opening = 0; opening < 5; ++opening) {
+            const QRect before = stored();
+            CEditTagsDlg dlg(AppServices{settings, messages, tagCtrl, folder});
+            dlg.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+            QTest::qWait(100); // a window manager frames the window after it is shown
+            if (opening > 0) {
+                QCOMPARE(dlg.frameGeometry(), before);
+            }
+            if (opening == 1) {
+                dlg.resize(dlg.size() + QSize(37, 23));
+                dlg.move(dlg.frameGeometry().topLeft() + QPoint(11, 13));
+                QTest::qWait(100);
+            }
+            QCOMPARE(stored(), dlg.frameGeometry());
+            dlg.reject();
         }
     }
 };
