@@ -9,26 +9,15 @@ class SettingsStore;
 
 namespace qm::browser {
 
-/// Control numbers of the main window; each widget carries its number as object name.
+/// Control numbers of the main window; each widget carries its number as object name. The
+/// tag fields and their captions take theirs from the field table.
 namespace MainId {
 inline constexpr int FolderTree = 1001;
 inline constexpr int FileList = 1002;
 inline constexpr int EditTags = 1003;
 inline constexpr int TagGroup = 1004;
-inline constexpr int TitleLabel = qm::common::kFields[0].labelId;
-inline constexpr int AuthorLabel = qm::common::kFields[1].labelId;
-inline constexpr int CopyrightLabel = qm::common::kFields[2].labelId;
-inline constexpr int CommentLabel = qm::common::kFields[3].labelId;
-inline constexpr int CategoryLabel = qm::common::kFields[4].labelId;
-inline constexpr int GenreLabel = qm::common::kFields[5].labelId;
 inline constexpr int PathLabel = 1011;
 inline constexpr int PathText = 1012;
-inline constexpr int Title = qm::common::kFields[0].controlId;
-inline constexpr int Author = qm::common::kFields[1].controlId;
-inline constexpr int Copyright = qm::common::kFields[2].controlId;
-inline constexpr int Comment = qm::common::kFields[3].controlId;
-inline constexpr int Category = qm::common::kFields[4].controlId;
-inline constexpr int Genre = qm::common::kFields[5].controlId;
 } // namespace MainId
 
 /// The smallest outer size of the main window, in pixels.
