@@ -44,6 +44,9 @@ struct Files
         for (int i = 0; i < FileCount(); ++i) {
             qm::test::AviRecipe recipe;
             recipe.info = {{"INAM", "Clip " + std::to_string(i) + '\0'}, {"IART", "Ann\0"}};
+            // Room beside the tags, so that every run writes in place: the first write of a
+            // file without it would copy the file, and only the first run would pay for it.
+            recipe.junkAfterInfo = 256;
             const auto path = folder / ("clip" + std::to_string(i) + ".avi");
             qm::test::WriteFileBytes(path, qm::test::BuildAvi(recipe));
             paths.append(QString::fromStdString(path.string()));
