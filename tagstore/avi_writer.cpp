@@ -147,6 +147,9 @@ Plan MakePlan(const ChunkMap &map, const InfoContents &contents, const TagSet &t
     if (primary >= 0)
         plan.hide.push_back(map[primary].offset);
     plan.hide.insert(plan.hide.end(), plan.staleLists.begin(), plan.staleLists.end());
+    // Hidden in file order: a list that still shows then has no earlier list behind it whose
+    // value, neither old nor new, would show once the later ones are gone.
+    std::sort(plan.hide.begin(), plan.hide.end());
     if (plan.items.empty()) {
         // Hiding every list is one 4-byte write per list.
         plan.kind = Plan::Kind::InPlace;
