@@ -208,9 +208,12 @@ ExitStatus RunSet(const CliOptions &options, CReelcapctrl &tagCtrl, const Consol
     // Every file is read as the batch starts. A file changed or replaced by then and its
     // turn is named and not written, as the editor's save does.
     QList<FileReport> previews;
+    // Keyed by the file itself (device and inode of the first read), not by its name: a
+    // file named twice, also through a link, is checked against what our own write left.
     QHash<QString, qm::tagstore::TagStamp> stamps;
     QHash<QString, int> turnsLeft;
     QList<qsizetype> readable;
+    QStringList keys;
     for (qsizetype position = 0; position < files.size(); ++position) {
         const QString &path = files[position];
         FileReport preview = ReadTags(tagCtrl, path);
@@ -221,11 +224,14 @@ ExitStatus RunSet(const CliOptions &options, CReelcapctrl &tagCtrl, const Consol
             continue;
         }
         const std::optional<qm::tagstore::TagStamp> stamp = tagCtrl.GetStamp();
-        if (stamp && !stamps.contains(path)) {
-            stamps.insert(path, *stamp);
+        const QString key =
+            stamp ? QStringLiteral("%1:%2").arg(stamp->device).arg(stamp->inode) : path;
+        if (stamp && !stamps.contains(key)) {
+            stamps.insert(key, *stamp);
         }
-        ++turnsLeft[path];
+        ++turnsLeft[key];
         readable.append(position);
+        keys.append(key);
         if (options.dryRun) {
             std::string reason;
             const std::optional<qm::tagstore::TagSet> tags =
@@ -273,7 +279,8 @@ ExitStatus RunSet(const CliOptions &options, CReelcapctrl &tagCtrl, const Consol
                                                    std::string &reason) {
             return Expand(options.settings, path, int(position), old, reason);
         };
-        const bool ok = tagCtrl.UpdateTags(update, stamps.value(path));
+        const QString &key = keys[done];
+        const bool ok = tagCtrl.UpdateTags(update, stamps.value(key));
         const qm::tagstore::TagStatus status = tagCtrl.LastStatus();
         if (ok && status == qm::tagstore::TagStatus::NothingToChange) {
             ++unchanged;
@@ -285,9 +292,9 @@ ExitStatus RunSet(const CliOptions &options, CReelcapctrl &tagCtrl, const Consol
             ReportFailure(console, path, QString::fromStdString(tagCtrl.LastError()));
         }
         // A file named again later is checked against what this write left.
-        if (--turnsLeft[path] > 0) {
+        if (--turnsLeft[key] > 0) {
             if (const std::optional<qm::tagstore::TagStamp> stamp = tagCtrl.GetStamp()) {
-                stamps.insert(path, *stamp);
+                stamps.insert(key, *stamp);
             }
         }
         progress.SetPosition(int(done));
