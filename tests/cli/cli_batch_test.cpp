@@ -181,11 +181,17 @@ TEST_P(CliStopTest, StopSignalFinishesTheFileInHandAndSaysWhatWasWritten)
     }
     const QString inject =
         QStringLiteral("inject=fsync:signal=%1:when=10").arg(QLatin1StringView(GetParam().name));
+    // The leak checker of a sanitizer build cannot stop a traced process at exit; it would
+    // turn the normal exit into a crash.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("ASAN_OPTIONS"),
+                       environment.value(QStringLiteral("ASAN_OPTIONS")) +
+                           QStringLiteral(":detect_leaks=0"));
     const RunResult run =
         RunProgram(strace,
                    L({"-qq", "-o", "/dev/null", "-e", "trace=fsync", "-e"}) +
                        QStringList{inject, kCli} + L({"set", "--title", "new {C}"}) + files,
-                   m_dir.path());
+                   m_dir.path(), environment);
     EXPECT_EQ(run.exitCode, 128 + GetParam().signal) << ::testing::PrintToString(run);
     EXPECT_TRUE(run.err.endsWith(QStringLiteral("4 files written, 8 not written: stopped by %1.\n")
                                      .arg(QLatin1StringView(GetParam().name))))
