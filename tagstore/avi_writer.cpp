@@ -147,6 +147,9 @@ Plan MakePlan(const ChunkMap &map, const InfoContents &contents, const TagSet &t
     if (primary >= 0)
         plan.hide.push_back(map[primary].offset);
     plan.hide.insert(plan.hide.end(), plan.staleLists.begin(), plan.staleLists.end());
+    // Hidden in file order: a list that still shows then has no earlier list behind it whose
+    // value, neither old nor new, would show once the later ones are gone.
+    std::sort(plan.hide.begin(), plan.hide.end());
     if (plan.items.empty()) {
         // Hiding every list is one 4-byte write per list.
         plan.kind = Plan::Kind::InPlace;
@@ -641,12 +644,14 @@ WriteResult UpdateAviTags(FileOps &ops, const std::filesystem::path &path, const
     InfoContents contents;
     if (ReadInfoContents(ops, reader.Get(), map, options.fallbackCodePage, contents))
         return Outcome(TagStatus::ReadFailed);
-    if (options.expected && *options.expected != StampOf(info, contents))
-        return Outcome(TagStatus::ChangedSinceRead);
     if (map.FirstRiff() != 0 || map.FirstMovi() < 0)
         return Outcome(TagStatus::Damaged, "The file has no media data list; it was not changed.");
     if (!TagListSound(map, contents))
         return Outcome(TagStatus::Damaged, "The file's tag list is damaged; it was not changed.");
+    // After the checks above: a file whose tags could not be read at all is named as damaged,
+    // not as changed since a read that failed.
+    if (options.expected && *options.expected != StampOf(info, contents))
+        return Outcome(TagStatus::ChangedSinceRead);
 
     std::string reason;
     const std::optional<TagSet> tags = update(contents.tags, reason);

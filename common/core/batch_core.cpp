@@ -27,6 +27,14 @@ BatchOutcome OutcomeOf(bool written, TagStatus status)
     return qm::tagstore::FileWasChanged(status) ? BatchOutcome::Failed : BatchOutcome::Refused;
 }
 
+// The file an item names: the device and inode its read saw, else its name. A file named
+// twice, also through a link, is one file.
+QString FileKey(const BatchItem &item)
+{
+    return item.stamp ? QStringLiteral("%1:%2").arg(item.stamp->device).arg(item.stamp->inode)
+                      : item.path;
+}
+
 // Writes one item; `stamp` is what the file must still match.
 bool WriteItem(const BatchItem &item, CReelcapctrl &tagCtrl, const ValueMaker &remake,
                const std::optional<qm::tagstore::TagStamp> &stamp)
@@ -116,7 +124,7 @@ QList<BatchResult> ApplyBatch(const QList<BatchItem> &items, CReelcapctrl &tagCt
     QHash<QString, int> turnsLeft;
     if (remake) {
         for (const BatchItem &item : items) {
-            ++turnsLeft[item.path];
+            ++turnsLeft[FileKey(item)];
         }
     }
     // The stamps this batch's own writes left, for files named again later.
@@ -128,7 +136,8 @@ QList<BatchResult> ApplyBatch(const QList<BatchItem> &items, CReelcapctrl &tagCt
         if (const std::optional<BatchResult> refusal = CheckItem(item)) {
             results.append(*refusal);
         } else {
-            const auto left = leftByBatch.constFind(item.path);
+            const QString key = FileKey(item);
+            const auto left = leftByBatch.constFind(key);
             const bool written = WriteItem(item, tagCtrl, remake,
                                            left != leftByBatch.constEnd() ? *left : item.stamp);
             const BatchOutcome outcome = OutcomeOf(written, tagCtrl.LastStatus());
@@ -137,9 +146,9 @@ QList<BatchResult> ApplyBatch(const QList<BatchItem> &items, CReelcapctrl &tagCt
             results.append(BatchResult{item.path, outcome,
                                        done ? QString() : LastErrorText(tagCtrl),
                                        done ? tagCtrl.WrittenStamp() : std::nullopt});
-            if (remake && --turnsLeft[item.path] > 0) {
+            if (remake && --turnsLeft[key] > 0) {
                 if (const std::optional<qm::tagstore::TagStamp> stamp = tagCtrl.GetStamp()) {
-                    leftByBatch.insert(item.path, *stamp);
+                    leftByBatch.insert(key, *stamp);
                 }
             }
         }

@@ -90,9 +90,10 @@ std::optional<BatchResult> CheckItem(const BatchItem &item);
 /// stamp, only while the file still matches it; a file that is not written does not stop the
 /// batch. Without `remake`, the planned values are written. With it, each file's values are
 /// worked out again from its tags as they are, under the same lock as the write, and a file
-/// named again later is checked against what this write left. Progress: range 0..items, text
-/// "Saving tags...\r\n" + bare name before each item, position = its index after it. When the
-/// sink asks to stop, no further item is begun. Returns one result per item reached, in order.
+/// named again later (also through a link) is checked against what this write left. Progress: range
+/// 0..items, text "Saving tags...\r\n" + bare name before each item, position = its index after it.
+/// When the sink asks to stop, no further item is begun. Returns one result per item reached, in
+/// order.
 QList<BatchResult> ApplyBatch(const QList<BatchItem> &items, CReelcapctrl &tagCtrl,
                               ProgressSink &progress, const ValueMaker &remake = {});
 

@@ -85,6 +85,17 @@ TEST_F(CliTest, FilesChangedOrReplacedBeforeTheirTurnAreNamedAndNotWritten)
               QStringLiteral("changed elsewhere"));
 }
 
+TEST_F(CliTest, AFileNamedAgainThroughALinkIsNotTakenForAChangeByOthers)
+{
+    std::filesystem::create_symlink("tagged.avi", Path(QStringLiteral("link.avi")).toStdString());
+    const RunResult run = Cli(L({"set", "--title", "{N}!", "tagged.avi", "link.avi"}));
+    EXPECT_EQ(run.exitCode, 0) << ::testing::PrintToString(run);
+    EXPECT_EQ(run.err, QStringLiteral("2 files written.\n"));
+    const QJsonArray files = ParseJson(Cli(L({"show", "--json", "tagged.avi"})));
+    ASSERT_EQ(files.size(), 1);
+    EXPECT_EQ(Tag(files[0].toObject(), "title"), QStringLiteral("the long road!!"));
+}
+
 TEST_F(CliTest, WritingTheSameTagsAgainIsUnchangedNotWritten)
 {
     const QStringList set = L({"set", "--title", "same", "tagged.avi"});
@@ -170,11 +181,17 @@ TEST_P(CliStopTest, StopSignalFinishesTheFileInHandAndSaysWhatWasWritten)
     }
     const QString inject =
         QStringLiteral("inject=fsync:signal=%1:when=10").arg(QLatin1StringView(GetParam().name));
+    // The leak checker of a sanitizer build cannot stop a traced process at exit; it would
+    // turn the normal exit into a crash.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("ASAN_OPTIONS"),
+                       environment.value(QStringLiteral("ASAN_OPTIONS")) +
+                           QStringLiteral(":detect_leaks=0"));
     const RunResult run =
         RunProgram(strace,
                    L({"-qq", "-o", "/dev/null", "-e", "trace=fsync", "-e"}) +
                        QStringList{inject, kCli} + L({"set", "--title", "new {C}"}) + files,
-                   m_dir.path());
+                   m_dir.path(), environment);
     EXPECT_EQ(run.exitCode, 128 + GetParam().signal) << ::testing::PrintToString(run);
     EXPECT_TRUE(run.err.endsWith(QStringLiteral("4 files written, 8 not written: stopped by %1.\n")
                                      .arg(QLatin1StringView(GetParam().name))))

@@ -425,6 +425,12 @@ TEST(AviWriterTest, ReadsWithoutTagsAreNeverPassedOffAsFilesWithoutTags)
     EXPECT_EQ(early.status, TagStatus::TagListDamaged);
     EXPECT_FALSE(Succeeded(early.status));
     EXPECT_EQ(early.tags, TagSet{});
+    // A save that expects the read that failed names the damage, not a change by others.
+    WriteOptions options;
+    options.expected = TagStamp{};
+    const WriteResult refused =
+        WriteAviTags(SystemFileOps(), folder / "cut-early.avi", Tags(u"new"), options);
+    EXPECT_EQ(refused.status, TagStatus::Damaged) << refused.detail;
     // Cut in the media: the tags are whole and are shown.
     test::WriteFileBytes(folder / "cut-late.avi", whole.substr(0, whole.size() - 70));
     const ReadResult late = ReadAviTags(SystemFileOps(), folder / "cut-late.avi");

@@ -225,5 +225,46 @@ TEST_P(DyingDiskTest, OutcomeIsWhatWasReported)
 INSTANTIATE_TEST_SUITE_P(WritePaths, DyingDiskTest, testing::ValuesIn(kPaths),
                          [](const auto &info) { return std::string(info.param.name); });
 
+// A list inside hdrl and another one at the top level: the later one wins per id, so the
+// title reads "outer". While the old lists are hidden one by one, the earlier list must never
+// be the only one left to show a title the user cleared.
+TEST(DyingDiskOrderTest, ListsAreHiddenWithoutShowingAnEarlierValue)
+{
+    AviRecipe recipe = Recipe({{"INAM", "inner\0"s}}, 400, InfoPlace::InsideHdrl);
+    recipe.strlJunk = 0;
+    std::string before = test::BuildAvi(recipe);
+    const std::string junk("JUNK\x90\x01\0\0", 8);
+    const std::size_t at = before.find(junk);
+    ASSERT_NE(at, std::string::npos);
+    const std::string outer = test::RiffChunk("LIST", "INFO" + test::RiffChunk("INAM", "outer\0"s) +
+                                                          test::RiffChunk("ICMT", "c\0"s));
+    const std::string split = outer + "JUNK" + std::string("\x6c\x01\0\0", 4);
+    before.replace(at, split.size(), split);
+
+    test::TempFolder folder;
+    const auto path = folder / "clip.avi";
+    test::WriteFileBytes(path, before);
+    const TagSet oldTags = ReadAviTags(SystemFileOps(), path).tags;
+    ASSERT_EQ(oldTags[Field::Title], u"outer");
+
+    DyingFileOps ops(SystemFileOps());
+    for (std::uint64_t n = 1;; ++n) {
+        SCOPED_TRACE("every operation fails from number " + std::to_string(n) + " on");
+        test::WriteFileBytes(path, before);
+        CReelcapctrl ctrl(ops);
+        ctrl.FileName(path);
+        ops.DieAt(n);
+        const bool written = ctrl.SetTags(u"", u"someone", u"", u"", u"", u"c", false);
+        ops.DieAt(0);
+        const ReadResult read = ReadAviTags(SystemFileOps(), path);
+        EXPECT_EQ(read.status, TagStatus::Read) << read.detail;
+        EXPECT_TRUE(read.tags[Field::Title].empty() || read.tags[Field::Title] == u"outer")
+            << DescribeStatus(ctrl.LastStatus());
+        EXPECT_EQ(read.tags[Field::Comment], u"c");
+        if (written)
+            break;
+    }
+}
+
 } // namespace
 } // namespace qm::tagstore
