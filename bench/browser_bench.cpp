@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 Bluefern
-#include "app/core/progress_sink.h"
 #include "browser/core/dir_tree_model.h"
 #include "browser/core/file_listing.h"
 #include "browser/core/tag_merge.h"
+#include "common/core/progress_sink.h"
 #include "tagstore/reelcap_ctrl.h"
 #include "tests/support/avi_builder.h"
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 Bluefern
 #include "browser/core/tag_merge.h"
-#include "browser/core/throttled_progress.h"
-#include "editor/gui/progress_wnd.h"
+#include "common/core/throttled_progress.h"
+#include "common/gui/progress_wnd.h"
 #include "tagstore/reelcap_ctrl.h"
 #include "tests/support/avi_builder.h"
 
@@ -49,7 +49,7 @@ void BM_ReadSelectionWithProgressWindow(benchmark::State &state)
     for (auto _ : state) {
         CProgressWnd window(nullptr);
         window.Create();
-        qm::browser::ThrottledProgress slow(window);
+        qm::common::ThrottledProgress slow(window);
         ProgressSink &sink = throttled ? static_cast<ProgressSink &>(slow) : window;
         const auto result = qm::browser::ReadMergedTags(tagCtrl, folder.path, folder.names, sink);
         if (!result.ok) {

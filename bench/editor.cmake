@@ -7,3 +7,14 @@ find_package(benchmark REQUIRED)
 add_executable(editor_preview_bench ${CMAKE_CURRENT_LIST_DIR}/editor_preview_bench.cpp)
 target_link_libraries(editor_preview_bench PRIVATE qm_gui qm_test_avi benchmark::benchmark)
 qm_target_defaults(editor_preview_bench)
+
+# A batch save over the same files from the edit dialog's "Start!", from the save loop painting
+# after every file, and from quillmark-cli set. Run with QT_QPA_PLATFORM=offscreen.
+add_executable(editor_save_bench ${CMAKE_CURRENT_LIST_DIR}/editor_save_bench.cpp)
+target_link_libraries(editor_save_bench PRIVATE qm_gui qm_test_support qm_test_avi
+                      benchmark::benchmark)
+qm_target_defaults(editor_save_bench)
+if(TARGET quillmark-cli)
+    add_dependencies(editor_save_bench quillmark-cli)
+endif()
+target_compile_definitions(editor_save_bench PRIVATE QM_CLI_PATH="$<TARGET_FILE:quillmark-cli>")

@@ -5,7 +5,7 @@
 // folder, and checks what they promise: only existing files are accepted, every accepted file
 // is a full path, the start-up flags follow the arguments, and list lines are clean.
 #include "app/core/command_line.h"
-#include "app/core/message_sink.h"
+#include "common/core/message_sink.h"
 #include "fuzz/fuzz_checks.h"
 #include "fuzz/fuzz_support.h"
 

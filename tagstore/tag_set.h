@@ -21,6 +21,10 @@ enum class Field
     Genre = 5,
 };
 
+/// The four-character INFO id that stores each field, in field order (Category is ISBJ).
+inline constexpr std::array<const char *, kFieldCount> kInfoIds = {"INAM", "IART", "ICOP",
+                                                                   "ICMT", "ISBJ", "IGNR"};
+
 /// The six tag values of one file, UTF-16, always in the order Title, Author, Copyright,
 /// Comment, Category, Genre (field index 0 to 5). An empty value means the tag is absent.
 struct TagSet

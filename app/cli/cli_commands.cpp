@@ -7,14 +7,13 @@
 #include "app/cli/platform_terminal.h"
 #include "app/cli/tag_report.h"
 #include "app/core/command_line.h"
-#include "app/core/tag_text.h"
+#include "common/core/batch_core.h"
+#include "common/core/field_table.h"
 #include "editor/core/template_engine.h"
 #include "tagstore/avi_reader.h"
 #include "tagstore/reelcap_ctrl.h"
 
 #include <QDir>
-#include <QFileInfo>
-#include <QHash>
 
 #include <new>
 #include <optional>
@@ -48,14 +47,9 @@ QStringList ResolveFiles(const CliOptions &options, const Console &console,
 FileReport ReadTags(CReelcapctrl &tagCtrl, const QString &path)
 {
     FileReport report{path, {}, {}};
-    tagCtrl.FileName(ToStdPath(path));
-    const qm::tagstore::TagSet tags = tagCtrl.GetTags();
-    if (!tagCtrl.LastError().empty()) {
-        report.error = QString::fromStdString(tagCtrl.LastError());
-        return report;
-    }
-    for (int field = 0; field < qm::tagstore::kFieldCount; ++field) {
-        report.tags[field] = FromTagText(tags[field]);
+    if (const std::optional<TagTexts> tags =
+            qm::common::ReadTagTexts(tagCtrl, path, report.error)) {
+        report.tags = *tags;
     }
     return report;
 }
@@ -88,19 +82,6 @@ QString Files(qsizetype count)
     return count == 1 ? QStringLiteral("1 file") : QStringLiteral("%1 files").arg(count);
 }
 
-qm::tagstore::TagSet ToTagSet(const std::array<QString, 6> &tags)
-{
-    qm::tagstore::TagSet set;
-    for (int field = 0; field < 6; ++field) {
-        set[field] = ToTagText(tags[field]);
-    }
-    return set;
-}
-
-const std::array<QString, 6> kFieldNames = {QStringLiteral("Title"),     QStringLiteral("Author"),
-                                            QStringLiteral("Copyright"), QStringLiteral("Comment"),
-                                            QStringLiteral("Category"),  QStringLiteral("Genre")};
-
 /// More than the length (UTF-16 units) of what ExpandTemplate makes of `field`, worked out
 /// without expanding: "{N}" goes in first and each old value may bring tokens of its own, and
 /// each seam may make one more; a counter is at most 11 characters.
@@ -127,34 +108,25 @@ double ExpansionBound(const qm::editor::ExpansionSettings &settings, int field,
 }
 
 /// Expands every field of one file from its old tags, or says why it must not.
-std::optional<qm::tagstore::TagSet> Expand(const qm::editor::ExpansionSettings &settings,
-                                           const QString &path, int position,
-                                           const qm::tagstore::TagSet &old, std::string &reason)
+std::optional<TagTexts> Expand(const qm::editor::ExpansionSettings &settings, const QString &path,
+                               int position, const qm::common::OldTagSource &old, QString &reason)
 {
     const QString baseName = qm::editor::BaseName(path);
-    std::array<QString, 6> olds;
     for (int field = 0; field < 6; ++field) {
-        olds[field] = FromTagText(old[field]);
         // Every unit takes at least one byte in the file.
-        if (ExpansionBound(settings, field, baseName, olds[field]) >
+        if (ExpansionBound(settings, field, baseName, old(field)) >
             double(qm::tagstore::kMaxInfoListBytes)) {
             reason = QStringLiteral("The template of %1 could make a value longer than a tag "
                                     "can hold (16 MiB); the file was not changed.")
-                         .arg(kFieldNames[field])
-                         .toStdString();
+                         .arg(QLatin1StringView(qm::common::FieldAt(field).name));
             return std::nullopt;
         }
     }
     try {
-        std::array<QString, 6> values;
-        for (int field = 0; field < 6; ++field) {
-            values[field] = qm::editor::ExpandTemplate(settings, field, baseName, position,
-                                                       [&olds](int k) { return olds[k]; });
-        }
-        return ToTagSet(values);
+        return qm::editor::ExpandTags(settings, 0, baseName, position, old);
     } catch (const std::bad_alloc &) {
-        reason = "There was not enough memory to work out the new values; the file was not "
-                 "changed.";
+        reason = QStringLiteral("There was not enough memory to work out the new values; the "
+                                "file was not changed.");
         return std::nullopt;
     }
 }
@@ -205,104 +177,63 @@ ExitStatus RunSet(const CliOptions &options, CReelcapctrl &tagCtrl, const Consol
     const QStringList files = ResolveFiles(options, console, messages);
     const int missing = messages.ProblemCount();
 
-    // Every file is read as the batch starts. A file changed or replaced by then and its
+    // Every file is read and planned as the batch starts. A file changed or replaced by its
     // turn is named and not written, as the editor's save does.
+    const qm::common::ValueMaker makeValues = [&options](int position, const QString &path,
+                                                         const qm::common::OldTagSource &old,
+                                                         QString &reason) {
+        return Expand(options.settings, path, position, old, reason);
+    };
     QList<FileReport> previews;
-    // Keyed by the file itself (device and inode of the first read), not by its name: a
-    // file named twice, also through a link, is checked against what our own write left.
-    QHash<QString, qm::tagstore::TagStamp> stamps;
-    QHash<QString, int> turnsLeft;
-    QList<qsizetype> readable;
-    QStringList keys;
+    QList<qm::common::BatchItem> items;
     for (qsizetype position = 0; position < files.size(); ++position) {
         const QString &path = files[position];
-        FileReport preview = ReadTags(tagCtrl, path);
-        // A file whose tags cannot be read is not written: its kept fields would be lost.
-        if (!preview.error.isEmpty()) {
+        const qm::common::BatchItem item =
+            qm::common::PlanItem(tagCtrl, path, int(position), makeValues);
+        FileReport preview{path, item.newTags, {}};
+        if (!item.oldTags) {
+            preview.tags = {};
+            preview.error = item.readError;
             ReportFailure(console, path, preview.error);
             previews.append(preview);
             continue;
         }
-        const std::optional<qm::tagstore::TagStamp> stamp = tagCtrl.GetStamp();
-        const QString key =
-            stamp ? QStringLiteral("%1:%2").arg(stamp->device).arg(stamp->inode) : path;
-        if (stamp && !stamps.contains(key)) {
-            stamps.insert(key, *stamp);
+        if (!item.refusal.isEmpty() && options.dryRun) {
+            // Without a dry run, the write names it in its turn.
+            preview.tags = {};
+            preview.error = item.refusal;
+            ReportFailure(console, path, preview.error);
         }
-        ++turnsLeft[key];
-        readable.append(position);
-        keys.append(key);
-        if (options.dryRun) {
-            std::string reason;
-            const std::optional<qm::tagstore::TagSet> tags =
-                Expand(options.settings, path, int(position), ToTagSet(preview.tags), reason);
-            if (tags) {
-                for (int field = 0; field < 6; ++field) {
-                    preview.tags[field] = FromTagText((*tags)[field]);
-                }
-            } else {
-                preview.tags = {};
-                preview.error = QString::fromStdString(reason);
-                ReportFailure(console, path, preview.error);
-            }
-        }
+        items.append(item);
         previews.append(preview);
     }
-    const qsizetype unreadable = files.size() - readable.size();
+    const qsizetype unreadable = files.size() - items.size();
 
     if (options.dryRun) {
         if (!previews.isEmpty() || options.json) {
             PrintReport(previews, options, console);
         }
-        Print(console.err, QStringLiteral("Dry run: %1 previewed, nothing written.\n")
-                               .arg(Files(readable.size())));
+        Print(console.err,
+              QStringLiteral("Dry run: %1 previewed, nothing written.\n").arg(Files(items.size())));
         return missing + unreadable == 0 ? ExitStatus::Done : ExitStatus::SomeFailed;
     }
 
     // A stop signal lets the file in hand finish, then ends the batch with its summary.
     CatchStopSignals();
     TerminalProgress progress(console.err,
-                              console.errIsTerminal && readable.size() >= kProgressMinimumFiles,
+                              console.errIsTerminal && items.size() >= kProgressMinimumFiles,
                               console.columns);
-    progress.SetRange(int(readable.size()));
-    qsizetype written = 0;
-    qsizetype unchanged = 0;
-    qsizetype failed = missing + unreadable;
-    qsizetype done = 0;
-    for (; done < readable.size() && StopSignal() == 0; ++done) {
-        const qsizetype position = readable[done];
-        const QString &path = files[position];
-        progress.SetText(QStringLiteral("Saving tags...\r\n") + QFileInfo(path).fileName());
-        tagCtrl.FileName(ToStdPath(path));
-        // Read, worked out and written under one lock: no other writer of ours comes between.
-        const qm::tagstore::TagUpdate update = [&](const qm::tagstore::TagSet &old,
-                                                   std::string &reason) {
-            return Expand(options.settings, path, int(position), old, reason);
-        };
-        const QString &key = keys[done];
-        const bool ok = tagCtrl.UpdateTags(update, stamps.value(key));
-        const qm::tagstore::TagStatus status = tagCtrl.LastStatus();
-        if (ok && status == qm::tagstore::TagStatus::NothingToChange) {
-            ++unchanged;
-        } else if (ok) {
-            ++written;
-        } else {
-            ++failed;
-            progress.Finish();
-            ReportFailure(console, path, QString::fromStdString(tagCtrl.LastError()));
-        }
-        // A file named again later is checked against what this write left.
-        if (--turnsLeft[key] > 0) {
-            if (const std::optional<qm::tagstore::TagStamp> stamp = tagCtrl.GetStamp()) {
-                stamps.insert(key, *stamp);
-            }
-        }
-        progress.SetPosition(int(done));
-    }
+    // Each file's values are worked out again under its lock, from its tags as they are.
+    const qm::common::BatchReport report = qm::common::SummarizeBatch(
+        qm::common::ApplyBatch(items, tagCtrl, progress, makeValues), items.size());
     progress.Finish();
+    for (const qm::common::BatchResult &failure : report.problems) {
+        ReportFailure(console, failure.path, failure.reason);
+    }
     const int stopSignal = StopSignal();
-    const qsizetype notWritten = readable.size() - done;
-    Print(console.err, Summary(written, unchanged, failed, notWritten, stopSignal));
+    const qsizetype failed = missing + unreadable + report.problems.size();
+    Print(console.err,
+          Summary(report.written, report.unchanged, failed, report.notReached, stopSignal));
     if (stopSignal != 0) {
         return ExitStatus(int(ExitStatus::Stopped) + stopSignal);
     }

@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: 2026 Bluefern
 #include "app/cli/cli_options.h"
 
+#include "common/core/field_table.h"
+#include "editor/core/edit_settings.h"
 #include "tagstore/reelcap_ctrl.h"
 
 #include <QLatin1StringView>
@@ -13,12 +15,6 @@ namespace qm::cli {
 namespace {
 
 using qm::editor::CaseMode;
-
-/// Option names of the six fields, in TagSet order.
-constexpr std::array<QLatin1StringView, 6> kFieldNames = {
-    QLatin1StringView("title"),   QLatin1StringView("author"),   QLatin1StringView("copyright"),
-    QLatin1StringView("comment"), QLatin1StringView("category"), QLatin1StringView("genre"),
-};
 
 struct CaseName
 {
@@ -34,16 +30,18 @@ constexpr std::array<CaseName, 5> kCaseNames = {{
     {QLatin1StringView("words"), CaseMode::FirstOfEachWordUppercase},
 }};
 
-/// The counter ranges of the desktop program's edit dialog.
+/// The counter options, with the desktop program's edit dialog's ranges.
 struct CounterLimit
 {
     QLatin1StringView option;
-    int minimum;
-    int maximum;
+    qm::editor::CounterRange range;
 };
-constexpr CounterLimit kCounterFrom{QLatin1StringView("--counter-from"), 0, 1024};
-constexpr CounterLimit kCounterStep{QLatin1StringView("--counter-step"), 1, 255};
-constexpr CounterLimit kCounterDigits{QLatin1StringView("--counter-digits"), 1, 10};
+constexpr CounterLimit kCounterFrom{QLatin1StringView("--counter-from"),
+                                    qm::editor::kCounterFromRange};
+constexpr CounterLimit kCounterStep{QLatin1StringView("--counter-step"),
+                                    qm::editor::kCounterStepRange};
+constexpr CounterLimit kCounterDigits{QLatin1StringView("--counter-digits"),
+                                      qm::editor::kCounterDigitsRange};
 
 ParsedCommandLine UsageError(const QString &text)
 {
@@ -52,8 +50,9 @@ ParsedCommandLine UsageError(const QString &text)
 
 int FieldIndex(QStringView name)
 {
-    for (int field = 0; field < int(kFieldNames.size()); ++field) {
-        if (name.compare(kFieldNames[field], Qt::CaseInsensitive) == 0) {
+    for (int field = 0; field < int(qm::common::kFields.size()); ++field) {
+        if (name.compare(QLatin1StringView(qm::common::FieldAt(field).key), Qt::CaseInsensitive) ==
+            0) {
             return field;
         }
     }
@@ -63,17 +62,14 @@ int FieldIndex(QStringView name)
 /// Reads a counter value; on failure says why with the desktop program's words.
 std::optional<int> ReadCounter(const CounterLimit &limit, const QString &value, QString &error)
 {
-    bool ok = false;
-    const int number = value.trimmed().toInt(&ok);
-    if (!ok) {
-        error = QStringLiteral("%1 '%2': Enter an integer.").arg(limit.option, value);
-        return std::nullopt;
-    }
-    if (number < limit.minimum || number > limit.maximum) {
-        error = QStringLiteral("%1 '%2': Enter an integer between %3 and %4.")
-                    .arg(limit.option, value)
-                    .arg(limit.minimum)
-                    .arg(limit.maximum);
+    int number = 0;
+    const qm::editor::CounterCheck check =
+        qm::editor::ParseCounter(value, limit.range.minimum, limit.range.maximum, number);
+    if (check != qm::editor::CounterCheck::Ok) {
+        error =
+            QStringLiteral("%1 '%2': %3")
+                .arg(limit.option, value,
+                     qm::editor::CounterMessage(check, limit.range.minimum, limit.range.maximum));
         return std::nullopt;
     }
     return number;

@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: 2026 Bluefern
 #include "app/cli/console_sinks.h"
 
+#include "app/cli/platform_terminal.h"
+
 #include <algorithm>
 
 namespace qm::cli {
@@ -73,6 +75,11 @@ void TerminalProgress::SetPosition(int position)
     // The position is the index of the item just finished.
     m_done = std::clamp(position + 1, 0, m_count);
     Draw();
+}
+
+bool TerminalProgress::CancelRequested() const
+{
+    return StopSignal() != 0;
 }
 
 void TerminalProgress::Finish()

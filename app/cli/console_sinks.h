@@ -2,8 +2,8 @@
 // SPDX-FileCopyrightText: 2026 Bluefern
 #pragma once
 
-#include "app/core/message_sink.h"
-#include "app/core/progress_sink.h"
+#include "common/core/message_sink.h"
+#include "common/core/progress_sink.h"
 
 #include <QString>
 
@@ -52,6 +52,8 @@ public:
     void SetRange(int count) override;
     void SetText(const QString &text) override;
     void SetPosition(int position) override;
+    /// True once a stop signal was caught (see CatchStopSignals()).
+    bool CancelRequested() const override;
 
     /// Removes the bar so that later output starts on a clean line.
     void Finish();

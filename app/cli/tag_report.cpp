@@ -3,6 +3,7 @@
 #include "app/cli/tag_report.h"
 
 #include "app/cli/console_sinks.h"
+#include "common/core/field_table.h"
 
 #include <QDir>
 
@@ -13,10 +14,13 @@ namespace qm::cli {
 
 namespace {
 
-constexpr std::array<const char *, 6> kKeys = {"title",   "author",   "copyright",
-                                               "comment", "category", "genre"};
-constexpr std::array<const char *, 7> kHeaders = {"File",    "Title",    "Author", "Copyright",
-                                                  "Comment", "Category", "Genre"};
+using qm::common::kFields;
+
+/// Heading of table column `column`: the file, then the six fields.
+const char *Heading(int column)
+{
+    return column == 0 ? "File" : kFields[static_cast<std::size_t>(column - 1)].name;
+}
 constexpr int kMinimumCellWidth = 6;
 const QString kColumnGap = QStringLiteral("  ");
 
@@ -166,7 +170,8 @@ QByteArray JsonReport(const QList<FileReport> &rows)
         out += QLatin1StringView("        \"file\": ") +
                JsonString(QDir::toNativeSeparators(row.path));
         for (int field = 0; field < 6; ++field) {
-            out += QLatin1StringView(",\n        \"") + QLatin1StringView(kKeys[field]) +
+            out += QLatin1StringView(",\n        \"") +
+                   QLatin1StringView(kFields[static_cast<std::size_t>(field)].key) +
                    QLatin1StringView("\": ");
             out += row.error.isEmpty() ? JsonString(row.tags[field]) : QStringLiteral("null");
         }
@@ -182,8 +187,8 @@ QByteArray JsonReport(const QList<FileReport> &rows)
 QString TsvReport(const QList<FileReport> &rows, const QDir &base)
 {
     QString out = QStringLiteral("file");
-    for (const char *key : kKeys) {
-        out += u'\t' + QLatin1StringView(key);
+    for (const qm::common::FieldInfo &field : kFields) {
+        out += u'\t' + QLatin1StringView(field.key);
     }
     out += u'\n';
     for (const std::array<QString, 7> &line : Cells(rows, base)) {
@@ -201,7 +206,7 @@ QString TableReport(const QList<FileReport> &rows, const QDir &base, int columns
     const QList<std::array<QString, 7>> cells = Cells(rows, base);
     std::array<int, 7> widths{};
     for (int column = 0; column < 7; ++column) {
-        widths[column] = int(qstrlen(kHeaders[column]));
+        widths[column] = int(qstrlen(Heading(column)));
         for (const std::array<QString, 7> &line : cells) {
             widths[column] = std::max(widths[column], TextWidth(line[column]));
         }
@@ -235,7 +240,7 @@ QString TableReport(const QList<FileReport> &rows, const QDir &base, int columns
     };
     std::array<QString, 7> header;
     for (int column = 0; column < 7; ++column) {
-        header[column] = QLatin1StringView(kHeaders[column]);
+        header[column] = QLatin1StringView(Heading(column));
     }
     appendLine(header);
     for (const std::array<QString, 7> &line : cells) {

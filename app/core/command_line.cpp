@@ -2,7 +2,7 @@
 // SPDX-FileCopyrightText: 2026 Bluefern
 #include "app/core/command_line.h"
 
-#include "app/core/message_sink.h"
+#include "common/core/message_sink.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,7 +2,7 @@
 // SPDX-FileCopyrightText: 2026 Bluefern
 #include "app/core/quillmark_app.h"
 
-#include "app/core/qsettings_store.h"
+#include "common/core/qsettings_store.h"
 
 CQuillmarkApp::CQuillmarkApp(StartupState &state, MessageSink &messages, Runners runners)
     : m_state(state), m_messages(messages), m_runners(std::move(runners))

@@ -2,10 +2,10 @@
 // SPDX-FileCopyrightText: 2026 Bluefern
 #pragma once
 
-#include "app/core/qsettings_store.h"
 #include "app/core/quillmark_app.h"
-#include "app/gui/qt_message_sink.h"
 #include "browser/gui/quillmark_dlg.h"
+#include "common/core/qsettings_store.h"
+#include "common/gui/qt_message_sink.h"
 #include "editor/gui/edit_tags_dlg.h"
 #include "tagstore/reelcap_ctrl.h"
 

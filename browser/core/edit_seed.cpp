@@ -3,6 +3,7 @@
 #include "browser/core/edit_seed.h"
 
 #include "browser/core/tag_merge.h"
+#include "common/core/field_table.h"
 
 #include <QDateTime>
 
@@ -11,16 +12,11 @@ namespace qm::browser {
 QString SeedTemplate(int slot, const QString &displayed, int year)
 {
     const bool differs = displayed == kDiffers;
-    switch (slot) {
-    case 0:
-        return differs || displayed.isEmpty() ? QStringLiteral("{F}") : displayed;
-    case 2:
-        return differs ? QStringLiteral("\u00A9 %1").arg(year) : displayed;
-    case 4:
-        return differs ? QStringLiteral("Movie") : displayed;
-    default:
-        return differs ? QString() : displayed;
+    // A Title without a value gets its fixed template too: every file needs one.
+    if (differs || (slot == 0 && displayed.isEmpty())) {
+        return qm::common::FixedTemplate(slot, year);
     }
+    return displayed;
 }
 
 int CurrentLocalYear()

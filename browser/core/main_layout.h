@@ -2,39 +2,23 @@
 // SPDX-FileCopyrightText: 2026 Bluefern
 #pragma once
 
-#include <QList>
-#include <QRect>
-#include <QSize>
+#include "common/core/field_table.h"
+#include "common/core/window_placement.h"
 
 class SettingsStore;
 
 namespace qm::browser {
 
-/// Control numbers of the main window; each widget carries its number as object name.
+/// Control numbers of the main window; each widget carries its number as object name. The
+/// tag fields and their captions take theirs from the field table.
 namespace MainId {
 inline constexpr int FolderTree = 1001;
 inline constexpr int FileList = 1002;
 inline constexpr int EditTags = 1003;
 inline constexpr int TagGroup = 1004;
-inline constexpr int TitleLabel = 1005;
-inline constexpr int AuthorLabel = 1006;
-inline constexpr int CopyrightLabel = 1007;
-inline constexpr int CommentLabel = 1008;
-inline constexpr int CategoryLabel = 1009;
-inline constexpr int GenreLabel = 1010;
 inline constexpr int PathLabel = 1011;
 inline constexpr int PathText = 1012;
-inline constexpr int Title = 1021;
-inline constexpr int Author = 1039;
-inline constexpr int Copyright = 1041;
-inline constexpr int Comment = 1042;
-inline constexpr int Category = 1043;
-inline constexpr int Genre = 1044;
 } // namespace MainId
-
-/// The six tag fields' control numbers in tag order (Title ... Genre).
-inline constexpr int kTagFieldIds[6] = {MainId::Title,   MainId::Author,   MainId::Copyright,
-                                        MainId::Comment, MainId::Category, MainId::Genre};
 
 /// The smallest outer size of the main window, in pixels.
 inline constexpr int kMinWidth = 800;
@@ -43,32 +27,16 @@ inline constexpr int kMinHeight = 606;
 /// Width of the file list's "Size" column, in pixels.
 inline constexpr int kSizeColumnWidth = 80;
 
-/// One control's place in the window's client area, in pixels.
-struct ControlPlacement
-{
-    int id = 0;
-    QRect rect;
-
-    bool operator==(const ControlPlacement &) const = default;
-};
+using qm::common::ControlPlacement;
+using qm::common::PlacementOf;
+using qm::common::WindowPlacement;
 
 /// Where every control of the main window goes for a client area of `cx` by `cy` pixels.
 /// The tree takes the left third (t = cx / 3); the file list and the tag fields the rest.
 QList<ControlPlacement> MainWindowLayout(int cx, int cy);
 
-/// The rectangle of control `id` in `layout`; an empty rectangle when it is not there.
-QRect PlacementOf(const QList<ControlPlacement> &layout, int id);
-
-/// The main window's place when it opens.
-struct WindowPlacement
-{
-    /// Outer rectangle (frame included) in screen pixels.
-    QRect frame;
-    /// The window opens maximized; `frame` is then its normal place.
-    bool maximized = false;
-
-    bool operator==(const WindowPlacement &) const = default;
-};
+/// Where the main window's place is kept in section "Settings".
+extern const qm::common::PlacementKeys kMainPlacementKeys;
 
 /// Reads "Position X", "Position Y", "Size X" and "Size Y" of section "Settings". Each missing
 /// value defaults to the matching edge or size of `centred` plus one; the size is raised to

@@ -2,8 +2,9 @@
 // SPDX-FileCopyrightText: 2026 Bluefern
 #include "browser/core/tag_merge.h"
 
-#include "app/core/progress_sink.h"
-#include "app/core/tag_text.h"
+#include "common/core/progress_sink.h"
+#include "common/core/status_text.h"
+#include "common/core/tag_text.h"
 #include "tagstore/reelcap_ctrl.h"
 
 namespace qm::browser {
@@ -33,17 +34,13 @@ ReadTagsResult ReadMergedTags(CReelcapctrl &tagCtrl, const QString &folder,
     for (const QString &name : names) {
         progress.SetText(QStringLiteral("Reading tags...\r\n") + name);
         tagCtrl.FileName(ToStdPath(folder + name));
-        const DisplayedTags values = {
-            FromTagText(tagCtrl.GetTitle()),     FromTagText(tagCtrl.GetAuthor()),
-            FromTagText(tagCtrl.GetCopyright()), FromTagText(tagCtrl.GetComment()),
-            FromTagText(tagCtrl.GetCategory()),  FromTagText(tagCtrl.GetGenre()),
-        };
+        const DisplayedTags values = FromTagSet(tagCtrl.GetTags());
         // A file that cannot be read yields empty values; merging them would show tags the
         // files do not have.
         if (!tagCtrl.LastError().empty()) {
             result.ok = false;
             result.failedName = name;
-            result.error = QString::fromStdString(tagCtrl.LastError());
+            result.error = LastErrorText(tagCtrl);
             return result;
         }
         MergeTags(result.tags, values);

@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: 2026 Bluefern
 #include "browser/gui/dir_tree_ctrl.h"
 
+#include "common/gui/wait_cursor.h"
+
 #include <QApplication>
 #include <QHeaderView>
 #include <QStyledItemDelegate>
@@ -34,16 +36,6 @@ protected:
 
 private:
     const FolderIconList &m_images;
-};
-
-/// The wait cursor while the tree reads or drops a level.
-class WaitCursor
-{
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor &) = delete;
-    WaitCursor &operator=(const WaitCursor &) = delete;
 };
 
 } // namespace

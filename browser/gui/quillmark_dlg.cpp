@@ -3,16 +3,18 @@
 #include "browser/gui/quillmark_dlg.h"
 
 #include "about/about_dlg.h"
-#include "app/core/message_sink.h"
-#include "app/core/settings_store.h"
 #include "browser/core/edit_seed.h"
 #include "browser/core/file_listing.h"
 #include "browser/core/main_layout.h"
 #include "browser/core/tag_merge.h"
-#include "browser/core/throttled_progress.h"
 #include "browser/gui/dir_tree_ctrl.h"
+#include "common/core/field_table.h"
+#include "common/core/message_sink.h"
+#include "common/core/settings_store.h"
+#include "common/core/throttled_progress.h"
+#include "common/gui/apply_placements.h"
+#include "common/gui/progress_wnd.h"
 #include "editor/gui/edit_tags_dlg.h"
-#include "editor/gui/progress_wnd.h"
 
 #include <QAction>
 #include <QDir>
@@ -29,6 +31,7 @@
 #include <algorithm>
 
 using namespace qm::browser;
+using qm::common::ThrottledProgress;
 
 namespace {
 
@@ -154,15 +157,12 @@ void CQuillmarkDlg::CreateControls(FolderSource *folders)
     group->setObjectName(ObjectName(MainId::TagGroup));
     group->setAlignment(Qt::AlignHCenter);
 
-    const int labelIds[6] = {MainId::TitleLabel,   MainId::AuthorLabel,   MainId::CopyrightLabel,
-                             MainId::CommentLabel, MainId::CategoryLabel, MainId::GenreLabel};
-    const QString labelTexts[6] = {QStringLiteral("Title :"),     QStringLiteral("Author :"),
-                                   QStringLiteral("Copyright :"), QStringLiteral("Comment :"),
-                                   QStringLiteral("Category :"),  QStringLiteral("Genre :")};
     for (int i = 0; i < 6; ++i) {
-        MakeLabel(this, labelIds[i], labelTexts[i], Qt::AlignRight | Qt::AlignVCenter);
+        const qm::common::FieldInfo &info = qm::common::FieldAt(i);
+        MakeLabel(this, info.labelId, QString::fromLatin1(info.label),
+                  Qt::AlignRight | Qt::AlignVCenter);
         auto *field = new QLineEdit(this);
-        field->setObjectName(ObjectName(kTagFieldIds[i]));
+        field->setObjectName(ObjectName(info.controlId));
         field->setReadOnly(true);
         // The fields show text to read and copy; Tab passes them by.
         field->setFocusPolicy(Qt::ClickFocus);
@@ -282,18 +282,13 @@ void CQuillmarkDlg::OnSize(int cx, int cy)
         return;
     }
     const QList<ControlPlacement> layout = MainWindowLayout(cx, cy);
-    for (const ControlPlacement &placement : layout) {
-        if (auto *control =
-                findChild<QWidget *>(ObjectName(placement.id), Qt::FindDirectChildrenOnly)) {
-            control->setGeometry(placement.rect);
-        }
-    }
+    qm::common::ApplyPlacements(*this, layout);
     FitFileListColumns();
     update();
 
     if (!m_bFirstLayout && !(windowState() & (Qt::WindowMaximized | Qt::WindowMinimized))) {
-        m_services.settings.WriteInt(kSection, QStringLiteral("Size X"), frameGeometry().width());
-        m_services.settings.WriteInt(kSection, QStringLiteral("Size Y"), frameGeometry().height());
+        qm::common::StoreWindowSize(m_services.settings, kMainPlacementKeys,
+                                    frameGeometry().size());
     }
     m_bFirstLayout = false;
 }
@@ -315,8 +310,7 @@ void CQuillmarkDlg::OnMove()
     if (windowState() & (Qt::WindowMaximized | Qt::WindowMinimized)) {
         position = QPoint(kNoNormalPosition, kNoNormalPosition);
     }
-    m_services.settings.WriteInt(kSection, QStringLiteral("Position X"), position.x());
-    m_services.settings.WriteInt(kSection, QStringLiteral("Position Y"), position.y());
+    qm::common::StoreWindowPosition(m_services.settings, kMainPlacementKeys, position);
 }
 
 void CQuillmarkDlg::resizeEvent(QResizeEvent *event)

@@ -2,8 +2,8 @@
 // SPDX-FileCopyrightText: 2026 Bluefern
 #pragma once
 
-#include "app/core/app_services.h"
-#include "editor/gui/frame_keeper.h"
+#include "common/core/app_services.h"
+#include "common/gui/frame_keeper.h"
 
 #include <QDialog>
 #include <QIcon>

@@ -2,19 +2,17 @@
 // SPDX-FileCopyrightText: 2026 Bluefern
 #include "editor/core/edit_layout.h"
 
-#include "app/core/settings_store.h"
-
-#include <algorithm>
-
 namespace qm::editor {
 
 namespace {
 
-const QString kSection = QStringLiteral("Settings");
+const qm::common::PlacementKeys kEditPlacementKeys{
+    QStringLiteral("Position X1"), QStringLiteral("Position Y1"), QStringLiteral("Size X1"),
+    QStringLiteral("Size Y1")};
 
 } // namespace
 
-QList<ControlPlace> EditLayout(int cx, int cy)
+QList<qm::common::ControlPlacement> EditLayout(int cx, int cy)
 {
     // Every division truncates toward zero, as C++ integer division does.
     const int h = cx / 2;
@@ -62,34 +60,20 @@ QList<ControlPlace> EditLayout(int cx, int cy)
     };
 }
 
-QRect PlaceOf(const QList<ControlPlace> &layout, int id)
+qm::common::WindowPlacement RestoreEditGeometry(const SettingsStore &settings, const QRect &centred)
 {
-    const auto it = std::find_if(layout.begin(), layout.end(),
-                                 [id](const ControlPlace &place) { return place.id == id; });
-    return it == layout.end() ? QRect() : it->rect;
-}
-
-RestoredGeometry RestoreEditGeometry(const SettingsStore &settings, const QRect &centred)
-{
-    const int x = settings.GetInt(kSection, QStringLiteral("Position X1"), centred.left() + 1);
-    const int y = settings.GetInt(kSection, QStringLiteral("Position Y1"), centred.top() + 1);
-    const int w = std::max(
-        settings.GetInt(kSection, QStringLiteral("Size X1"), centred.width() + 1), kEditMinWidth);
-    const int h = std::max(
-        settings.GetInt(kSection, QStringLiteral("Size Y1"), centred.height() + 1), kEditMinHeight);
-    return RestoredGeometry{x < 0 || y < 0, QRect(x, y, w, h)};
+    return qm::common::RestoreWindowPlacement(settings, kEditPlacementKeys,
+                                              QSize(kEditMinWidth, kEditMinHeight), centred);
 }
 
 void StoreEditPosition(SettingsStore &settings, QPoint topLeft)
 {
-    settings.WriteInt(kSection, QStringLiteral("Position X1"), topLeft.x());
-    settings.WriteInt(kSection, QStringLiteral("Position Y1"), topLeft.y());
+    qm::common::StoreWindowPosition(settings, kEditPlacementKeys, topLeft);
 }
 
 void StoreEditSize(SettingsStore &settings, QSize size)
 {
-    settings.WriteInt(kSection, QStringLiteral("Size X1"), size.width());
-    settings.WriteInt(kSection, QStringLiteral("Size Y1"), size.height());
+    qm::common::StoreWindowSize(settings, kEditPlacementKeys, size);
 }
 
 } // namespace qm::editor

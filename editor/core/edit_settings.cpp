@@ -2,7 +2,7 @@
 // SPDX-FileCopyrightText: 2026 Bluefern
 #include "editor/core/edit_settings.h"
 
-#include "app/core/settings_store.h"
+#include "common/core/settings_store.h"
 
 namespace qm::editor {
 

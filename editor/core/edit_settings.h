@@ -36,6 +36,18 @@ EditSettings LoadEditSettings(const SettingsStore &settings);
 /// "Counter Digits" and "Case Change". "Search" and "Replace" are not written.
 void SaveEditSettings(SettingsStore &settings, const EditSettings &values);
 
+/// The range a counter value must lie in; the edit dialog and the command-line tool check the
+/// same ones.
+struct CounterRange
+{
+    int minimum;
+    int maximum;
+};
+inline constexpr CounterRange kCounterFromRange{0, 1024};
+inline constexpr CounterRange kCounterStepRange{1, 255};
+/// Digits of the counter (the dialog's Digits list offers 1 to 10).
+inline constexpr CounterRange kCounterDigitsRange{1, 10};
+
 /// Result of reading a counter field.
 enum class CounterCheck
 {

@@ -2,7 +2,8 @@
 // SPDX-FileCopyrightText: 2026 Bluefern
 #include "editor/core/history_list.h"
 
-#include "app/core/settings_store.h"
+#include "common/core/field_table.h"
+#include "common/core/settings_store.h"
 
 #include <algorithm>
 #include <array>
@@ -25,14 +26,19 @@ bool IsBlankEntry(const QString &entry)
 
 QString SlotName(int slot)
 {
-    static const std::array<const char *, kSlotCount> names = {
-        "Title", "Author", "Copyright", "Comment", "Category", "Genre", "Search", "Replace"};
-    return slot >= 0 && slot < kSlotCount ? QString::fromLatin1(names[slot]) : QString();
+    if (slot >= 0 && slot < qm::tagstore::kFieldCount) {
+        return QString::fromLatin1(qm::common::FieldAt(slot).name);
+    }
+    if (slot == kSearchSlot) {
+        return QStringLiteral("Search");
+    }
+    return slot == kReplaceSlot ? QStringLiteral("Replace") : QString();
 }
 
 int HistoryMaximum(int slot)
 {
-    return slot == 4 || slot == 5 ? 100 : 20;
+    return slot >= 0 && slot < qm::tagstore::kFieldCount ? qm::common::FieldAt(slot).historyMaximum
+                                                         : 20;
 }
 
 QStringList CategoryPresets()

@@ -2,7 +2,7 @@
 // SPDX-FileCopyrightText: 2026 Bluefern
 #include "editor/core/preview_model.h"
 
-#include "app/core/tag_text.h"
+#include "common/core/tag_text.h"
 #include "editor/core/history_list.h"
 #include "tagstore/reelcap_ctrl.h"
 
@@ -41,33 +41,42 @@ QString PreviewModel::Cell(int row, int column) const
     return m_rows[static_cast<size_t>(row)].cells[static_cast<size_t>(column)];
 }
 
-void PreviewModel::SetColumn(int column, std::vector<QString> values)
+void PreviewModel::SetColumn(int column, std::vector<QString> values,
+                             std::vector<std::optional<QString>> readErrors)
 {
     Q_ASSERT(column >= 1 && column < kColumnCount && values.size() == m_rows.size());
+    Q_ASSERT(readErrors.empty() || readErrors.size() == m_rows.size());
     for (size_t r = 0; r < m_rows.size(); ++r) {
         m_rows[r].cells[static_cast<size_t>(column)] = std::move(values[r]);
+        m_rows[r].readErrors[static_cast<size_t>(column - 1)] =
+            readErrors.empty() ? std::nullopt : std::move(readErrors[r]);
     }
     if (!m_rows.empty()) {
         emit dataChanged(index(0, column), index(rowCount() - 1, column), {Qt::DisplayRole});
     }
 }
 
-QList<SaveRow> PreviewModel::SaveRows() const
+QList<qm::common::BatchItem> PreviewModel::BatchItems() const
 {
-    QList<SaveRow> rows;
-    rows.reserve(static_cast<qsizetype>(m_rows.size()));
+    QList<qm::common::BatchItem> items;
+    items.reserve(static_cast<qsizetype>(m_rows.size()));
     for (const Row &row : m_rows) {
-        SaveRow save;
-        save.path = row.path;
-        for (int k = 0; k < 6; ++k) {
-            save.tags[k] = ToTagText(row.cells[static_cast<size_t>(k + 1)]);
-        }
+        qm::common::BatchItem item;
+        item.path = row.path;
+        item.position = static_cast<int>(items.size());
         if (const auto it = m_stamps.constFind(row.path); it != m_stamps.constEnd()) {
-            save.stamp = *it;
+            item.stamp = *it;
         }
-        rows.append(std::move(save));
+        std::copy(row.cells.begin() + 1, row.cells.end(), item.newTags.begin());
+        for (const std::optional<QString> &error : row.readErrors) {
+            if (error) {
+                item.dependsOnOld = true;
+                item.readError = item.readError.isEmpty() ? *error : item.readError;
+            }
+        }
+        items.append(std::move(item));
     }
-    return rows;
+    return items;
 }
 
 void PreviewModel::NoteStamp(const QString &path,
@@ -113,23 +122,11 @@ QVariant PreviewModel::headerData(int section, Qt::Orientation orientation, int 
 
 QString ReadOldValue(CReelcapctrl &tagCtrl, const QString &path, int field)
 {
-    tagCtrl.FileName(ToStdPath(path));
-    switch (field) {
-    case 0:
-        return FromTagText(tagCtrl.GetTitle());
-    case 1:
-        return FromTagText(tagCtrl.GetAuthor());
-    case 2:
-        return FromTagText(tagCtrl.GetCopyright());
-    case 3:
-        return FromTagText(tagCtrl.GetComment());
-    case 4:
-        return FromTagText(tagCtrl.GetCategory());
-    case 5:
-        return FromTagText(tagCtrl.GetGenre());
-    default:
+    if (field < 0 || field >= qm::tagstore::kFieldCount) {
         return {};
     }
+    tagCtrl.FileName(ToStdPath(path));
+    return FromTagText(tagCtrl.GetTags()[field]);
 }
 
 void NoteRememberedReads(PreviewModel &model, const CReelcapctrl &tagCtrl)
@@ -142,52 +139,75 @@ void NoteRememberedReads(PreviewModel &model, const CReelcapctrl &tagCtrl)
     }
 }
 
-OldValueReader ReadOldValuesOnce(CReelcapctrl &tagCtrl, PreviewModel *stamps)
+OldTagsReaders ReadOldTagsOnce(CReelcapctrl &tagCtrl, PreviewModel *stamps)
 {
     struct Memo
     {
         QString path;
-        qm::tagstore::TagSet tags;
+        std::optional<TagTexts> tags;
+        QString error;
         bool valid = false;
     };
     auto memo = std::make_shared<Memo>();
-    return [&tagCtrl, memo, stamps](const QString &path, int field) {
+    OldTagsReaders readers;
+    readers.value = [&tagCtrl, memo, stamps](const QString &path, int field) {
         if (field < 0 || field >= qm::tagstore::kFieldCount) {
             return QString();
         }
         if (!memo->valid || memo->path != path) {
-            tagCtrl.FileName(ToStdPath(path));
-            memo->tags = tagCtrl.GetTags();
+            memo->tags = qm::common::ReadTagTexts(tagCtrl, path, memo->error);
             if (stamps != nullptr) {
-                stamps->NoteStamp(path, tagCtrl.GetStamp());
+                stamps->NoteStamp(path, memo->tags ? tagCtrl.GetStamp() : std::nullopt);
             }
             memo->path = path;
             memo->valid = true;
         }
-        return FromTagText(memo->tags[field]);
+        // A file that cannot be read gives empty old values; its row then says why.
+        return memo->tags ? (*memo->tags)[static_cast<size_t>(field)] : QString();
     };
+    readers.error = [memo](const QString &path) {
+        return memo->valid && memo->path == path ? memo->error : QString();
+    };
+    return readers;
+}
+
+OldValueReader ReadOldValuesOnce(CReelcapctrl &tagCtrl, PreviewModel *stamps)
+{
+    return ReadOldTagsOnce(tagCtrl, stamps).value;
 }
 
 void RefreshPreview(PreviewModel &model, const ExpansionSettings &settings, int which,
-                    const OldValueReader &readOld, std::array<bool, 6> &previewed)
+                    const OldValueReader &readOld, std::array<bool, 6> &previewed,
+                    const ReadErrorOf &readError)
 {
     const int rows = model.rowCount();
     std::array<std::vector<QString>, 6> columns;
+    std::array<std::vector<std::optional<QString>>, 6> errors;
     for (int k = 0; k < 6; ++k) {
         if (which == 0 || which == k + 1) {
             columns[static_cast<size_t>(k)].reserve(static_cast<size_t>(rows));
+            errors[static_cast<size_t>(k)].reserve(static_cast<size_t>(rows));
         }
     }
     // Row by row, Title first, so that one file's old values are asked for together.
     for (int r = 0; r < rows; ++r) {
         const QString path = model.Path(r);
-        const OldValueSource oldValue = [&readOld, &path](int field) {
+        std::array<bool, 6> fromOld{};
+        const OldValueSource oldValue = [&readOld, &path, &fromOld](int field) {
+            if (field >= 0 && field < 6) {
+                fromOld[static_cast<size_t>(field)] = true;
+            }
             return readOld(path, field);
         };
+        std::array<QString, 6> values =
+            ExpandTags(settings, which, model.BaseNameOf(r), r, oldValue);
+        const QString error = readError ? readError(path) : QString();
         for (int k = 0; k < 6; ++k) {
             if (which == 0 || which == k + 1) {
                 columns[static_cast<size_t>(k)].push_back(
-                    ExpandTemplate(settings, k, model.BaseNameOf(r), r, oldValue));
+                    std::move(values[static_cast<size_t>(k)]));
+                errors[static_cast<size_t>(k)].push_back(
+                    fromOld[static_cast<size_t>(k)] ? std::optional<QString>(error) : std::nullopt);
             }
         }
     }
@@ -196,7 +216,8 @@ void RefreshPreview(PreviewModel &model, const ExpansionSettings &settings, int 
             continue;
         }
         // The whole column changes at once, so views repaint once per column, not per cell.
-        model.SetColumn(k + 1, std::move(columns[static_cast<size_t>(k)]));
+        model.SetColumn(k + 1, std::move(columns[static_cast<size_t>(k)]),
+                        std::move(errors[static_cast<size_t>(k)]));
         if (rows > 0) {
             previewed[static_cast<size_t>(k)] = true;
         }

@@ -2,7 +2,7 @@
 // SPDX-FileCopyrightText: 2026 Bluefern
 #pragma once
 
-#include "editor/core/batch_save.h"
+#include "common/core/batch_core.h"
 #include "editor/core/template_engine.h"
 
 #include <QAbstractTableModel>
@@ -11,6 +11,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class CReelcapctrl;
@@ -37,10 +38,14 @@ public:
     const QString &BaseNameOf(int row) const { return m_rows[static_cast<size_t>(row)].baseName; }
     QString Cell(int row, int column) const;
     /// Replaces column `column` (1 to 6) of every row; `values` holds one text per row.
-    void SetColumn(int column, std::vector<QString> values);
-    /// Each row's path, its six tag cells and the stamp of the first read of its file, ready
-    /// for SaveTags.
-    QList<SaveRow> SaveRows() const;
+    /// `readErrors`, when given, holds one entry per row: none when the cell was not made from
+    /// the file's old tags, else why they could not be read (empty when they were read).
+    void SetColumn(int column, std::vector<QString> values,
+                   std::vector<std::optional<QString>> readErrors = {});
+    /// Each row as a planned batch item: its path, its six tag cells as the new values, the
+    /// stamp of the first read of its file, and whether the cells were made from old tags
+    /// and whether those could be read.
+    QList<qm::common::BatchItem> BatchItems() const;
     /// Records what the first read of `path` saw since SetFiles(): its values, and any shown
     /// before (the browser's, which may have seeded the templates), were worked out from it.
     /// Later reads do not replace it. Nothing (a failed read) is kept as a stamp that no
@@ -67,6 +72,8 @@ private:
         QString path;
         QString baseName;
         std::array<QString, kColumnCount> cells;
+        /// Per tag cell: made from the old tags, and why they could not be read (or empty).
+        std::array<std::optional<QString>, 6> readErrors;
     };
     std::vector<Row> m_rows;
     QHash<QString, qm::tagstore::TagStamp> m_stamps;
@@ -78,23 +85,36 @@ using OldValueReader = std::function<QString(const QString &path, int field)>;
 /// Selects the file in the tag store and reads one of its tags (the old value of "{N}").
 QString ReadOldValue(CReelcapctrl &tagCtrl, const QString &path, int field);
 
-/// An OldValueReader for one refresh: reads each file's six tags once through `tagCtrl` and
-/// answers the other fields of the same file from them. A refresh asks for a file's fields
-/// one after the other, so one remembered file is enough. Make a new one for every refresh,
-/// so every refresh sees the files as they are then. With `stamps`, each read's stamp is
-/// noted there (PreviewModel::NoteStamp).
+/// Why the tags of the file at `path` could not be read by a refresh; empty when they were.
+using ReadErrorOf = std::function<QString(const QString &path)>;
+
+/// The readers of one refresh: `value` reads each file's six tags once through `tagCtrl` and
+/// answers the other fields of the same file from them; `error` says why the file last read
+/// could not be read. A refresh asks for a file's fields one after the other, so one
+/// remembered file is enough. Make new ones for every refresh, so every refresh sees the
+/// files as they are then. With `stamps`, each read's stamp is noted there
+/// (PreviewModel::NoteStamp).
+struct OldTagsReaders
+{
+    OldValueReader value;
+    ReadErrorOf error;
+};
+OldTagsReaders ReadOldTagsOnce(CReelcapctrl &tagCtrl, PreviewModel *stamps = nullptr);
+/// ReadOldTagsOnce's value reader alone.
 OldValueReader ReadOldValuesOnce(CReelcapctrl &tagCtrl, PreviewModel *stamps = nullptr);
 
 /// Notes in `model` the stamps of the reads of its files that `tagCtrl` remembers, such as
 /// the main window's: values it showed may have seeded the templates.
 void NoteRememberedReads(PreviewModel &model, const CReelcapctrl &tagCtrl);
 
-/// Recomputes tag columns of every row through ExpandTemplate: all six when `which` is 0,
+/// Recomputes tag columns of every row through ExpandTags: all six when `which` is 0,
 /// otherwise only field `which` - 1. "{F}" uses the base name of column 0; old values are
-/// read through `readOld` only for templates containing "{N". Sets previewed[k] for each
-/// field recomputed while there is at least one row.
+/// read through `readOld` only for templates containing "{N", and `readError` (when given)
+/// tells the rows whose old tags could not be read. Sets previewed[k] for each field
+/// recomputed while there is at least one row.
 void RefreshPreview(PreviewModel &model, const ExpansionSettings &settings, int which,
-                    const OldValueReader &readOld, std::array<bool, 6> &previewed);
+                    const OldValueReader &readOld, std::array<bool, 6> &previewed,
+                    const ReadErrorOf &readError = {});
 
 /// Width of column `column` fitted to its cells: the widest cell's text width plus 12, at
 /// least 70; 70 without rows. `textWidth` measures a text in pixels.

@@ -312,6 +312,19 @@ QString ExpandTemplate(const ExpansionSettings &settings, int field, const QStri
     return value;
 }
 
+std::array<QString, 6> ExpandTags(const ExpansionSettings &settings, int which,
+                                  const QString &baseName, int position,
+                                  const OldValueSource &oldValue, std::array<QString, 6> current)
+{
+    for (int k = 0; k < 6; ++k) {
+        if (which == 0 || which == k + 1) {
+            current[static_cast<size_t>(k)] =
+                ExpandTemplate(settings, k, baseName, position, oldValue);
+        }
+    }
+    return current;
+}
+
 QString BaseName(const QString &listedName)
 {
     // Only the last component counts, so a full path gives the same base name as its file.

@@ -49,6 +49,14 @@ using OldValueSource = std::function<QString(int field)>;
 QString ExpandTemplate(const ExpansionSettings &settings, int field, const QString &baseName,
                        int position, const OldValueSource &oldValue);
 
+/// The new values of one file, the `position`-th of the batch: every field through
+/// ExpandTemplate when `which` is 0, otherwise field `which` - 1 alone, the others keeping
+/// their value in `current`. The one loop behind the preview and quillmark-cli.
+std::array<QString, 6> ExpandTags(const ExpansionSettings &settings, int which,
+                                  const QString &baseName, int position,
+                                  const OldValueSource &oldValue,
+                                  std::array<QString, 6> current = {});
+
 /// The base name of a listed file: the name without the extension that begins at its last ".";
 /// a name without "." is its own base name. `listedName` may be a bare name or a full path
 /// (separator "/"; on Windows also "\\"): folders never count.

@@ -2,11 +2,15 @@
 // SPDX-FileCopyrightText: 2026 Bluefern
 #include "editor/gui/edit_tags_dlg.h"
 
-#include "app/core/message_sink.h"
-#include "editor/core/batch_save.h"
+#include "common/core/batch_core.h"
+#include "common/core/field_table.h"
+#include "common/core/message_sink.h"
+#include "common/core/throttled_progress.h"
+#include "common/gui/apply_placements.h"
+#include "common/gui/progress_wnd.h"
+#include "common/gui/wait_cursor.h"
 #include "editor/core/edit_layout.h"
 #include "editor/core/edit_settings.h"
-#include "editor/gui/progress_wnd.h"
 #include "editor/gui/quick_text_width.h"
 #include "editor/gui/select_range.h"
 
@@ -30,20 +34,15 @@ using namespace qm::editor;
 namespace {
 
 // Control numbers of dialog 113 that the code refers to by name.
-constexpr std::array<int, kSlotCount> kComboIds = {1021, 1039, 1041, 1042, 1043, 1044, 1027, 1029};
-constexpr std::array<int, 6> kCheckIds = {1005, 1006, 1007, 1008, 1009, 1010};
+// The six tag fields take their numbers from the field table.
+constexpr int kSearchId = 1027;
+constexpr int kReplaceId = 1029;
 constexpr int kCounterFromId = 1019;
 constexpr int kCounterStepId = 1020;
 constexpr int kDigitsId = 1022;
 constexpr int kCaseId = 1048;
 constexpr int kPreviewId = 1030;
 constexpr int kStartId = 1;
-
-// Counter ranges checked when the fields are read.
-constexpr int kCounterFromMin = 0;
-constexpr int kCounterFromMax = 1024;
-constexpr int kCounterStepMin = 1;
-constexpr int kCounterStepMax = 255;
 
 QString IdName(int id)
 {
@@ -69,22 +68,13 @@ void FitLabelFont(QLabel *label, QFont font)
     label->setFont(font);
 }
 
-// Restores the cursor however the save is left.
-struct WaitCursor
-{
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor &) = delete;
-    WaitCursor &operator=(const WaitCursor &) = delete;
-};
-
-QString FailureText(const QList<SaveFailure> &failures, qsizetype total)
+QString FailureText(const QList<qm::common::BatchResult> &failures, qsizetype total)
 {
     QString text =
         failures.size() == 1
             ? QStringLiteral("The tags of this file were not written:\n")
             : QStringLiteral("The tags of these %1 files were not written:\n").arg(failures.size());
-    for (const SaveFailure &failure : failures) {
+    for (const qm::common::BatchResult &failure : failures) {
         text += QStringLiteral("\n%1\n    %2")
                     .arg(QDir::toNativeSeparators(failure.path), failure.reason);
     }
@@ -106,12 +96,10 @@ CEditTagsDlg::CEditTagsDlg(const AppServices &services, QWidget *parent)
                    Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
     setSizeGripEnabled(true);
 
-    m_templates[0] = QStringLiteral("{F}");
-    m_templates[5] = QStringLiteral("{N}");
-    m_templates[3] = QStringLiteral("{N}");
-    m_templates[1] = QStringLiteral("{N}");
-    m_templates[2] = QStringLiteral("\u00A9 %1").arg(QDate::currentDate().year());
-    m_templates[4] = QStringLiteral("Movie");
+    for (int k = 0; k < qm::tagstore::kFieldCount; ++k) {
+        m_templates[static_cast<size_t>(k)] =
+            qm::common::DefaultTemplate(k, QDate::currentDate().year());
+    }
 
     CreateControls();
     ConnectRefreshes();
@@ -148,17 +136,17 @@ void CEditTagsDlg::CreateControls()
     addGroup(1034, QString());
     addGroup(1033, QStringLiteral(" Search && Replace"));
 
-    static const std::array<const char *, 6> checkTexts = {
-        "Title :", "Author :", "Copyright :", "Comment :", "Category :", "Genre :"};
     for (int k = 0; k < kSlotCount; ++k) {
+        int comboId = k == kSearchSlot ? kSearchId : kReplaceId;
         if (k < 6) {
-            auto *check =
-                new QCheckBox(QString::fromLatin1(checkTexts[static_cast<size_t>(k)]), this);
-            check->setObjectName(IdName(kCheckIds[static_cast<size_t>(k)]));
+            const qm::common::FieldInfo &field = qm::common::FieldAt(k);
+            auto *check = new QCheckBox(QString::fromLatin1(field.label), this);
+            check->setObjectName(IdName(field.labelId));
             m_checkBoxes[static_cast<size_t>(k)] = check;
+            comboId = field.controlId;
         }
         auto *combo = new QComboBox(this);
-        combo->setObjectName(IdName(kComboIds[static_cast<size_t>(k)]));
+        combo->setObjectName(IdName(comboId));
         combo->setEditable(true);
         // The list changes only by the history rules; Enter must reach "Start!", and a
         // typed template must stay exactly as typed.
@@ -336,8 +324,10 @@ bool CEditTagsDlg::DoDataExchange(bool save)
         }
     }
     if (save) {
-        if (!ExchangeCounter(m_counterFromEdit, kCounterFromMin, kCounterFromMax, m_counterFrom) ||
-            !ExchangeCounter(m_counterStepEdit, kCounterStepMin, kCounterStepMax, m_counterStep)) {
+        if (!ExchangeCounter(m_counterFromEdit, kCounterFromRange.minimum,
+                             kCounterFromRange.maximum, m_counterFrom) ||
+            !ExchangeCounter(m_counterStepEdit, kCounterStepRange.minimum,
+                             kCounterStepRange.maximum, m_counterStep)) {
             return false;
         }
         m_counterDigits = m_digitsList->currentIndex();
@@ -437,8 +427,8 @@ void CEditTagsDlg::OnRefreshPreview(int which)
     settings.caseMode = static_cast<CaseMode>(m_caseChange);
     settings.searchText = m_templates[kSearchSlot];
     settings.replaceText = m_templates[kReplaceSlot];
-    RefreshPreview(m_previewModel, settings, which,
-                   ReadOldValuesOnce(m_services.tagCtrl, &m_previewModel), m_previewed);
+    const OldTagsReaders readers = ReadOldTagsOnce(m_services.tagCtrl, &m_previewModel);
+    RefreshPreview(m_previewModel, settings, which, readers.value, m_previewed, readers.error);
     FitPreviewColumns(which);
 }
 
@@ -467,18 +457,36 @@ void CEditTagsDlg::OnOK()
     // A key typed just before Enter may still have its refresh queued; what is written must
     // be what was typed, so the queued refreshes run first, in order.
     if (m_pendingRefreshes > 0) {
+        // Their own complaints about a counter are left out: the check below gives the one
+        // message.
+        const bool showing = m_showingMessage;
+        m_showingMessage = true;
         QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+        m_showingMessage = showing;
+    }
+    // The bindings are checked before any file is touched, so that no file gets a counter the
+    // dialog itself calls invalid.
+    if (!DoDataExchange(true)) {
+        return;
     }
     {
         WaitCursor wait;
         m_saveRan = true;
         CProgressWnd progress(this);
         progress.Create();
-        const QList<SaveFailure> failures =
-            SaveTags(m_previewModel.SaveRows(), m_services.tagCtrl, progress,
-                     [this](const QString &path, const qm::tagstore::TagStamp &stamp) {
-                         m_previewModel.ReplaceStamp(path, stamp);
-                     });
+        // Painting after every file took twice as long as writing small files.
+        qm::common::ThrottledProgress shown(progress);
+        const QList<qm::common::BatchItem> items = m_previewModel.BatchItems();
+        const QList<qm::common::BatchResult> results =
+            qm::common::ApplyBatch(items, m_services.tagCtrl, shown);
+        // Our own writes are no change by another program when "Start!" is pressed again.
+        for (const qm::common::BatchResult &result : results) {
+            if (result.stamp) {
+                m_previewModel.ReplaceStamp(result.path, *result.stamp);
+            }
+        }
+        const QList<qm::common::BatchResult> failures =
+            qm::common::SummarizeBatch(results, items.size()).problems;
         if (!failures.isEmpty()) {
             progress.hide();
             QApplication::restoreOverrideCursor();
@@ -486,8 +494,8 @@ void CEditTagsDlg::OnOK()
             QApplication::setOverrideCursor(Qt::WaitCursor);
             // Values worked out from tags a file no longer has are worked out again from
             // what it holds now, for the user to see before pressing "Start!" again.
-            for (const SaveFailure &failure : failures) {
-                if (failure.status == qm::tagstore::TagStatus::ChangedSinceRead) {
+            for (const qm::common::BatchResult &failure : failures) {
+                if (failure.outcome == qm::common::BatchOutcome::ChangedSinceRead) {
                     m_previewModel.ForgetStamp(failure.path);
                     PostRefresh(0);
                 }
@@ -496,9 +504,7 @@ void CEditTagsDlg::OnOK()
         }
         SaveHistory();
     }
-    if (DoDataExchange(true)) {
-        accept();
-    }
+    accept();
 }
 
 void CEditTagsDlg::reject()
@@ -516,7 +522,7 @@ void CEditTagsDlg::RestoreGeometry()
     } else if (const QScreen *screen = QGuiApplication::primaryScreen()) {
         centred.moveCenter(screen->availableGeometry().center());
     }
-    const RestoredGeometry restored = RestoreEditGeometry(m_services.settings, centred);
+    const qm::common::WindowPlacement restored = RestoreEditGeometry(m_services.settings, centred);
     m_frameKeeper.Check(*this);
     if (restored.maximized) {
         setWindowState(windowState() | Qt::WindowMaximized);
@@ -555,21 +561,17 @@ void CEditTagsDlg::OnSize()
         return;
     }
     DoDataExchange(true);
-    for (const ControlPlace &place : EditLayout(width(), height())) {
-        auto *control = findChild<QWidget *>(IdName(place.id), Qt::FindDirectChildrenOnly);
-        if (control == nullptr) {
-            continue;
-        }
-        QRect rect = place.rect;
-        // A combo box's rectangle includes its drop-down list; the closed box keeps its own
-        // height, centred on the row the way the texts beside it are.
-        if (qobject_cast<QComboBox *>(control) != nullptr) {
-            const int boxHeight = std::min(rect.height(), control->sizeHint().height());
-            rect.setTop(rect.top() + std::min(0, (20 - boxHeight) / 2));
-            rect.setHeight(boxHeight);
-        }
-        control->setGeometry(rect);
-    }
+    qm::common::ApplyPlacements(
+        *this, EditLayout(width(), height()), [](QWidget &control, QRect rect) {
+            // A combo box's rectangle includes its drop-down list; the closed box keeps its own
+            // height, centred on the row the way the texts beside it are.
+            if (qobject_cast<QComboBox *>(&control) != nullptr) {
+                const int boxHeight = std::min(rect.height(), control.sizeHint().height());
+                rect.setTop(rect.top() + std::min(0, (20 - boxHeight) / 2));
+                rect.setHeight(boxHeight);
+            }
+            return rect;
+        });
     for (QLabel *label : m_tokenLabels) {
         FitLabelFont(label, font());
     }

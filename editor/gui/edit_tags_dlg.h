@@ -2,11 +2,11 @@
 // SPDX-FileCopyrightText: 2026 Bluefern
 #pragma once
 
-#include "app/core/app_services.h"
+#include "common/core/app_services.h"
+#include "common/gui/frame_keeper.h"
 #include "editor/core/history_list.h"
 #include "editor/core/preview_model.h"
 #include "editor/core/token_labels.h"
-#include "editor/gui/frame_keeper.h"
 
 #include <QDialog>
 #include <QStringList>

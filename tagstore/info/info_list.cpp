@@ -11,9 +11,22 @@
 namespace qm::tagstore {
 namespace {
 
-constexpr std::array<std::uint32_t, kFieldCount> kFieldIds = {
-    FourCc("INAM"), FourCc("IART"), FourCc("ICOP"), FourCc("ICMT"), FourCc("ISBJ"), FourCc("IGNR"),
-};
+constexpr std::uint32_t IdOf(const char *text)
+{
+    return static_cast<std::uint32_t>(static_cast<unsigned char>(text[0])) |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(text[1])) << 8 |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(text[2])) << 16 |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(text[3])) << 24;
+}
+
+constexpr std::array<std::uint32_t, kFieldCount> kFieldIds = [] {
+    std::array<std::uint32_t, kFieldCount> ids{};
+    for (int k = 0; k < kFieldCount; ++k) {
+        ids[static_cast<std::size_t>(k)] = IdOf(kInfoIds[static_cast<std::size_t>(k)]);
+    }
+    return ids;
+}();
+static_assert(kFieldIds[0] == FourCc("INAM"));
 
 // Order in which missing fields are appended: Title, Author, Copyright, Comment, Category, Genre.
 constexpr std::array<Field, kFieldCount> kAppendOrder = {

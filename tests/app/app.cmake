@@ -3,5 +3,4 @@
 qm_add_gtest(app_core_tests
     SOURCES
         ${CMAKE_CURRENT_LIST_DIR}/command_line_test.cpp
-        ${CMAKE_CURRENT_LIST_DIR}/settings_store_test.cpp
     LIBS qm_core qm_test_support)

@@ -21,11 +21,11 @@ TEST(MainWindowLayout, SplitsAClientAreaOf900IntoThirds)
     EXPECT_EQ(PlacementOf(layout, MainId::FileList), QRect(310, 40, 580, 460));
     EXPECT_EQ(PlacementOf(layout, MainId::PathText), QRect(60, 10, 830, 20));
     EXPECT_EQ(PlacementOf(layout, MainId::TagGroup), QRect(310, 510, 580, 180));
-    EXPECT_EQ(PlacementOf(layout, MainId::Title), QRect(400, 530, 480, 20));
-    EXPECT_EQ(PlacementOf(layout, MainId::Comment), QRect(400, 605, 480, 20));
-    EXPECT_EQ(PlacementOf(layout, MainId::Category), QRect(400, 630, 380, 20));
-    EXPECT_EQ(PlacementOf(layout, MainId::Genre), QRect(400, 655, 380, 20));
-    EXPECT_EQ(PlacementOf(layout, MainId::GenreLabel), QRect(320, 655, 75, 20));
+    EXPECT_EQ(PlacementOf(layout, qm::common::FieldAt(0).controlId), QRect(400, 530, 480, 20));
+    EXPECT_EQ(PlacementOf(layout, qm::common::FieldAt(3).controlId), QRect(400, 605, 480, 20));
+    EXPECT_EQ(PlacementOf(layout, qm::common::FieldAt(4).controlId), QRect(400, 630, 380, 20));
+    EXPECT_EQ(PlacementOf(layout, qm::common::FieldAt(5).controlId), QRect(400, 655, 380, 20));
+    EXPECT_EQ(PlacementOf(layout, qm::common::FieldAt(5).labelId), QRect(320, 655, 75, 20));
     EXPECT_EQ(PlacementOf(layout, MainId::EditTags), QRect(790, 630, 90, 45));
     EXPECT_EQ(layout.size(), 18);
 }

@@ -7,37 +7,38 @@
 #include <gtest/gtest.h>
 
 using namespace qm::editor;
+using namespace qm::common;
 
 TEST(EditLayout, FiguresAtAClientWidthOfNineHundred)
 {
-    const QList<ControlPlace> layout = EditLayout(900, 700);
+    const QList<ControlPlacement> layout = EditLayout(900, 700);
     EXPECT_EQ(layout.size(), 34);
-    EXPECT_EQ(PlaceOf(layout, 1043), QRect(115, 130, 325, 200)); // Category: h - 125
-    EXPECT_EQ(PlaceOf(layout, 1044), QRect(550, 130, 340, 200)); // Genre: h + 100, h - 110
-    EXPECT_EQ(PlaceOf(layout, 1010), QRect(465, 130, 80, 20));
-    EXPECT_EQ(PlaceOf(layout, 1018), QRect(323, 169, 137, 30));  // t + 23, l
-    EXPECT_EQ(PlaceOf(layout, 1019), QRect(517, 174, 79, 20));   // t + l + 80, w
-    EXPECT_EQ(PlaceOf(layout, 1022), QRect(789, 174, 94, 200));  // t + l + 2w + 194, w + 15
-    EXPECT_EQ(PlaceOf(layout, 1036), QRect(16, 221, 221, 30));   // c + 10
-    EXPECT_EQ(PlaceOf(layout, 1016), QRect(241, 221, 199, 30));  // c + 30, c - 12
-    EXPECT_EQ(PlaceOf(layout, 1029), QRect(517, 258, 362, 200)); // a + 80, a - 75
-    EXPECT_EQ(PlaceOf(layout, 1030), QRect(10, 300, 880, 355));
-    EXPECT_EQ(PlaceOf(layout, 1), QRect(400, 663, 100, 30));
-    EXPECT_TRUE(PlaceOf(layout, 1000).isNull()); // the hidden control keeps its place
+    EXPECT_EQ(PlacementOf(layout, 1043), QRect(115, 130, 325, 200)); // Category: h - 125
+    EXPECT_EQ(PlacementOf(layout, 1044), QRect(550, 130, 340, 200)); // Genre: h + 100, h - 110
+    EXPECT_EQ(PlacementOf(layout, 1010), QRect(465, 130, 80, 20));
+    EXPECT_EQ(PlacementOf(layout, 1018), QRect(323, 169, 137, 30));  // t + 23, l
+    EXPECT_EQ(PlacementOf(layout, 1019), QRect(517, 174, 79, 20));   // t + l + 80, w
+    EXPECT_EQ(PlacementOf(layout, 1022), QRect(789, 174, 94, 200));  // t + l + 2w + 194, w + 15
+    EXPECT_EQ(PlacementOf(layout, 1036), QRect(16, 221, 221, 30));   // c + 10
+    EXPECT_EQ(PlacementOf(layout, 1016), QRect(241, 221, 199, 30));  // c + 30, c - 12
+    EXPECT_EQ(PlacementOf(layout, 1029), QRect(517, 258, 362, 200)); // a + 80, a - 75
+    EXPECT_EQ(PlacementOf(layout, 1030), QRect(10, 300, 880, 355));
+    EXPECT_EQ(PlacementOf(layout, 1), QRect(400, 663, 100, 30));
+    EXPECT_TRUE(PlacementOf(layout, 1000).isNull()); // the hidden control keeps its place
 }
 
 TEST(EditLayout, OddWidthsTruncateAndNothingOverlapsAtTheMinimum)
 {
-    const QList<ControlPlace> odd = EditLayout(601, 500);
-    EXPECT_EQ(PlaceOf(odd, 1043).width(), 300 - 125); // 601 / 2 = 300
-    EXPECT_EQ(PlaceOf(odd, 1032).width(), 400 - 25);  // (2 * 601) / 3 = 400
+    const QList<ControlPlacement> odd = EditLayout(601, 500);
+    EXPECT_EQ(PlacementOf(odd, 1043).width(), 300 - 125); // 601 / 2 = 300
+    EXPECT_EQ(PlacementOf(odd, 1032).width(), 400 - 25);  // (2 * 601) / 3 = 400
 
     // At the smallest window the preview still has room and the button sits below it.
-    const QList<ControlPlace> small = EditLayout(584, 461);
-    EXPECT_GT(PlaceOf(small, 1030).height(), 100);
-    EXPECT_LT(PlaceOf(small, 1030).bottom(), PlaceOf(small, 1).top());
+    const QList<ControlPlacement> small = EditLayout(584, 461);
+    EXPECT_GT(PlacementOf(small, 1030).height(), 100);
+    EXPECT_LT(PlacementOf(small, 1030).bottom(), PlacementOf(small, 1).top());
     // The counter row stays inside its group box.
-    EXPECT_LE(PlaceOf(small, 1022).right(), PlaceOf(small, 1032).right());
+    EXPECT_LE(PlacementOf(small, 1022).right(), PlacementOf(small, 1032).right());
 }
 
 TEST(EditGeometry, RestoreDefaultsMinimumAndMaximized)
@@ -47,9 +48,9 @@ TEST(EditGeometry, RestoreDefaultsMinimumAndMaximized)
     MemorySettingsStore none;
     // Centred, one pixel added to each figure, at least 600 by 500.
     EXPECT_EQ(RestoreEditGeometry(none, centred),
-              (RestoredGeometry{false, QRect(201, 151, 600, 500)}));
+              (WindowPlacement{QRect(201, 151, 600, 500), false}));
     EXPECT_EQ(RestoreEditGeometry(none, QRect(10, 20, 700, 600)),
-              (RestoredGeometry{false, QRect(11, 21, 701, 601)}));
+              (WindowPlacement{QRect(11, 21, 701, 601), false}));
 
     MemorySettingsStore small;
     small.WriteInt(s, QStringLiteral("Position X1"), 30);
@@ -57,7 +58,7 @@ TEST(EditGeometry, RestoreDefaultsMinimumAndMaximized)
     small.WriteInt(s, QStringLiteral("Size X1"), 300);
     small.WriteInt(s, QStringLiteral("Size Y1"), 200);
     EXPECT_EQ(RestoreEditGeometry(small, centred),
-              (RestoredGeometry{false, QRect(30, 40, 600, 500)}));
+              (WindowPlacement{QRect(30, 40, 600, 500), false}));
 
     MemorySettingsStore maximized;
     maximized.WriteInt(s, QStringLiteral("Position Y1"), -8);

@@ -390,6 +390,85 @@ private slots:
         QCOMPARE(QString::fromStdU16String(fresh.GetTitle()), QStringLiteral("New"));
     }
 
+    void startWithACounterOutOfRangeWritesNothing_data()
+    {
+        QTest::addColumn<int>("id");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("From 2000") << 1019 << QStringLiteral("2000")
+                                   << QStringLiteral("Enter an integer between 0 and 1024.");
+        QTest::newRow("Step 0") << 1020 << QStringLiteral("0")
+                                << QStringLiteral("Enter an integer between 1 and 255.");
+    }
+
+    void startWithACounterOutOfRangeWritesNothing()
+    {
+        QFETCH(int, id);
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        qm::test::TempFolder folder;
+        const auto path = folder / "clip.avi";
+        qm::test::AviRecipe recipe;
+        recipe.info = {{"INAM", "old"}};
+        qm::test::WriteFileBytes(path, qm::test::BuildAvi(recipe));
+        const std::string before = qm::test::ReadFileBytes(path);
+        Editor e({QString::fromStdString(path.string())});
+        e.dlg->SetTemplate(0, QStringLiteral("{C}"));
+        e.Open();
+        e.Type(e.Edit(id), typed);
+        const qsizetype shown = e.messages.Shown().size();
+
+        QTest::mouseClick(e.Control<QPushButton>(1), Qt::LeftButton);
+        QApplication::processEvents();
+        QCOMPARE(e.messages.Shown().size(), shown + 1);
+        QCOMPARE(e.messages.Shown().last().text, message);
+        QCOMPARE(QApplication::focusWidget(), e.Edit(id));
+        QVERIFY(e.dlg->isVisible());
+        QCOMPARE(qm::test::ReadFileBytes(path), before);
+        QVERIFY(e.History(QStringLiteral("Title")).isEmpty());
+
+        // Typed and pressed at once, before the refresh has had its turn: one message.
+        e.Type(e.Edit(id), QStringLiteral("1"));
+        e.Edit(id)->selectAll();
+        QTest::keyClicks(e.Edit(id), typed);
+        const qsizetype queued = e.messages.Shown().size();
+        e.dlg->OnOK();
+        QApplication::processEvents();
+        QCOMPARE(e.messages.Shown().size(), queued + 1);
+        QCOMPARE(qm::test::ReadFileBytes(path), before);
+    }
+
+    void aFileWhoseOldTagsWereNotReadIsNotWrittenFromThem()
+    {
+        // The preview cannot read the file (it is not there yet); when it appears before
+        // "Start!", "{N}" was worked out from nothing and would empty its Title.
+        qm::test::TempFolder folder;
+        const auto late = folder / "late.avi";
+        const auto good = folder / "good.avi";
+        qm::test::AviRecipe recipe;
+        recipe.info = {{"INAM", "keep"}};
+        qm::test::WriteFileBytes(good, qm::test::BuildAvi(recipe));
+        Editor e({QString::fromStdString(late.string()), QString::fromStdString(good.string())});
+        e.dlg->SetTemplate(0, QStringLiteral("{N}!"));
+        e.Open();
+        QCOMPARE(e.Cell(0, 1), QStringLiteral("!"));
+        qm::test::WriteFileBytes(late, qm::test::BuildAvi(recipe));
+        const std::string before = qm::test::ReadFileBytes(late);
+
+        QTest::mouseClick(e.Control<QPushButton>(1), Qt::LeftButton);
+        QCOMPARE(e.messages.Shown().size(), 1);
+        const QString text = e.messages.Shown().first().text;
+        QVERIFY2(text.contains(QStringLiteral("late.avi")) &&
+                     !text.contains(QStringLiteral("good")),
+                 qPrintable(text));
+        QVERIFY(text.contains(QStringLiteral("The other files were written.")));
+        QVERIFY(e.dlg->isVisible());
+        QCOMPARE(qm::test::ReadFileBytes(late), before);
+        CReelcapctrl fresh;
+        fresh.FileName(good);
+        QCOMPARE(QString::fromStdU16String(fresh.GetTitle()), QStringLiteral("keep!"));
+    }
+
     void escapeCancelsAndWritesNoFile()
     {
         Editor e({QStringLiteral("/missing/one.avi")});

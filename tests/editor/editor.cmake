@@ -2,16 +2,11 @@
 # SPDX-FileCopyrightText: 2026 Bluefern
 
 # Tests of the tag editor's dialogs and of the logic under them.
-qm_add_qtest(progress_wnd_test
-    SOURCES ${CMAKE_CURRENT_LIST_DIR}/progress_wnd_test.cpp
-    LIBS qm_gui)
-
 qm_add_gtest(editor_core_test
     SOURCES
         ${CMAKE_CURRENT_LIST_DIR}/history_list_test.cpp
         ${CMAKE_CURRENT_LIST_DIR}/preview_model_test.cpp
         ${CMAKE_CURRENT_LIST_DIR}/edit_layout_test.cpp
-        ${CMAKE_CURRENT_LIST_DIR}/batch_save_test.cpp
     LIBS qm_core qm_test_support qm_test_avi Qt6::Test)
 
 qm_add_qtest(edit_tags_dlg_test

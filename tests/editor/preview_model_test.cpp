@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 Bluefern
+#include "common/core/progress_sink.h"
 #include "editor/core/preview_model.h"
 #include "tagstore/reelcap_ctrl.h"
 #include "tests/support/avi_builder.h"
@@ -43,6 +44,18 @@ ExpansionSettings Templates(std::array<const char *, 6> texts)
             QString::fromUtf8(texts[static_cast<size_t>(k)]);
     }
     return settings;
+}
+
+struct NoProgress : ProgressSink
+{
+    void SetRange(int) override {}
+    void SetText(const QString &) override {}
+    void SetPosition(int) override {}
+};
+
+QString Q(const std::filesystem::path &path)
+{
+    return QString::fromStdString(path.string());
 }
 
 QStringList Column(const PreviewModel &model, int column)
@@ -108,13 +121,15 @@ TEST(PreviewModel, OneFieldRefreshTouchesOneColumnAndReadsOnlyForN)
     EXPECT_EQ(Column(model, 3), L({"x", "x"}));
     EXPECT_EQ(reader.reads.size(), 2);
 
-    // Saving takes exactly the cells, in TagSet order.
-    const QList<SaveRow> rows = model.SaveRows();
+    // Saving takes exactly the cells, in TagSet order, and knows which came from old tags.
+    const QList<qm::common::BatchItem> rows = model.BatchItems();
     ASSERT_EQ(rows.size(), 2);
     EXPECT_EQ(rows[1].path, QStringLiteral("/d/b.avi"));
-    EXPECT_EQ(rows[1].tags[0], u"b");
-    EXPECT_EQ(rows[1].tags[1], u"b.avi:1");
-    EXPECT_EQ(rows[1].tags[5], u"x");
+    EXPECT_EQ(rows[1].newTags[0], QStringLiteral("b"));
+    EXPECT_EQ(rows[1].newTags[1], QStringLiteral("b.avi:1"));
+    EXPECT_EQ(rows[1].newTags[5], QStringLiteral("x"));
+    EXPECT_TRUE(rows[1].dependsOnOld); // Author came from the old tags
+    EXPECT_TRUE(rows[1].readError.isEmpty());
 }
 
 TEST(PreviewModel, WithoutRowsNothingIsMarkedAndColumnsAreSeventyWide)
@@ -160,10 +175,27 @@ TEST(PreviewModel, OldValuesAreReadFromEachRowsOwnFile)
     model.SetFiles(paths);
     CReelcapctrl tagCtrl;
     std::array<bool, 6> previewed{};
-    RefreshPreview(model, Templates({"{N}", "", "", "{N}!", "", ""}), 0, ReadOldValuesOnce(tagCtrl),
-                   previewed);
+    const OldTagsReaders readers = ReadOldTagsOnce(tagCtrl);
+    RefreshPreview(model, Templates({"{N}", "", "", "{N}!", "", ""}), 0, readers.value, previewed,
+                   readers.error);
     EXPECT_EQ(Column(model, 1), L({"title a", "title b", ""}));
     EXPECT_EQ(Column(model, 4), L({"note a!", "note b!", "!"}));
+
+    // The missing file's row carries why its old tags could not be read, so that the save
+    // refuses it rather than write "!" over tags it never saw.
+    QList<qm::common::BatchItem> items = model.BatchItems();
+    EXPECT_TRUE(items[0].dependsOnOld);
+    EXPECT_TRUE(items[0].readError.isEmpty());
+    EXPECT_TRUE(items[2].dependsOnOld);
+    EXPECT_FALSE(items[2].readError.isEmpty());
+
+    // A refresh of a column without "{N}" leaves the other columns' state; once no cell
+    // comes from old tags, the row no longer depends on them.
+    RefreshPreview(model, Templates({"x", "", "", "y", "", ""}), 0, readers.value, previewed,
+                   readers.error);
+    items = model.BatchItems();
+    EXPECT_FALSE(items[2].dependsOnOld);
+    EXPECT_TRUE(items[2].readError.isEmpty());
 }
 
 TEST(PreviewModel, QuickFittingMeasuresOnlyTheWidestAndTheUnjudged)
@@ -191,4 +223,80 @@ TEST(PreviewModel, QuickFittingMeasuresOnlyTheWidestAndTheUnjudged)
     exactCalls = 0;
     FitColumnWidthQuick(model, 1, exact, quick);
     EXPECT_EQ(exactCalls, 32 + 1);
+}
+
+// The preview read the files; meanwhile one was replaced by another video and one edited by
+// another program. Neither gets values worked out from what it no longer holds, and both
+// are named; the remembered read of the main window counts as the preview's first read.
+TEST(PreviewModel, FilesChangedSinceThePreviewReadAreNamedNotWritten)
+{
+    using namespace std::string_literals;
+    qm::test::TempFolder folder;
+    qm::test::AviRecipe recipe;
+    recipe.info = {{"INAM", "old\0"s}};
+    recipe.junkAfterInfo = 200;
+    for (const char *name : {"edited.avi", "replaced.avi", "same.avi"}) {
+        qm::test::WriteFileBytes(folder / name, qm::test::BuildAvi(recipe));
+    }
+
+    CReelcapctrl tagCtrl;
+    PreviewModel model;
+    model.SetFiles({Q(folder / "edited.avi"), Q(folder / "replaced.avi"), Q(folder / "same.avi")});
+    tagCtrl.FileName(folder / "edited.avi");
+    (void)tagCtrl.GetTags(); // as the main window does: its read seeds the editor
+    NoteRememberedReads(model, tagCtrl);
+    const OldValueReader readOld = ReadOldValuesOnce(tagCtrl, &model);
+    for (int r = 0; r < model.rowCount(); ++r) {
+        EXPECT_EQ(readOld(model.Path(r), 0), QStringLiteral("old"));
+    }
+    model.SetColumn(1,
+                    {QStringLiteral("old, 1"), QStringLiteral("old, 2"), QStringLiteral("old, 3")});
+
+    CReelcapctrl other;
+    other.FileName(folder / "edited.avi");
+    ASSERT_TRUE(other.SetTags(u"edited elsewhere", u"", u"", u"", u"", u"", false));
+    recipe.info = {{"INAM", "another video\0"s}};
+    qm::test::WriteFileBytes(folder / "new.avi", qm::test::BuildAvi(recipe));
+    std::filesystem::rename(folder / "new.avi", folder / "replaced.avi");
+
+    NoProgress progress;
+    // As the dialog does: the stamps our own writes leave replace those of the reads.
+    const auto save = [&] {
+        const QList<qm::common::BatchResult> results =
+            qm::common::ApplyBatch(model.BatchItems(), tagCtrl, progress);
+        for (const qm::common::BatchResult &result : results) {
+            if (result.stamp) {
+                model.ReplaceStamp(result.path, *result.stamp);
+            }
+        }
+        return qm::common::SummarizeBatch(results, model.rowCount());
+    };
+    const qm::common::BatchReport report = save();
+    ASSERT_EQ(report.problems.size(), 2);
+    EXPECT_EQ(report.problems[0].path, Q(folder / "edited.avi"));
+    EXPECT_EQ(report.problems[1].path, Q(folder / "replaced.avi"));
+    EXPECT_EQ(report.problems[0].outcome, qm::common::BatchOutcome::ChangedSinceRead);
+    EXPECT_TRUE(report.problems[0].reason.contains(QStringLiteral("changed by another program")));
+    CReelcapctrl fresh;
+    fresh.FileName(folder / "edited.avi");
+    EXPECT_EQ(fresh.GetTitle(), u"edited elsewhere");
+    fresh.FileName(folder / "replaced.avi");
+    EXPECT_EQ(fresh.GetTitle(), u"another video");
+    fresh.FileName(folder / "same.avi");
+    EXPECT_EQ(fresh.GetTitle(), u"old, 3");
+    EXPECT_EQ(report.problems[1].outcome, qm::common::BatchOutcome::ChangedSinceRead);
+
+    // Worked out again from what the file holds now, the row is written.
+    model.ForgetStamp(report.problems[0].path);
+    EXPECT_EQ(ReadOldValuesOnce(tagCtrl, &model)(report.problems[0].path, 0),
+              QStringLiteral("edited elsewhere"));
+    model.SetColumn(1, {QStringLiteral("edited elsewhere, 1"), QStringLiteral("old, 2"),
+                        QStringLiteral("old, 3")});
+    // Our own write of same.avi is no change by another program: it is simply unchanged.
+    const qm::common::BatchReport again = save();
+    ASSERT_EQ(again.problems.size(), 1);
+    EXPECT_EQ(again.problems[0].path, Q(folder / "replaced.avi"));
+    EXPECT_EQ(again.unchanged, 1);
+    fresh.FileName(folder / "edited.avi");
+    EXPECT_EQ(fresh.GetTitle(), u"edited elsewhere, 1");
 }

@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: 2026 Bluefern
 #include "editor/core/template_engine.h"
 
+#include <QList>
+
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -402,6 +404,33 @@ TEST(ExpandTemplate, CounterIsSameInEveryFieldOfAFileAndStepsPerFile)
                 << "field " << field << " position " << position;
         }
     }
+}
+
+TEST(ExpandTags, ExpandsTheChosenFieldsAndKeepsTheOthers)
+{
+    ExpansionSettings settings;
+    settings.templates = {QStringLiteral("{F}"), QStringLiteral("{N}!"), QStringLiteral("{C}"),
+                          QStringLiteral("c"),   QStringLiteral("{N}"),  QString()};
+    QList<int> asked;
+    const OldValueSource old = [&asked](int field) {
+        asked.append(field);
+        return QStringLiteral("old%1").arg(field);
+    };
+    const std::array<QString, 6> all = ExpandTags(settings, 0, QStringLiteral("clip"), 2, old);
+    EXPECT_EQ(all, (std::array<QString, 6>{QStringLiteral("clip"), QStringLiteral("old1!"),
+                                           QStringLiteral("3"), QStringLiteral("c"),
+                                           QStringLiteral("old4"), QString()}));
+    EXPECT_EQ(asked, (QList<int>{1, 4})); // only where a template holds "{N"
+
+    asked.clear();
+    std::array<QString, 6> kept;
+    kept.fill(QStringLiteral("k"));
+    const std::array<QString, 6> one =
+        ExpandTags(settings, 3, QStringLiteral("clip"), 0, old, kept);
+    EXPECT_EQ(one[2], QStringLiteral("1"));
+    EXPECT_EQ(one[1], QStringLiteral("k"));
+    EXPECT_EQ(one[5], QStringLiteral("k"));
+    EXPECT_TRUE(asked.isEmpty());
 }
 
 struct BaseNameCase

@@ -2,7 +2,7 @@
 // SPDX-FileCopyrightText: 2026 Bluefern
 #pragma once
 
-#include "app/core/settings_store.h"
+#include "common/core/settings_store.h"
 
 #include <QMap>
 #include <QVariant>

@@ -2,7 +2,7 @@
 // SPDX-FileCopyrightText: 2026 Bluefern
 #pragma once
 
-#include "app/core/message_sink.h"
+#include "common/core/message_sink.h"
 
 #include <QList>
 

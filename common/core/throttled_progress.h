@@ -2,11 +2,11 @@
 // SPDX-FileCopyrightText: 2026 Bluefern
 #pragma once
 
-#include "app/core/progress_sink.h"
+#include "common/core/progress_sink.h"
 
 #include <QElapsedTimer>
 
-namespace qm::browser {
+namespace qm::common {
 
 /// Passes progress on to another sink at most once per interval, so that a loop over
 /// thousands of small files does not spend its time painting. The range, the first item and
@@ -20,6 +20,8 @@ public:
     void SetRange(int count) override;
     void SetText(const QString &text) override;
     void SetPosition(int position) override;
+    /// Asks the target at once: a request to stop is never held back.
+    bool CancelRequested() const override { return m_target.CancelRequested(); }
 
 private:
     bool Due();
@@ -32,4 +34,4 @@ private:
     bool m_textPending = false;
 };
 
-} // namespace qm::browser
+} // namespace qm::common

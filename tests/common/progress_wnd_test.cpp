@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 Bluefern
-#include "editor/gui/progress_wnd.h"
+#include "common/gui/progress_wnd.h"
 
 #include <QLabel>
 #include <QProgressBar>

@@ -2,8 +2,11 @@
 // SPDX-FileCopyrightText: 2026 Bluefern
 #pragma once
 
+#include "tagstore/tag_set.h"
+
 #include <QString>
 
+#include <array>
 #include <filesystem>
 #include <string>
 
@@ -17,6 +20,27 @@ inline QString FromTagText(const std::u16string &text)
 inline std::u16string ToTagText(const QString &text)
 {
     return text.toStdU16String();
+}
+
+/// The six tag values as Qt text, in TagSet order.
+using TagTexts = std::array<QString, qm::tagstore::kFieldCount>;
+
+inline TagTexts FromTagSet(const qm::tagstore::TagSet &tags)
+{
+    TagTexts texts;
+    for (int k = 0; k < qm::tagstore::kFieldCount; ++k) {
+        texts[static_cast<std::size_t>(k)] = FromTagText(tags[k]);
+    }
+    return texts;
+}
+
+inline qm::tagstore::TagSet ToTagSet(const TagTexts &texts)
+{
+    qm::tagstore::TagSet tags;
+    for (int k = 0; k < qm::tagstore::kFieldCount; ++k) {
+        tags[k] = ToTagText(texts[static_cast<std::size_t>(k)]);
+    }
+    return tags;
 }
 
 /// A path for the tag store; wide on Windows, UTF-8 bytes elsewhere (as QFile uses).

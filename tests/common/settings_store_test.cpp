@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 Bluefern
-#include "app/core/qsettings_store.h"
+#include "common/core/qsettings_store.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 Bluefern
-#include "browser/core/throttled_progress.h"
+#include "common/core/throttled_progress.h"
 
 #include <QStringList>
 
@@ -29,13 +29,13 @@ void RunThreeFiles(ProgressSink &sink)
 TEST(ThrottledProgress, ShowsTheFirstAndLastFileAndWhateverFallsDueBetween)
 {
     RecordingProgress slow;
-    qm::browser::ThrottledProgress hourly(slow, 3'600'000);
+    qm::common::ThrottledProgress hourly(slow, 3'600'000);
     RunThreeFiles(hourly);
     EXPECT_EQ(slow.calls, QStringList({QStringLiteral("range 3"), QStringLiteral("file 1"),
                                        QStringLiteral("file 3"), QStringLiteral("at 3")}));
 
     RecordingProgress every;
-    qm::browser::ThrottledProgress always(every, 0);
+    qm::common::ThrottledProgress always(every, 0);
     RunThreeFiles(always);
     EXPECT_EQ(every.calls,
               QStringList({QStringLiteral("range 3"), QStringLiteral("file 1"),

@@ -16,4 +16,7 @@ public:
     /// Two-line text: what is done, then the item (for example "Saving tags...\r\n" + name).
     virtual void SetText(const QString &text) = 0;
     virtual void SetPosition(int position) = 0;
+    /// True once the user has asked to stop; a loop then ends after the item in hand and
+    /// reports what it did. Sinks without a way to ask never stop a loop.
+    virtual bool CancelRequested() const { return false; }
 };

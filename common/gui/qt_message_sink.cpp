@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 Bluefern
-#include "app/gui/qt_message_sink.h"
+#include "common/gui/qt_message_sink.h"
 
 #include <QMessageBox>
 

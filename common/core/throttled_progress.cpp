@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 Bluefern
-#include "browser/core/throttled_progress.h"
+#include "common/core/throttled_progress.h"
 
-namespace qm::browser {
+namespace qm::common {
 
 ThrottledProgress::ThrottledProgress(ProgressSink &target, int intervalMs)
     : m_target(target), m_intervalMs(intervalMs)
@@ -44,4 +44,4 @@ bool ThrottledProgress::Due()
     return !m_sinceUpdate.isValid() || m_sinceUpdate.elapsed() >= m_intervalMs;
 }
 
-} // namespace qm::browser
+} // namespace qm::common

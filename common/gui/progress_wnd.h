@@ -2,7 +2,7 @@
 // SPDX-FileCopyrightText: 2026 Bluefern
 #pragma once
 
-#include "app/core/progress_sink.h"
+#include "common/core/progress_sink.h"
 
 #include <QDialog>
 #include <QString>

@@ -1,0 +1,176 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 Bluefern
+#include "common/core/batch_core.h"
+
+#include "common/core/progress_sink.h"
+#include "common/core/status_text.h"
+#include "tagstore/reelcap_ctrl.h"
+
+#include <QFileInfo>
+#include <QHash>
+
+namespace qm::common {
+
+namespace {
+
+using qm::tagstore::TagStatus;
+
+BatchOutcome OutcomeOf(bool written, TagStatus status)
+{
+    if (written) {
+        return status == TagStatus::NothingToChange ? BatchOutcome::Unchanged
+                                                    : BatchOutcome::Written;
+    }
+    if (status == TagStatus::ChangedSinceRead || status == TagStatus::ChangedMeanwhile) {
+        return BatchOutcome::ChangedSinceRead;
+    }
+    return qm::tagstore::FileWasChanged(status) ? BatchOutcome::Failed : BatchOutcome::Refused;
+}
+
+// The file an item names: the device and inode its read saw, else its name. A file named
+// twice, also through a link, is one file.
+QString FileKey(const BatchItem &item)
+{
+    return item.stamp ? QStringLiteral("%1:%2").arg(item.stamp->device).arg(item.stamp->inode)
+                      : item.path;
+}
+
+// Writes one item; `stamp` is what the file must still match.
+bool WriteItem(const BatchItem &item, CReelcapctrl &tagCtrl, const ValueMaker &remake,
+               const std::optional<qm::tagstore::TagStamp> &stamp)
+{
+    using qm::tagstore::Field;
+    tagCtrl.FileName(ToStdPath(item.path));
+    if (remake) {
+        // Read, worked out and written under one lock: no other writer of ours comes between.
+        const qm::tagstore::TagUpdate update = [&](const qm::tagstore::TagSet &old,
+                                                   std::string &reason) {
+            const TagTexts olds = FromTagSet(old);
+            QString why;
+            const std::optional<TagTexts> values = remake(
+                item.position, item.path,
+                [&olds](int field) { return olds[static_cast<std::size_t>(field)]; }, why);
+            if (!values) {
+                reason = why.toStdString();
+                return std::optional<qm::tagstore::TagSet>();
+            }
+            return std::optional<qm::tagstore::TagSet>(ToTagSet(*values));
+        };
+        return tagCtrl.UpdateTags(update, stamp);
+    }
+    const qm::tagstore::TagSet t = ToTagSet(item.newTags);
+    if (stamp) {
+        return tagCtrl.SetTagsIfUnchanged(t, *stamp);
+    }
+    // The component takes Comment last.
+    return tagCtrl.SetTags(t[Field::Title], t[Field::Author], t[Field::Copyright],
+                           t[Field::Category], t[Field::Genre], t[Field::Comment], false);
+}
+
+} // namespace
+
+std::optional<TagTexts> ReadTagTexts(CReelcapctrl &tagCtrl, const QString &path, QString &error)
+{
+    tagCtrl.FileName(ToStdPath(path));
+    const qm::tagstore::TagSet tags = tagCtrl.GetTags();
+    error = LastErrorText(tagCtrl);
+    if (!error.isEmpty()) {
+        return std::nullopt;
+    }
+    return FromTagSet(tags);
+}
+
+BatchItem PlanItem(CReelcapctrl &tagCtrl, const QString &path, int position,
+                   const ValueMaker &makeValues)
+{
+    BatchItem item;
+    item.path = path;
+    item.position = position;
+    item.oldTags = ReadTagTexts(tagCtrl, path, item.readError);
+    if (!item.oldTags) {
+        // A file whose tags cannot be read is not written: its kept fields would be lost.
+        item.refusal = item.readError;
+        return item;
+    }
+    item.stamp = tagCtrl.GetStamp();
+    const TagTexts &olds = *item.oldTags;
+    const OldTagSource oldValue = [&item, &olds](int field) {
+        item.dependsOnOld = true;
+        return field >= 0 && field < qm::tagstore::kFieldCount
+                   ? olds[static_cast<std::size_t>(field)]
+                   : QString();
+    };
+    if (const std::optional<TagTexts> values = makeValues(position, path, oldValue, item.refusal)) {
+        item.newTags = *values;
+    }
+    return item;
+}
+
+std::optional<BatchResult> CheckItem(const BatchItem &item)
+{
+    if (!item.refusal.isEmpty()) {
+        return BatchResult{item.path, BatchOutcome::Refused, item.refusal, {}};
+    }
+    if (item.dependsOnOld && !item.readError.isEmpty()) {
+        return BatchResult{item.path, BatchOutcome::Refused, item.readError, {}};
+    }
+    return std::nullopt;
+}
+
+QList<BatchResult> ApplyBatch(const QList<BatchItem> &items, CReelcapctrl &tagCtrl,
+                              ProgressSink &progress, const ValueMaker &remake)
+{
+    QList<BatchResult> results;
+    QHash<QString, int> turnsLeft;
+    if (remake) {
+        for (const BatchItem &item : items) {
+            ++turnsLeft[FileKey(item)];
+        }
+    }
+    // The stamps this batch's own writes left, for files named again later.
+    QHash<QString, qm::tagstore::TagStamp> leftByBatch;
+    progress.SetRange(static_cast<int>(items.size()));
+    for (qsizetype i = 0; i < items.size() && !progress.CancelRequested(); ++i) {
+        const BatchItem &item = items[i];
+        progress.SetText(QStringLiteral("Saving tags...\r\n") + QFileInfo(item.path).fileName());
+        if (const std::optional<BatchResult> refusal = CheckItem(item)) {
+            results.append(*refusal);
+        } else {
+            const QString key = FileKey(item);
+            const auto left = leftByBatch.constFind(key);
+            const bool written = WriteItem(item, tagCtrl, remake,
+                                           left != leftByBatch.constEnd() ? *left : item.stamp);
+            const BatchOutcome outcome = OutcomeOf(written, tagCtrl.LastStatus());
+            const bool done =
+                outcome == BatchOutcome::Written || outcome == BatchOutcome::Unchanged;
+            results.append(BatchResult{item.path, outcome,
+                                       done ? QString() : LastErrorText(tagCtrl),
+                                       done ? tagCtrl.WrittenStamp() : std::nullopt});
+            if (remake && --turnsLeft[key] > 0) {
+                if (const std::optional<qm::tagstore::TagStamp> stamp = tagCtrl.GetStamp()) {
+                    leftByBatch.insert(key, *stamp);
+                }
+            }
+        }
+        progress.SetPosition(static_cast<int>(i));
+    }
+    return results;
+}
+
+BatchReport SummarizeBatch(const QList<BatchResult> &results, qsizetype planned)
+{
+    BatchReport report;
+    for (const BatchResult &result : results) {
+        if (result.outcome == BatchOutcome::Written) {
+            ++report.written;
+        } else if (result.outcome == BatchOutcome::Unchanged) {
+            ++report.unchanged;
+        } else {
+            report.problems.append(result);
+        }
+    }
+    report.notReached = planned - results.size();
+    return report;
+}
+
+} // namespace qm::common

@@ -1,0 +1,114 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 Bluefern
+#pragma once
+
+#include "common/core/tag_text.h"
+#include "tagstore/tag_stamp.h"
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class CReelcapctrl;
+class ProgressSink;
+
+namespace qm::common {
+
+/// One file of a batch as planned, before anything is written: what it held and what it will
+/// hold. The preview's rows, the editor's save and quillmark-cli all work on these.
+struct BatchItem
+{
+    QString path;
+    /// Its place in the batch, from 0 (the counter's).
+    int position = 0;
+    /// The values to write, in TagSet order.
+    TagTexts newTags;
+    /// The file's tags as read while planning; none when they were not read.
+    std::optional<TagTexts> oldTags;
+    /// What the read behind the new values saw; when set, the file is written only while it
+    /// still matches it.
+    std::optional<qm::tagstore::TagStamp> stamp;
+    /// Why the old tags could not be read; empty when they were read or not needed.
+    QString readError;
+    /// Some new value was computed from the old tags.
+    bool dependsOnOld = false;
+    /// Why the plan already refuses the file; empty when it may be written.
+    QString refusal;
+
+    bool operator==(const BatchItem &) const = default;
+};
+
+/// Gives the old value of tag `field` (0 to 5) of the file being planned.
+using OldTagSource = std::function<QString(int field)>;
+
+/// Works out the new values of the file at `path`, the `position`-th (from 0) of the batch,
+/// calling `oldValue` only for the fields whose old value it needs. Returns none, with
+/// `reason` set, when the file must be left alone.
+using ValueMaker = std::function<std::optional<TagTexts>(
+    int position, const QString &path, const OldTagSource &oldValue, QString &reason)>;
+
+/// Reads the six tags of `path`; none, with `error` set, when they cannot be read soundly.
+std::optional<TagTexts> ReadTagTexts(CReelcapctrl &tagCtrl, const QString &path, QString &error);
+
+/// Plans one file: reads its tags and their stamp through `tagCtrl` (a file that cannot be
+/// read is refused: its kept values would be lost), then works out its new values.
+BatchItem PlanItem(CReelcapctrl &tagCtrl, const QString &path, int position,
+                   const ValueMaker &makeValues);
+
+/// What a batch did to one file.
+enum class BatchOutcome
+{
+    Written,          ///< the new tags are in the file
+    Unchanged,        ///< the file already held the new tags; it was not touched
+    Refused,          ///< not written, for the reason given; the file is as it was
+    ChangedSinceRead, ///< another program changed the file meanwhile; not written
+    Failed,           ///< the write failed after changing the file (see the reason)
+};
+
+/// One file's outcome.
+struct BatchResult
+{
+    QString path;
+    BatchOutcome outcome = BatchOutcome::Written;
+    /// Why the file was not written; empty for Written and Unchanged.
+    QString reason;
+    /// Written and Unchanged: the stamp of the file as the write left (or found) it, so that
+    /// a later batch finds our own write no change by another program.
+    std::optional<qm::tagstore::TagStamp> stamp;
+
+    bool operator==(const BatchResult &) const = default;
+};
+
+/// The refusal a planned item carries before any write: the plan's own, or new values worked
+/// out from old tags that could not be read (they would replace the file's kept values with
+/// empty ones). None when the item may be written.
+std::optional<BatchResult> CheckItem(const BatchItem &item);
+
+/// Writes the items in order through `tagCtrl`, each only when CheckItem lets it and, with a
+/// stamp, only while the file still matches it; a file that is not written does not stop the
+/// batch. Without `remake`, the planned values are written. With it, each file's values are
+/// worked out again from its tags as they are, under the same lock as the write, and a file
+/// named again later (also through a link) is checked against what this write left. Progress: range
+/// 0..items, text "Saving tags...\r\n" + bare name before each item, position = its index after it.
+/// When the sink asks to stop, no further item is begun. Returns one result per item reached, in
+/// order.
+QList<BatchResult> ApplyBatch(const QList<BatchItem> &items, CReelcapctrl &tagCtrl,
+                              ProgressSink &progress, const ValueMaker &remake = {});
+
+/// How a batch went, counted from its results.
+struct BatchReport
+{
+    qsizetype written = 0;
+    qsizetype unchanged = 0;
+    /// Items of the plan that no result speaks of (the batch was stopped first).
+    qsizetype notReached = 0;
+    /// Every result other than Written and Unchanged, in order.
+    QList<BatchResult> problems;
+};
+
+/// Counts the results of a plan of `planned` items.
+BatchReport SummarizeBatch(const QList<BatchResult> &results, qsizetype planned);
+
+} // namespace qm::common

@@ -1,0 +1,35 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 Bluefern
+#include "common/core/field_table.h"
+
+namespace qm::common {
+
+namespace {
+
+constexpr bool TableInFieldOrder()
+{
+    for (int k = 0; k < qm::tagstore::kFieldCount; ++k) {
+        if (static_cast<int>(kFields[static_cast<std::size_t>(k)].id) != k ||
+            kFields[static_cast<std::size_t>(k)].previewColumn != k + 1) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(TableInFieldOrder(), "the field table follows TagSet order");
+
+} // namespace
+
+QString FixedTemplate(int index, int year)
+{
+    const QString text = QString::fromUtf8(FieldAt(index).fixedTemplate);
+    return text.contains(QStringLiteral("%1")) ? text.arg(year) : text;
+}
+
+QString DefaultTemplate(int index, int year)
+{
+    const QString fixed = FixedTemplate(index, year);
+    return fixed.isEmpty() ? QStringLiteral("{N}") : fixed;
+}
+
+} // namespace qm::common

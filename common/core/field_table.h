@@ -1,0 +1,69 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 Bluefern
+#pragma once
+
+#include "tagstore/tag_set.h"
+
+#include <QString>
+
+#include <array>
+
+namespace qm::common {
+
+/// Everything the program keeps about one of the six tag fields. Every list of the fields
+/// (dialog controls, labels, history sections, preview columns, command-line names) reads this
+/// table, so the fields are named and numbered in one place.
+struct FieldInfo
+{
+    qm::tagstore::Field id;
+    /// "Title": the history list's settings section, the preview column's heading and the
+    /// command-line tool's table heading.
+    const char *name;
+    /// "title": the command-line tool's option (without "--") and JSON key.
+    const char *key;
+    /// "Title :": the caption beside the field in the main window and the edit dialog.
+    const char *label;
+    /// The INFO id that stores the field in the file.
+    const char *infoId;
+    /// The field's control number, the same in the main window and the edit dialog.
+    int controlId;
+    /// The control number of its caption (main window) and check box (edit dialog).
+    int labelId;
+    /// The most entries its history list keeps.
+    int historyMaximum;
+    /// Its column in the preview list (column 0 is the file name).
+    int previewColumn;
+    /// The fixed template the editor starts from ("%1": the current year); empty where the
+    /// field has none.
+    const char *fixedTemplate;
+};
+
+inline constexpr std::array<FieldInfo, qm::tagstore::kFieldCount> kFields = {{
+    {qm::tagstore::Field::Title, "Title", "title", "Title :", qm::tagstore::kInfoIds[0], 1021, 1005,
+     20, 1, "{F}"},
+    {qm::tagstore::Field::Author, "Author", "author", "Author :", qm::tagstore::kInfoIds[1], 1039,
+     1006, 20, 2, ""},
+    {qm::tagstore::Field::Copyright, "Copyright", "copyright",
+     "Copyright :", qm::tagstore::kInfoIds[2], 1041, 1007, 20, 3, "\xC2\xA9 %1"},
+    {qm::tagstore::Field::Comment, "Comment", "comment", "Comment :", qm::tagstore::kInfoIds[3],
+     1042, 1008, 20, 4, ""},
+    {qm::tagstore::Field::Category, "Category", "category", "Category :", qm::tagstore::kInfoIds[4],
+     1043, 1009, 100, 5, "Movie"},
+    {qm::tagstore::Field::Genre, "Genre", "genre", "Genre :", qm::tagstore::kInfoIds[5], 1044, 1010,
+     100, 6, ""},
+}};
+
+/// The row of field `index` (0 Title ... 5 Genre); `index` must be in range.
+inline const FieldInfo &FieldAt(int index)
+{
+    return kFields[static_cast<std::size_t>(index)];
+}
+
+/// The field's fixed template for `year` ("{F}", "© 2026", "Movie"); empty where it has none.
+QString FixedTemplate(int index, int year);
+
+/// The template the edit dialog shows for a field before anything else is known: the fixed
+/// template, or "{N}" (keep the old value) where there is none.
+QString DefaultTemplate(int index, int year);
+
+} // namespace qm::common
