@@ -111,7 +111,7 @@ public:
     std::error_code Lock(FileHandle handle, LockKind kind) override
     {
         // flock locks belong to the open file, so two opens conflict even inside one
-        // process, and an exclusive lock needs no write access.
+        // process. On network mounts an exclusive lock needs a handle open for writing.
         const int operation = kind == LockKind::Shared ? LOCK_SH : LOCK_EX;
         while (::flock(handle, operation) != 0) {
             if (errno != EINTR)

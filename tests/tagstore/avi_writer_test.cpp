@@ -325,6 +325,33 @@ TEST(AviWriterTest, FilesThatCannotBeWritten)
     EXPECT_EQ(ReadAviTags(SystemFileOps(), folder / "none.avi").status, TagStatus::NotFound);
 }
 
+// Where an exclusive lock needs a handle open for writing and locked files refuse I/O through
+// any other handle (network mounts), writes in place and rewrites still work, and a file we
+// may not write is still named as such and left alone.
+TEST(AviWriterTest, WritesWhereAnExclusiveLockNeedsWriteAccess)
+{
+    test::TempFolder folder;
+    test::FaultyFileOps ops(SystemFileOps());
+    ops.LockLikeNetworkMount();
+    const std::string bytes = BuildAvi(WithInfo(kShort, 64));
+    const std::pair<TagSet, TagStatus> writes[] = {{kFits, TagStatus::WrittenInPlace},
+                                                   {kTooBig, TagStatus::Rewritten}};
+    for (const auto &[tags, expected] : writes) {
+        test::WriteFileBytes(folder / "clip.avi", bytes);
+        const WriteResult result = WriteAviTags(ops, folder / "clip.avi", tags);
+        EXPECT_EQ(result.status, expected) << result.detail;
+        ExpectWritten(folder / "clip.avi", bytes, tags);
+    }
+
+    test::WriteFileBytes(folder / "ro.avi", bytes);
+    ::chmod((folder / "ro.avi").c_str(), 0444);
+    const TagSet current = ReadAviTags(ops, folder / "ro.avi").tags;
+    EXPECT_EQ(WriteAviTags(ops, folder / "ro.avi", current).status, TagStatus::NothingToChange);
+    for (const TagSet &tags : {kFits, kTooBig})
+        EXPECT_EQ(WriteAviTags(ops, folder / "ro.avi", tags).status, TagStatus::ReadOnly);
+    EXPECT_EQ(test::ReadFileBytes(folder / "ro.avi"), bytes);
+}
+
 struct FaultCase
 {
     const char *name;
