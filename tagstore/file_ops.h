@@ -95,6 +95,12 @@ public:
 /// The operating system's file operations. The object lives for the whole process.
 FileOps &SystemFileOps();
 
+/// For a program that stops on a signal: once `stopRequested` returns true, a lock wait of
+/// SystemFileOps() gives up with EINTR (TagStatus::Stopped) instead of waiting on. The signal
+/// handler must not restart interrupted calls (no SA_RESTART). nullptr, the default: lock
+/// waits are never given up.
+void SetLockWaitStop(bool (*stopRequested)());
+
 /// Closes a handle when it goes out of scope.
 class ScopedFile
 {

@@ -33,6 +33,16 @@ bool SomeoneWaitsForLock(ino_t inode)
     return false;
 }
 
+/// Waits up to a minute for some process to wait for a lock on the file with inode `inode`.
+bool AwaitLockWaiter(ino_t inode)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!SomeoneWaitsForLock(inode) && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return SomeoneWaitsForLock(inode);
+}
+
 TEST_F(CliTest, FilesChangedOrReplacedBeforeTheirTurnAreNamedAndNotWritten)
 {
     for (const char *name : {"a.avi", "b.avi", "c.avi"}) {
@@ -53,11 +63,7 @@ TEST_F(CliTest, FilesChangedOrReplacedBeforeTheirTurnAreNamedAndNotWritten)
     batch.setWorkingDirectory(m_dir.path());
     batch.start(kCli, L({"set", "--title", "{N} (edited)", "a.avi", "b.avi", "c.avi"}));
     ASSERT_TRUE(batch.waitForStarted());
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!SomeoneWaitsForLock(st.st_ino) && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    ASSERT_TRUE(SomeoneWaitsForLock(st.st_ino));
+    ASSERT_TRUE(AwaitLockWaiter(st.st_ino));
 
     // A second process edits b.avi; c.avi is replaced by another video.
     const RunResult other = Cli(L({"set", "--title", "changed elsewhere", "b.avi"}));
@@ -83,6 +89,42 @@ TEST_F(CliTest, FilesChangedOrReplacedBeforeTheirTurnAreNamedAndNotWritten)
     EXPECT_EQ(Tag(files[2].toObject(), "title"), QString());
     EXPECT_EQ(ProbeTags(QStringLiteral("b.avi")).value(QLatin1StringView("title")).toString(),
               QStringLiteral("changed elsewhere"));
+}
+
+// Ctrl-C while the batch waits for the lock of a file another process reads: the wait ends
+// at once, that file is not written and counts as not written, and the batch stops.
+TEST_F(CliTest, StopSignalEndsAWaitForALock)
+{
+    for (const char *name : {"a.avi", "b.avi"}) {
+        ASSERT_TRUE(QFile::copy(Path(kTagged), Path(QString::fromUtf8(name))));
+    }
+    const QByteArray before = Bytes(kTagged);
+    const std::string first = Path(QStringLiteral("a.avi")).toStdString();
+    const int held = ::open(first.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_SH), 0);
+    struct stat st
+    {};
+    ASSERT_EQ(::fstat(held, &st), 0);
+
+    QProcess batch;
+    batch.setWorkingDirectory(m_dir.path());
+    batch.start(kCli, L({"set", "--title", "new", "a.avi", "b.avi"}));
+    ASSERT_TRUE(batch.waitForStarted());
+    ASSERT_TRUE(AwaitLockWaiter(st.st_ino));
+    ::kill(static_cast<pid_t>(batch.processId()), SIGINT);
+    const bool ended = batch.waitForFinished(20'000);
+    ::close(held); // before any assertion can return: a tool still waiting then goes on
+    if (!ended) {
+        batch.waitForFinished(120'000);
+    }
+    EXPECT_TRUE(ended) << "the tool went on waiting after SIGINT";
+    const QString err = QString::fromUtf8(batch.readAllStandardError());
+    EXPECT_EQ(batch.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(batch.exitCode(), 128 + SIGINT) << err.toStdString();
+    EXPECT_EQ(err, QStringLiteral("0 files written, 2 not written: stopped by SIGINT.\n"));
+    EXPECT_EQ(Bytes(QStringLiteral("a.avi")), before);
+    EXPECT_EQ(Bytes(QStringLiteral("b.avi")), before);
 }
 
 TEST_F(CliTest, AFileNamedAgainThroughALinkIsNotTakenForAChangeByOthers)
