@@ -423,6 +423,10 @@ public:
             return Outcome(TagStatus::HardLinked);
 
         const std::uint64_t region = m_plan.regionEnd - m_plan.regionStart;
+        // The region is rebuilt in memory and ends as one JUNK chunk: one that cannot have a
+        // 32-bit size is refused before anything is allocated or created.
+        if (region > 0xFFFFFFFFULL)
+            return Outcome(TagStatus::TooLarge);
         const std::uint64_t listSize = InfoListSize(m_plan.items);
         // Room for the next edit to write its list beside this one.
         const std::uint64_t reserve = std::max(options.minReserve, 2 * listSize);
