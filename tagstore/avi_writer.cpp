@@ -379,6 +379,13 @@ void RemoveStaleTemps(FileOps &ops, const std::filesystem::path &target)
             file.Handle() = -1;
             continue;
         }
+        // Ours are plain files under these very names: a folder, or a link put under one of
+        // them, belongs to someone else.
+        FileInfo info;
+        std::filesystem::path resolved;
+        if (ops.Stat(file.Get(), info) || !info.regular || ops.ResolveLinks(temp, resolved) ||
+            resolved != temp)
+            continue;
         if (!ops.TryLock(file.Get(), LockKind::Shared))
             (void)ops.Remove(temp);
     }

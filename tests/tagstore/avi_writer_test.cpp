@@ -484,13 +484,19 @@ TEST(AviWriterTest, RemovesWhatKilledRewritesLeftButNotATemporaryFileInUse)
     test::WriteFileBytes(folder / ".clip.avi.qmtmp0", "left by a killed writer");
     test::WriteFileBytes(folder / ".clip.avi.qmtmp5", "left by another");
     test::WriteFileBytes(folder / ".clip.avi.qmtmp1", "in use");
+    // Ours are plain files: a link or a folder under one of their names is someone else's.
+    test::WriteFileBytes(folder / "notes.txt", "kept");
+    std::filesystem::create_symlink("notes.txt", folder / ".clip.avi.qmtmp2");
+    std::filesystem::create_directory(folder / ".clip.avi.qmtmp3");
     FileOps &ops = SystemFileOps();
     ScopedFile inUse(ops);
     ASSERT_FALSE(ops.Open(folder / ".clip.avi.qmtmp1", OpenMode::Read, inUse.Handle()));
     ASSERT_FALSE(ops.Lock(inUse.Get(), LockKind::Exclusive));
 
     ASSERT_EQ(WriteAviTags(ops, path, Tags(u"new")).status, TagStatus::WrittenInPlace);
-    EXPECT_EQ(folder.Entries(), (std::vector<std::string>{".clip.avi.qmtmp1", "clip.avi"}));
+    EXPECT_EQ(folder.Entries(),
+              (std::vector<std::string>{".clip.avi.qmtmp1", ".clip.avi.qmtmp2", ".clip.avi.qmtmp3",
+                                        "clip.avi", "notes.txt"}));
 }
 
 TEST(AviWriterTest, RewriteKeepsAttributesAndAclsOrIsRefused)
