@@ -99,6 +99,9 @@ std::error_code MemoryFileOps::TryLock(FileHandle handle, tagstore::LockKind kin
     if (it == m_handles.end())
         return Error(std::errc::bad_file_descriptor);
     OpenFile &file = it->second;
+    // As on network mounts: an exclusive lock needs a handle open for writing.
+    if (kind == tagstore::LockKind::Exclusive && !file.writable)
+        return Error(std::errc::bad_file_descriptor);
     Node &node = *file.node;
     const int want = kind == tagstore::LockKind::Shared ? 1 : 2;
     const int othersShared = node.sharedLocks - (file.lock == 1 ? 1 : 0);

@@ -56,6 +56,8 @@ TagStatus StatusOfOpenError(std::error_code error)
     case EROFS:
     case ETXTBSY:
         return TagStatus::ReadOnly;
+    case EINTR:
+        return TagStatus::Stopped;
     default:
         return TagStatus::ReadFailed;
     }

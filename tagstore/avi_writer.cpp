@@ -368,7 +368,8 @@ std::filesystem::path TempPathFor(const std::filesystem::path &target, int slot)
 }
 
 /// Removes the temporary files that killed rewrites of `target` left: a rewrite in progress
-/// holds the lock of its temporary file, so only those of dead writers can be locked here.
+/// holds the exclusive lock of its temporary file, so only those of dead writers can be
+/// locked here. A shared lock proves that as well and needs no write access.
 void RemoveStaleTemps(FileOps &ops, const std::filesystem::path &target)
 {
     for (int slot = 0; slot < kTempSlots; ++slot) {
@@ -378,7 +379,14 @@ void RemoveStaleTemps(FileOps &ops, const std::filesystem::path &target)
             file.Handle() = -1;
             continue;
         }
-        if (!ops.TryLock(file.Get(), LockKind::Exclusive))
+        // Ours are plain files under these very names: a folder, or a link put under one of
+        // them, belongs to someone else.
+        FileInfo info;
+        std::filesystem::path resolved;
+        if (ops.Stat(file.Get(), info) || !info.regular || ops.ResolveLinks(temp, resolved) ||
+            resolved != temp)
+            continue;
+        if (!ops.TryLock(file.Get(), LockKind::Shared))
             (void)ops.Remove(temp);
     }
 }
@@ -422,6 +430,10 @@ public:
             return Outcome(TagStatus::HardLinked);
 
         const std::uint64_t region = m_plan.regionEnd - m_plan.regionStart;
+        // The region is rebuilt in memory and ends as one JUNK chunk: one that cannot have a
+        // 32-bit size is refused before anything is allocated or created.
+        if (region > 0xFFFFFFFFULL)
+            return Outcome(TagStatus::TooLarge);
         const std::uint64_t listSize = InfoListSize(m_plan.items);
         // Room for the next edit to write its list beside this one.
         const std::uint64_t reserve = std::max(options.minReserve, 2 * listSize);
@@ -627,22 +639,37 @@ WriteResult UpdateAviTags(FileOps &ops, const std::filesystem::path &path, const
     if (const std::error_code ec = ops.ResolveLinks(path, target))
         return Outcome(StatusOfOpenError(ec) == TagStatus::NotFound ? TagStatus::NotFound
                                                                     : TagStatus::ReadFailed);
-    // One writer at a time, and no reader meanwhile, from the first read to the last flush.
-    ScopedFile reader(ops);
+    // A device or pipe put under the name is never opened for writing.
     FileInfo info;
+    if (!ops.StatPath(target, info) && !info.regular)
+        return Outcome(TagStatus::NotAFile);
+    // One writer at a time, and no reader meanwhile, from the first read to the last flush.
+    // The lock is taken on a handle open for writing, and every read and write goes through
+    // it: on network mounts an exclusive lock needs write access, and a locked file may
+    // refuse I/O through any other handle.
+    ScopedFile file(ops);
+    bool writable = true;
     if (const std::error_code ec =
-            OpenLocked(ops, target, OpenMode::Read, LockKind::Exclusive, reader, info)) {
-        const TagStatus status = StatusOfOpenError(ec);
-        return Outcome(status == TagStatus::ReadOnly ? TagStatus::ReadFailed : status);
+            OpenLocked(ops, target, OpenMode::ReadWrite, LockKind::Exclusive, file, info)) {
+        if (StatusOfOpenError(ec) != TagStatus::ReadOnly)
+            return Outcome(StatusOfOpenError(ec));
+        // Not ours to write: read it all the same, to tell "unchanged" from "read-only",
+        // and never write.
+        writable = false;
+        if (const std::error_code readError =
+                OpenLocked(ops, target, OpenMode::Read, LockKind::Shared, file, info)) {
+            const TagStatus status = StatusOfOpenError(readError);
+            return Outcome(status == TagStatus::ReadOnly ? TagStatus::ReadFailed : status);
+        }
     }
     std::error_code ec;
-    const ChunkMap map = ReadChunkMap(ops, reader.Get(), info.size, ec);
+    const ChunkMap map = ReadChunkMap(ops, file.Get(), info.size, ec);
     if (ec)
         return Outcome(TagStatus::ReadFailed);
     if (!map.IsAvi())
         return Outcome(TagStatus::NotAvi);
     InfoContents contents;
-    if (ReadInfoContents(ops, reader.Get(), map, options.fallbackCodePage, contents))
+    if (ReadInfoContents(ops, file.Get(), map, options.fallbackCodePage, contents))
         return Outcome(TagStatus::ReadFailed);
     if (map.FirstRiff() != 0 || map.FirstMovi() < 0)
         return Outcome(TagStatus::Damaged, "The file has no media data list; it was not changed.");
@@ -668,26 +695,20 @@ WriteResult UpdateAviTags(FileOps &ops, const std::filesystem::path &path, const
         return Outcome(plan.refusal, plan.detail);
 
     // Write protection is honoured even where the process could override it.
-    if ((info.mode & 0222) == 0)
+    if (!writable || (info.mode & 0222) == 0)
         return Outcome(TagStatus::ReadOnly);
     RemoveStaleTemps(ops, target);
-    ScopedFile writer(ops);
-    if (const std::error_code openError = ops.Open(target, OpenMode::ReadWrite, writer.Handle())) {
-        writer.Handle() = -1;
-        const TagStatus status = StatusOfOpenError(openError);
-        return Outcome(status == TagStatus::NotFound ? TagStatus::ChangedMeanwhile : status);
-    }
     // The open file and the name must both still be the file that was read: another program
-    // may have put a new file under the name after it was opened.
+    // may have changed it, or put a new file under the name, since it was read.
     FileInfo now;
     FileInfo named;
-    if (ops.Stat(writer.Get(), now) || ops.StatPath(target, named))
+    if (ops.Stat(file.Get(), now) || ops.StatPath(target, named))
         return Outcome(TagStatus::ReadFailed);
     if (!SameFile(now, info) || !SameFile(named, info))
         return Outcome(TagStatus::ChangedMeanwhile);
 
     if (plan.kind == Plan::Kind::InPlace) {
-        WriteResult result = InPlaceWriter(ops, writer.Get(), plan).Run(options);
+        WriteResult result = InPlaceWriter(ops, file.Get(), plan).Run(options);
         // Had the name been given to another file during the write, the tags went into a file
         // that no longer has a name, and the file the user sees was not changed by us. (When
         // the name cannot be looked up, the write stands: it most likely landed.)
@@ -696,8 +717,7 @@ WriteResult UpdateAviTags(FileOps &ops, const std::filesystem::path &path, const
             return Outcome(TagStatus::ChangedMeanwhile);
         return result;
     }
-    writer.Reset();
-    return Rewriter(ops, reader, target, info, map, plan).Run(options);
+    return Rewriter(ops, file, target, info, map, plan).Run(options);
 }
 
 } // namespace qm::tagstore

@@ -56,7 +56,9 @@ public:
     virtual void Close(FileHandle handle) = 0;
     /// Waits for an advisory lock on the open file, held until Close(). Our own processes
     /// take these locks; other programs are not held up by them. Two handles of one file
-    /// conflict like two processes do, also inside one process.
+    /// conflict like two processes do, also inside one process. An exclusive lock may need a
+    /// handle open for writing, and may keep other handles of the file from reading and
+    /// writing it (network mounts).
     virtual std::error_code Lock(FileHandle handle, LockKind kind) = 0;
     /// Like Lock() but never waits: std::errc::resource_unavailable_try_again when the lock
     /// is held elsewhere.
@@ -92,6 +94,12 @@ public:
 
 /// The operating system's file operations. The object lives for the whole process.
 FileOps &SystemFileOps();
+
+/// For a program that stops on a signal: once `stopRequested` returns true, a lock wait of
+/// SystemFileOps() gives up with EINTR (TagStatus::Stopped) instead of waiting on. The signal
+/// handler must not restart interrupted calls (no SA_RESTART). nullptr, the default: lock
+/// waits are never given up.
+void SetLockWaitStop(bool (*stopRequested)());
 
 /// Closes a handle when it goes out of scope.
 class ScopedFile

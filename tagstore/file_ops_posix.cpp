@@ -11,10 +11,13 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <string>
 
 namespace qm::tagstore {
 namespace {
+
+std::atomic<bool (*)()> theLockWaitStop{nullptr};
 
 std::error_code LastErrno()
 {
@@ -111,11 +114,15 @@ public:
     std::error_code Lock(FileHandle handle, LockKind kind) override
     {
         // flock locks belong to the open file, so two opens conflict even inside one
-        // process, and an exclusive lock needs no write access.
+        // process. On network mounts an exclusive lock needs a handle open for writing.
         const int operation = kind == LockKind::Shared ? LOCK_SH : LOCK_EX;
         while (::flock(handle, operation) != 0) {
             if (errno != EINTR)
                 return LastErrno();
+            // A signal cut the wait short: give up only when it asked us to stop.
+            const auto stopRequested = theLockWaitStop.load();
+            if (stopRequested != nullptr && stopRequested())
+                return std::make_error_code(std::errc::interrupted);
         }
         return {};
     }
@@ -270,6 +277,11 @@ FileOps &SystemFileOps()
 {
     static PosixFileOps ops;
     return ops;
+}
+
+void SetLockWaitStop(bool (*stopRequested)())
+{
+    theLockWaitStop = stopRequested;
 }
 
 } // namespace qm::tagstore

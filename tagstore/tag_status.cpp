@@ -63,6 +63,8 @@ std::string_view DescribeStatus(TagStatus status)
                "changed.";
     case TagStatus::Declined:
         return "No new values could be worked out for this file; it was not changed.";
+    case TagStatus::Stopped:
+        return "Stopped while waiting for the file to be free; it was not changed.";
     case TagStatus::WriteFailed:
         return "Writing to the disk failed; the file was left as it was.";
     case TagStatus::WriteFailedPartly:

@@ -35,6 +35,7 @@ enum class TagStatus
     OwnerNotKept,      ///< a rewrite could not keep owner, group or extended attributes;
                        ///< nothing changed
     Declined,          ///< the caller worked out no values for this file; nothing changed
+    Stopped,           ///< a stop was asked for while waiting for the file; nothing changed
     WriteFailed,       ///< an I/O error stopped the write; the file was restored, nothing changed
     WriteFailedPartly, ///< an I/O error stopped the write and its undoing; the file is valid,
                        ///< its media intact and each tag reads its old or its new value

@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: 2026 Bluefern
 #include "app/cli/platform_terminal.h"
 
+#include "tagstore/file_ops.h"
+
 #include <csignal>
 
 #ifdef _WIN32
@@ -74,12 +76,15 @@ void CatchStopSignals()
     {};
     action.sa_handler = NoteStop;
     sigemptyset(&action.sa_mask);
-    // Reads and writes go on after the signal: the file in hand is finished, not cut.
-    action.sa_flags = SA_RESTART;
+    // Not restarted: a wait for a file's lock ends at the signal, and that file is not
+    // written. The tag store's reads and writes go on after it: the file in hand is finished,
+    // not cut.
+    action.sa_flags = 0;
     for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
         sigaction(signal, &action, nullptr);
     }
 #endif
+    qm::tagstore::SetLockWaitStop([] { return theStopSignal != 0; });
 }
 
 int StopSignal()

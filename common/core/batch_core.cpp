@@ -140,6 +140,9 @@ QList<BatchResult> ApplyBatch(const QList<BatchItem> &items, CReelcapctrl &tagCt
             const auto left = leftByBatch.constFind(key);
             const bool written = WriteItem(item, tagCtrl, remake,
                                            left != leftByBatch.constEnd() ? *left : item.stamp);
+            if (tagCtrl.LastStatus() == qm::tagstore::TagStatus::Stopped) {
+                break; // stopped while waiting for the file: not reached, not written
+            }
             const BatchOutcome outcome = OutcomeOf(written, tagCtrl.LastStatus());
             const bool done =
                 outcome == BatchOutcome::Written || outcome == BatchOutcome::Unchanged;

@@ -33,6 +33,53 @@ bool SomeoneWaitsForLock(ino_t inode)
     return false;
 }
 
+/// A shared lock on a file, as a reader in another process holds it, until Release(). Not
+/// inherited by the tool: a lock belongs to the open file, shared by every copy.
+class HeldReadLock
+{
+public:
+    explicit HeldReadLock(const QString &path)
+        : m_fd(::open(path.toStdString().c_str(), O_RDONLY | O_CLOEXEC))
+    {
+        struct stat st
+        {};
+        m_held = m_fd >= 0 && ::flock(m_fd, LOCK_SH) == 0 && ::fstat(m_fd, &st) == 0;
+        m_inode = st.st_ino;
+    }
+    ~HeldReadLock() { Release(); }
+    HeldReadLock(const HeldReadLock &) = delete;
+    HeldReadLock &operator=(const HeldReadLock &) = delete;
+
+    bool Held() const { return m_held; }
+    void Release()
+    {
+        if (m_fd >= 0) {
+            ::close(m_fd);
+        }
+        m_fd = -1;
+    }
+    /// Starts the tool with `arguments` in `folder` and waits up to a minute until it waits
+    /// for this lock.
+    bool StartWaiter(QProcess &tool, const QString &folder, const QStringList &arguments) const
+    {
+        tool.setWorkingDirectory(folder);
+        tool.start(kCli, arguments);
+        if (!tool.waitForStarted()) {
+            return false;
+        }
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!SomeoneWaitsForLock(m_inode) && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return SomeoneWaitsForLock(m_inode);
+    }
+
+private:
+    int m_fd;
+    bool m_held = false;
+    ino_t m_inode = 0;
+};
+
 TEST_F(CliTest, FilesChangedOrReplacedBeforeTheirTurnAreNamedAndNotWritten)
 {
     for (const char *name : {"a.avi", "b.avi", "c.avi"}) {
@@ -40,31 +87,18 @@ TEST_F(CliTest, FilesChangedOrReplacedBeforeTheirTurnAreNamedAndNotWritten)
     }
     // Holding a shared lock on a.avi lets the batch read every file, then makes it wait at
     // its first write: the moment to change the others behind its back.
-    const std::string first = Path(QStringLiteral("a.avi")).toStdString();
-    // Not inherited by the tool: a lock belongs to the open file, shared by every copy.
-    const int held = ::open(first.c_str(), O_RDONLY | O_CLOEXEC);
-    ASSERT_GE(held, 0);
-    ASSERT_EQ(::flock(held, LOCK_SH), 0);
-    struct stat st
-    {};
-    ASSERT_EQ(::fstat(held, &st), 0);
-
+    HeldReadLock held(Path(QStringLiteral("a.avi")));
+    ASSERT_TRUE(held.Held());
     QProcess batch;
-    batch.setWorkingDirectory(m_dir.path());
-    batch.start(kCli, L({"set", "--title", "{N} (edited)", "a.avi", "b.avi", "c.avi"}));
-    ASSERT_TRUE(batch.waitForStarted());
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!SomeoneWaitsForLock(st.st_ino) && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    ASSERT_TRUE(SomeoneWaitsForLock(st.st_ino));
+    ASSERT_TRUE(held.StartWaiter(batch, m_dir.path(),
+                                 L({"set", "--title", "{N} (edited)", "a.avi", "b.avi", "c.avi"})));
 
     // A second process edits b.avi; c.avi is replaced by another video.
     const RunResult other = Cli(L({"set", "--title", "changed elsewhere", "b.avi"}));
     ASSERT_EQ(other.exitCode, 0) << ::testing::PrintToString(other);
     std::filesystem::rename(Path(kBraces).toStdString(),
                             Path(QStringLiteral("c.avi")).toStdString());
-    ::close(held);
+    held.Release();
 
     ASSERT_TRUE(batch.waitForFinished(120'000));
     const QString err = QString::fromUtf8(batch.readAllStandardError());
@@ -83,6 +117,34 @@ TEST_F(CliTest, FilesChangedOrReplacedBeforeTheirTurnAreNamedAndNotWritten)
     EXPECT_EQ(Tag(files[2].toObject(), "title"), QString());
     EXPECT_EQ(ProbeTags(QStringLiteral("b.avi")).value(QLatin1StringView("title")).toString(),
               QStringLiteral("changed elsewhere"));
+}
+
+// Ctrl-C while the batch waits for the lock of a file another process reads: the wait ends
+// at once, that file is not written and counts as not written, and the batch stops.
+TEST_F(CliTest, StopSignalEndsAWaitForALock)
+{
+    for (const char *name : {"a.avi", "b.avi"}) {
+        ASSERT_TRUE(QFile::copy(Path(kTagged), Path(QString::fromUtf8(name))));
+    }
+    const QByteArray before = Bytes(kTagged);
+    HeldReadLock held(Path(QStringLiteral("a.avi")));
+    ASSERT_TRUE(held.Held());
+    QProcess batch;
+    ASSERT_TRUE(
+        held.StartWaiter(batch, m_dir.path(), L({"set", "--title", "new", "a.avi", "b.avi"})));
+    ::kill(static_cast<pid_t>(batch.processId()), SIGINT);
+    const bool ended = batch.waitForFinished(20'000);
+    held.Release(); // a tool still waiting goes on now, and is waited for below
+    if (!ended) {
+        batch.waitForFinished(120'000);
+    }
+    EXPECT_TRUE(ended) << "the tool went on waiting after SIGINT";
+    const QString err = QString::fromUtf8(batch.readAllStandardError());
+    EXPECT_EQ(batch.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(batch.exitCode(), 128 + SIGINT) << err.toStdString();
+    EXPECT_EQ(err, QStringLiteral("0 files written, 2 not written: stopped by SIGINT.\n"));
+    EXPECT_EQ(Bytes(QStringLiteral("a.avi")), before);
+    EXPECT_EQ(Bytes(QStringLiteral("b.avi")), before);
 }
 
 TEST_F(CliTest, AFileNamedAgainThroughALinkIsNotTakenForAChangeByOthers)

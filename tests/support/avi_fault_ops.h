@@ -7,6 +7,7 @@
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
+#include <map>
 #include <string>
 
 namespace qm::test {
@@ -43,25 +44,43 @@ public:
     bool Failed() const { return m_failed; }
     /// Opens counted so far (to show that a cached read opens nothing).
     std::uint64_t Opens() const { return m_opens; }
+    /// Locks as on a network mount: an exclusive lock needs a handle open for writing (EBADF
+    /// otherwise), and while one handle holds it, reads and writes through any other handle
+    /// of that file fail (EACCES).
+    void LockLikeNetworkMount() { m_networkLocks = true; }
 
     std::error_code Open(const std::filesystem::path &p, tagstore::OpenMode m,
                          tagstore::FileHandle &h) override
     {
         ++m_opens;
-        return Hit() ? Fault() : m_inner.Open(p, m, h);
+        if (Hit())
+            return Fault();
+        const std::error_code ec = m_inner.Open(p, m, h);
+        if (!ec)
+            m_handles[h] = Handle{m != tagstore::OpenMode::Read, false, {}};
+        return ec;
     }
     void Close(tagstore::FileHandle h) override
     {
         (void)Hit();
+        m_handles.erase(h);
         m_inner.Close(h);
     }
     std::error_code Lock(tagstore::FileHandle h, tagstore::LockKind k) override
     {
-        return Hit() ? Fault() : m_inner.Lock(h, k);
+        if (Hit())
+            return Fault();
+        if (const std::error_code ec = NetworkLockError(h, k))
+            return ec;
+        return Locked(h, k, m_inner.Lock(h, k));
     }
     std::error_code TryLock(tagstore::FileHandle h, tagstore::LockKind k) override
     {
-        return Hit() ? Fault() : m_inner.TryLock(h, k);
+        if (Hit())
+            return Fault();
+        if (const std::error_code ec = NetworkLockError(h, k))
+            return ec;
+        return Locked(h, k, m_inner.TryLock(h, k));
     }
     std::error_code Stat(tagstore::FileHandle h, tagstore::FileInfo &i) override
     {
@@ -74,7 +93,11 @@ public:
     std::error_code ReadAt(tagstore::FileHandle h, std::uint64_t o, void *b, std::size_t n,
                            std::size_t &got) override
     {
-        return Hit() ? Fault() : m_inner.ReadAt(h, o, b, n, got);
+        if (Hit())
+            return Fault();
+        if (const std::error_code ec = NetworkIoError(h))
+            return ec;
+        return m_inner.ReadAt(h, o, b, n, got);
     }
     std::error_code WriteAt(tagstore::FileHandle h, std::uint64_t o, const void *b,
                             std::size_t n) override
@@ -88,6 +111,8 @@ public:
                 Die();
             return Fault();
         }
+        if (const std::error_code ec = NetworkIoError(h))
+            return ec;
         return m_inner.WriteAt(h, o, b, n);
     }
     std::error_code Flush(tagstore::FileHandle h) override
@@ -125,6 +150,45 @@ public:
     }
 
 private:
+    struct Handle
+    {
+        bool writable = false;
+        bool exclusive = false;
+        tagstore::FileInfo file; ///< which file, once locked
+    };
+
+    std::error_code NetworkLockError(tagstore::FileHandle h, tagstore::LockKind k) const
+    {
+        const auto it = m_handles.find(h);
+        if (m_networkLocks && k == tagstore::LockKind::Exclusive && it != m_handles.end() &&
+            !it->second.writable)
+            return std::make_error_code(std::errc::bad_file_descriptor);
+        return {};
+    }
+    std::error_code Locked(tagstore::FileHandle h, tagstore::LockKind k, std::error_code ec)
+    {
+        const auto it = m_handles.find(h);
+        if (!ec && it != m_handles.end()) {
+            it->second.exclusive = k == tagstore::LockKind::Exclusive;
+            (void)m_inner.Stat(h, it->second.file);
+        }
+        return ec;
+    }
+    std::error_code NetworkIoError(tagstore::FileHandle h)
+    {
+        if (!m_networkLocks)
+            return {};
+        tagstore::FileInfo info;
+        if (m_inner.Stat(h, info))
+            return {};
+        for (const auto &[other, state] : m_handles) {
+            if (other != h && state.exclusive && state.file.device == info.device &&
+                state.file.inode == info.inode)
+                return std::make_error_code(std::errc::permission_denied);
+        }
+        return {};
+    }
+
     bool Hit(char kind = '.')
     {
         m_kinds += kind;
@@ -156,6 +220,8 @@ private:
     bool m_kill = false;
     std::errc m_error = std::errc::io_error;
     std::string m_kinds;
+    bool m_networkLocks = false;
+    std::map<tagstore::FileHandle, Handle> m_handles;
 };
 
 } // namespace qm::test

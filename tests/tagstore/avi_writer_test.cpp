@@ -325,6 +325,33 @@ TEST(AviWriterTest, FilesThatCannotBeWritten)
     EXPECT_EQ(ReadAviTags(SystemFileOps(), folder / "none.avi").status, TagStatus::NotFound);
 }
 
+// Where an exclusive lock needs a handle open for writing and locked files refuse I/O through
+// any other handle (network mounts), writes in place and rewrites still work, and a file we
+// may not write is still named as such and left alone.
+TEST(AviWriterTest, WritesWhereAnExclusiveLockNeedsWriteAccess)
+{
+    test::TempFolder folder;
+    test::FaultyFileOps ops(SystemFileOps());
+    ops.LockLikeNetworkMount();
+    const std::string bytes = BuildAvi(WithInfo(kShort, 64));
+    const std::pair<TagSet, TagStatus> writes[] = {{kFits, TagStatus::WrittenInPlace},
+                                                   {kTooBig, TagStatus::Rewritten}};
+    for (const auto &[tags, expected] : writes) {
+        test::WriteFileBytes(folder / "clip.avi", bytes);
+        const WriteResult result = WriteAviTags(ops, folder / "clip.avi", tags);
+        EXPECT_EQ(result.status, expected) << result.detail;
+        ExpectWritten(folder / "clip.avi", bytes, tags);
+    }
+
+    test::WriteFileBytes(folder / "ro.avi", bytes);
+    ::chmod((folder / "ro.avi").c_str(), 0444);
+    const TagSet current = ReadAviTags(ops, folder / "ro.avi").tags;
+    EXPECT_EQ(WriteAviTags(ops, folder / "ro.avi", current).status, TagStatus::NothingToChange);
+    for (const TagSet &tags : {kFits, kTooBig})
+        EXPECT_EQ(WriteAviTags(ops, folder / "ro.avi", tags).status, TagStatus::ReadOnly);
+    EXPECT_EQ(test::ReadFileBytes(folder / "ro.avi"), bytes);
+}
+
 struct FaultCase
 {
     const char *name;
@@ -457,13 +484,19 @@ TEST(AviWriterTest, RemovesWhatKilledRewritesLeftButNotATemporaryFileInUse)
     test::WriteFileBytes(folder / ".clip.avi.qmtmp0", "left by a killed writer");
     test::WriteFileBytes(folder / ".clip.avi.qmtmp5", "left by another");
     test::WriteFileBytes(folder / ".clip.avi.qmtmp1", "in use");
+    // Ours are plain files: a link or a folder under one of their names is someone else's.
+    test::WriteFileBytes(folder / "notes.txt", "kept");
+    std::filesystem::create_symlink("notes.txt", folder / ".clip.avi.qmtmp2");
+    std::filesystem::create_directory(folder / ".clip.avi.qmtmp3");
     FileOps &ops = SystemFileOps();
     ScopedFile inUse(ops);
     ASSERT_FALSE(ops.Open(folder / ".clip.avi.qmtmp1", OpenMode::Read, inUse.Handle()));
     ASSERT_FALSE(ops.Lock(inUse.Get(), LockKind::Exclusive));
 
     ASSERT_EQ(WriteAviTags(ops, path, Tags(u"new")).status, TagStatus::WrittenInPlace);
-    EXPECT_EQ(folder.Entries(), (std::vector<std::string>{".clip.avi.qmtmp1", "clip.avi"}));
+    EXPECT_EQ(folder.Entries(),
+              (std::vector<std::string>{".clip.avi.qmtmp1", ".clip.avi.qmtmp2", ".clip.avi.qmtmp3",
+                                        "clip.avi", "notes.txt"}));
 }
 
 TEST(AviWriterTest, RewriteKeepsAttributesAndAclsOrIsRefused)

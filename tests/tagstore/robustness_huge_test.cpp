@@ -6,6 +6,7 @@
 // decodes the first and the last frame, identically) or is refused and leaves the file alone.
 #include "tagstore/avi_index.h"
 #include "tagstore/avi_reader.h"
+#include "tagstore/avi_writer.h"
 #include "tagstore/reelcap_ctrl.h"
 #include "tests/support/avi_builder.h"
 #include "tests/support/avi_fault_ops.h"
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <iostream>
 
 namespace qm::tagstore {
@@ -107,6 +109,50 @@ TEST_F(HugeFileTest, InPlaceWriteKeepsEveryOffset)
     EXPECT_EQ(FrameChecksums(m_path), m_frames);
     ExpectIndexesResolve(m_path, kIndexEntries);
     EXPECT_EQ(m_folder.Entries(), std::vector<std::string>{"huge.avi"});
+}
+
+// Free space beside the list that adds up to more than 4 GiB cannot take the list in place
+// and cannot become one chunk: the write is refused before anything is written or created.
+TEST(HugeRegionTest, JunkPastFourGiBBesideTheListIsRefused)
+{
+    test::AviRecipe recipe;
+    recipe.info = {{"INAM", std::string("ab\0", 3)}};
+    const std::string small = test::BuildAvi(recipe);
+    const std::size_t movi = small.find("movi") - 8;
+    // The list and three JUNK chunks of 1.5 GiB each between it and movi, as a sparse file;
+    // a RIFF size of 0 (an unfinished file) lets the walk reach past 4 GiB.
+    std::string head = small.substr(0, movi);
+    head.replace(4, 4, std::string(4, '\0'));
+    constexpr std::uint32_t kJunk = 0x60000000;
+    test::TempFolder folder;
+    const auto path = folder / "huge.avi";
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << head;
+        std::uint64_t at = head.size();
+        for (int i = 0; i < 3; ++i) {
+            out.seekp(static_cast<std::streamoff>(at));
+            out << "JUNK"
+                << std::string{char(kJunk & 0xFF), char((kJunk >> 8) & 0xFF),
+                               char((kJunk >> 16) & 0xFF), char(kJunk >> 24)};
+            at += 8 + kJunk;
+        }
+        out.seekp(static_cast<std::streamoff>(at));
+        out << small.substr(movi);
+        ASSERT_TRUE(out.good());
+    }
+    const auto size = std::filesystem::file_size(path);
+    ASSERT_GT(size, kFourGiB);
+    test::FaultyFileOps ops(SystemFileOps());
+    ops.FailAt(0);
+    TagSet tags;
+    tags.values[0] = std::u16string(200, u'x');
+    const WriteResult result = WriteAviTags(ops, path, tags);
+    // Only an unfinished RIFF reaches past 4 GiB, so that is the reason given.
+    EXPECT_EQ(result.status, TagStatus::Streamed) << result.detail;
+    EXPECT_EQ(ops.Kinds().find('W'), std::string::npos) << ops.Kinds();
+    EXPECT_EQ(std::filesystem::file_size(path), size);
+    EXPECT_EQ(folder.Entries(), std::vector<std::string>{"huge.avi"});
 }
 
 // Without room for the tags the whole file must be copied: 4 GiB really written. That either
