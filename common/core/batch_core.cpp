@@ -150,7 +150,11 @@ QList<BatchResult> ApplyBatch(const QList<BatchItem> &items, CReelcapctrl &tagCt
                                        done ? QString() : LastErrorText(tagCtrl),
                                        done ? tagCtrl.WrittenStamp() : std::nullopt});
             if (remake && --turnsLeft[key] > 0) {
-                if (const std::optional<qm::tagstore::TagStamp> stamp = tagCtrl.GetStamp()) {
+                // A file done here is checked next time against what this write left, without
+                // reading it again; otherwise against how it is now.
+                const std::optional<qm::tagstore::TagStamp> stamp =
+                    done ? results.last().stamp : tagCtrl.GetStamp();
+                if (stamp) {
                     leftByBatch.insert(key, *stamp);
                 }
             }
