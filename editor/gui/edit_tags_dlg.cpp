@@ -494,11 +494,16 @@ void CEditTagsDlg::OnOK()
             QApplication::setOverrideCursor(Qt::WaitCursor);
             // Values worked out from tags a file no longer has are worked out again from
             // what it holds now, for the user to see before pressing "Start!" again.
+            bool stale = false;
             for (const qm::common::BatchResult &failure : failures) {
                 if (failure.outcome == qm::common::BatchOutcome::ChangedSinceRead) {
                     m_previewModel.ForgetStamp(failure.path);
-                    PostRefresh(0);
+                    stale = true;
                 }
+            }
+            // One refresh reads every file again, however many of them changed.
+            if (stale) {
+                PostRefresh(0);
             }
             return;
         }
