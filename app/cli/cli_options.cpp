@@ -6,6 +6,7 @@
 #include "editor/core/edit_settings.h"
 #include "tagstore/reelcap_ctrl.h"
 
+#include <QCoreApplication>
 #include <QLatin1StringView>
 
 #include <algorithm>
@@ -108,8 +109,9 @@ bool HandleSetValue(QStringView name, const QString &value, CliOptions &options,
                 return true;
             }
         }
-        error =
-            QStringLiteral("--case '%1': use unchanged, lower, upper, first or words.").arg(value);
+        error = QCoreApplication::translate(
+                    "CliOptions", "--case '%1': use unchanged, lower, upper, first or words.")
+                    .arg(value);
         return false;
     }
     if (name == u"--apply-to") {
@@ -122,8 +124,9 @@ bool HandleSetValue(QStringView name, const QString &value, CliOptions &options,
             }
             const int field = FieldIndex(trimmed);
             if (field < 0) {
-                error = QStringLiteral("--apply-to '%1': name fields from title, author, "
-                                       "copyright, comment, category, genre (or all).")
+                error = QCoreApplication::translate(
+                            "CliOptions", "--apply-to '%1': name fields from title, author, "
+                                          "copyright, comment, category, genre (or all).")
                             .arg(value);
                 return false;
             }
@@ -134,7 +137,7 @@ bool HandleSetValue(QStringView name, const QString &value, CliOptions &options,
     }
     if (name == u"--search") {
         if (value.isEmpty()) {
-            error = QStringLiteral("--search needs a text to find.");
+            error = QCoreApplication::translate("CliOptions", "--search needs a text to find.");
             return false;
         }
         request.search = value;
@@ -169,23 +172,26 @@ bool HandleSetValue(QStringView name, const QString &value, CliOptions &options,
 bool FinishSet(CliOptions &options, const SetRequest &request, QString &error)
 {
     if (request.search.has_value() != request.replace.has_value()) {
-        error = QStringLiteral("--search and --replace go together (use --replace '' to "
-                               "delete the text found).");
+        error = QCoreApplication::translate(
+            "CliOptions", "--search and --replace go together (use --replace '' to "
+                          "delete the text found).");
         return false;
     }
     const bool anyTemplate = std::find(request.templateGiven.begin(), request.templateGiven.end(),
                                        true) != request.templateGiven.end();
     const bool textRules = request.caseGiven || request.search.has_value();
     if (!anyTemplate && !textRules) {
-        error = QStringLiteral("nothing to set: give a field template (such as --title), "
-                               "--case or --search.");
+        error = QCoreApplication::translate(
+            "CliOptions", "nothing to set: give a field template (such as --title), "
+                          "--case or --search.");
         return false;
     }
     options.settings.applyCaseAndReplace = request.applyTo.value_or(request.templateGiven);
     const std::array<bool, 6> &apply = options.settings.applyCaseAndReplace;
     if (textRules && std::find(apply.begin(), apply.end(), true) == apply.end()) {
-        error = QStringLiteral("--case and --search act on the fields given; name the "
-                               "fields with --apply-to.");
+        error = QCoreApplication::translate("CliOptions",
+                                            "--case and --search act on the fields given; name the "
+                                            "fields with --apply-to.");
         return false;
     }
     if (request.search) {
@@ -193,7 +199,7 @@ bool FinishSet(CliOptions &options, const SetRequest &request, QString &error)
         options.settings.replaceText = *request.replace;
     }
     if (options.json && !options.dryRun) {
-        error = QStringLiteral("set prints JSON only with --dry-run.");
+        error = QCoreApplication::translate("CliOptions", "set prints JSON only with --dry-run.");
         return false;
     }
     return true;
@@ -209,7 +215,7 @@ bool IsHelpOption(const QString &argument)
 ParsedCommandLine ParseCliArguments(const QStringList &arguments)
 {
     if (arguments.isEmpty()) {
-        return UsageError(QStringLiteral("no command given."));
+        return UsageError(QCoreApplication::translate("CliOptions", "no command given."));
     }
     CliOptions options;
     const QString &commandName = arguments.first();
@@ -226,7 +232,8 @@ ParsedCommandLine ParseCliArguments(const QStringList &arguments)
     } else if (commandName == QLatin1StringView("set")) {
         options.command = Command::Set;
     } else {
-        return UsageError(QStringLiteral("unknown command '%1'.").arg(commandName));
+        return UsageError(
+            QCoreApplication::translate("CliOptions", "unknown command '%1'.").arg(commandName));
     }
     // A field without its option keeps its old value.
     options.settings.templates.fill(QStringLiteral("{N}"));
@@ -256,7 +263,8 @@ ParsedCommandLine ParseCliArguments(const QStringList &arguments)
 
         if (name == u"--json" || (options.command == Command::Set && name == u"--dry-run")) {
             if (inlineValue) {
-                return UsageError(QStringLiteral("%1 takes no value.").arg(name));
+                return UsageError(
+                    QCoreApplication::translate("CliOptions", "%1 takes no value.").arg(name));
             }
             (name == u"--json" ? options.json : options.dryRun) = true;
             continue;
@@ -272,7 +280,8 @@ ParsedCommandLine ParseCliArguments(const QStringList &arguments)
             QString error;
             const bool handled = HandleSetValue(name, value, options, request, known, error);
             if (known && !inlineValue && i + 1 >= arguments.size()) {
-                return UsageError(QStringLiteral("%1 needs a value.").arg(name));
+                return UsageError(
+                    QCoreApplication::translate("CliOptions", "%1 needs a value.").arg(name));
             }
             if (known && !handled) {
                 return UsageError(error);
@@ -282,11 +291,12 @@ ParsedCommandLine ParseCliArguments(const QStringList &arguments)
                 continue;
             }
         }
-        return UsageError(QStringLiteral("unknown option '%1' for %2.").arg(argument, commandName));
+        return UsageError(QCoreApplication::translate("CliOptions", "unknown option '%1' for %2.")
+                              .arg(argument, commandName));
     }
 
     if (options.inputs.isEmpty()) {
-        return UsageError(QStringLiteral("no files given."));
+        return UsageError(QCoreApplication::translate("CliOptions", "no files given."));
     }
     if (options.command == Command::Set) {
         QString error;
@@ -299,7 +309,10 @@ ParsedCommandLine ParseCliArguments(const QStringList &arguments)
 
 QString CliHelpText()
 {
-    return QStringLiteral(
+    //: Keep the option names, the values of --case and --apply-to, the tokens and the
+    //: command lines as they are; keep the lines under 80 columns.
+    return QCoreApplication::translate(
+        "CliOptions",
         "Usage: quillmark-cli show [--json] FILE|LIST...\n"
         "       quillmark-cli set [OPTIONS] FILE|LIST...\n"
         "       quillmark-cli --help | --version\n"
@@ -342,7 +355,7 @@ QString CliHelpText()
 
 QString CliVersionText()
 {
-    return QStringLiteral("quillmark-cli %1\ntag component %2\n")
+    return QCoreApplication::translate("CliOptions", "quillmark-cli %1\ntag component %2\n")
         .arg(QStringLiteral(QM_VERSION),
              QString::fromUtf8(CReelcapctrl::Version().data(),
                                qsizetype(CReelcapctrl::Version().size())));

@@ -7,6 +7,7 @@
 #include "app/cli/cli_options.h"
 #include "app/cli/console_sinks.h"
 #include "app/cli/platform_terminal.h"
+#include "common/core/app_translators.h"
 #include "tagstore/reelcap_ctrl.h"
 
 #include <QCoreApplication>
@@ -17,13 +18,15 @@ using namespace qm::cli;
 int main(int argc, char *argv[])
 {
     QCoreApplication application(argc, argv);
+    const AppTranslators translators(QLocale::system());
     PrepareConsole();
     QStringList arguments = QCoreApplication::arguments();
     arguments.removeFirst();
 
     const ParsedCommandLine parsed = ParseCliArguments(arguments);
     if (!parsed.options) {
-        Print(stderr, QStringLiteral("quillmark-cli: %1\nTry 'quillmark-cli --help'.\n")
+        Print(stderr, QCoreApplication::translate(
+                          "CliMain", "quillmark-cli: %1\nTry 'quillmark-cli --help'.\n")
                           .arg(parsed.usageError));
         return int(ExitStatus::UsageError);
     }
