@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 Bluefern
 #include "about/about_dlg.h"
 
+#include "common/gui/text_fit.h"
 #include "tagstore/reelcap_ctrl.h"
 
 #include <QBitmap>
@@ -106,6 +107,8 @@ void CAboutDlg::OnInitDialog()
                           QStringLiteral("?.?.?")));
     // The picture decides the button's size; its place stays where the layout put it.
     m_btnDonate->resize(74, 21);
+    // A translated line wider than the box gets a smaller font rather than being cut.
+    qm::common::FitCaptionFonts(*this);
 }
 
 QUrl CAboutDlg::DonationPageUrl()

@@ -14,6 +14,7 @@
 #include "common/core/throttled_progress.h"
 #include "common/gui/apply_placements.h"
 #include "common/gui/progress_wnd.h"
+#include "common/gui/text_fit.h"
 #include "editor/gui/edit_tags_dlg.h"
 
 #include <QAction>
@@ -284,6 +285,8 @@ void CQuillmarkDlg::OnSize(int cx, int cy)
     }
     const QList<ControlPlacement> layout = MainWindowLayout(cx, cy);
     qm::common::ApplyPlacements(*this, layout);
+    // A translated caption wider than its place gets a smaller font rather than being cut.
+    qm::common::FitCaptionFonts(*this);
     FitFileListColumns();
     update();
 

@@ -8,6 +8,7 @@
 #include "common/core/throttled_progress.h"
 #include "common/gui/apply_placements.h"
 #include "common/gui/progress_wnd.h"
+#include "common/gui/text_fit.h"
 #include "common/gui/wait_cursor.h"
 #include "editor/core/edit_layout.h"
 #include "editor/core/edit_settings.h"
@@ -55,17 +56,6 @@ void ShowTemplate(QComboBox *combo, const QString &text)
 {
     combo->setCurrentIndex(combo->findText(text, Qt::MatchFixedString | Qt::MatchCaseSensitive));
     combo->setEditText(text);
-}
-
-// A token label narrower than its caption gets a smaller font, down to 6 points, rather
-// than a clipped caption.
-void FitLabelFont(QLabel *label, QFont font)
-{
-    const int room = label->contentsRect().width() - 4;
-    while (font.pointSizeF() > 6.0 && QFontMetrics(font).horizontalAdvance(label->text()) > room) {
-        font.setPointSizeF(font.pointSizeF() - 0.5);
-    }
-    label->setFont(font);
 }
 
 QString FailureText(const QList<qm::common::BatchResult> &failures, qsizetype total)
@@ -449,7 +439,12 @@ void CEditTagsDlg::FitPreviewColumns(int which)
         int &width = m_columnWidths[static_cast<size_t>(column)];
         const bool changed = column == 0 ? width == 0 : which == 0 || which == column;
         if (changed) {
-            width = FitColumnWidthQuick(m_previewModel, column, textWidth, quickWidth);
+            // The heading stays whole too: a translated one may be wider than any value.
+            const int heading = m_preview->horizontalHeader()->fontMetrics().horizontalAdvance(
+                                    m_previewModel.headerData(column, Qt::Horizontal).toString()) +
+                                12;
+            width = std::max(heading,
+                             FitColumnWidthQuick(m_previewModel, column, textWidth, quickWidth));
             m_preview->horizontalHeader()->resizeSection(column, width);
         }
     }
@@ -580,9 +575,9 @@ void CEditTagsDlg::OnSize()
             }
             return rect;
         });
-    for (QLabel *label : m_tokenLabels) {
-        FitLabelFont(label, font());
-    }
+    // A caption wider than its place (a token label, or a translated caption) gets a smaller
+    // font rather than being cut.
+    qm::common::FitCaptionFonts(*this);
     StoreEditSize(m_services.settings, frameGeometry().size());
     DoDataExchange(false);
 }
