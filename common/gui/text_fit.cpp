@@ -47,6 +47,9 @@ std::optional<Caption> CaptionOf(const QWidget &control)
         return Caption{label->text(), label->contentsRect().width() - 2 * label->margin() - inset};
     }
     if (const auto *button = qobject_cast<const QAbstractButton *>(&control)) {
+        if (button->text().isEmpty()) {
+            return std::nullopt;
+        }
         QStyleOptionButton option;
         option.initFrom(button);
         option.text = button->text();
@@ -56,6 +59,9 @@ std::optional<Caption> CaptionOf(const QWidget &control)
         return Caption{button->text(), contents.width()};
     }
     if (const auto *group = qobject_cast<const QGroupBox *>(&control)) {
+        if (group->title().isEmpty()) {
+            return std::nullopt;
+        }
         // The title sits on the frame's top edge, with the frame's corners either side.
         const int frame = group->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, group);
         return Caption{group->title(), group->width() - 4 * frame - 8};
