@@ -63,6 +63,7 @@ public:
     bool StartWaiter(QProcess &tool, const QString &folder, const QStringList &arguments) const
     {
         tool.setWorkingDirectory(folder);
+        tool.setProcessEnvironment(EnglishEnvironment());
         tool.start(kCli, arguments);
         if (!tool.waitForStarted()) {
             return false;
