@@ -21,8 +21,8 @@ struct FieldInfo
     const char *name;
     /// "title": the command-line tool's option (without "--") and JSON key.
     const char *key;
-    /// QT_TRANSLATE_NOOP("FieldTable", "Title :"): the caption beside the field in the main window
-    /// and the edit dialog.
+    /// "Title :": the caption beside the field in the main window and the edit dialog, in
+    /// English; DisplayLabel() gives it in the user's language.
     const char *label;
     /// The INFO id that stores the field in the file.
     const char *infoId;
