@@ -13,12 +13,15 @@
 #include <QCoreApplication>
 #include <QDir>
 
+#include <optional>
+
 using namespace qm::cli;
 
 int main(int argc, char *argv[])
 {
     QCoreApplication application(argc, argv);
-    const AppTranslators translators(QLocale::system());
+    std::optional<AppTranslators> translators;
+    translators.emplace(QLocale::system());
     PrepareConsole();
     QStringList arguments = QCoreApplication::arguments();
     arguments.removeFirst();
@@ -31,6 +34,10 @@ int main(int argc, char *argv[])
         return int(ExitStatus::UsageError);
     }
     const CliOptions &options = *parsed.options;
+    if (options.json) {
+        // JSON is for programs: every text in it, and so the whole run, stays in English.
+        translators.reset();
+    }
     if (options.command == Command::Help) {
         Print(stdout, CliHelpText());
         return int(ExitStatus::Done);

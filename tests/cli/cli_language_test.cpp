@@ -101,10 +101,16 @@ TEST_F(CliTest, GermanReportsKeepWhatScriptsRead)
     EXPECT_TRUE(dry.out.startsWith(
         QStringLiteral("file\ttitle\tauthor\tcopyright\tcomment\tcategory\tgenre\n")))
         << dry.out.toStdString();
-    const RunResult json = Cli(L({"show", "--json", "tagged.avi"}), german);
+    // JSON is for programs: the whole run is in English, its reasons too.
+    Write(QStringLiteral("notes.avi"), "just some text, not a video\n");
+    const RunResult json = Cli(L({"show", "--json", "notes.avi", "tagged.avi"}), german);
     EXPECT_TRUE(json.out.contains(QStringLiteral("\"title\": \"the long road\"")))
         << json.out.toStdString();
     EXPECT_TRUE(json.out.contains(QStringLiteral("\"comment\": \"neu\"")));
+    EXPECT_TRUE(json.out.contains(QStringLiteral("\"error\": \"This is not an AVI video file.\"")))
+        << json.out.toStdString();
+    EXPECT_EQ(json.err,
+              QStringLiteral("quillmark-cli: notes.avi: This is not an AVI video file.\n"));
 }
 
 } // namespace
