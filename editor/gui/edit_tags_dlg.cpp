@@ -70,6 +70,7 @@ QString FailureText(const QList<qm::common::BatchResult> &failures, qsizetype to
     }
     text +=
         failures.size() < total ? CEditTagsDlg::tr("\n\nThe other files were written.") : QString();
+    //: "Start!" is the caption of the button that writes the tags: use its translation.
     text += CEditTagsDlg::tr("\n\nCorrect the cause and press \"Start!\" again, or close the "
                              "window.");
     return text;
@@ -211,6 +212,7 @@ void CEditTagsDlg::CreateControls()
         m_preview->horizontalHeader()->resizeSection(column, 100);
     }
 
+    //: The button that writes the tags; the message after a failed write names it.
     m_startButton = new QPushButton(tr("Start!"), this);
     m_startButton->setObjectName(IdName(kStartId));
     m_startButton->setDefault(true);

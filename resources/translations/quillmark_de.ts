@@ -15,7 +15,7 @@
         <translation>Über Quillmark</translation>
     </message>
     <message>
-        <source>Bluefern's Quillmark ver.</source>
+        <source>Bluefern&apos;s Quillmark ver.</source>
         <extracomment>The version number follows directly.</extracomment>
         <translation>Quillmark von Bluefern, Version </translation>
     </message>
@@ -25,7 +25,7 @@
     </message>
     <message>
         <source>Using Reelcap Module ver.</source>
-        <extracomment>The tag component's version number follows directly.</extracomment>
+        <extracomment>The tag component&apos;s version number follows directly.</extracomment>
         <translation>Mit Reelcap-Modul, Version </translation>
     </message>
 </context>
@@ -40,9 +40,12 @@
     <message numerus="yes">
         <source>The tags of these %n files were not written:
 </source>
-        <translation><numerusform>Die Tags von %n Datei wurden nicht geschrieben:
-</numerusform><numerusform>Die Tags dieser %n Dateien wurden nicht geschrieben:
-</numerusform></translation>
+        <translation>
+            <numerusform>Die Tags von %n Datei wurden nicht geschrieben:
+</numerusform>
+            <numerusform>Die Tags dieser %n Dateien wurden nicht geschrieben:
+</numerusform>
+        </translation>
     </message>
     <message>
         <source>
@@ -55,7 +58,8 @@ Die übrigen Dateien wurden geschrieben.</translation>
     <message>
         <source>
 
-Correct the cause and press "Start!" again, or close the window.</source>
+Correct the cause and press &quot;Start!&quot; again, or close the window.</source>
+        <extracomment>&quot;Start!&quot; is the caption of the button that writes the tags: use its translation.</extracomment>
         <translation>
 
 Beheben Sie die Ursache und klicken Sie erneut auf „Start!“, oder schließen Sie das Fenster.</translation>
@@ -118,6 +122,7 @@ Beheben Sie die Ursache und klicken Sie erneut auf „Start!“, oder schließen
     </message>
     <message>
         <source>Start!</source>
+        <extracomment>The button that writes the tags; the message after a failed write names it.</extracomment>
         <translation>Start!</translation>
     </message>
 </context>
@@ -138,7 +143,7 @@ where :
 	[Filelist] is text list of AVI files.
 
 If parameter not present, the GUI for file selection opens</source>
-        <extracomment>Keep "Quillmark.exe"; the texts in brackets name what is given in its place.</extracomment>
+        <extracomment>Keep &quot;Quillmark.exe&quot;; the texts in brackets name what is given in its place.</extracomment>
         <translation>Aufruf: Quillmark.exe [Dateiliste] [Dateiname1.avi] [Dateiname2.avi]...
 Dabei ist:
 	[Dateiname] der Name einer AVI-Datei;
@@ -167,7 +172,7 @@ Ohne Parameter öffnet sich das Fenster zur Dateiauswahl.</translation>
     </message>
     <message>
         <source>File name</source>
-        <extracomment>Column headings of the file list: the file's name and its size.</extracomment>
+        <extracomment>Column headings of the file list: the file&apos;s name and its size.</extracomment>
         <translation>Dateiname</translation>
     </message>
     <message>
@@ -175,7 +180,7 @@ Ohne Parameter öffnet sich das Fenster zur Dateiauswahl.</translation>
         <translation>Größe</translation>
     </message>
     <message>
-        <source>The tags of "%1" cannot be read:
+        <source>The tags of &quot;%1&quot; cannot be read:
 %2</source>
         <translation>Die Tags von „%1“ können nicht gelesen werden:
 %2</translation>
@@ -204,7 +209,10 @@ Ohne Parameter öffnet sich das Fenster zur Dateiauswahl.</translation>
     </message>
     <message numerus="yes">
         <source>%n files</source>
-        <translation><numerusform>%n Datei</numerusform><numerusform>%n Dateien</numerusform></translation>
+        <translation>
+            <numerusform>%n Datei</numerusform>
+            <numerusform>%n Dateien</numerusform>
+        </translation>
     </message>
     <message>
         <source>The template of %1 could make a value longer than a tag can hold (16 MiB); the file was not changed.</source>
@@ -216,7 +224,7 @@ Ohne Parameter öffnet sich das Fenster zur Dateiauswahl.</translation>
     </message>
     <message>
         <source>%1 written</source>
-        <extracomment>%1 is "1 file" or "2 files"; the counts of the other parts follow in the same line.</extracomment>
+        <extracomment>%1 is &quot;1 file&quot; or &quot;2 files&quot;; the counts of the other parts follow in the same line.</extracomment>
         <translation>%1 geschrieben</translation>
     </message>
     <message>
@@ -229,7 +237,7 @@ Ohne Parameter öffnet sich das Fenster zur Dateiauswahl.</translation>
     </message>
     <message>
         <source>, %1 not written: stopped by %2</source>
-        <extracomment>%2 is the signal's name, such as SIGINT.</extracomment>
+        <extracomment>%2 is the signal&apos;s name, such as SIGINT.</extracomment>
         <translation>, %1 nicht geschrieben: angehalten durch %2</translation>
     </message>
     <message>
@@ -243,7 +251,7 @@ Ohne Parameter öffnet sich das Fenster zur Dateiauswahl.</translation>
     <name>CliMain</name>
     <message>
         <source>quillmark-cli: %1
-Try 'quillmark-cli --help'.
+Try &apos;quillmark-cli --help&apos;.
 </source>
         <translation>quillmark-cli: %1
 „quillmark-cli --help“ liefert weitere Informationen.
@@ -253,11 +261,11 @@ Try 'quillmark-cli --help'.
 <context>
     <name>CliOptions</name>
     <message>
-        <source>--case '%1': use unchanged, lower, upper, first or words.</source>
+        <source>--case &apos;%1&apos;: use unchanged, lower, upper, first or words.</source>
         <translation>--case „%1“: erlaubt sind unchanged, lower, upper, first oder words.</translation>
     </message>
     <message>
-        <source>--apply-to '%1': name fields from title, author, copyright, comment, category, genre (or all).</source>
+        <source>--apply-to &apos;%1&apos;: name fields from title, author, copyright, comment, category, genre (or all).</source>
         <translation>--apply-to „%1“: nennen Sie Felder aus title, author, copyright, comment, category, genre (oder all).</translation>
     </message>
     <message>
@@ -265,8 +273,8 @@ Try 'quillmark-cli --help'.
         <translation>--search braucht einen Suchtext.</translation>
     </message>
     <message>
-        <source>--search and --replace go together (use --replace '' to delete the text found).</source>
-        <translation>--search und --replace gehören zusammen (--replace '' löscht den gefundenen Text).</translation>
+        <source>--search and --replace go together (use --replace &apos;&apos; to delete the text found).</source>
+        <translation>--search und --replace gehören zusammen (--replace &apos;&apos; löscht den gefundenen Text).</translation>
     </message>
     <message>
         <source>nothing to set: give a field template (such as --title), --case or --search.</source>
@@ -285,7 +293,7 @@ Try 'quillmark-cli --help'.
         <translation>kein Befehl angegeben.</translation>
     </message>
     <message>
-        <source>unknown command '%1'.</source>
+        <source>unknown command &apos;%1&apos;.</source>
         <translation>unbekannter Befehl „%1“.</translation>
     </message>
     <message>
@@ -297,7 +305,7 @@ Try 'quillmark-cli --help'.
         <translation>%1 braucht einen Wert.</translation>
     </message>
     <message>
-        <source>unknown option '%1' for %2.</source>
+        <source>unknown option &apos;%1&apos; for %2.</source>
         <translation>unbekannte Option „%1“ für %2.</translation>
     </message>
     <message>
@@ -310,16 +318,16 @@ Try 'quillmark-cli --help'.
        quillmark-cli --help | --version
 
 Reads and writes the six tags of AVI files: Title, Author, Copyright, Comment,
-Category and Genre. FILE is an AVI file: its name ends in ".avi", or in ".AVI"
+Category and Genre. FILE is an AVI file: its name ends in &quot;.avi&quot;, or in &quot;.AVI&quot;
 in another letter case when the file is an AVI file. Any other argument is a LIST,
 a text file that names one AVI file per line (relative names are taken from the
-list's own folder).
+list&apos;s own folder).
 
 show  prints the six tags of every file: a table on a terminal, otherwise one
       tab-separated line per file after a header line.
   --json                 print one JSON array of objects instead
 
-set   computes every file's new tags from templates and writes them.
+set   computes every file&apos;s new tags from templates and writes them.
   --title T, --author T, --copyright T, --comment T, --category T, --genre T
                          the template of that field; a field not given keeps
                          its value, and an empty template removes it
@@ -337,12 +345,12 @@ set   computes every file's new tags from templates and writes them.
   --json                 with --dry-run: print them as show --json does
 
 Template tokens: {F} the file name without extension, {F3-8} its characters 3
-to 8, {N} the field's old value, {N1-4} its characters 1 to 4, {C} the counter.
+to 8, {N} the field&apos;s old value, {N1-4} its characters 1 to 4, {C} the counter.
 
 Exit status: 0 when every file was shown or written, 1 when any file failed
 (each is named on stderr with the reason), 2 for a usage error.
 
-Example: quillmark-cli set --title '{C} - {F}' --counter-digits 2 --dry-run *.avi
+Example: quillmark-cli set --title &apos;{C} - {F}&apos; --counter-digits 2 --dry-run *.avi
 </source>
         <extracomment>Keep the option names, the values of --case and --apply-to, the tokens and the command lines as they are; keep the lines under 80 columns.</extracomment>
         <translation>Aufruf: quillmark-cli show [--json] DATEI|LISTE...
@@ -387,7 +395,7 @@ Rückgabewert: 0, wenn jede Datei angezeigt oder geschrieben wurde; 1, wenn eine
 Datei fehlschlug (jede wird mit dem Grund auf stderr genannt); 2 bei einem
 Aufruffehler.
 
-Beispiel: quillmark-cli set --title '{C} - {F}' --counter-digits 2 --dry-run *.avi
+Beispiel: quillmark-cli set --title &apos;{C} - {F}&apos; --counter-digits 2 --dry-run *.avi
 </translation>
     </message>
     <message>
@@ -493,7 +501,7 @@ Tag-Komponente %2
         <translation>Die Datei ist hinter ihren Tags beschädigt oder abgeschnitten; ihre Tags wurden vollständig gelesen.</translation>
     </message>
     <message>
-        <source>The file's tag list is damaged or cannot be reached, so its tags cannot be shown.</source>
+        <source>The file&apos;s tag list is damaged or cannot be reached, so its tags cannot be shown.</source>
         <translation>Die Tag-Liste der Datei ist beschädigt oder nicht erreichbar; ihre Tags können daher nicht angezeigt werden.</translation>
     </message>
     <message>
@@ -525,7 +533,7 @@ Tag-Komponente %2
         <translation>Die Datei ist schreibgeschützt; sie wurde nicht geändert.</translation>
     </message>
     <message>
-        <source>The file's structure is damaged (a part runs past its end); it was not changed.</source>
+        <source>The file&apos;s structure is damaged (a part runs past its end); it was not changed.</source>
         <translation>Die Struktur der Datei ist beschädigt (ein Teil reicht über ihr Ende hinaus); sie wurde nicht geändert.</translation>
     </message>
     <message>
@@ -565,7 +573,7 @@ Tag-Komponente %2
         <translation>Um Platz für die Tags zu schaffen, müsste die Datei größer werden, als es hier erlaubt ist; die Datei wurde nicht geändert.</translation>
     </message>
     <message>
-        <source>The tags need more room than the file has, and the copy that makes room could not keep the file's owner, group or extended attributes; the file was not changed.</source>
+        <source>The tags need more room than the file has, and the copy that makes room could not keep the file&apos;s owner, group or extended attributes; the file was not changed.</source>
         <translation>Die Tags brauchen mehr Platz, als die Datei bietet, und die Kopie, die den Platz schafft, konnte Eigentümer, Gruppe oder erweiterte Attribute der Datei nicht übernehmen; die Datei wurde nicht geändert.</translation>
     </message>
     <message>
@@ -593,7 +601,7 @@ Tag-Komponente %2
         <translation>Die Datei hat keine Liste mit Mediendaten; sie wurde nicht geändert.</translation>
     </message>
     <message>
-        <source>The file's tag list is damaged; it was not changed.</source>
+        <source>The file&apos;s tag list is damaged; it was not changed.</source>
         <translation>Die Tag-Liste der Datei ist beschädigt; sie wurde nicht geändert.</translation>
     </message>
     <message>
@@ -601,7 +609,7 @@ Tag-Komponente %2
         <translation>Die neu geschriebene Datei hat die Prüfung nicht bestanden; die Datei blieb, wie sie war.</translation>
     </message>
     <message>
-        <source>The new tags are too large to store: a file's tag list holds at most 16 MiB. The file was not changed.</source>
+        <source>The new tags are too large to store: a file&apos;s tag list holds at most 16 MiB. The file was not changed.</source>
         <translation>Die neuen Tags sind zu groß: Die Tag-Liste einer Datei fasst höchstens 16 MiB. Die Datei wurde nicht geändert.</translation>
     </message>
     <message>
@@ -665,7 +673,7 @@ Tag-Komponente %2
         <translation>ein Eintrag des alten Index zeigt nicht auf seine Daten</translation>
     </message>
     <message>
-        <source>The file's index is damaged (%1); it was not changed.</source>
+        <source>The file&apos;s index is damaged (%1); it was not changed.</source>
         <translation>Der Index der Datei ist beschädigt (%1); sie wurde nicht geändert.</translation>
     </message>
 </context>
@@ -680,7 +688,7 @@ Tag-Komponente %2
     <name>TagReport</name>
     <message>
         <source>File</source>
-        <extracomment>Heading of the table's first column: the file whose tags the row shows.</extracomment>
+        <extracomment>Heading of the table&apos;s first column: the file whose tags the row shows.</extracomment>
         <translation>Datei</translation>
     </message>
 </context>
