@@ -238,7 +238,7 @@ Ohne Parameter öffnet sich das Fenster zur Dateiauswahl.</translation>
     <message>
         <source>, %1 not written: stopped by %2</source>
         <extracomment>%2 is the signal&apos;s name, such as SIGINT.</extracomment>
-        <translation>, %1 nicht geschrieben: angehalten durch %2</translation>
+        <translation>, %1 nicht geschrieben: abgebrochen durch %2</translation>
     </message>
     <message>
         <source>Dry run: %1 previewed, nothing written.
@@ -270,7 +270,7 @@ Try &apos;quillmark-cli --help&apos;.
     </message>
     <message>
         <source>--search needs a text to find.</source>
-        <translation>--search braucht einen Suchtext.</translation>
+        <translation>--search erwartet einen Suchtext.</translation>
     </message>
     <message>
         <source>--search and --replace go together (use --replace &apos;&apos; to delete the text found).</source>
@@ -298,11 +298,11 @@ Try &apos;quillmark-cli --help&apos;.
     </message>
     <message>
         <source>%1 takes no value.</source>
-        <translation>%1 nimmt keinen Wert an.</translation>
+        <translation>%1 erwartet keinen Wert.</translation>
     </message>
     <message>
         <source>%1 needs a value.</source>
-        <translation>%1 braucht einen Wert.</translation>
+        <translation>%1 erwartet einen Wert.</translation>
     </message>
     <message>
         <source>unknown option &apos;%1&apos; for %2.</source>
@@ -542,7 +542,7 @@ Tag-Komponente %2
     </message>
     <message>
         <source>The tags need more room than the file has, and the file has several hard links that a rewrite would separate; it was not changed.</source>
-        <translation>Die Tags brauchen mehr Platz, als die Datei bietet, und die Datei hat mehrere harte Links, die ein Neuschreiben trennen würde; sie wurde nicht geändert.</translation>
+        <translation>Die Tags brauchen mehr Platz, als die Datei bietet, und die Datei hat mehrere harte Links, die beim Neuschreiben getrennt würden; sie wurde nicht geändert.</translation>
     </message>
     <message>
         <source>There is not enough free disk space to make room for the tags; the file was not changed.</source>
@@ -562,7 +562,7 @@ Tag-Komponente %2
     </message>
     <message>
         <source>The tags need more room than the file has, and making room needs a new file in its folder, which may not be written to; the file was not changed.</source>
-        <translation>Die Tags brauchen mehr Platz, als die Datei bietet, und dafür wird eine neue Datei in ihrem Ordner gebraucht, in dem aber nicht geschrieben werden darf; die Datei wurde nicht geändert.</translation>
+        <translation>Die Tags brauchen mehr Platz, als die Datei bietet, und dafür wäre eine neue Datei in ihrem Ordner nötig, in den nicht geschrieben werden darf; die Datei wurde nicht geändert.</translation>
     </message>
     <message>
         <source>The tags need more room than the file has, and the name of the copy that makes room would be too long for the file system; the file was not changed.</source>
@@ -582,7 +582,7 @@ Tag-Komponente %2
     </message>
     <message>
         <source>Stopped while waiting for the file to be free; it was not changed.</source>
-        <translation>Beim Warten auf die Freigabe der Datei angehalten; sie wurde nicht geändert.</translation>
+        <translation>Beim Warten auf die Freigabe der Datei abgebrochen; sie wurde nicht geändert.</translation>
     </message>
     <message>
         <source>Writing to the disk failed; the file was left as it was.</source>
@@ -634,7 +634,7 @@ Tag-Komponente %2
     </message>
     <message>
         <source>a stream index points outside the file</source>
-        <translation>ein Stream-Index zeigt aus der Datei hinaus</translation>
+        <translation>ein Stream-Index zeigt auf eine Stelle außerhalb der Datei</translation>
     </message>
     <message>
         <source>a stream index does not point at a standard index</source>
