@@ -309,24 +309,29 @@ ParsedCommandLine ParseCliArguments(const QStringList &arguments)
 
 QString CliHelpText()
 {
-    //: Keep the option names, the values of --case and --apply-to, the tokens and the
-    //: command lines as they are; keep the lines under 80 columns.
-    return QCoreApplication::translate(
+    // One text per part, so that a new command or option asks translators for its own part
+    // only.
+    //: The parts of --help are joined with a blank line. Keep the option names, the values of
+    //: --case and --apply-to, the tokens and the command lines as they are, and each line
+    //: under 80 columns.
+    const QString usage = QCoreApplication::translate(
+        "CliOptions", "Usage: quillmark-cli show [--json] FILE|LIST...\n"
+                      "       quillmark-cli set [OPTIONS] FILE|LIST...\n"
+                      "       quillmark-cli --help | --version\n");
+    const QString about = QCoreApplication::translate(
         "CliOptions",
-        "Usage: quillmark-cli show [--json] FILE|LIST...\n"
-        "       quillmark-cli set [OPTIONS] FILE|LIST...\n"
-        "       quillmark-cli --help | --version\n"
-        "\n"
         "Reads and writes the six tags of AVI files: Title, Author, Copyright, Comment,\n"
         "Category and Genre. FILE is an AVI file: its name ends in \".avi\", or in \".AVI\"\n"
         "in another letter case when the file is an AVI file. Any other argument is a LIST,\n"
         "a text file that names one AVI file per line (relative names are taken from the\n"
-        "list's own folder).\n"
-        "\n"
+        "list's own folder).\n");
+    const QString show = QCoreApplication::translate(
+        "CliOptions",
         "show  prints the six tags of every file: a table on a terminal, otherwise one\n"
         "      tab-separated line per file after a header line.\n"
-        "  --json                 print one JSON array of objects instead\n"
-        "\n"
+        "  --json                 print one JSON array of objects instead\n");
+    const QString set = QCoreApplication::translate(
+        "CliOptions",
         "set   computes every file's new tags from templates and writes them.\n"
         "  --title T, --author T, --copyright T, --comment T, --category T, --genre T\n"
         "                         the template of that field; a field not given keeps\n"
@@ -342,15 +347,19 @@ QString CliHelpText()
         "  --counter-step N       added for each further file, 1 to 255 (default 1)\n"
         "  --counter-digits N     at least N digits, with leading zeros, 1 to 10 (default 1)\n"
         "  --dry-run              print the new tags of every file and write nothing\n"
-        "  --json                 with --dry-run: print them as show --json does\n"
-        "\n"
+        "  --json                 with --dry-run: print them as show --json does\n");
+    const QString tokens = QCoreApplication::translate(
+        "CliOptions",
         "Template tokens: {F} the file name without extension, {F3-8} its characters 3\n"
-        "to 8, {N} the field's old value, {N1-4} its characters 1 to 4, {C} the counter.\n"
-        "\n"
+        "to 8, {N} the field's old value, {N1-4} its characters 1 to 4, {C} the counter.\n");
+    const QString exitStatus = QCoreApplication::translate(
+        "CliOptions",
         "Exit status: 0 when every file was shown or written, 1 when any file failed\n"
-        "(each is named on stderr with the reason), 2 for a usage error.\n"
-        "\n"
+        "(each is named on stderr with the reason), 2 for a usage error.\n");
+    const QString example = QCoreApplication::translate(
+        "CliOptions",
         "Example: quillmark-cli set --title '{C} - {F}' --counter-digits 2 --dry-run *.avi\n");
+    return QStringList{usage, about, show, set, tokens, exitStatus, example}.join(u'\n');
 }
 
 QString CliVersionText()

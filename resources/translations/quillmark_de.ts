@@ -313,21 +313,51 @@ Try &apos;quillmark-cli --help&apos;.
         <translation>keine Dateien angegeben.</translation>
     </message>
     <message>
+        <source>quillmark-cli %1
+tag component %2
+</source>
+        <translation>quillmark-cli %1
+Tag-Komponente %2
+</translation>
+    </message>
+    <message>
         <source>Usage: quillmark-cli show [--json] FILE|LIST...
        quillmark-cli set [OPTIONS] FILE|LIST...
        quillmark-cli --help | --version
-
-Reads and writes the six tags of AVI files: Title, Author, Copyright, Comment,
+</source>
+        <extracomment>The parts of --help are joined with a blank line. Keep the option names, the values of --case and --apply-to, the tokens and the command lines as they are, and each line under 80 columns.</extracomment>
+        <translation>Aufruf: quillmark-cli show [--json] DATEI|LISTE...
+        quillmark-cli set [OPTIONEN] DATEI|LISTE...
+        quillmark-cli --help | --version
+</translation>
+    </message>
+    <message>
+        <source>Reads and writes the six tags of AVI files: Title, Author, Copyright, Comment,
 Category and Genre. FILE is an AVI file: its name ends in &quot;.avi&quot;, or in &quot;.AVI&quot;
 in another letter case when the file is an AVI file. Any other argument is a LIST,
 a text file that names one AVI file per line (relative names are taken from the
 list&apos;s own folder).
-
-show  prints the six tags of every file: a table on a terminal, otherwise one
+</source>
+        <translation>Liest und schreibt die sechs Tags von AVI-Dateien: Titel, Autor, Copyright,
+Kommentar, Kategorie und Genre. DATEI ist eine AVI-Datei: Ihr Name endet auf
+„.avi“ oder, wenn die Datei eine AVI-Datei ist, auf „.AVI“ in beliebiger
+Groß-/Kleinschreibung. Jedes andere Argument ist eine LISTE: eine Textdatei,
+die je Zeile eine AVI-Datei nennt (relative Namen gelten ab dem Ordner der
+Liste).
+</translation>
+    </message>
+    <message>
+        <source>show  prints the six tags of every file: a table on a terminal, otherwise one
       tab-separated line per file after a header line.
   --json                 print one JSON array of objects instead
-
-set   computes every file&apos;s new tags from templates and writes them.
+</source>
+        <translation>show  gibt die sechs Tags jeder Datei aus: auf einem Terminal als Tabelle,
+      sonst als eine tabulatorgetrennte Zeile je Datei nach einer Kopfzeile.
+  --json                 stattdessen ein JSON-Array von Objekten ausgeben
+</translation>
+    </message>
+    <message>
+        <source>set   computes every file&apos;s new tags from templates and writes them.
   --title T, --author T, --copyright T, --comment T, --category T, --genre T
                          the template of that field; a field not given keeps
                          its value, and an empty template removes it
@@ -343,32 +373,8 @@ set   computes every file&apos;s new tags from templates and writes them.
   --counter-digits N     at least N digits, with leading zeros, 1 to 10 (default 1)
   --dry-run              print the new tags of every file and write nothing
   --json                 with --dry-run: print them as show --json does
-
-Template tokens: {F} the file name without extension, {F3-8} its characters 3
-to 8, {N} the field&apos;s old value, {N1-4} its characters 1 to 4, {C} the counter.
-
-Exit status: 0 when every file was shown or written, 1 when any file failed
-(each is named on stderr with the reason), 2 for a usage error.
-
-Example: quillmark-cli set --title &apos;{C} - {F}&apos; --counter-digits 2 --dry-run *.avi
 </source>
-        <extracomment>Keep the option names, the values of --case and --apply-to, the tokens and the command lines as they are; keep the lines under 80 columns.</extracomment>
-        <translation>Aufruf: quillmark-cli show [--json] DATEI|LISTE...
-        quillmark-cli set [OPTIONEN] DATEI|LISTE...
-        quillmark-cli --help | --version
-
-Liest und schreibt die sechs Tags von AVI-Dateien: Titel, Autor, Copyright,
-Kommentar, Kategorie und Genre. DATEI ist eine AVI-Datei: Ihr Name endet auf
-„.avi“ oder, wenn die Datei eine AVI-Datei ist, auf „.AVI“ in beliebiger
-Groß-/Kleinschreibung. Jedes andere Argument ist eine LISTE: eine Textdatei,
-die je Zeile eine AVI-Datei nennt (relative Namen gelten ab dem Ordner der
-Liste).
-
-show  gibt die sechs Tags jeder Datei aus: auf einem Terminal als Tabelle,
-      sonst als eine tabulatorgetrennte Zeile je Datei nach einer Kopfzeile.
-  --json                 stattdessen ein JSON-Array von Objekten ausgeben
-
-set   berechnet die neuen Tags jeder Datei aus Vorlagen und schreibt sie.
+        <translation>set   berechnet die neuen Tags jeder Datei aus Vorlagen und schreibt sie.
   --title V, --author V, --copyright V, --comment V, --category V, --genre V
                          die Vorlage dieses Feldes; ein nicht angegebenes Feld
                          behält seinen Wert, eine leere Vorlage entfernt ihn
@@ -386,24 +392,30 @@ set   berechnet die neuen Tags jeder Datei aus Vorlagen und schreibt sie.
                          (Vorgabe 1)
   --dry-run              die neuen Tags jeder Datei ausgeben, nichts schreiben
   --json                 mit --dry-run: sie wie show --json ausgeben
-
-Platzhalter in Vorlagen: {F} der Dateiname ohne Endung, {F3-8} seine Zeichen
-3 bis 8, {N} der alte Wert des Feldes, {N1-4} seine Zeichen 1 bis 4, {C} der
-Zähler.
-
-Rückgabewert: 0, wenn jede Datei angezeigt oder geschrieben wurde; 1, wenn eine
-Datei fehlschlug (jede wird mit dem Grund auf stderr genannt); 2 bei einem
-Aufruffehler.
-
-Beispiel: quillmark-cli set --title &apos;{C} - {F}&apos; --counter-digits 2 --dry-run *.avi
 </translation>
     </message>
     <message>
-        <source>quillmark-cli %1
-tag component %2
+        <source>Template tokens: {F} the file name without extension, {F3-8} its characters 3
+to 8, {N} the field&apos;s old value, {N1-4} its characters 1 to 4, {C} the counter.
 </source>
-        <translation>quillmark-cli %1
-Tag-Komponente %2
+        <translation>Platzhalter in Vorlagen: {F} der Dateiname ohne Endung, {F3-8} seine Zeichen
+3 bis 8, {N} der alte Wert des Feldes, {N1-4} seine Zeichen 1 bis 4, {C} der
+Zähler.
+</translation>
+    </message>
+    <message>
+        <source>Exit status: 0 when every file was shown or written, 1 when any file failed
+(each is named on stderr with the reason), 2 for a usage error.
+</source>
+        <translation>Rückgabewert: 0, wenn jede Datei angezeigt oder geschrieben wurde; 1, wenn eine
+Datei fehlschlug (jede wird mit dem Grund auf stderr genannt); 2 bei einem
+Aufruffehler.
+</translation>
+    </message>
+    <message>
+        <source>Example: quillmark-cli set --title &apos;{C} - {F}&apos; --counter-digits 2 --dry-run *.avi
+</source>
+        <translation>Beispiel: quillmark-cli set --title &apos;{C} - {F}&apos; --counter-digits 2 --dry-run *.avi
 </translation>
     </message>
 </context>
