@@ -1,6 +1,12 @@
 # SPDX-License-Identifier: MIT
 # SPDX-FileCopyrightText: 2026 Bluefern
 
+# Tests check the English texts: the programs they start take their language from the
+# environment, so the tests run under an English locale whatever the developer's is. (The
+# GoogleTest tests that start programs set it themselves: gtest_discover_tests of CMake 3.25
+# cannot pass more than one variable.)
+set(QM_TEST_LOCALE "LC_ALL=C.UTF-8;LANG=C.UTF-8;LANGUAGE=")
+
 # qm_add_gtest(name SOURCES... LIBS...): a GoogleTest executable, registered test by test.
 function(qm_add_gtest name)
     cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
@@ -19,5 +25,6 @@ function(qm_add_qtest name)
     qm_target_defaults(${name})
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES
-        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;XDG_RUNTIME_DIR=${CMAKE_BINARY_DIR}/xdg-runtime")
+        ENVIRONMENT
+        "QT_QPA_PLATFORM=offscreen;XDG_RUNTIME_DIR=${CMAKE_BINARY_DIR}/xdg-runtime;${QM_TEST_LOCALE}")
 endfunction()
