@@ -23,11 +23,9 @@ namespace qm::cli {
 namespace {
 
 const QString kToolName = QStringLiteral("quillmark-cli");
-/// Batches shorter than this finish too fast for a progress bar to help.
-constexpr qsizetype kProgressMinimumFiles = 20;
 
-/// The files the arguments name, by the desktop program's rules for AVI files and lists.
-/// Missing files and unreadable lists are reported on stderr through `messages`.
+} // namespace
+
 QStringList ResolveFiles(const CliOptions &options, const Console &console,
                          StderrMessageSink &messages)
 {
@@ -43,7 +41,6 @@ QStringList ResolveFiles(const CliOptions &options, const Console &console,
     return files;
 }
 
-/// The six tags of `path`, or the reason they cannot be read.
 FileReport ReadTags(CReelcapctrl &tagCtrl, const QString &path)
 {
     FileReport report{path, {}, {}};
@@ -81,6 +78,8 @@ QString Files(qsizetype count)
 {
     return count == 1 ? QStringLiteral("1 file") : QStringLiteral("%1 files").arg(count);
 }
+
+namespace {
 
 /// More than the length (UTF-16 units) of what ExpandTemplate makes of `field`, worked out
 /// without expanding: "{N}" goes in first and each old value may bring tokens of its own, and
@@ -131,6 +130,8 @@ std::optional<TagTexts> Expand(const qm::editor::ExpansionSettings &settings, co
     }
 }
 
+} // namespace
+
 QString Summary(qsizetype written, qsizetype unchanged, qsizetype failed, qsizetype notWritten,
                 int stopSignal)
 {
@@ -148,8 +149,6 @@ QString Summary(qsizetype written, qsizetype unchanged, qsizetype failed, qsizet
     }
     return summary + QStringLiteral(".\n");
 }
-
-} // namespace
 
 ExitStatus RunShow(const CliOptions &options, CReelcapctrl &tagCtrl, const Console &console)
 {

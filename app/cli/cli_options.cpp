@@ -6,6 +6,8 @@
 #include "editor/core/edit_settings.h"
 #include "tagstore/reelcap_ctrl.h"
 
+#include <QCoreApplication>
+#include <QFileInfo>
 #include <QLatin1StringView>
 
 #include <algorithm>
@@ -199,6 +201,69 @@ bool FinishSet(CliOptions &options, const SetRequest &request, QString &error)
     return true;
 }
 
+QString Tr(const char *text)
+{
+    return QCoreApplication::translate("CliOptions", text);
+}
+
+/// The checks that need every option of "export" and "import".
+bool FinishTable(const CliOptions &options, bool csvGiven, QString &error)
+{
+    if (options.command == Command::Export) {
+        if (csvGiven && options.json) {
+            error = Tr("give --csv or --json, not both.");
+            return false;
+        }
+        // "export -o *.avi" would otherwise overwrite the first video with the table.
+        if (QFileInfo(options.output)
+                .suffix()
+                .compare(QLatin1StringView("avi"), Qt::CaseInsensitive) == 0) {
+            error = Tr("--output '%1' names an AVI file; the table is written there, so give "
+                       "it another name (such as tags.csv).")
+                        .arg(options.output);
+            return false;
+        }
+        return true;
+    }
+    if (options.inputs.size() != 1) {
+        error = Tr("import takes one table, not %1.").arg(options.inputs.size());
+        return false;
+    }
+    if (options.json && !options.dryRun) {
+        error = Tr("import prints JSON only with --dry-run (the table may be CSV or JSON: its "
+                   "content tells which).");
+        return false;
+    }
+    return true;
+}
+
+QString TableHelpText()
+{
+    return QCoreApplication::translate(
+        "CliOptions",
+        "export  prints a table of every file and its six tags, for a spreadsheet or a\n"
+        "        script: CSV (the default) with a header row File, Title, Author, Copyright,\n"
+        "        Comment, Category, Genre, in UTF-8 with a byte-order mark; a cell that\n"
+        "        begins with = + - or @ gets a leading ' so that a spreadsheet shows it as\n"
+        "        text (import takes it off). Files inside the current folder are named\n"
+        "        relative to it, others in full.\n"
+        "  --csv                  print CSV (the default)\n"
+        "  --json                 print one JSON array of objects, as show --json does\n"
+        "  -o, --output FILE      write the table to FILE instead of standard output\n"
+        "\n"
+        "import  writes the tags a table gives to the files it names: CSV as export\n"
+        "        writes it (any of the six columns, in any order) or JSON as export --json\n"
+        "        writes it. A column the table has sets that tag, an empty cell removes it,\n"
+        "        a column it lacks keeps it. Relative names are taken from the current\n"
+        "        folder. Check a table from others with --dry-run: it writes the files it\n"
+        "        names, wherever they are. A table that cannot be read is named with its\n"
+        "        line and nothing is written; a row naming a missing or unreadable file,\n"
+        "        or a file another row also names, is named with its line and not written.\n"
+        "  --dry-run              print the new tags of every file and write nothing\n"
+        "  --json                 with --dry-run: print them as show --json does\n"
+        "\n");
+}
+
 bool IsHelpOption(const QString &argument)
 {
     return argument == QLatin1StringView("--help") || argument == QLatin1StringView("-h");
@@ -225,6 +290,10 @@ ParsedCommandLine ParseCliArguments(const QStringList &arguments)
         options.command = Command::Show;
     } else if (commandName == QLatin1StringView("set")) {
         options.command = Command::Set;
+    } else if (commandName == QLatin1StringView("export")) {
+        options.command = Command::Export;
+    } else if (commandName == QLatin1StringView("import")) {
+        options.command = Command::Import;
     } else {
         return UsageError(QStringLiteral("unknown command '%1'.").arg(commandName));
     }
@@ -232,6 +301,7 @@ ParsedCommandLine ParseCliArguments(const QStringList &arguments)
     options.settings.templates.fill(QStringLiteral("{N}"));
 
     SetRequest request;
+    bool csvGiven = false;
     bool optionsEnded = false;
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         const QString &argument = arguments[i];
@@ -254,11 +324,26 @@ ParsedCommandLine ParseCliArguments(const QStringList &arguments)
         const std::optional<QString> inlineValue =
             equals < 0 ? std::nullopt : std::optional<QString>(argument.mid(equals + 1));
 
-        if (name == u"--json" || (options.command == Command::Set && name == u"--dry-run")) {
+        const bool writes = options.command == Command::Set || options.command == Command::Import;
+        const bool exports = options.command == Command::Export;
+        if (name == u"--json" || (writes && name == u"--dry-run") ||
+            (exports && name == u"--csv")) {
             if (inlineValue) {
                 return UsageError(QStringLiteral("%1 takes no value.").arg(name));
             }
-            (name == u"--json" ? options.json : options.dryRun) = true;
+            (name == u"--json"  ? options.json
+             : name == u"--csv" ? csvGiven
+                                : options.dryRun) = true;
+            continue;
+        }
+        if (exports && (name == u"--output" || name == u"-o")) {
+            if (!inlineValue && i + 1 >= arguments.size()) {
+                return UsageError(QStringLiteral("%1 needs a value.").arg(name));
+            }
+            options.output = inlineValue ? *inlineValue : arguments[++i];
+            if (options.output.isEmpty()) {
+                return UsageError(Tr("%1 needs a file name.").arg(name));
+            }
             continue;
         }
         if (options.command == Command::Set) {
@@ -286,11 +371,18 @@ ParsedCommandLine ParseCliArguments(const QStringList &arguments)
     }
 
     if (options.inputs.isEmpty()) {
-        return UsageError(QStringLiteral("no files given."));
+        return UsageError(options.command == Command::Import ? Tr("no table given.")
+                                                             : QStringLiteral("no files given."));
     }
     if (options.command == Command::Set) {
         QString error;
         if (!FinishSet(options, request, error)) {
+            return UsageError(error);
+        }
+    }
+    if (options.command == Command::Export || options.command == Command::Import) {
+        QString error;
+        if (!FinishTable(options, csvGiven, error)) {
             return UsageError(error);
         }
     }
@@ -299,9 +391,11 @@ ParsedCommandLine ParseCliArguments(const QStringList &arguments)
 
 QString CliHelpText()
 {
-    return QStringLiteral(
+    const QString help = QStringLiteral(
         "Usage: quillmark-cli show [--json] FILE|LIST...\n"
         "       quillmark-cli set [OPTIONS] FILE|LIST...\n"
+        "       quillmark-cli export [--csv|--json] [--output FILE] FILE|LIST...\n"
+        "       quillmark-cli import [--dry-run [--json]] TABLE\n"
         "       quillmark-cli --help | --version\n"
         "\n"
         "Reads and writes the six tags of AVI files: Title, Author, Copyright, Comment,\n"
@@ -331,13 +425,14 @@ QString CliHelpText()
         "  --dry-run              print the new tags of every file and write nothing\n"
         "  --json                 with --dry-run: print them as show --json does\n"
         "\n"
-        "Template tokens: {F} the file name without extension, {F3-8} its characters 3\n"
+        "%1Template tokens: {F} the file name without extension, {F3-8} its characters 3\n"
         "to 8, {N} the field's old value, {N1-4} its characters 1 to 4, {C} the counter.\n"
         "\n"
         "Exit status: 0 when every file was shown or written, 1 when any file failed\n"
         "(each is named on stderr with the reason), 2 for a usage error.\n"
         "\n"
         "Example: quillmark-cli set --title '{C} - {F}' --counter-digits 2 --dry-run *.avi\n");
+    return help.arg(TableHelpText());
 }
 
 QString CliVersionText()
