@@ -8,6 +8,7 @@
 #include "app/cli/tag_report.h"
 #include "common/core/batch_core.h"
 #include "table/core/import_plan.h"
+#include "table/core/table_export.h"
 #include "table/core/tag_table.h"
 
 #include <QCoreApplication>
@@ -76,27 +77,28 @@ ExitStatus RunExport(const CliOptions &options, CReelcapctrl &tagCtrl, const Con
 {
     StderrMessageSink messages(console.err);
     const QStringList files = ResolveFiles(options, console, messages);
-    int failures = messages.ProblemCount();
-
-    const QDir base(console.currentDir);
-    QList<FileReport> rows;
-    QByteArray csv = qm::table::CsvTableHeader();
-    for (const QString &path : files) {
-        FileReport row = ReadTags(tagCtrl, path);
-        if (!row.error.isEmpty()) {
-            ReportFailure(console, path, row.error);
-            ++failures;
-            continue;
-        }
-        // The table names files as an import from this folder finds them again.
-        row.path = DisplayPath(path, base);
-        if (options.json) {
-            rows.append(row);
-        } else {
-            csv += qm::table::CsvTableRow(row.path, row.tags);
-        }
+    TerminalProgress progress(console.err,
+                              console.errIsTerminal && files.size() >= kProgressMinimumFiles,
+                              console.columns);
+    // The table names files as an import from this folder finds them again.
+    const qm::table::ExportRows exported =
+        qm::table::ReadExportRows(tagCtrl, files, console.currentDir, progress);
+    progress.Finish();
+    for (const qm::table::ExportFailure &failure : exported.failures) {
+        ReportFailure(console, failure.path, failure.reason);
     }
-    const QByteArray table = options.json ? JsonReport(rows) : csv;
+
+    QByteArray table;
+    if (options.json) {
+        QList<FileReport> rows;
+        for (const qm::table::ExportRow &row : exported.rows) {
+            rows.append(FileReport{row.file, row.tags, {}});
+        }
+        table = JsonReport(rows);
+    } else {
+        table = qm::table::CsvTable(exported.rows);
+    }
+    const QDir base(console.currentDir);
     if (options.output.isEmpty()) {
         std::fwrite(table.constData(), 1, std::size_t(table.size()), console.out);
         std::fflush(console.out);
@@ -105,7 +107,8 @@ ExitStatus RunExport(const CliOptions &options, CReelcapctrl &tagCtrl, const Con
                       Tr("Cannot write the table: %1").arg(error));
         return ExitStatus::SomeFailed;
     }
-    return failures == 0 ? ExitStatus::Done : ExitStatus::SomeFailed;
+    return messages.ProblemCount() + exported.failures.size() == 0 ? ExitStatus::Done
+                                                                   : ExitStatus::SomeFailed;
 }
 
 ExitStatus RunImport(const CliOptions &options, CReelcapctrl &tagCtrl, const Console &console)
