@@ -130,8 +130,6 @@ std::optional<TagTexts> Expand(const qm::editor::ExpansionSettings &settings, co
     }
 }
 
-} // namespace
-
 QString Summary(qsizetype written, qsizetype unchanged, qsizetype failed, qsizetype notWritten,
                 int stopSignal)
 {
@@ -148,6 +146,21 @@ QString Summary(qsizetype written, qsizetype unchanged, qsizetype failed, qsizet
                        .arg(SignalName(stopSignal));
     }
     return summary + QStringLiteral(".\n");
+}
+
+} // namespace
+
+ExitStatus FinishBatch(const Console &console, const qm::common::BatchReport &report,
+                       qsizetype failedBefore)
+{
+    const int stopSignal = StopSignal();
+    const qsizetype failed = failedBefore + report.problems.size();
+    Print(console.err,
+          Summary(report.written, report.unchanged, failed, report.notReached, stopSignal));
+    if (stopSignal != 0) {
+        return ExitStatus(int(ExitStatus::Stopped) + stopSignal);
+    }
+    return failed == 0 ? ExitStatus::Done : ExitStatus::SomeFailed;
 }
 
 ExitStatus RunShow(const CliOptions &options, CReelcapctrl &tagCtrl, const Console &console)
@@ -229,14 +242,7 @@ ExitStatus RunSet(const CliOptions &options, CReelcapctrl &tagCtrl, const Consol
     for (const qm::common::BatchResult &failure : report.problems) {
         ReportFailure(console, failure.path, failure.reason);
     }
-    const int stopSignal = StopSignal();
-    const qsizetype failed = missing + unreadable + report.problems.size();
-    Print(console.err,
-          Summary(report.written, report.unchanged, failed, report.notReached, stopSignal));
-    if (stopSignal != 0) {
-        return ExitStatus(int(ExitStatus::Stopped) + stopSignal);
-    }
-    return failed == 0 ? ExitStatus::Done : ExitStatus::SomeFailed;
+    return FinishBatch(console, report, missing + unreadable);
 }
 
 } // namespace qm::cli

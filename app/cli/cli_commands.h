@@ -10,6 +10,10 @@
 
 class CReelcapctrl;
 
+namespace qm::common {
+struct BatchReport;
+}
+
 namespace qm::cli {
 
 struct CliOptions;
@@ -65,10 +69,11 @@ void PrintReport(const QList<FileReport> &rows, const CliOptions &options, const
 /// "1 file", "2 files".
 QString Files(qsizetype count);
 
-/// The closing line of a batch: "2 files written, 1 unchanged, 1 failed.", with the files
-/// not written when a stop signal (`stopSignal`, 0 for none) ended it.
-QString Summary(qsizetype written, qsizetype unchanged, qsizetype failed, qsizetype notWritten,
-                int stopSignal);
+/// Prints the closing line of a batch written through ApplyBatch ("2 files written,
+/// 1 unchanged, 1 failed.", with the files not written when a stop signal ended it) and
+/// returns the exit status; `failedBefore` files failed before the batch began.
+ExitStatus FinishBatch(const Console &console, const qm::common::BatchReport &report,
+                       qsizetype failedBefore);
 
 /// show: prints the six tags of every file. Reads only.
 ExitStatus RunShow(const CliOptions &options, CReelcapctrl &tagCtrl, const Console &console);

@@ -169,14 +169,7 @@ ExitStatus RunImport(const CliOptions &options, CReelcapctrl &tagCtrl, const Con
             reportRow(row.line, row.file, results[i].reason);
         }
     }
-    const int stopSignal = StopSignal();
-    const qsizetype failed = refused + report.problems.size();
-    Print(console.err,
-          Summary(report.written, report.unchanged, failed, report.notReached, stopSignal));
-    if (stopSignal != 0) {
-        return ExitStatus(int(ExitStatus::Stopped) + stopSignal);
-    }
-    return failed == 0 ? ExitStatus::Done : ExitStatus::SomeFailed;
+    return FinishBatch(console, report, refused);
 }
 
 } // namespace qm::cli

@@ -35,6 +35,7 @@ TEST(CsvTable, ColumnsInAnyOrderAndCaseAndMissingOnesKeep)
 struct BadTable
 {
     const char *name;
+    bool json;
     QByteArray bytes;
     int line;
     const char *message;
@@ -45,30 +46,32 @@ void PrintTo(const BadTable &c, std::ostream *os)
     *os << c.name;
 }
 
-class CsvTableMalformed : public testing::TestWithParam<BadTable>
+class TableMalformed : public testing::TestWithParam<BadTable>
 {};
 
-TEST_P(CsvTableMalformed, IsRefusedWholeWithTheLine)
+TEST_P(TableMalformed, IsRefusedWholeWithTheLine)
 {
     TableError error;
-    EXPECT_FALSE(ReadCsvTable(GetParam().bytes, error));
+    EXPECT_FALSE(GetParam().json ? ReadJsonTable(GetParam().bytes, error)
+                                 : ReadCsvTable(GetParam().bytes, error));
     EXPECT_EQ(error.line, GetParam().line);
     EXPECT_TRUE(error.message.contains(U(GetParam().message))) << error.message.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Faults, CsvTableMalformed,
+    Csv, TableMalformed,
     testing::Values(
-        BadTable{"empty", "\xEF\xBB\xBF\r\n", 0, "the table is empty"},
-        BadTable{"unknown_column", "File,Titel\na.avi,x\n", 1, "unknown column \"Titel\""},
-        BadTable{"repeated_column", "File,Title,title\n", 1, "\"title\" appears twice"},
-        BadTable{"no_file_column", "Title,Genre\nx,y\n", 1, "no File column"},
-        BadTable{"short_row_after_bom_and_crlf",
+        BadTable{"empty", false, "\xEF\xBB\xBF\r\n", 0, "the table is empty"},
+        BadTable{"unknown_column", false, "File,Titel\na.avi,x\n", 1, "unknown column \"Titel\""},
+        BadTable{"repeated_column", false, "File,Title,title\n", 1, "\"title\" appears twice"},
+        BadTable{"no_file_column", false, "Title,Genre\nx,y\n", 1, "no File column"},
+        BadTable{"short_row_after_bom_and_crlf", false,
                  "\xEF\xBB\xBF"
                  "File,Title\r\na.avi,\"x\r\ny\"\r\nb.avi\r\n",
                  4, "1 cells where the header row has 2"},
-        BadTable{"long_row", "File\na.avi\nb.avi,x\n", 3, "2 cells where the header row has 1"},
-        BadTable{"bad_csv", "File\n\"a.avi\n", 2, "never closed"}),
+        BadTable{"long_row", false, "File\na.avi\nb.avi,x\n", 3,
+                 "2 cells where the header row has 1"},
+        BadTable{"bad_csv", false, "File\n\"a.avi\n", 2, "never closed"}),
     [](const testing::TestParamInfo<BadTable> &info) { return std::string(info.param.name); });
 
 TEST(CsvTable, FormulaLikeCellsAreWrittenAsTextAndReadBackAsTheyWere)
@@ -126,30 +129,19 @@ TEST(JsonTable, ReadsShowJsonShapeWithTheLineOfEachEntry)
     EXPECT_FALSE(LooksLikeJson("File,Title\n"));
 }
 
-class JsonTableMalformed : public testing::TestWithParam<BadTable>
-{};
-
-TEST_P(JsonTableMalformed, IsRefusedWholeWithTheLine)
-{
-    TableError error;
-    EXPECT_FALSE(ReadJsonTable(GetParam().bytes, error));
-    EXPECT_EQ(error.line, GetParam().line);
-    EXPECT_TRUE(error.message.contains(U(GetParam().message))) << error.message.toStdString();
-}
-
 INSTANTIATE_TEST_SUITE_P(
-    Faults, JsonTableMalformed,
-    testing::Values(BadTable{"invalid", "[\n{\"file\": \"a.avi\"},\n{\"file\" \"b.avi\"}\n]", 3,
-                             "the JSON is not valid"},
-                    BadTable{"object", "{\"file\": \"a.avi\"}", 1, "array of objects"},
-                    BadTable{"entry_not_object", "[\n{\"file\": \"a.avi\"},\n\"b.avi\"\n]", 3,
+    Json, TableMalformed,
+    testing::Values(BadTable{"invalid", true, "[\n{\"file\": \"a.avi\"},\n{\"file\" \"b.avi\"}\n]",
+                             3, "the JSON is not valid"},
+                    BadTable{"object", true, "{\"file\": \"a.avi\"}", 1, "array of objects"},
+                    BadTable{"entry_not_object", true, "[\n{\"file\": \"a.avi\"},\n\"b.avi\"\n]", 3,
                              "not an object"},
-                    BadTable{"error_entry_from_show",
+                    BadTable{"error_entry_from_show", true,
                              "[\n{\"file\": \"a.avi\", \"title\": null, \"error\": \"x\"}\n]", 2,
                              "unknown key \"error\""},
-                    BadTable{"null_value", "[{\"file\": \"a.avi\", \"title\": null}]", 1,
+                    BadTable{"null_value", true, "[{\"file\": \"a.avi\", \"title\": null}]", 1,
                              "\"title\" is not a text"},
-                    BadTable{"no_file", "[{\"file\": \"a.avi\"},\n {\"title\": \"x\"}]", 2,
+                    BadTable{"no_file", true, "[{\"file\": \"a.avi\"},\n {\"title\": \"x\"}]", 2,
                              "without \"file\""}),
     [](const testing::TestParamInfo<BadTable> &info) { return std::string(info.param.name); });
 
