@@ -58,6 +58,10 @@ std::optional<QByteArray> ReadTableFile(const QString &argument, const Console &
     if (!QFileInfo(file.fileName()).isFile()) {
         return fail(Tr("Cannot find the table"));
     }
+    // A video named by mistake is refused before it is read into memory.
+    if (file.size() > qm::table::kMaxTableBytes) {
+        return fail(Tr("the table is larger than 256 MiB"));
+    }
     if (!file.open(QIODevice::ReadOnly)) {
         return fail(Tr("Cannot open the table: %1").arg(file.errorString()));
     }
