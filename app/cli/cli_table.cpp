@@ -47,6 +47,18 @@ bool WriteOutput(const QString &output, const QByteArray &bytes, QString &error)
     return true;
 }
 
+/// Tags come from files and may hold anything: a table shown on a terminal has its control
+/// characters, other than line breaks and tabs, written as \xHH so that they cannot drive it.
+QByteArray ForTerminal(const QByteArray &table)
+{
+    QString out;
+    for (const QChar c : QString::fromUtf8(table)) {
+        const bool layout = c == u'\n' || c == u'\r' || c == u'\t';
+        out += IsControl(c) && !layout ? HexEscape(c) : QString(c);
+    }
+    return out.toUtf8();
+}
+
 /// The table's bytes, or none with the reason on stderr.
 std::optional<QByteArray> ReadTableFile(const QString &argument, const Console &console)
 {
@@ -104,6 +116,9 @@ ExitStatus RunExport(const CliOptions &options, CReelcapctrl &tagCtrl, const Con
     }
     const QDir base(console.currentDir);
     if (options.output.isEmpty()) {
+        if (console.outIsTerminal) {
+            table = ForTerminal(table);
+        }
         std::fwrite(table.constData(), 1, std::size_t(table.size()), console.out);
         std::fflush(console.out);
     } else if (QString error; !WriteOutput(base.absoluteFilePath(options.output), table, error)) {
