@@ -10,6 +10,7 @@
 #include "table/core/tag_table.h"
 
 #include <QByteArray>
+#include <QStringDecoder>
 #include <QStringList>
 
 namespace qm::fuzz {
@@ -74,7 +75,9 @@ void CheckRowRoundTrip(FuzzInput &in)
     QStringList values;
     for (int k = 0; k < 7; ++k) {
         const std::string_view piece = in.Until(0);
-        values.append(QString::fromUtf8(piece.data(), qsizetype(piece.size())));
+        // Not QString::fromUtf8, which would drop a leading U+FEFF: values may begin with one.
+        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+        values.append(decoder.decode(QByteArrayView(piece.data(), qsizetype(piece.size()))));
     }
     TagTexts tags;
     for (int k = 0; k < 6; ++k) {

@@ -65,7 +65,9 @@ std::optional<QList<CsvRecord>> ParseCsv(QByteArrayView bytes, TableError &error
         bytes = bytes.sliced(3);
     }
     QList<CsvRecord> records;
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    // Each cell is decoded alone: a leading U+FEFF in it is text, not a byte-order mark.
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
+                                                     QStringDecoder::Flag::ConvertInitialBom);
     int line = 1;
     qsizetype i = 0;
     while (i < bytes.size()) {
@@ -141,8 +143,11 @@ QByteArray CsvLine(const QStringList &cells)
         if (k > 0) {
             out += ',';
         }
+        // A leading U+FEFF goes in quotes too: at the start of a text it would be taken for
+        // a byte-order mark and dropped.
         const bool quoted = cell.contains(u',') || cell.contains(u'"') || cell.contains(u'\n') ||
-                            cell.contains(u'\r') || cell.startsWith(u' ') || cell.endsWith(u' ');
+                            cell.contains(u'\r') || cell.startsWith(u' ') || cell.endsWith(u' ') ||
+                            cell.startsWith(QChar(0xFEFF));
         if (quoted) {
             QString doubled = cell;
             out += '"' + doubled.replace(u'"', QStringLiteral("\"\"")).toUtf8() + '"';

@@ -44,8 +44,8 @@ inline constexpr qsizetype kMaxTableBytes = qsizetype(256) * 1024 * 1024;
 /// gives none, with `error` naming the line. Every record may have its own number of cells.
 std::optional<QList<CsvRecord>> ParseCsv(QByteArrayView bytes, TableError &error);
 
-/// One CSV record ending in CR LF: cells holding a comma, a quote, a line break or leading
-/// or trailing blanks are put in double quotes, with quotes doubled.
+/// One CSV record ending in CR LF: cells holding a comma, a quote, a line break, leading or
+/// trailing blanks or a leading U+FEFF are put in double quotes, with quotes doubled.
 QByteArray CsvLine(const QStringList &cells);
 
 } // namespace qm::table

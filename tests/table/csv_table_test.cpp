@@ -125,6 +125,14 @@ TEST(CsvLine, QuotesOnlyWhatNeedsItAndReadsBackTheSameCells)
     const std::optional<QList<CsvRecord>> records = ParseCsv(line + CsvLine(S({"x"})), error);
     ASSERT_TRUE(records);
     EXPECT_EQ(*records, Records({{1, cells}, {3, S({"x"})}}));
+
+    // U+FEFF opening a cell is text: kept in any cell, and quoted where it would open the table.
+    // (Built by hand: QString::fromUtf8 would drop the mark.)
+    const QStringList marked = {QChar(0xFEFF) + QStringLiteral("first"),
+                                QChar(0xFEFF) + QStringLiteral("second")};
+    const std::optional<QList<CsvRecord>> reread = ParseCsv(CsvLine(marked), error);
+    ASSERT_TRUE(reread);
+    EXPECT_EQ(*reread, Records({{1, marked}}));
 }
 
 } // namespace
