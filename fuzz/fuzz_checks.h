@@ -15,5 +15,6 @@ void CheckCommandLine(const std::uint8_t *data, std::size_t size);
 void CheckChunkMap(const std::uint8_t *data, std::size_t size);
 void CheckInfoList(const std::uint8_t *data, std::size_t size);
 void CheckWriteReread(const std::uint8_t *data, std::size_t size);
+void CheckTagTable(const std::uint8_t *data, std::size_t size);
 
 } // namespace qm::fuzz

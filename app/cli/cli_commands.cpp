@@ -24,11 +24,9 @@ namespace qm::cli {
 namespace {
 
 const QString kToolName = QStringLiteral("quillmark-cli");
-/// Batches shorter than this finish too fast for a progress bar to help.
-constexpr qsizetype kProgressMinimumFiles = 20;
 
-/// The files the arguments name, by the desktop program's rules for AVI files and lists.
-/// Missing files and unreadable lists are reported on stderr through `messages`.
+} // namespace
+
 QStringList ResolveFiles(const CliOptions &options, const Console &console,
                          StderrMessageSink &messages)
 {
@@ -44,7 +42,6 @@ QStringList ResolveFiles(const CliOptions &options, const Console &console,
     return files;
 }
 
-/// The six tags of `path`, or the reason they cannot be read.
 FileReport ReadTags(CReelcapctrl &tagCtrl, const QString &path)
 {
     FileReport report{path, {}, {}};
@@ -83,6 +80,8 @@ QString Files(qsizetype count)
     return count == 1 ? QCoreApplication::translate("CliCommands", "1 file")
                       : QCoreApplication::translate("CliCommands", "%n files", nullptr, int(count));
 }
+
+namespace {
 
 /// More than the length (UTF-16 units) of what ExpandTemplate makes of `field`, worked out
 /// without expanding: "{N}" goes in first and each old value may bring tokens of its own, and
@@ -157,6 +156,19 @@ QString Summary(qsizetype written, qsizetype unchanged, qsizetype failed, qsizet
 }
 
 } // namespace
+
+ExitStatus FinishBatch(const Console &console, const qm::common::BatchReport &report,
+                       qsizetype failedBefore)
+{
+    const int stopSignal = StopSignal();
+    const qsizetype failed = failedBefore + report.problems.size();
+    Print(console.err,
+          Summary(report.written, report.unchanged, failed, report.notReached, stopSignal));
+    if (stopSignal != 0) {
+        return ExitStatus(int(ExitStatus::Stopped) + stopSignal);
+    }
+    return failed == 0 ? ExitStatus::Done : ExitStatus::SomeFailed;
+}
 
 ExitStatus RunShow(const CliOptions &options, CReelcapctrl &tagCtrl, const Console &console)
 {
@@ -238,14 +250,7 @@ ExitStatus RunSet(const CliOptions &options, CReelcapctrl &tagCtrl, const Consol
     for (const qm::common::BatchResult &failure : report.problems) {
         ReportFailure(console, failure.path, failure.reason);
     }
-    const int stopSignal = StopSignal();
-    const qsizetype failed = missing + unreadable + report.problems.size();
-    Print(console.err,
-          Summary(report.written, report.unchanged, failed, report.notReached, stopSignal));
-    if (stopSignal != 0) {
-        return ExitStatus(int(ExitStatus::Stopped) + stopSignal);
-    }
-    return failed == 0 ? ExitStatus::Done : ExitStatus::SomeFailed;
+    return FinishBatch(console, report, missing + unreadable);
 }
 
 } // namespace qm::cli

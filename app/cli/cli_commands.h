@@ -2,15 +2,23 @@
 // SPDX-FileCopyrightText: 2026 Bluefern
 #pragma once
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <cstdio>
 
 class CReelcapctrl;
 
+namespace qm::common {
+struct BatchReport;
+}
+
 namespace qm::cli {
 
 struct CliOptions;
+struct FileReport;
+class StderrMessageSink;
 
 /// Exit status of the tool.
 enum class ExitStatus
@@ -38,6 +46,34 @@ struct Console
     /// Folder that relative arguments are resolved against.
     QString currentDir;
 };
+
+/// Batches shorter than this finish too fast for a progress bar to help.
+inline constexpr qsizetype kProgressMinimumFiles = 20;
+
+// What the commands share.
+
+/// The files the arguments name, by the desktop program's rules for AVI files and lists.
+/// Missing files and unreadable lists are reported on stderr through `messages`.
+QStringList ResolveFiles(const CliOptions &options, const Console &console,
+                         StderrMessageSink &messages);
+
+/// The six tags of `path`, or the reason they cannot be read.
+FileReport ReadTags(CReelcapctrl &tagCtrl, const QString &path);
+
+/// Names a file that failed, and why, on stderr: "quillmark-cli: path: reason".
+void ReportFailure(const Console &console, const QString &path, const QString &reason);
+
+/// Prints the rows as JSON (--json), a table on a terminal, or tab-separated lines.
+void PrintReport(const QList<FileReport> &rows, const CliOptions &options, const Console &console);
+
+/// "1 file", "2 files".
+QString Files(qsizetype count);
+
+/// Prints the closing line of a batch written through ApplyBatch ("2 files written,
+/// 1 unchanged, 1 failed.", with the files not written when a stop signal ended it) and
+/// returns the exit status; `failedBefore` files failed before the batch began.
+ExitStatus FinishBatch(const Console &console, const qm::common::BatchReport &report,
+                       qsizetype failedBefore);
 
 /// show: prints the six tags of every file. Reads only.
 ExitStatus RunShow(const CliOptions &options, CReelcapctrl &tagCtrl, const Console &console);

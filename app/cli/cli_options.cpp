@@ -7,6 +7,7 @@
 #include "tagstore/reelcap_ctrl.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QLatin1StringView>
 
 #include <algorithm>
@@ -205,6 +206,42 @@ bool FinishSet(CliOptions &options, const SetRequest &request, QString &error)
     return true;
 }
 
+/// The checks that need every option of "export" and "import".
+bool FinishTable(const CliOptions &options, bool csvGiven, QString &error)
+{
+    if (options.command == Command::Export) {
+        if (csvGiven && options.json) {
+            error = QCoreApplication::translate("CliOptions", "give --csv or --json, not both.");
+            return false;
+        }
+        // "export -o *.avi" would otherwise overwrite the first video with the table.
+        if (QFileInfo(options.output)
+                .suffix()
+                .compare(QLatin1StringView("avi"), Qt::CaseInsensitive) == 0) {
+            error = QCoreApplication::translate(
+                        "CliOptions",
+                        "--output '%1' names an AVI file; the table is written there, so give "
+                        "it another name (such as tags.csv).")
+                        .arg(options.output);
+            return false;
+        }
+        return true;
+    }
+    if (options.inputs.size() != 1) {
+        error = QCoreApplication::translate("CliOptions", "import takes one table, not %1.")
+                    .arg(options.inputs.size());
+        return false;
+    }
+    if (options.json && !options.dryRun) {
+        error = QCoreApplication::translate(
+            "CliOptions",
+            "import prints JSON only with --dry-run (the table may be CSV or JSON: its "
+            "content tells which).");
+        return false;
+    }
+    return true;
+}
+
 bool IsHelpOption(const QString &argument)
 {
     return argument == QLatin1StringView("--help") || argument == QLatin1StringView("-h");
@@ -231,6 +268,10 @@ ParsedCommandLine ParseCliArguments(const QStringList &arguments)
         options.command = Command::Show;
     } else if (commandName == QLatin1StringView("set")) {
         options.command = Command::Set;
+    } else if (commandName == QLatin1StringView("export")) {
+        options.command = Command::Export;
+    } else if (commandName == QLatin1StringView("import")) {
+        options.command = Command::Import;
     } else {
         return UsageError(
             QCoreApplication::translate("CliOptions", "unknown command '%1'.").arg(commandName));
@@ -239,6 +280,7 @@ ParsedCommandLine ParseCliArguments(const QStringList &arguments)
     options.settings.templates.fill(QStringLiteral("{N}"));
 
     SetRequest request;
+    bool csvGiven = false;
     bool optionsEnded = false;
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         const QString &argument = arguments[i];
@@ -261,12 +303,28 @@ ParsedCommandLine ParseCliArguments(const QStringList &arguments)
         const std::optional<QString> inlineValue =
             equals < 0 ? std::nullopt : std::optional<QString>(argument.mid(equals + 1));
 
-        if (name == u"--json" || (options.command == Command::Set && name == u"--dry-run")) {
+        const bool writes = options.command == Command::Set || options.command == Command::Import;
+        const bool exports = options.command == Command::Export;
+        if (name == u"--json" || (writes && name == u"--dry-run") ||
+            (exports && name == u"--csv")) {
             if (inlineValue) {
                 return UsageError(
                     QCoreApplication::translate("CliOptions", "%1 takes no value.").arg(name));
             }
-            (name == u"--json" ? options.json : options.dryRun) = true;
+            (name == u"--json"  ? options.json
+             : name == u"--csv" ? csvGiven
+                                : options.dryRun) = true;
+            continue;
+        }
+        if (exports && (name == u"--output" || name == u"-o")) {
+            if (!inlineValue && i + 1 >= arguments.size()) {
+                return UsageError(QStringLiteral("%1 needs a value.").arg(name));
+            }
+            options.output = inlineValue ? *inlineValue : arguments[++i];
+            if (options.output.isEmpty()) {
+                return UsageError(
+                    QCoreApplication::translate("CliOptions", "%1 needs a file name.").arg(name));
+            }
             continue;
         }
         if (options.command == Command::Set) {
@@ -296,11 +354,19 @@ ParsedCommandLine ParseCliArguments(const QStringList &arguments)
     }
 
     if (options.inputs.isEmpty()) {
-        return UsageError(QCoreApplication::translate("CliOptions", "no files given."));
+        return UsageError(options.command == Command::Import
+                              ? QCoreApplication::translate("CliOptions", "no table given.")
+                              : QCoreApplication::translate("CliOptions", "no files given."));
     }
     if (options.command == Command::Set) {
         QString error;
         if (!FinishSet(options, request, error)) {
+            return UsageError(error);
+        }
+    }
+    if (options.command == Command::Export || options.command == Command::Import) {
+        QString error;
+        if (!FinishTable(options, csvGiven, error)) {
             return UsageError(error);
         }
     }
@@ -317,6 +383,8 @@ QString CliHelpText()
     const QString usage = QCoreApplication::translate(
         "CliOptions", "Usage: quillmark-cli show [--json] FILE|LIST...\n"
                       "       quillmark-cli set [OPTIONS] FILE|LIST...\n"
+                      "       quillmark-cli export [--csv|--json] [--output FILE] FILE|LIST...\n"
+                      "       quillmark-cli import [--dry-run [--json]] TABLE\n"
                       "       quillmark-cli --help | --version\n");
     const QString about = QCoreApplication::translate(
         "CliOptions",
@@ -348,6 +416,29 @@ QString CliHelpText()
         "  --counter-digits N     at least N digits, with leading zeros, 1 to 10 (default 1)\n"
         "  --dry-run              print the new tags of every file and write nothing\n"
         "  --json                 with --dry-run: print them as show --json does\n");
+    const QString exportPart = QCoreApplication::translate(
+        "CliOptions",
+        "export  prints a table of every file and its six tags, for a spreadsheet or a\n"
+        "        script: CSV (the default) with a header row File, Title, Author, Copyright,\n"
+        "        Comment, Category, Genre, in UTF-8 with a byte-order mark; a cell that\n"
+        "        begins with = + - or @ gets a leading ' so that a spreadsheet shows it as\n"
+        "        text (import takes it off). Files inside the current folder are named\n"
+        "        relative to it, others in full.\n"
+        "  --csv                  print CSV (the default)\n"
+        "  --json                 print one JSON array of objects, as show --json does\n"
+        "  -o, --output FILE      write the table to FILE instead of standard output\n");
+    const QString importPart = QCoreApplication::translate(
+        "CliOptions",
+        "import  writes the tags a table gives to the files it names: CSV as export\n"
+        "        writes it (any of the six columns, in any order) or JSON as export --json\n"
+        "        writes it. A column the table has sets that tag, an empty cell removes it,\n"
+        "        a column it lacks keeps it. Relative names are taken from the current\n"
+        "        folder. Check a table from others with --dry-run: it writes the files it\n"
+        "        names, wherever they are. A table that cannot be read is named with its\n"
+        "        line and nothing is written; a row naming a missing or unreadable file,\n"
+        "        or a file another row also names, is named with its line and not written.\n"
+        "  --dry-run              print the new tags of every file and write nothing\n"
+        "  --json                 with --dry-run: print them as show --json does\n");
     const QString tokens = QCoreApplication::translate(
         "CliOptions",
         "Template tokens: {F} the file name without extension, {F3-8} its characters 3\n"
@@ -359,7 +450,8 @@ QString CliHelpText()
     const QString example = QCoreApplication::translate(
         "CliOptions",
         "Example: quillmark-cli set --title '{C} - {F}' --counter-digits 2 --dry-run *.avi\n");
-    return QStringList{usage, about, show, set, tokens, exitStatus, example}.join(u'\n');
+    return QStringList{usage, about, show, set, exportPart, importPart, tokens, exitStatus, example}
+        .join(u'\n');
 }
 
 QString CliVersionText()

@@ -19,20 +19,25 @@ enum class Command
     Version,
     Show,
     Set,
+    Export,
+    Import,
 };
 
 /// The command line of quillmark-cli, read and checked.
 struct CliOptions
 {
     Command command = Command::Help;
-    /// Print JSON instead of a table (show, and set with --dry-run).
+    /// Print JSON instead of a table (show, export, and set or import with --dry-run).
     bool json = false;
-    /// set: print the new values and write nothing.
+    /// set, import: print the new values and write nothing.
     bool dryRun = false;
+    /// export: the file to write the table to; empty for stdout.
+    QString output;
     /// set: one template per field; a field without its option keeps "{N}" (its old value).
     /// The flags say which fields case change and search/replace act on.
     qm::editor::ExpansionSettings settings;
-    /// The FILE and LIST arguments, in order, for the desktop program's argument rules.
+    /// The FILE and LIST arguments, in order, for the desktop program's argument rules;
+    /// import: the one TABLE.
     QStringList inputs;
 };
 

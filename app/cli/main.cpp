@@ -5,6 +5,7 @@
 // desktop program's argument rules, template engine, tag component and save loop.
 #include "app/cli/cli_commands.h"
 #include "app/cli/cli_options.h"
+#include "app/cli/cli_table.h"
 #include "app/cli/console_sinks.h"
 #include "app/cli/platform_terminal.h"
 #include "common/core/app_translators.h"
@@ -54,7 +55,14 @@ int main(int argc, char *argv[])
                           TerminalColumns(IsTerminal(stdout) ? stdout : stderr),
                           QDir::currentPath()};
     CReelcapctrl tagCtrl;
-    const ExitStatus status = options.command == Command::Show ? RunShow(options, tagCtrl, console)
-                                                               : RunSet(options, tagCtrl, console);
-    return int(status);
+    switch (options.command) {
+    case Command::Show:
+        return int(RunShow(options, tagCtrl, console));
+    case Command::Export:
+        return int(RunExport(options, tagCtrl, console));
+    case Command::Import:
+        return int(RunImport(options, tagCtrl, console));
+    default:
+        return int(RunSet(options, tagCtrl, console));
+    }
 }

@@ -4,6 +4,7 @@
 
 #include "app/cli/console_sinks.h"
 #include "common/core/field_table.h"
+#include "table/core/table_export.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -157,10 +158,8 @@ QList<std::array<QString, 7>> Cells(const QList<FileReport> &rows, const QDir &b
 
 QString DisplayPath(const QString &path, const QDir &base)
 {
-    const QString relative = base.relativeFilePath(path);
-    const bool inside =
-        !relative.startsWith(QLatin1StringView("..")) && !QDir::isAbsolutePath(relative);
-    return QDir::toNativeSeparators(inside ? relative : path);
+    // Shown as an export names it, so a table and the tool's other output agree.
+    return qm::table::TableFileName(path, base);
 }
 
 QByteArray JsonReport(const QList<FileReport> &rows)

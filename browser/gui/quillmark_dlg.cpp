@@ -16,6 +16,7 @@
 #include "common/gui/progress_wnd.h"
 #include "common/gui/text_fit.h"
 #include "editor/gui/edit_tags_dlg.h"
+#include "table/gui/export_tags.h"
 
 #include <QAction>
 #include <QDir>
@@ -192,6 +193,18 @@ void CQuillmarkDlg::CreateControls(FolderSource *folders)
     connect(about, &QAction::triggered, this, &CQuillmarkDlg::OnAbout);
     addAction(about);
     setContextMenuPolicy(Qt::ActionsContextMenu);
+
+    // The file list's own menu acts on the selected files, and keeps the About command.
+    m_exportTags = new QAction(tr("&Export Tags…"), this);
+    m_exportTags->setObjectName(QStringLiteral("exportTagsAction"));
+    m_exportTags->setEnabled(false);
+    connect(m_exportTags, &QAction::triggered, this, &CQuillmarkDlg::OnExportTags);
+    connect(m_wndFileList->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] { m_exportTags->setEnabled(m_wndFileList->selectionModel()->hasSelection()); });
+    auto *separator = new QAction(this);
+    separator->setSeparator(true);
+    m_wndFileList->addActions({m_exportTags, separator, about});
+    m_wndFileList->setContextMenuPolicy(Qt::ActionsContextMenu);
 }
 
 void CQuillmarkDlg::setVisible(bool visible)
@@ -528,6 +541,18 @@ void CQuillmarkDlg::OnEditTags()
     // with Esc: the files written meanwhile must show their new tags all the same.
     if (dialog.exec() == QDialog::Accepted || dialog.SaveRan()) {
         PostReadTags();
+    }
+    m_wndFileList->setFocus();
+}
+
+void CQuillmarkDlg::OnExportTags()
+{
+    QStringList paths;
+    for (const QString &name : SelectedNames()) {
+        paths.append(m_services.folderPath + name);
+    }
+    if (!paths.isEmpty()) {
+        qm::table::ExportTags(this, m_services, paths);
     }
     m_wndFileList->setFocus();
 }

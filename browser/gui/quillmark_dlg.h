@@ -11,6 +11,7 @@
 #include <array>
 
 class CDirTreeCtrl;
+class QAction;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -26,7 +27,8 @@ class FolderSource;
 ///
 /// It restores its place, size and last folder when shown and records them in section
 /// "Settings" as they change ("Position X", "Position Y", "Size X", "Size Y", "Last Path").
-/// Enter and Esc close it. "&About Quillmark..." is in the window's context menu and on F1.
+/// Enter and Esc close it. "&About Quillmark..." is in the window's context menu and on F1;
+/// the file list's context menu adds "Export Tags…" (a CSV table of the selected files).
 class CQuillmarkDlg : public QDialog
 {
     Q_OBJECT
@@ -68,6 +70,7 @@ private:
     void OnReadTags();
     void FitFileListColumns();
     void OnEditTags();
+    void OnExportTags();
     QStringList SelectedNames() const;
     std::array<QString *, 6> TagMembers();
 
@@ -96,4 +99,5 @@ private:
     QLabel *m_pathText = nullptr;
     std::array<QLineEdit *, 6> m_tagFields{};
     QPushButton *m_editTags = nullptr;
+    QAction *m_exportTags = nullptr;
 };

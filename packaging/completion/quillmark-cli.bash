@@ -2,7 +2,7 @@
 # SPDX-FileCopyrightText: 2026 Bluefern
 #
 # Bash completion for quillmark-cli: the commands, the options of each command, the values of
-# --case and --apply-to, and file names. Every option of "quillmark-cli --help" must appear
+# --case and --apply-to, and file names (also after --output). Every option of "quillmark-cli --help" must appear
 # here: a test compares the two.
 
 _quillmark_cli_files()
@@ -28,13 +28,14 @@ _quillmark_cli()
     COMPREPLY=()
 
     if ((COMP_CWORD == 1)); then
-        mapfile -t COMPREPLY < <(compgen -W "show set help --help --version" -- "$cur")
+        mapfile -t COMPREPLY < <(compgen -W "show set export import help --help --version" -- "$cur")
         return
     fi
     local command=${COMP_WORDS[1]}
-    if [[ $command != show && $command != set ]]; then
-        return
-    fi
+    case $command in
+        show | set | export | import) ;;
+        *) return ;;
+    esac
 
     local fields="title author copyright comment category genre"
     if [[ $command == set ]]; then
@@ -60,6 +61,10 @@ _quillmark_cli()
                 ;;
         esac
     fi
+    if [[ $command == export && ($prev == --output || $prev == -o) ]]; then
+        _quillmark_cli_files "$cur"
+        return
+    fi
 
     local i
     for ((i = 2; i < COMP_CWORD; i++)); do
@@ -74,6 +79,10 @@ _quillmark_cli()
             options+=" --title --author --copyright --comment --category --genre --case"
             options+=" --search --replace --apply-to --counter-from --counter-step"
             options+=" --counter-digits --dry-run"
+        elif [[ $command == export ]]; then
+            options+=" --csv --output"
+        elif [[ $command == import ]]; then
+            options+=" --dry-run"
         fi
         mapfile -t COMPREPLY < <(compgen -W "$options" -- "$cur")
         return

@@ -4,13 +4,17 @@
 # Fish completion for quillmark-cli. Every option of "quillmark-cli --help" must appear here:
 # a test compares the two.
 
-set -l no_command "not __fish_seen_subcommand_from show set help"
-set -l on_files "__fish_seen_subcommand_from show set"
+set -l no_command "not __fish_seen_subcommand_from show set export import help"
+set -l on_files "__fish_seen_subcommand_from show set export import"
 set -l on_set "__fish_seen_subcommand_from set"
+set -l on_export "__fish_seen_subcommand_from export"
+set -l on_import "__fish_seen_subcommand_from import"
 
 complete -c quillmark-cli -f
 complete -c quillmark-cli -n $no_command -a show -d 'Print the six tags of every file'
 complete -c quillmark-cli -n $no_command -a set -d 'Compute new tags from templates and write them'
+complete -c quillmark-cli -n $no_command -a export -d 'Print a CSV or JSON table of the tags'
+complete -c quillmark-cli -n $no_command -a import -d 'Write the tags a table gives'
 complete -c quillmark-cli -n $no_command -a help -d 'Print the usage text'
 complete -c quillmark-cli -n $no_command -l version -d 'Print the versions of the tool and its tag component'
 complete -c quillmark-cli -s h -l help -d 'Print the usage text'
@@ -32,3 +36,7 @@ complete -c quillmark-cli -n $on_set -x -l counter-from -d 'Value of {C} for the
 complete -c quillmark-cli -n $on_set -x -l counter-step -d 'Added for each further file, 1 to 255'
 complete -c quillmark-cli -n $on_set -x -l counter-digits -d 'At least this many digits, 1 to 10'
 complete -c quillmark-cli -n $on_set -l dry-run -d 'Print the new tags and write nothing'
+
+complete -c quillmark-cli -n $on_export -l csv -d 'Print CSV (the default)'
+complete -c quillmark-cli -n $on_export -r -F -s o -l output -d 'Write the table to this file'
+complete -c quillmark-cli -n $on_import -l dry-run -d 'Print the new tags and write nothing'

@@ -185,6 +185,10 @@ Ohne Parameter öffnet sich das Fenster zur Dateiauswahl.</translation>
         <translation>Die Tags von „%1“ können nicht gelesen werden:
 %2</translation>
     </message>
+    <message>
+        <source>&amp;Export Tags…</source>
+        <translation>Tags &amp;exportieren…</translation>
+    </message>
 </context>
 <context>
     <name>CSelectRange</name>
@@ -321,17 +325,6 @@ Tag-Komponente %2
 </translation>
     </message>
     <message>
-        <source>Usage: quillmark-cli show [--json] FILE|LIST...
-       quillmark-cli set [OPTIONS] FILE|LIST...
-       quillmark-cli --help | --version
-</source>
-        <extracomment>The parts of --help are joined with a blank line. Keep the option names, the values of --case and --apply-to, the tokens and the command lines as they are, and each line under 80 columns.</extracomment>
-        <translation>Aufruf: quillmark-cli show [--json] DATEI|LISTE...
-        quillmark-cli set [OPTIONEN] DATEI|LISTE...
-        quillmark-cli --help | --version
-</translation>
-    </message>
-    <message>
         <source>Reads and writes the six tags of AVI files: Title, Author, Copyright, Comment,
 Category and Genre. FILE is an AVI file: its name ends in &quot;.avi&quot;, or in &quot;.AVI&quot;
 in another letter case when the file is an AVI file. Any other argument is a LIST,
@@ -418,6 +411,150 @@ Aufruffehler.
         <translation>Beispiel: quillmark-cli set --title &apos;{C} - {F}&apos; --counter-digits 2 --dry-run *.avi
 </translation>
     </message>
+    <message>
+        <source>give --csv or --json, not both.</source>
+        <translation>--csv oder --json angeben, nicht beides.</translation>
+    </message>
+    <message>
+        <source>--output &apos;%1&apos; names an AVI file; the table is written there, so give it another name (such as tags.csv).</source>
+        <translation>--output „%1“ nennt eine AVI-Datei; die Tabelle würde dorthin geschrieben, also bitte einen anderen Namen angeben (etwa tags.csv).</translation>
+    </message>
+    <message>
+        <source>import takes one table, not %1.</source>
+        <translation>import nimmt eine Tabelle, nicht %1.</translation>
+    </message>
+    <message>
+        <source>import prints JSON only with --dry-run (the table may be CSV or JSON: its content tells which).</source>
+        <translation>import gibt JSON nur mit --dry-run aus (die Tabelle darf CSV oder JSON sein: ihr Inhalt zeigt, welches).</translation>
+    </message>
+    <message>
+        <source>%1 needs a file name.</source>
+        <translation>%1 erwartet einen Dateinamen.</translation>
+    </message>
+    <message>
+        <source>no table given.</source>
+        <translation>keine Tabelle angegeben.</translation>
+    </message>
+    <message>
+        <source>Usage: quillmark-cli show [--json] FILE|LIST...
+       quillmark-cli set [OPTIONS] FILE|LIST...
+       quillmark-cli export [--csv|--json] [--output FILE] FILE|LIST...
+       quillmark-cli import [--dry-run [--json]] TABLE
+       quillmark-cli --help | --version
+</source>
+        <extracomment>The parts of --help are joined with a blank line. Keep the option names, the values of --case and --apply-to, the tokens and the command lines as they are, and each line under 80 columns.</extracomment>
+        <translation>Aufruf: quillmark-cli show [--json] DATEI|LISTE...
+        quillmark-cli set [OPTIONEN] DATEI|LISTE...
+        quillmark-cli export [--csv|--json] [--output DATEI] DATEI|LISTE...
+        quillmark-cli import [--dry-run [--json]] TABELLE
+        quillmark-cli --help | --version
+</translation>
+    </message>
+    <message>
+        <source>export  prints a table of every file and its six tags, for a spreadsheet or a
+        script: CSV (the default) with a header row File, Title, Author, Copyright,
+        Comment, Category, Genre, in UTF-8 with a byte-order mark; a cell that
+        begins with = + - or @ gets a leading &apos; so that a spreadsheet shows it as
+        text (import takes it off). Files inside the current folder are named
+        relative to it, others in full.
+  --csv                  print CSV (the default)
+  --json                 print one JSON array of objects, as show --json does
+  -o, --output FILE      write the table to FILE instead of standard output
+</source>
+        <translation>export  gibt eine Tabelle aller Dateien mit ihren sechs Tags aus, für eine
+        Tabellenkalkulation oder ein Skript: CSV (Vorgabe) mit der Kopfzeile
+        File, Title, Author, Copyright, Comment, Category, Genre, in UTF-8 mit
+        Byte-Order-Mark; eine Zelle, die mit = + - oder @ beginnt, erhält ein
+        führendes &apos;, damit eine Tabellenkalkulation sie als Text zeigt (import
+        entfernt es wieder). Dateien im aktuellen Ordner werden relativ dazu
+        genannt, andere mit vollem Pfad.
+  --csv                  CSV ausgeben (Vorgabe)
+  --json                 ein JSON-Array von Objekten ausgeben, wie show --json
+  -o, --output DATEI     die Tabelle in DATEI statt in die Standardausgabe
+                         schreiben
+</translation>
+    </message>
+    <message>
+        <source>import  writes the tags a table gives to the files it names: CSV as export
+        writes it (any of the six columns, in any order) or JSON as export --json
+        writes it. A column the table has sets that tag, an empty cell removes it,
+        a column it lacks keeps it. Relative names are taken from the current
+        folder. Check a table from others with --dry-run: it writes the files it
+        names, wherever they are. A table that cannot be read is named with its
+        line and nothing is written; a row naming a missing or unreadable file,
+        or a file another row also names, is named with its line and not written.
+  --dry-run              print the new tags of every file and write nothing
+  --json                 with --dry-run: print them as show --json does
+</source>
+        <translation>import  schreibt die Tags einer Tabelle in die Dateien, die sie nennt: CSV, wie
+        export sie schreibt (beliebige der sechs Spalten, in beliebiger
+        Reihenfolge), oder JSON, wie export --json es schreibt. Eine vorhandene
+        Spalte setzt diesen Tag, eine leere Zelle entfernt ihn, eine fehlende
+        Spalte lässt ihn, wie er ist. Relative Namen gelten ab dem aktuellen
+        Ordner. Tabellen von anderen zuerst mit --dry-run prüfen: import
+        schreibt die genannten Dateien, wo immer sie liegen. Eine unlesbare
+        Tabelle wird mit ihrer Zeile genannt, und nichts wird geschrieben; eine
+        Zeile mit einer fehlenden oder unlesbaren Datei oder mit einer Datei,
+        die auch eine andere Zeile nennt, wird mit ihrer Nummer genannt und
+        nicht geschrieben.
+  --dry-run              die neuen Tags jeder Datei ausgeben, nichts schreiben
+  --json                 mit --dry-run: sie wie show --json ausgeben
+</translation>
+    </message>
+</context>
+<context>
+    <name>CliTable</name>
+    <message>
+        <source>Cannot find the table</source>
+        <translation>Die Tabelle wurde nicht gefunden</translation>
+    </message>
+    <message>
+        <source>the table is larger than 256 MiB</source>
+        <translation>die Tabelle ist größer als 256 MiB</translation>
+    </message>
+    <message>
+        <source>Cannot open the table: %1</source>
+        <translation>Die Tabelle kann nicht geöffnet werden: %1</translation>
+    </message>
+    <message>
+        <source>Cannot read the table: %1</source>
+        <translation>Die Tabelle kann nicht gelesen werden: %1</translation>
+    </message>
+    <message>
+        <source>Cannot write the table: %1</source>
+        <translation>Die Tabelle kann nicht geschrieben werden: %1</translation>
+    </message>
+    <message>
+        <source>Nothing was written.</source>
+        <translation>Es wurde nichts geschrieben.</translation>
+    </message>
+</context>
+<context>
+    <name>CsvTable</name>
+    <message>
+        <source>a quoted cell begins here and is never closed (a &quot; is missing)</source>
+        <translation>hier beginnt eine Zelle in Anführungszeichen, die nie geschlossen wird (ein &quot; fehlt)</translation>
+    </message>
+    <message>
+        <source>the table is UTF-16 text; save it as CSV in UTF-8</source>
+        <translation>die Tabelle ist UTF-16-Text; bitte als CSV in UTF-8 speichern</translation>
+    </message>
+    <message>
+        <source>text follows the closing &quot; of a quoted cell; a &quot; inside a cell is written twice</source>
+        <translation>nach dem schließenden &quot; einer Zelle folgt noch Text; ein &quot; innerhalb einer Zelle wird doppelt geschrieben</translation>
+    </message>
+    <message>
+        <source>a &quot; inside a cell that does not begin with one; put the cell in quotes and write the &quot; twice</source>
+        <translation>ein &quot; in einer Zelle, die nicht mit &quot; beginnt; die Zelle in Anführungszeichen setzen und das &quot; doppelt schreiben</translation>
+    </message>
+    <message>
+        <source>a carriage return without a line feed; lines must end with LF or CR LF</source>
+        <translation>ein Wagenrücklauf ohne Zeilenvorschub; Zeilen müssen mit LF oder CR LF enden</translation>
+    </message>
+    <message>
+        <source>the text is not UTF-8; save the table as CSV in UTF-8</source>
+        <translation>der Text ist kein UTF-8; bitte die Tabelle als CSV in UTF-8 speichern</translation>
+    </message>
 </context>
 <context>
     <name>DonateButton</name>
@@ -435,6 +572,39 @@ Aufruffehler.
     <message>
         <source>Enter an integer between %1 and %2.</source>
         <translation>Geben Sie eine ganze Zahl zwischen %1 und %2 ein.</translation>
+    </message>
+</context>
+<context>
+    <name>ExportTags</name>
+    <message>
+        <source>and %1 more</source>
+        <translation>und %1 weitere</translation>
+    </message>
+    <message>
+        <source>Export Tags</source>
+        <translation>Tags exportieren</translation>
+    </message>
+    <message>
+        <source>CSV tables (*.csv)</source>
+        <translation>CSV-Tabellen (*.csv)</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is the name of a video; the table was not saved. Choose a name ending in .csv.</source>
+        <translation>„%1“ ist der Name eines Videos; die Tabelle wurde nicht gespeichert. Bitte einen Namen wählen, der auf .csv endet.</translation>
+    </message>
+    <message>
+        <source>The tags of the selected files cannot be read; the table was not saved.</source>
+        <translation>Die Tags der ausgewählten Dateien können nicht gelesen werden; die Tabelle wurde nicht gespeichert.</translation>
+    </message>
+    <message>
+        <source>The table cannot be saved to &quot;%1&quot;:
+%2</source>
+        <translation>Die Tabelle kann nicht unter „%1“ gespeichert werden:
+%2</translation>
+    </message>
+    <message>
+        <source>The table was saved without the files whose tags cannot be read:</source>
+        <translation>Die Tabelle wurde ohne die Dateien gespeichert, deren Tags nicht gelesen werden können:</translation>
     </message>
 </context>
 <context>
@@ -493,6 +663,25 @@ Aufruffehler.
     <message>
         <source>%1 Mb</source>
         <translation>%1 MB</translation>
+    </message>
+</context>
+<context>
+    <name>ImportPlan</name>
+    <message>
+        <source>the %1 is longer than a tag can hold (16 MiB)</source>
+        <translation>der Wert für %1 ist länger, als ein Tag fassen kann (16 MiB)</translation>
+    </message>
+    <message>
+        <source>the row names no file</source>
+        <translation>die Zeile nennt keine Datei</translation>
+    </message>
+    <message>
+        <source>Cannot find file</source>
+        <translation>Datei nicht gefunden</translation>
+    </message>
+    <message>
+        <source>the file is also named on line %1; none of its rows is written</source>
+        <translation>die Datei wird auch in Zeile %1 genannt; keine ihrer Zeilen wird geschrieben</translation>
     </message>
 </context>
 <context>
@@ -690,6 +879,13 @@ Aufruffehler.
     </message>
 </context>
 <context>
+    <name>TableExport</name>
+    <message>
+        <source>Reading tags...</source>
+        <translation>Tags werden gelesen...</translation>
+    </message>
+</context>
+<context>
     <name>TagMerge</name>
     <message>
         <source>Reading tags...</source>
@@ -702,6 +898,53 @@ Aufruffehler.
         <source>File</source>
         <extracomment>Heading of the table&apos;s first column: the file whose tags the row shows.</extracomment>
         <translation>Datei</translation>
+    </message>
+</context>
+<context>
+    <name>TagTable</name>
+    <message>
+        <source>the table is empty; it needs a header row that names the columns: %1</source>
+        <translation>die Tabelle ist leer; sie braucht eine Kopfzeile, die die Spalten nennt: %1</translation>
+    </message>
+    <message>
+        <source>unknown column &quot;%1&quot;; the columns are %2</source>
+        <translation>unbekannte Spalte „%1“; die Spalten sind %2</translation>
+    </message>
+    <message>
+        <source>the column &quot;%1&quot; appears twice</source>
+        <translation>die Spalte „%1“ kommt zweimal vor</translation>
+    </message>
+    <message>
+        <source>the header row has no File column; the columns are %1</source>
+        <translation>die Kopfzeile hat keine Spalte File; die Spalten sind %1</translation>
+    </message>
+    <message>
+        <source>%1 cells where the header row has %2</source>
+        <translation>%1 Zellen, wo die Kopfzeile %2 hat</translation>
+    </message>
+    <message>
+        <source>the JSON is not valid: %1</source>
+        <translation>das JSON ist ungültig: %1</translation>
+    </message>
+    <message>
+        <source>a JSON table is an array of objects, as show --json prints it</source>
+        <translation>eine JSON-Tabelle ist ein Array von Objekten, wie show --json es ausgibt</translation>
+    </message>
+    <message>
+        <source>an entry that is not an object; each file is an object with &quot;file&quot; and its tags</source>
+        <translation>ein Eintrag, der kein Objekt ist; jede Datei ist ein Objekt mit &quot;file&quot; und ihren Tags</translation>
+    </message>
+    <message>
+        <source>unknown key &quot;%1&quot;; the keys are %2</source>
+        <translation>unbekannter Schlüssel „%1“; die Schlüssel sind %2</translation>
+    </message>
+    <message>
+        <source>the value of &quot;%1&quot; is not a text in quotes</source>
+        <translation>der Wert von „%1“ ist kein Text in Anführungszeichen</translation>
+    </message>
+    <message>
+        <source>an entry without &quot;file&quot;</source>
+        <translation>ein Eintrag ohne &quot;file&quot;</translation>
     </message>
 </context>
 <context>

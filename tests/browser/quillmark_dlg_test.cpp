@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -672,6 +673,88 @@ private slots:
         static_cast<QPushButton *>(w.Control(1003))->click();
         QTRY_COMPARE(w.Shown().first(), QStringLiteral("Holiday"));
         QCOMPARE(w.Shown()[2], QStringLiteral("C"));
+    }
+
+    void exportTagsSavesTheSelectedFilesAsCsv_data()
+    {
+        QTest::addColumn<QList<int>>("rows");
+        QTest::addColumn<bool>("spoilB");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("saved");
+        QTest::addColumn<QByteArray>("table");
+        QTest::addColumn<QString>("message");
+        const QByteArray header = "\xEF\xBB\xBF"
+                                  "File,Title,Author,Copyright,Comment,Category,Genre\r\n";
+        QTest::newRow("two files, suffix added")
+            << QList<int>{0, 2} << false << QStringLiteral("tags") << QStringLiteral("tags.csv")
+            << header + "a.avi,A,,C,,Home,\r\nc.avi,A,,,,,\r\n"
+            << QString();
+        QTest::newRow("unreadable file left out and named")
+            << QList<int>{0, 1} << true << QStringLiteral("t.csv") << QStringLiteral("t.csv")
+            << header + "a.avi,A,,C,,Home,\r\n"
+            << QStringLiteral("b.avi: ");
+        QTest::newRow("nothing readable: nothing saved")
+            << QList<int>{1} << true << QStringLiteral("t.csv") << QStringLiteral("t.csv")
+            << QByteArray() << QStringLiteral("the table was not saved");
+        QTest::newRow("a video's name is refused")
+            << QList<int>{0} << false << QStringLiteral("new.AVI") << QStringLiteral("new.AVI")
+            << QByteArray() << QStringLiteral("\"new.AVI\" is the name of a video");
+    }
+
+    void exportTagsSavesTheSelectedFilesAsCsv()
+    {
+        QFETCH(QList<int>, rows);
+        QFETCH(bool, spoilB);
+        QFETCH(QString, typed);
+        QFETCH(QString, saved);
+        QFETCH(QByteArray, table);
+        QFETCH(QString, message);
+        Browser w;
+        QVERIFY(QTest::qWaitForWindowExposed(w.dialog.get()));
+        QAction *exportTags = w.dialog->findChild<QAction *>(QStringLiteral("exportTagsAction"));
+        QVERIFY(exportTags != nullptr);
+        QVERIFY(w.FileList()->actions().contains(exportTags));
+        QCOMPARE(w.FileList()->contextMenuPolicy(), Qt::ActionsContextMenu);
+        QVERIFY(!exportTags->isEnabled());
+        if (spoilB) {
+            WriteAvi(w.folder + QStringLiteral("b.avi"), {});
+            QFile bad(w.folder + QStringLiteral("b.avi"));
+            QVERIFY(bad.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            bad.write("not a RIFF file at all");
+        }
+        w.SelectRows(rows);
+        QVERIFY(exportTags->isEnabled());
+        // The selection's own read runs first (and names an unreadable file itself).
+        QCoreApplication::processEvents();
+        const qsizetype before = w.messages.Shown().size();
+
+        QString startFolder;
+        QTimer poll;
+        poll.setInterval(5);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            if (dialog == nullptr || !dialog->isVisible()) {
+                return;
+            }
+            poll.stop();
+            startFolder = dialog->directory().absolutePath() + QLatin1Char('/');
+            dialog->selectFile(typed);
+            static_cast<QDialog *>(dialog)->accept(); // as the Save button does
+        });
+        poll.start();
+        exportTags->trigger();
+        QCOMPARE(startFolder, w.folder);
+        QFile file(w.folder + saved);
+        QCOMPARE(file.exists(), !table.isEmpty());
+        if (!table.isEmpty()) {
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), table);
+        }
+        QCOMPARE(w.messages.Shown().size(), before + (message.isEmpty() ? 0 : 1));
+        if (!message.isEmpty()) {
+            QVERIFY2(w.messages.Shown().last().text.contains(message),
+                     qPrintable(w.messages.Shown().last().text));
+        }
     }
 };
 

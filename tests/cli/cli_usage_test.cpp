@@ -45,6 +45,17 @@ TEST_F(CliTest, UsageErrorsExitTwoAndTouchNothing)
          "--counter-step 'two': Enter an integer."},
         {L({"set", "--title", "x", "--json", "tagged.avi"}),
          "set prints JSON only with --dry-run."},
+        {L({"export", "--csv", "--json", "tagged.avi"}), "give --csv or --json, not both."},
+        // "export -o *.avi" must not overwrite the first video with the table.
+        {L({"export", "-o", "tagged.avi", "Road trip {2}.avi"}),
+         "--output 'tagged.avi' names an AVI file"},
+        {L({"export", "--output=x.AVI", "tagged.avi"}), "--output 'x.AVI' names an AVI file"},
+        {L({"export", "tagged.avi", "-o"}), "-o needs a value."},
+        {L({"export", "--dry-run", "tagged.avi"}), "unknown option '--dry-run' for export."},
+        {L({"import"}), "no table given."},
+        {L({"import", "a.csv", "b.csv"}), "import takes one table, not 2."},
+        {L({"import", "--json", "a.csv"}), "import prints JSON only with --dry-run"},
+        {L({"import", "--csv", "a.csv"}), "unknown option '--csv' for import."},
     };
     const QByteArray before = Bytes(kTagged);
     for (const Case &c : cases) {

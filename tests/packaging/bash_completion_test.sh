@@ -38,7 +38,7 @@ check()
     fi
 }
 
-check "--help|--version|help|set|show" quillmark-cli ""
+check "--help|--version|export|help|import|set|show" quillmark-cli ""
 check "set|show" quillmark-cli s
 check "--help|--json" quillmark-cli show -
 check "--case|--category" quillmark-cli set --ca
@@ -53,6 +53,10 @@ check "" quillmark-cli frobnicate ""
 check "--odd.avi|day 1.avi|list.txt|sub" quillmark-cli show ""
 check "day 1.avi" quillmark-cli set --title x d
 check "--odd.avi" quillmark-cli set --title x -- -
+check "--csv|--help|--json|--output" quillmark-cli export -
+check "--dry-run|--help|--json" quillmark-cli import -
+check "list.txt" quillmark-cli export --output l
+check "day 1.avi" quillmark-cli import d
 
 if [ $failures -gt 0 ]; then
     echo "$failures completion cases failed"

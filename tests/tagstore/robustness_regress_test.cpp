@@ -26,6 +26,7 @@ const std::map<std::string, Check> kChecks = {
     {"info_list", &qm::fuzz::CheckInfoList},
     {"template_engine", &qm::fuzz::CheckTemplateEngine},
     {"write_reread", &qm::fuzz::CheckWriteReread},
+    {"tag_table", &qm::fuzz::CheckTagTable},
 };
 
 struct CheckFailed : std::runtime_error

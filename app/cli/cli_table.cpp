@@ -1,0 +1,192 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 Bluefern
+#include "app/cli/cli_table.h"
+
+#include "app/cli/cli_options.h"
+#include "app/cli/console_sinks.h"
+#include "app/cli/platform_terminal.h"
+#include "app/cli/tag_report.h"
+#include "common/core/batch_core.h"
+#include "table/core/import_plan.h"
+#include "table/core/table_export.h"
+#include "table/core/tag_table.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace qm::cli {
+
+namespace {
+
+/// "quillmark-cli: tags.csv:5: text" (without a line number when `line` is 0).
+void ReportTableLine(const Console &console, const QString &table, int line, const QString &text)
+{
+    const QString where =
+        line > 0 ? QStringLiteral("%1:%2").arg(QDir::toNativeSeparators(table)).arg(line)
+                 : QDir::toNativeSeparators(table);
+    Print(console.err,
+          WithoutControls(QStringLiteral("quillmark-cli: %1: %2").arg(where, text)) + u'\n');
+}
+
+/// Writes the table to `output` whole, or leaves it as it was.
+bool WriteOutput(const QString &output, const QByteArray &bytes, QString &error)
+{
+    QSaveFile file(output);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+/// Tags come from files and may hold anything: a table shown on a terminal has its control
+/// characters, other than line breaks and tabs, written as \xHH so that they cannot drive it.
+QByteArray ForTerminal(const QByteArray &table)
+{
+    QString out;
+    for (const QChar c : QString::fromUtf8(table)) {
+        const bool layout = c == u'\n' || c == u'\r' || c == u'\t';
+        out += IsControl(c) && !layout ? HexEscape(c) : QString(c);
+    }
+    return out.toUtf8();
+}
+
+/// The table's bytes, or none with the reason on stderr.
+std::optional<QByteArray> ReadTableFile(const QString &argument, const Console &console)
+{
+    QFile file(QFileInfo(QDir(console.currentDir), argument).absoluteFilePath());
+    const auto fail = [&](const QString &reason) {
+        ReportTableLine(console, argument, 0, reason);
+        return std::nullopt;
+    };
+    if (!QFileInfo(file.fileName()).isFile()) {
+        return fail(QCoreApplication::translate("CliTable", "Cannot find the table"));
+    }
+    // A video named by mistake is refused before it is read into memory.
+    if (file.size() > qm::table::kMaxTableBytes) {
+        return fail(QCoreApplication::translate("CliTable", "the table is larger than 256 MiB"));
+    }
+    if (!file.open(QIODevice::ReadOnly)) {
+        return fail(QCoreApplication::translate("CliTable", "Cannot open the table: %1")
+                        .arg(file.errorString()));
+    }
+    QByteArray bytes = file.read(qm::table::kMaxTableBytes + 1);
+    if (file.error() != QFileDevice::NoError) {
+        return fail(QCoreApplication::translate("CliTable", "Cannot read the table: %1")
+                        .arg(file.errorString()));
+    }
+    if (bytes.size() > qm::table::kMaxTableBytes) {
+        return fail(QCoreApplication::translate("CliTable", "the table is larger than 256 MiB"));
+    }
+    return bytes;
+}
+
+} // namespace
+
+ExitStatus RunExport(const CliOptions &options, CReelcapctrl &tagCtrl, const Console &console)
+{
+    StderrMessageSink messages(console.err);
+    const QStringList files = ResolveFiles(options, console, messages);
+    TerminalProgress progress(console.err,
+                              console.errIsTerminal && files.size() >= kProgressMinimumFiles,
+                              console.columns);
+    // The table names files as an import from this folder finds them again.
+    const qm::table::ExportRows exported =
+        qm::table::ReadExportRows(tagCtrl, files, console.currentDir, progress);
+    progress.Finish();
+    for (const qm::table::ExportFailure &failure : exported.failures) {
+        ReportFailure(console, failure.path, failure.reason);
+    }
+
+    QByteArray table;
+    if (options.json) {
+        QList<FileReport> rows;
+        for (const qm::table::ExportRow &row : exported.rows) {
+            rows.append(FileReport{row.file, row.tags, {}});
+        }
+        table = JsonReport(rows);
+    } else {
+        table = qm::table::CsvTable(exported.rows);
+    }
+    const QDir base(console.currentDir);
+    if (options.output.isEmpty()) {
+        if (console.outIsTerminal) {
+            table = ForTerminal(table);
+        }
+        std::fwrite(table.constData(), 1, std::size_t(table.size()), console.out);
+        std::fflush(console.out);
+    } else if (QString error; !WriteOutput(base.absoluteFilePath(options.output), table, error)) {
+        ReportFailure(
+            console, base.absoluteFilePath(options.output),
+            QCoreApplication::translate("CliTable", "Cannot write the table: %1").arg(error));
+        return ExitStatus::SomeFailed;
+    }
+    return messages.ProblemCount() + exported.failures.size() == 0 ? ExitStatus::Done
+                                                                   : ExitStatus::SomeFailed;
+}
+
+ExitStatus RunImport(const CliOptions &options, CReelcapctrl &tagCtrl, const Console &console)
+{
+    const QString &tableName = options.inputs.first();
+    const std::optional<QByteArray> bytes = ReadTableFile(tableName, console);
+    if (!bytes) {
+        Print(console.err, QCoreApplication::translate("CliTable", "Nothing was written.") + u'\n');
+        return ExitStatus::SomeFailed;
+    }
+    qm::table::TableError error;
+    const std::optional<QList<qm::table::TableRow>> rows =
+        qm::table::LooksLikeJson(*bytes) ? qm::table::ReadJsonTable(*bytes, error)
+                                         : qm::table::ReadCsvTable(*bytes, error);
+    if (!rows) {
+        ReportTableLine(console, tableName, error.line, error.message);
+        Print(console.err, QCoreApplication::translate("CliTable", "Nothing was written.") + u'\n');
+        return ExitStatus::SomeFailed;
+    }
+
+    const qm::table::ImportPlan plan = qm::table::PlanImport(*rows, tagCtrl, console.currentDir);
+    const auto reportRow = [&](int line, const QString &file, const QString &reason) {
+        ReportTableLine(console, tableName, line, file + QStringLiteral(": ") + reason);
+    };
+    for (const qm::table::RowProblem &problem : plan.problems) {
+        reportRow(problem.line, problem.file, problem.reason);
+    }
+    const qsizetype refused = plan.problems.size();
+
+    if (options.dryRun) {
+        QList<FileReport> previews;
+        for (const qm::common::BatchItem &item : plan.items) {
+            previews.append(FileReport{item.path, item.newTags, {}});
+        }
+        if (!previews.isEmpty() || options.json) {
+            PrintReport(previews, options, console);
+        }
+        Print(console.err, QStringLiteral("Dry run: %1 previewed, nothing written.\n")
+                               .arg(Files(plan.items.size())));
+        return refused == 0 ? ExitStatus::Done : ExitStatus::SomeFailed;
+    }
+
+    // A stop signal lets the file in hand finish, then ends the batch with its summary.
+    CatchStopSignals();
+    TerminalProgress progress(console.err,
+                              console.errIsTerminal && plan.items.size() >= kProgressMinimumFiles,
+                              console.columns);
+    // The one write of an import: each file's kept tags are taken again under its lock.
+    const QList<qm::common::BatchResult> results =
+        qm::common::ApplyBatch(plan.items, tagCtrl, progress, qm::table::ImportValues(*rows));
+    progress.Finish();
+    const qm::common::BatchReport report = qm::common::SummarizeBatch(results, plan.items.size());
+    for (qsizetype i = 0; i < results.size(); ++i) {
+        const qm::common::BatchOutcome outcome = results[i].outcome;
+        if (outcome != qm::common::BatchOutcome::Written &&
+            outcome != qm::common::BatchOutcome::Unchanged) {
+            const qm::table::TableRow &row = (*rows)[plan.items[i].position];
+            reportRow(row.line, row.file, results[i].reason);
+        }
+    }
+    return FinishBatch(console, report, refused);
+}
+
+} // namespace qm::cli

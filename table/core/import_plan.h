@@ -1,0 +1,45 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 Bluefern
+#pragma once
+
+#include "common/core/batch_core.h"
+#include "table/core/tag_table.h"
+
+class CReelcapctrl;
+
+namespace qm::table {
+
+/// A row of the table that will not be written, and why.
+struct RowProblem
+{
+    /// The row's line in the table (from 1).
+    int line = 0;
+    /// The file as the table names it.
+    QString file;
+    /// Plain words, translated.
+    QString reason;
+
+    bool operator==(const RowProblem &) const = default;
+};
+
+/// A table turned into a batch: the rows that may be written, and the rows that may not.
+struct ImportPlan
+{
+    /// One item per row that may be written, in table order; an item's position is its
+    /// row's index in the table.
+    QList<qm::common::BatchItem> items;
+    /// The rows refused before any write, in table order: no file named, a file that is
+    /// missing or whose tags cannot be read, or a file that more than one row names (also
+    /// through another spelling or a link): none of those rows is written.
+    QList<RowProblem> problems;
+};
+
+/// The new values of row `position` of `rows`: the table's cell where it has the column,
+/// the file's old value where it has not. The rows are held by the maker.
+qm::common::ValueMaker ImportValues(const QList<TableRow> &rows);
+
+/// Reads the tags of every file the rows name through `tagCtrl`, relative names taken from
+/// `baseDir`, and plans its new values. Writes nothing.
+ImportPlan PlanImport(const QList<TableRow> &rows, CReelcapctrl &tagCtrl, const QString &baseDir);
+
+} // namespace qm::table

@@ -1,0 +1,293 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 Bluefern
+#include "table/core/tag_table.h"
+
+#include "common/core/field_table.h"
+
+#include <QCoreApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace qm::table {
+
+namespace {
+
+using qm::common::FieldAt;
+using qm::tagstore::kFieldCount;
+
+constexpr QLatin1StringView kFileColumn("File");
+constexpr QLatin1StringView kFileKey("file");
+
+/// A spreadsheet runs a cell that begins with one of these as a formula.
+bool StartsFormula(QChar c)
+{
+    return c == u'=' || c == u'+' || c == u'-' || c == u'@' || c == u'\t' || c == u'\r';
+}
+
+/// Where the text after a cell's leading ' characters begins.
+qsizetype AfterQuotes(const QString &cell)
+{
+    qsizetype k = 0;
+    while (k < cell.size() && cell[k] == u'\'') {
+        ++k;
+    }
+    return k;
+}
+
+QString Guarded(const QString &value)
+{
+    const qsizetype k = AfterQuotes(value);
+    return k < value.size() && StartsFormula(value[k]) ? u'\'' + value : value;
+}
+
+QString Unguarded(const QString &cell)
+{
+    const qsizetype k = AfterQuotes(cell);
+    return k > 0 && k < cell.size() && StartsFormula(cell[k]) ? cell.mid(1) : cell;
+}
+
+/// The field a column heading names (its name or key, any letter case), or -1.
+int FieldOfHeading(const QString &heading)
+{
+    for (int field = 0; field < kFieldCount; ++field) {
+        if (heading.compare(QLatin1StringView(FieldAt(field).name), Qt::CaseInsensitive) == 0) {
+            return field;
+        }
+    }
+    return -1;
+}
+
+int FieldOfKey(const QString &key)
+{
+    for (int field = 0; field < kFieldCount; ++field) {
+        if (key == QLatin1StringView(FieldAt(field).key)) {
+            return field;
+        }
+    }
+    return -1;
+}
+
+QString KnownColumns()
+{
+    QStringList names{kFileColumn};
+    for (int field = 0; field < kFieldCount; ++field) {
+        names.append(QLatin1StringView(FieldAt(field).name));
+    }
+    return names.join(QLatin1StringView(", "));
+}
+
+QString KnownKeys()
+{
+    QStringList names{kFileKey};
+    for (int field = 0; field < kFieldCount; ++field) {
+        names.append(QLatin1StringView(FieldAt(field).key));
+    }
+    return names.join(QLatin1StringView(", "));
+}
+
+int LineAt(QByteArrayView bytes, qsizetype offset)
+{
+    return 1 + int(bytes.first(std::min(offset, bytes.size())).count('\n'));
+}
+
+/// The line each element of a valid top-level JSON array begins on.
+QList<int> ElementLines(QByteArrayView bytes)
+{
+    QList<int> lines;
+    int line = 1;
+    int depth = 0;
+    bool inString = false;
+    bool escaped = false;
+    bool expectElement = false;
+    for (const char c : bytes) {
+        if (c == '\n') {
+            ++line;
+        }
+        if (inString) {
+            if (escaped) {
+                escaped = false;
+            } else if (c == '\\') {
+                escaped = true;
+            } else if (c == '"') {
+                inString = false;
+            }
+            continue;
+        }
+        if (c == ' ' || c == '\t' || c == '\r' || c == '\n') {
+            continue;
+        }
+        if (expectElement && c != ']') {
+            lines.append(line);
+        }
+        expectElement = false;
+        if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            expectElement = depth == 0 && c == '[';
+            ++depth;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        } else if (c == ',' && depth == 1) {
+            expectElement = true;
+        }
+    }
+    return lines;
+}
+
+QByteArrayView WithoutBom(QByteArrayView bytes)
+{
+    return bytes.startsWith("\xEF\xBB\xBF") ? bytes.sliced(3) : bytes;
+}
+
+} // namespace
+
+std::optional<QList<TableRow>> ReadCsvTable(QByteArrayView bytes, TableError &error)
+{
+    const std::optional<QList<CsvRecord>> records = ParseCsv(bytes, error);
+    if (!records) {
+        return std::nullopt;
+    }
+    if (records->isEmpty()) {
+        error = {0, QCoreApplication::translate(
+                        "TagTable",
+                        "the table is empty; it needs a header row that names the columns: %1")
+                        .arg(KnownColumns())};
+        return std::nullopt;
+    }
+    const CsvRecord &header = records->first();
+    qsizetype fileColumn = -1;
+    std::array<qsizetype, kFieldCount> columnOf;
+    columnOf.fill(-1);
+    for (qsizetype column = 0; column < header.cells.size(); ++column) {
+        const QString heading = header.cells[column].trimmed();
+        const int field = FieldOfHeading(heading);
+        qsizetype &slot = field >= 0 ? columnOf[std::size_t(field)] : fileColumn;
+        if (field < 0 && heading.compare(kFileColumn, Qt::CaseInsensitive) != 0) {
+            error = {header.line, QCoreApplication::translate(
+                                      "TagTable", "unknown column \"%1\"; the columns are %2")
+                                      .arg(header.cells[column], KnownColumns())};
+            return std::nullopt;
+        }
+        if (slot >= 0) {
+            error = {header.line,
+                     QCoreApplication::translate("TagTable", "the column \"%1\" appears twice")
+                         .arg(heading)};
+            return std::nullopt;
+        }
+        slot = column;
+    }
+    if (fileColumn < 0) {
+        error = {header.line,
+                 QCoreApplication::translate(
+                     "TagTable", "the header row has no File column; the columns are %1")
+                     .arg(KnownColumns())};
+        return std::nullopt;
+    }
+
+    QList<TableRow> rows;
+    rows.reserve(records->size() - 1);
+    for (qsizetype r = 1; r < records->size(); ++r) {
+        const CsvRecord &record = (*records)[r];
+        if (record.cells.size() != header.cells.size()) {
+            error = {record.line,
+                     QCoreApplication::translate("TagTable", "%1 cells where the header row has %2")
+                         .arg(record.cells.size())
+                         .arg(header.cells.size())};
+            return std::nullopt;
+        }
+        TableRow row;
+        row.line = record.line;
+        row.file = Unguarded(record.cells[fileColumn]);
+        for (int field = 0; field < kFieldCount; ++field) {
+            if (const qsizetype column = columnOf[std::size_t(field)]; column >= 0) {
+                row.tags[std::size_t(field)] = Unguarded(record.cells[column]);
+            }
+        }
+        rows.append(std::move(row));
+    }
+    return rows;
+}
+
+std::optional<QList<TableRow>> ReadJsonTable(QByteArrayView bytes, TableError &error)
+{
+    bytes = WithoutBom(bytes);
+    QJsonParseError parseError{};
+    const QJsonDocument document = QJsonDocument::fromJson(bytes.toByteArray(), &parseError);
+    if (parseError.error != QJsonParseError::NoError) {
+        error = {LineAt(bytes, parseError.offset),
+                 QCoreApplication::translate("TagTable", "the JSON is not valid: %1")
+                     .arg(parseError.errorString())};
+        return std::nullopt;
+    }
+    if (!document.isArray()) {
+        error = {1,
+                 QCoreApplication::translate(
+                     "TagTable", "a JSON table is an array of objects, as show --json prints it")};
+        return std::nullopt;
+    }
+    const QJsonArray array = document.array();
+    const QList<int> lines = ElementLines(bytes);
+    QList<TableRow> rows;
+    rows.reserve(array.size());
+    for (qsizetype k = 0; k < array.size(); ++k) {
+        TableRow row;
+        row.line = k < lines.size() ? lines[k] : 0;
+        if (!array[k].isObject()) {
+            error = {row.line,
+                     QCoreApplication::translate(
+                         "TagTable", "an entry that is not an object; each file is an object "
+                                     "with \"file\" and its tags")};
+            return std::nullopt;
+        }
+        const QJsonObject object = array[k].toObject();
+        for (auto it = object.begin(); it != object.end(); ++it) {
+            const int field = FieldOfKey(it.key());
+            if (field < 0 && it.key() != kFileKey) {
+                error = {row.line, QCoreApplication::translate(
+                                       "TagTable", "unknown key \"%1\"; the keys are %2")
+                                       .arg(it.key(), KnownKeys())};
+                return std::nullopt;
+            }
+            if (!it.value().isString()) {
+                error = {row.line, QCoreApplication::translate(
+                                       "TagTable", "the value of \"%1\" is not a text in quotes")
+                                       .arg(it.key())};
+                return std::nullopt;
+            }
+            (field < 0 ? row.file : row.tags[std::size_t(field)].emplace()) = it.value().toString();
+        }
+        if (!object.contains(kFileKey)) {
+            error = {row.line,
+                     QCoreApplication::translate("TagTable", "an entry without \"file\"")};
+            return std::nullopt;
+        }
+        rows.append(std::move(row));
+    }
+    return rows;
+}
+
+bool LooksLikeJson(QByteArrayView bytes)
+{
+    return WithoutBom(bytes).trimmed().startsWith('[');
+}
+
+QByteArray CsvTableHeader()
+{
+    QStringList headings{kFileColumn};
+    for (int field = 0; field < kFieldCount; ++field) {
+        headings.append(QLatin1StringView(FieldAt(field).name));
+    }
+    return "\xEF\xBB\xBF" + CsvLine(headings);
+}
+
+QByteArray CsvTableRow(const QString &file, const TagTexts &tags)
+{
+    QStringList cells{Guarded(file)};
+    for (const QString &tag : tags) {
+        cells.append(Guarded(tag));
+    }
+    return CsvLine(cells);
+}
+
+} // namespace qm::table

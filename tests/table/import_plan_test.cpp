@@ -1,0 +1,114 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 Bluefern
+#include "table/core/import_plan.h"
+
+#include "common/core/progress_sink.h"
+#include "tagstore/reelcap_ctrl.h"
+#include "tests/support/avi_builder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+using namespace qm::table;
+
+namespace {
+
+QString U(const char *text)
+{
+    return QString::fromUtf8(text);
+}
+
+struct NoProgress : ProgressSink
+{
+    void SetRange(int) override {}
+    void SetText(const QString &) override {}
+    void SetPosition(int) override {}
+    bool CancelRequested() const override { return false; }
+};
+
+class ImportPlanTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        qm::test::AviRecipe recipe;
+        recipe.info = {{"INAM", "Old title"}, {"IART", "Ann"}, {"IGNR", "Drama"}};
+        for (const char *name : {"a.avi", "b.avi", "c.avi"}) {
+            qm::test::WriteFileBytes(m_folder / name, qm::test::BuildAvi(recipe));
+        }
+        qm::test::WriteFileBytes(m_folder / "text.avi", "not RIFF at all");
+    }
+
+    QString Base() const { return QString::fromStdString(m_folder.Path().string()); }
+
+    static TableRow Row(int line, const char *file, std::optional<QString> title,
+                        std::optional<QString> genre = std::nullopt)
+    {
+        TableRow row;
+        row.line = line;
+        row.file = U(file);
+        row.tags[0] = std::move(title);
+        row.tags[5] = std::move(genre);
+        return row;
+    }
+
+    qm::test::TempFolder m_folder;
+    CReelcapctrl m_tagCtrl;
+};
+
+TEST_F(ImportPlanTest, PresentColumnsChangeEmptyCellsClearMissingOnesKeep)
+{
+    const QList<TableRow> rows = {Row(2, "a.avi", U("New"), QString())};
+    const std::string before = qm::test::ReadFileBytes(m_folder / "a.avi");
+    const ImportPlan plan = PlanImport(rows, m_tagCtrl, Base());
+    ASSERT_TRUE(plan.problems.isEmpty());
+    ASSERT_EQ(plan.items.size(), 1);
+    const qm::common::BatchItem &item = plan.items.first();
+    EXPECT_EQ(item.newTags,
+              (TagTexts{U("New"), U("Ann"), QString(), QString(), QString(), QString()}));
+    EXPECT_TRUE(item.dependsOnOld);
+
+    NoProgress progress;
+    const QList<qm::common::BatchResult> results =
+        qm::common::ApplyBatch(plan.items, m_tagCtrl, progress, ImportValues(rows));
+    ASSERT_EQ(results.size(), 1);
+    EXPECT_EQ(results[0].outcome, qm::common::BatchOutcome::Written)
+        << results[0].reason.toStdString();
+    m_tagCtrl.FileName(m_folder / "a.avi");
+    EXPECT_EQ(FromTagSet(m_tagCtrl.GetTags()), item.newTags);
+    EXPECT_NE(qm::test::ReadFileBytes(m_folder / "a.avi"), before);
+}
+
+TEST_F(ImportPlanTest, RowsThatCannotBeWrittenAreNamedByLineAndLeftOut)
+{
+    std::filesystem::create_directory(m_folder / "sub");
+    std::filesystem::create_symlink(m_folder / "b.avi", m_folder / "sub" / "link.avi");
+    const QList<TableRow> rows = {
+        Row(2, "a.avi", U("A")),   Row(3, "missing.avi", U("x")),
+        Row(4, "b.avi", U("B1")),  Row(5, "text.avi", U("x")),
+        Row(6, "", U("x")),        Row(7, "sub/../sub/link.avi", U("B2")),
+        Row(9, "./c.avi", U("C")), Row(10, "sub", U("x")),
+    };
+    const ImportPlan plan = PlanImport(rows, m_tagCtrl, Base());
+    ASSERT_EQ(plan.items.size(), 2);
+    EXPECT_EQ(plan.items[0].path, Base() + U("/a.avi"));
+    EXPECT_EQ(plan.items[0].position, 0);
+    EXPECT_EQ(plan.items[1].path, Base() + U("/c.avi"));
+    EXPECT_EQ(plan.items[1].position, 6);
+
+    QList<int> lines;
+    for (const RowProblem &problem : plan.problems) {
+        lines.append(problem.line);
+        EXPECT_FALSE(problem.reason.isEmpty()) << problem.line;
+    }
+    EXPECT_EQ(lines, (QList<int>{3, 4, 5, 6, 7, 10}));
+    EXPECT_EQ(plan.problems[0].reason, U("Cannot find file"));
+    EXPECT_EQ(plan.problems[1].reason, U("the file is also named on line 7; none of its rows is "
+                                         "written"));
+    EXPECT_EQ(plan.problems[4].file, U("sub/../sub/link.avi"));
+    EXPECT_TRUE(plan.problems[4].reason.contains(U("line 4")));
+    EXPECT_EQ(plan.problems[3].reason, U("the row names no file"));
+}
+
+} // namespace

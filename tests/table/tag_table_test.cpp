@@ -1,0 +1,148 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 Bluefern
+#include "table/core/tag_table.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+using namespace qm::table;
+
+namespace {
+
+QString U(const char *text)
+{
+    return QString::fromUtf8(text);
+}
+
+TEST(CsvTable, ColumnsInAnyOrderAndCaseAndMissingOnesKeep)
+{
+    TableError error;
+    const std::optional<QList<TableRow>> rows =
+        ReadCsvTable("genre, FILE ,title\r\nDrama,a.avi,\r\n\"Road, trip\",sub/b.avi,B\r\n", error);
+    ASSERT_TRUE(rows) << error.message.toStdString();
+    ASSERT_EQ(rows->size(), 2);
+    const TableRow &a = (*rows)[0];
+    EXPECT_EQ(a.line, 2);
+    EXPECT_EQ(a.file, U("a.avi"));
+    EXPECT_EQ(a.tags[0], QString()); // an empty cell clears Title
+    EXPECT_FALSE(a.tags[1]);         // no Author column: kept
+    EXPECT_EQ(a.tags[5], U("Drama"));
+    EXPECT_EQ((*rows)[1].tags[5], U("Road, trip"));
+    EXPECT_EQ((*rows)[1].line, 3);
+}
+
+struct BadTable
+{
+    const char *name;
+    bool json;
+    QByteArray bytes;
+    int line;
+    const char *message;
+};
+
+void PrintTo(const BadTable &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class TableMalformed : public testing::TestWithParam<BadTable>
+{};
+
+TEST_P(TableMalformed, IsRefusedWholeWithTheLine)
+{
+    TableError error;
+    EXPECT_FALSE(GetParam().json ? ReadJsonTable(GetParam().bytes, error)
+                                 : ReadCsvTable(GetParam().bytes, error));
+    EXPECT_EQ(error.line, GetParam().line);
+    EXPECT_TRUE(error.message.contains(U(GetParam().message))) << error.message.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Csv, TableMalformed,
+    testing::Values(
+        BadTable{"empty", false, "\xEF\xBB\xBF\r\n", 0, "the table is empty"},
+        BadTable{"unknown_column", false, "File,Titel\na.avi,x\n", 1, "unknown column \"Titel\""},
+        BadTable{"repeated_column", false, "File,Title,title\n", 1, "\"title\" appears twice"},
+        BadTable{"no_file_column", false, "Title,Genre\nx,y\n", 1, "no File column"},
+        BadTable{"short_row_after_bom_and_crlf", false,
+                 "\xEF\xBB\xBF"
+                 "File,Title\r\na.avi,\"x\r\ny\"\r\nb.avi\r\n",
+                 4, "1 cells where the header row has 2"},
+        BadTable{"long_row", false, "File\na.avi\nb.avi,x\n", 3,
+                 "2 cells where the header row has 1"},
+        BadTable{"bad_csv", false, "File\n\"a.avi\n", 2, "never closed"}),
+    [](const testing::TestParamInfo<BadTable> &info) { return std::string(info.param.name); });
+
+TEST(CsvTable, FormulaLikeCellsAreWrittenAsTextAndReadBackAsTheyWere)
+{
+    const QStringList values = {U("=1+1"), U("+49 30"), U("-5"),   U("@SUM(A1)"),
+                                U("\tx"),  U("'=x"),    U("''+y"), U("'tis"),
+                                U("'"),    U("a=b"),    U(""),     U("\xC2\xA9 2020")};
+    QByteArray table = CsvTableHeader();
+    EXPECT_TRUE(table.startsWith("\xEF\xBB\xBF"
+                                 "File,Title,Author,Copyright,Comment,Category,"
+                                 "Genre\r\n"));
+    for (const QString &value : values) {
+        TagTexts tags;
+        tags.fill(value);
+        table += CsvTableRow(U("-") + value, tags);
+    }
+    EXPECT_TRUE(table.contains("\r\n'-=1+1,'=1+1,'=1+1,"));
+    EXPECT_TRUE(table.contains("\r\n'-'tis,'tis,'tis,"));
+    EXPECT_TRUE(table.contains("\r\n'-'=x,''=x,''=x,"));
+
+    TableError error;
+    const std::optional<QList<TableRow>> rows = ReadCsvTable(table, error);
+    ASSERT_TRUE(rows) << error.message.toStdString();
+    ASSERT_EQ(rows->size(), values.size());
+    for (qsizetype k = 0; k < values.size(); ++k) {
+        EXPECT_EQ((*rows)[k].file, U("-") + values[k]);
+        for (const std::optional<QString> &tag : (*rows)[k].tags) {
+            EXPECT_EQ(tag, values[k]);
+        }
+    }
+}
+
+TEST(JsonTable, ReadsShowJsonShapeWithTheLineOfEachEntry)
+{
+    const QByteArray json = "\xEF\xBB\xBF[\n"
+                            "    {\n"
+                            "        \"file\": \"a.avi\",\n"
+                            "        \"title\": \"A \\\"quoted\\\" {\\n\",\n"
+                            "        \"genre\": \"\"\n"
+                            "    },\n"
+                            "    {\"file\": \"b.avi\", \"comment\": \"[x], {y}\"}\n"
+                            "]\n";
+    TableError error;
+    const std::optional<QList<TableRow>> rows = ReadJsonTable(json, error);
+    ASSERT_TRUE(rows) << error.message.toStdString();
+    ASSERT_EQ(rows->size(), 2);
+    EXPECT_EQ((*rows)[0].line, 2);
+    EXPECT_EQ((*rows)[0].tags[0], U("A \"quoted\" {\n"));
+    EXPECT_EQ((*rows)[0].tags[5], QString());
+    EXPECT_FALSE((*rows)[0].tags[1]);
+    EXPECT_EQ((*rows)[1].line, 7);
+    EXPECT_EQ((*rows)[1].file, U("b.avi"));
+    EXPECT_EQ((*rows)[1].tags[3], U("[x], {y}"));
+    EXPECT_TRUE(LooksLikeJson(json));
+    EXPECT_FALSE(LooksLikeJson("File,Title\n"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Json, TableMalformed,
+    testing::Values(BadTable{"invalid", true, "[\n{\"file\": \"a.avi\"},\n{\"file\" \"b.avi\"}\n]",
+                             3, "the JSON is not valid"},
+                    BadTable{"object", true, "{\"file\": \"a.avi\"}", 1, "array of objects"},
+                    BadTable{"entry_not_object", true, "[\n{\"file\": \"a.avi\"},\n\"b.avi\"\n]", 3,
+                             "not an object"},
+                    BadTable{"error_entry_from_show", true,
+                             "[\n{\"file\": \"a.avi\", \"title\": null, \"error\": \"x\"}\n]", 2,
+                             "unknown key \"error\""},
+                    BadTable{"null_value", true, "[{\"file\": \"a.avi\", \"title\": null}]", 1,
+                             "\"title\" is not a text"},
+                    BadTable{"no_file", true, "[{\"file\": \"a.avi\"},\n {\"title\": \"x\"}]", 2,
+                             "without \"file\""}),
+    [](const testing::TestParamInfo<BadTable> &info) { return std::string(info.param.name); });
+
+} // namespace
