@@ -581,21 +581,6 @@ TEST(AviWriterTest, RefusalsNameTheirCause)
     }
 }
 
-/// The bytes of every INFO list of the file at `path`, headers included, in file order.
-std::string InfoListBytes(const std::filesystem::path &path)
-{
-    const std::string bytes = test::ReadFileBytes(path);
-    FileOps &ops = SystemFileOps();
-    ScopedFile file(ops);
-    EXPECT_FALSE(ops.Open(path, OpenMode::Read, file.Handle()));
-    std::error_code ec;
-    const ChunkMap map = ReadChunkMap(ops, file.Get(), bytes.size(), ec);
-    std::string lists;
-    for (const int i : map.InfoLists())
-        lists += bytes.substr(map[i].offset, map[i].End() - map[i].offset);
-    return lists;
-}
-
 struct RestoreCase
 {
     const char *name;
@@ -617,7 +602,7 @@ TEST_P(AviRestoreTest, GivesBackTheOldListOnlyOverTheWriteItExpects)
     const auto path = folder / "clip.avi";
     const std::string original = BuildAvi(GetParam().recipe);
     test::WriteFileBytes(path, original);
-    const std::string originalList = InfoListBytes(path);
+    const std::string originalList = test::InfoListBytes(path);
     const ReadResult before = ReadAviTags(SystemFileOps(), path);
     ASSERT_EQ(before.status, TagStatus::Read);
     const WriteResult write = WriteAviTags(SystemFileOps(), path, GetParam().written);
@@ -640,7 +625,7 @@ TEST_P(AviRestoreTest, GivesBackTheOldListOnlyOverTheWriteItExpects)
     EXPECT_EQ(after.items, before.items);
     EXPECT_EQ(after.stamp, restore.stamp);
     if (GetParam().oneList) {
-        EXPECT_EQ(InfoListBytes(path), originalList);
+        EXPECT_EQ(test::InfoListBytes(path), originalList);
     }
     EXPECT_EQ(test::MediaChunks(test::ReadFileBytes(path)), test::MediaChunks(original));
     ResolvedEntries(path);
