@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 Bluefern
 #pragma once
 
+#include <QList>
 #include <QString>
 
 #include <cstdio>
@@ -11,6 +12,7 @@ class CReelcapctrl;
 namespace qm::cli {
 
 struct CliOptions;
+struct FileReport;
 
 /// Exit status of the tool.
 enum class ExitStatus
@@ -39,6 +41,13 @@ struct Console
     QString currentDir;
 };
 
+/// Names a file that failed, and why, on stderr.
+void ReportFailure(const Console &console, const QString &path, const QString &reason);
+/// The rows as JSON (--json), a table on a terminal, else tab-separated lines.
+void PrintReport(const QList<FileReport> &rows, const CliOptions &options, const Console &console);
+/// "1 file", "2 files".
+QString Files(qsizetype count);
+
 /// show: prints the six tags of every file. Reads only.
 ExitStatus RunShow(const CliOptions &options, CReelcapctrl &tagCtrl, const Console &console);
 
@@ -48,5 +57,13 @@ ExitStatus RunShow(const CliOptions &options, CReelcapctrl &tagCtrl, const Conso
 /// file that already holds its new tags is counted as unchanged, not as written. SIGINT,
 /// SIGTERM and SIGHUP finish the file in hand and stop the batch (ExitStatus::Stopped).
 ExitStatus RunSet(const CliOptions &options, CReelcapctrl &tagCtrl, const Console &console);
+
+/// history: lists the journaled batches, newest first. Reads only.
+ExitStatus RunHistory(const CliOptions &options, const Console &console);
+
+/// undo and redo: gives the files of a batch their old tags back, or writes its new tags
+/// again, only where a file is as the batch (or its last undo) left it; prints what it would
+/// write with --dry-run. Stops on a stop signal as set does.
+ExitStatus RunUndoRedo(const CliOptions &options, CReelcapctrl &tagCtrl, const Console &console);
 
 } // namespace qm::cli

@@ -6,6 +6,7 @@
 #include "editor/core/edit_settings.h"
 #include "tagstore/reelcap_ctrl.h"
 
+#include <QCoreApplication>
 #include <QLatin1StringView>
 
 #include <algorithm>
@@ -199,6 +200,27 @@ bool FinishSet(CliOptions &options, const SetRequest &request, QString &error)
     return true;
 }
 
+/// history and redo take no arguments, undo at most a batch number.
+ParsedCommandLine FinishJournalCommand(CliOptions &options, const QString &commandName)
+{
+    if (options.command == Command::Undo && options.inputs.size() == 1) {
+        bool ok = false;
+        options.batch = options.inputs.first().toLongLong(&ok);
+        if (!ok || options.batch <= 0) {
+            return UsageError(
+                QCoreApplication::translate("Cli", "undo '%1': give a batch number as history "
+                                                   "shows it.")
+                    .arg(options.inputs.first()));
+        }
+        options.inputs.clear();
+    }
+    if (!options.inputs.isEmpty()) {
+        return UsageError(
+            QCoreApplication::translate("Cli", "%1 takes no file arguments.").arg(commandName));
+    }
+    return ParsedCommandLine{options, {}};
+}
+
 bool IsHelpOption(const QString &argument)
 {
     return argument == QLatin1StringView("--help") || argument == QLatin1StringView("-h");
@@ -225,6 +247,12 @@ ParsedCommandLine ParseCliArguments(const QStringList &arguments)
         options.command = Command::Show;
     } else if (commandName == QLatin1StringView("set")) {
         options.command = Command::Set;
+    } else if (commandName == QLatin1StringView("history")) {
+        options.command = Command::History;
+    } else if (commandName == QLatin1StringView("undo")) {
+        options.command = Command::Undo;
+    } else if (commandName == QLatin1StringView("redo")) {
+        options.command = Command::Redo;
     } else {
         return UsageError(QStringLiteral("unknown command '%1'.").arg(commandName));
     }
@@ -254,7 +282,9 @@ ParsedCommandLine ParseCliArguments(const QStringList &arguments)
         const std::optional<QString> inlineValue =
             equals < 0 ? std::nullopt : std::optional<QString>(argument.mid(equals + 1));
 
-        if (name == u"--json" || (options.command == Command::Set && name == u"--dry-run")) {
+        const bool writes = options.command == Command::Set || options.command == Command::Undo ||
+                            options.command == Command::Redo;
+        if (name == u"--json" || (writes && name == u"--dry-run")) {
             if (inlineValue) {
                 return UsageError(QStringLiteral("%1 takes no value.").arg(name));
             }
@@ -285,6 +315,10 @@ ParsedCommandLine ParseCliArguments(const QStringList &arguments)
         return UsageError(QStringLiteral("unknown option '%1' for %2.").arg(argument, commandName));
     }
 
+    if (options.command == Command::History || options.command == Command::Undo ||
+        options.command == Command::Redo) {
+        return FinishJournalCommand(options, commandName);
+    }
     if (options.inputs.isEmpty()) {
         return UsageError(QStringLiteral("no files given."));
     }
@@ -302,6 +336,9 @@ QString CliHelpText()
     return QStringLiteral(
         "Usage: quillmark-cli show [--json] FILE|LIST...\n"
         "       quillmark-cli set [OPTIONS] FILE|LIST...\n"
+        "       quillmark-cli history [--json]\n"
+        "       quillmark-cli undo [BATCH] [--dry-run] [--json]\n"
+        "       quillmark-cli redo [--dry-run] [--json]\n"
         "       quillmark-cli --help | --version\n"
         "\n"
         "Reads and writes the six tags of AVI files: Title, Author, Copyright, Comment,\n"
@@ -331,11 +368,25 @@ QString CliHelpText()
         "  --dry-run              print the new tags of every file and write nothing\n"
         "  --json                 with --dry-run: print them as show --json does\n"
         "\n"
+        "history  lists the saved batches, newest first: number, start, files written,\n"
+        "      undone or not, and the templates. Every set, and every save of the desktop\n"
+        "      program, is kept in a journal (the last 50) so that it can be undone.\n"
+        "  --json                 print one JSON array of objects instead\n"
+        "\n"
+        "undo  gives the files of the newest batch not yet undone (or of batch BATCH) their\n"
+        "      old tags back, exactly as they were. A file changed since the batch wrote it\n"
+        "      is named and left alone.\n"
+        "redo  writes the new tags of the batch the last undo took back again; a new batch\n"
+        "      clears what can be redone.\n"
+        "  --dry-run              print what would be written and write nothing\n"
+        "  --json                 print the files and their tags as show --json does\n"
+        "\n"
         "Template tokens: {F} the file name without extension, {F3-8} its characters 3\n"
         "to 8, {N} the field's old value, {N1-4} its characters 1 to 4, {C} the counter.\n"
         "\n"
         "Exit status: 0 when every file was shown or written, 1 when any file failed\n"
-        "(each is named on stderr with the reason), 2 for a usage error.\n"
+        "or was left alone (each is named on stderr with the reason) or there was nothing\n"
+        "to undo or redo, 2 for a usage error.\n"
         "\n"
         "Example: quillmark-cli set --title '{C} - {F}' --counter-digits 2 --dry-run *.avi\n");
 }

@@ -19,21 +19,26 @@ enum class Command
     Version,
     Show,
     Set,
+    History,
+    Undo,
+    Redo,
 };
 
 /// The command line of quillmark-cli, read and checked.
 struct CliOptions
 {
     Command command = Command::Help;
-    /// Print JSON instead of a table (show, and set with --dry-run).
+    /// Print JSON instead of a table (show, history, undo, redo, and set with --dry-run).
     bool json = false;
-    /// set: print the new values and write nothing.
+    /// set, undo, redo: print the new values and write nothing.
     bool dryRun = false;
     /// set: one template per field; a field without its option keeps "{N}" (its old value).
     /// The flags say which fields case change and search/replace act on.
     qm::editor::ExpansionSettings settings;
     /// The FILE and LIST arguments, in order, for the desktop program's argument rules.
     QStringList inputs;
+    /// undo: the batch to take back (as history numbers it); 0: the newest not undone.
+    qint64 batch = 0;
 };
 
 /// The outcome of reading the command line: options, or a usage error in plain words.

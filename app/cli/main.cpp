@@ -44,7 +44,15 @@ int main(int argc, char *argv[])
                           TerminalColumns(IsTerminal(stdout) ? stdout : stderr),
                           QDir::currentPath()};
     CReelcapctrl tagCtrl;
-    const ExitStatus status = options.command == Command::Show ? RunShow(options, tagCtrl, console)
-                                                               : RunSet(options, tagCtrl, console);
-    return int(status);
+    switch (options.command) {
+    case Command::Show:
+        return int(RunShow(options, tagCtrl, console));
+    case Command::History:
+        return int(RunHistory(options, console));
+    case Command::Undo:
+    case Command::Redo:
+        return int(RunUndoRedo(options, tagCtrl, console));
+    default:
+        return int(RunSet(options, tagCtrl, console));
+    }
 }

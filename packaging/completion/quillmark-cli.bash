@@ -2,7 +2,7 @@
 # SPDX-FileCopyrightText: 2026 Bluefern
 #
 # Bash completion for quillmark-cli: the commands, the options of each command, the values of
-# --case and --apply-to, and file names. Every option of "quillmark-cli --help" must appear
+# --case and --apply-to, and file names (not for history, undo and redo, which take none). Every option of "quillmark-cli --help" must appear
 # here: a test compares the two.
 
 _quillmark_cli_files()
@@ -28,13 +28,22 @@ _quillmark_cli()
     COMPREPLY=()
 
     if ((COMP_CWORD == 1)); then
-        mapfile -t COMPREPLY < <(compgen -W "show set help --help --version" -- "$cur")
+        mapfile -t COMPREPLY < <(compgen -W "show set history undo redo help --help --version" -- "$cur")
         return
     fi
     local command=${COMP_WORDS[1]}
-    if [[ $command != show && $command != set ]]; then
-        return
-    fi
+    case $command in
+        history | undo | redo)
+            if [[ $cur == -* ]]; then
+                local options="--json --help"
+                [[ $command != history ]] && options+=" --dry-run"
+                mapfile -t COMPREPLY < <(compgen -W "$options" -- "$cur")
+            fi
+            return
+            ;;
+        show | set) ;;
+        *) return ;;
+    esac
 
     local fields="title author copyright comment category genre"
     if [[ $command == set ]]; then

@@ -127,10 +127,13 @@ protected:
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("XDG_CONFIG_HOME"), ConfigFolder());
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), DataFolder());
         return RunProgram(kCli, arguments, m_dir.path(), environment);
     }
 
     QString ConfigFolder() const { return m_dir.filePath(QStringLiteral("config")); }
+    /// The per-user data folder of the tool's runs: the save journal goes there.
+    QString DataFolder() const { return m_dir.filePath(QStringLiteral("data")); }
 
     QByteArray Bytes(const QString &name) const
     {
