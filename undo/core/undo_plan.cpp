@@ -12,7 +12,6 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QLocale>
-#include <QSet>
 
 namespace qm::undo {
 
@@ -209,21 +208,25 @@ std::optional<UndoPlan> PlanUndo(const JournalScan &scan, UndoDirection directio
     plan.target = *target;
     const StateLabels labels(scan);
     const QString batchLeft = StateLabels::After(target->id);
-    QSet<QString> seen;
+    // Each file's records in the batch, in order: a file may be named more than once.
+    QHash<QString, QList<qsizetype>> recordsOf;
+    QStringList order;
     for (qsizetype i = 0; i < target->files.size(); ++i) {
-        const JournalFile &file = target->files[i];
-        if (seen.contains(file.path)) {
-            continue; // what a file held before the batch is in its first record
+        QList<qsizetype> &records = recordsOf[target->files[i].path];
+        if (records.isEmpty()) {
+            order.append(target->files[i].path);
         }
-        seen.insert(file.path);
+        records.append(i);
+    }
+    for (const QString &path : order) {
+        const QList<qsizetype> &records = recordsOf[path];
+        // What the file held before the batch is in its first record.
+        const JournalFile &file = target->files[records.first()];
         // The batch's values for the file: those of its last record that wrote it.
         std::optional<TagTexts> values;
         bool maybeWritten = false;
-        for (qsizetype k = i; k < target->files.size(); ++k) {
+        for (const qsizetype k : records) {
             const JournalFile &same = target->files[k];
-            if (same.path != file.path) {
-                continue;
-            }
             if (Done(same)) {
                 values = same.outcome == BatchOutcome::Written ? same.newTags : same.oldTags;
             } else if (!same.outcome && same.before && !target->ended) {
