@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 Bluefern
 #include "about/about_dlg.h"
 
+#include "common/gui/text_fit.h"
 #include "tagstore/reelcap_ctrl.h"
 
 #include <QBitmap>
@@ -48,7 +49,7 @@ DonateButton::DonateButton(QWidget *parent) : QAbstractButton(parent)
     if (!m_picture.isNull()) {
         m_picture.setMask(picture.createMaskFromColor(Qt::white));
     }
-    setText(QStringLiteral("Donate"));
+    setText(tr("Donate"));
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
 }
@@ -71,7 +72,7 @@ void DonateButton::paintEvent(QPaintEvent *)
 CAboutDlg::CAboutDlg(QWidget *parent)
     : QDialog(parent), m_openUrl([](const QUrl &url) { return QDesktopServices::openUrl(url); })
 {
-    setWindowTitle(QStringLiteral("About Quillmark"));
+    setWindowTitle(tr("About Quillmark"));
     const QFontMetrics metrics(font());
     const DialogUnits du{std::max(1, metrics.averageCharWidth()), std::max(1, metrics.height())};
 
@@ -80,14 +81,14 @@ CAboutDlg::CAboutDlg(QWidget *parent)
     icon->setGeometry(du(11, 17, 21, 20));
     icon->setAlignment(Qt::AlignCenter);
 
-    m_version =
-        MakeStatic(this, 1052, QStringLiteral("Bluefern's Quillmark ver."), du(46, 7, 150, 8));
-    MakeStatic(this, 0, QStringLiteral("Copyright \u00A9 2026 Bluefern"), du(46, 28, 150, 8));
+    //: The version number follows directly.
+    m_version = MakeStatic(this, 1052, tr("Bluefern's Quillmark ver."), du(46, 7, 150, 8));
+    MakeStatic(this, 0, tr("Copyright \u00A9 2026 Bluefern"), du(46, 28, 150, 8));
     m_btnDonate = new DonateButton(this);
     m_btnDonate->setObjectName(QStringLiteral("1053"));
     m_btnDonate->setGeometry(du(73, 44, 50, 14));
-    m_moduleVersion =
-        MakeStatic(this, 1054, QStringLiteral("Using Reelcap Module ver."), du(46, 17, 150, 8));
+    //: The tag component's version number follows directly.
+    m_moduleVersion = MakeStatic(this, 1054, tr("Using Reelcap Module ver."), du(46, 17, 150, 8));
     setFixedSize(du(0, 0, 203, 65).size());
     connect(m_btnDonate, &QAbstractButton::clicked, this, &CAboutDlg::OnDonate);
     OnInitDialog();
@@ -106,6 +107,8 @@ void CAboutDlg::OnInitDialog()
                           QStringLiteral("?.?.?")));
     // The picture decides the button's size; its place stays where the layout put it.
     m_btnDonate->resize(74, 21);
+    // A translated line wider than the box gets a smaller font rather than being cut.
+    qm::common::FitCaptionFonts(*this);
 }
 
 QUrl CAboutDlg::DonationPageUrl()

@@ -114,10 +114,13 @@ void CheckWriteReread(const std::uint8_t *data, std::size_t size)
         if (StorableText(tags[field]))
             QM_FUZZ_CHECK(reread.tags[field] == tags[field]);
     }
+    // The map stops at the first chunk outside a RIFF that is neither RIFF nor JUNK. Hiding a
+    // stray INFO list there lets the next map see further, so the media lists seen before are
+    // the first of those seen now.
     const auto moviAfter = MoviLists(ops, path);
-    QM_FUZZ_CHECK(moviAfter.size() == moviBefore.size());
+    QM_FUZZ_CHECK(moviAfter.size() >= moviBefore.size());
     const std::string &now = *ops.File(path);
-    for (std::size_t i = 0; i < moviBefore.size() && i < moviAfter.size(); ++i) {
+    for (std::size_t i = 0; i < moviBefore.size(); ++i) {
         const auto [oldAt, oldLength] = moviBefore[i];
         const auto [newAt, newLength] = moviAfter[i];
         QM_FUZZ_CHECK(SameMedia(std::string_view(original).substr(oldAt, oldLength),

@@ -6,15 +6,17 @@
 # Usage: scripts/install-deps.sh [build|test|run|package|windows]...   (default: build)
 set -euo pipefail
 
-packages=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev qt6-base-dev)
+# qt6-tools-dev: the CMake part of Qt's translation tools; qt6-l10n-tools: lupdate, lrelease.
+packages=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev qt6-base-dev
+          qt6-tools-dev qt6-l10n-tools)
 for group in "${@:-build}"; do
     case "$group" in
         build) ;;
         test) packages+=(ffmpeg gstreamer1.0-tools gstreamer1.0-plugins-base
                          gstreamer1.0-plugins-good libbenchmark-dev clang clang-format
                          strace acl desktop-file-utils appstream dpkg-dev man-db
-                         bash-completion) ;;
-        run) packages+=(qt6-qpa-plugins fonts-dejavu-core) ;;
+                         bash-completion qt6-translations-l10n) ;;
+        run) packages+=(qt6-qpa-plugins fonts-dejavu-core qt6-translations-l10n) ;;
         package) packages+=(dpkg-dev) ;;
         windows) packages+=(g++-mingw-w64-x86-64-posix wine64) ;;
         *) echo "unknown group: $group" >&2; exit 2 ;;

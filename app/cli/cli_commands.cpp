@@ -15,6 +15,7 @@
 #include "undo/core/journaled_batch.h"
 #include "undo/core/save_journal.h"
 
+#include <QCoreApplication>
 #include <QDir>
 
 #include <new>
@@ -90,17 +91,20 @@ std::optional<TagTexts> Expand(const qm::editor::ExpansionSettings &settings, co
         // Every unit takes at least one byte in the file.
         if (ExpansionBound(settings, field, baseName, old(field)) >
             double(qm::tagstore::kMaxInfoListBytes)) {
-            reason = QStringLiteral("The template of %1 could make a value longer than a tag "
-                                    "can hold (16 MiB); the file was not changed.")
-                         .arg(QLatin1StringView(qm::common::FieldAt(field).name));
+            reason = QCoreApplication::translate("CliCommands",
+                                                 "The template of %1 could make a value longer "
+                                                 "than a tag can hold (16 MiB); the file was not "
+                                                 "changed.")
+                         .arg(qm::common::DisplayName(field));
             return std::nullopt;
         }
     }
     try {
         return qm::editor::ExpandTags(settings, 0, baseName, position, old);
     } catch (const std::bad_alloc &) {
-        reason = QStringLiteral("There was not enough memory to work out the new values; the "
-                                "file was not changed.");
+        reason = QCoreApplication::translate("CliCommands",
+                                             "There was not enough memory to work out the new "
+                                             "values; the file was not changed.");
         return std::nullopt;
     }
 }
@@ -108,15 +112,17 @@ std::optional<TagTexts> Expand(const qm::editor::ExpansionSettings &settings, co
 QString Summary(qsizetype written, qsizetype unchanged, qsizetype failed, qsizetype notWritten,
                 int stopSignal)
 {
-    QString summary = QStringLiteral("%1 written").arg(Files(written));
+    //: %1 is "1 file" or "2 files"; the counts of the other parts follow in the same line.
+    QString summary = QCoreApplication::translate("CliCommands", "%1 written").arg(Files(written));
     if (unchanged > 0) {
-        summary += QStringLiteral(", %1 unchanged").arg(unchanged);
+        summary += QCoreApplication::translate("CliCommands", ", %1 unchanged").arg(unchanged);
     }
     if (failed > 0) {
-        summary += QStringLiteral(", %1 failed").arg(failed);
+        summary += QCoreApplication::translate("CliCommands", ", %1 failed").arg(failed);
     }
     if (stopSignal != 0) {
-        summary += QStringLiteral(", %1 not written: stopped by %2")
+        //: %2 is the signal's name, such as SIGINT.
+        summary += QCoreApplication::translate("CliCommands", ", %1 not written: stopped by %2")
                        .arg(notWritten)
                        .arg(SignalName(stopSignal));
     }
@@ -141,7 +147,8 @@ QString SetSummary(const qm::editor::ExpansionSettings &settings)
 
 QString Files(qsizetype count)
 {
-    return count == 1 ? QStringLiteral("1 file") : QStringLiteral("%1 files").arg(count);
+    return count == 1 ? QCoreApplication::translate("CliCommands", "1 file")
+                      : QCoreApplication::translate("CliCommands", "%n files", nullptr, int(count));
 }
 
 void ReportFailure(const Console &console, const QString &path, const QString &reason)
@@ -229,8 +236,9 @@ ExitStatus RunSet(const CliOptions &options, CReelcapctrl &tagCtrl, const Consol
         if (!previews.isEmpty() || options.json) {
             PrintReport(previews, options, console);
         }
-        Print(console.err,
-              QStringLiteral("Dry run: %1 previewed, nothing written.\n").arg(Files(items.size())));
+        Print(console.err, QCoreApplication::translate("CliCommands",
+                                                       "Dry run: %1 previewed, nothing written.\n")
+                               .arg(Files(items.size())));
         return missing + unreadable == 0 ? ExitStatus::Done : ExitStatus::SomeFailed;
     }
 

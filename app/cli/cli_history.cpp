@@ -27,11 +27,6 @@ using qm::undo::JournalBatch;
 /// Batches of this many files or more show a progress bar on a terminal.
 constexpr qsizetype kProgressMinimumFiles = 20;
 
-QString Tr(const char *text)
-{
-    return QCoreApplication::translate("CliHistory", text);
-}
-
 void PrintLine(std::FILE *stream, const QString &text)
 {
     Print(stream, WithoutControls(QStringLiteral("quillmark-cli: ") + text) + u'\n');
@@ -55,10 +50,10 @@ QLatin1StringView KindKey(BatchKind kind)
 QString What(const JournalBatch &batch)
 {
     if (batch.info.kind == BatchKind::Undo) {
-        return Tr("undo of batch %1").arg(batch.info.target);
+        return QCoreApplication::translate("CliHistory", "undo of batch %1").arg(batch.info.target);
     }
     if (batch.info.kind == BatchKind::Redo) {
-        return Tr("redo of batch %1").arg(batch.info.target);
+        return QCoreApplication::translate("CliHistory", "redo of batch %1").arg(batch.info.target);
     }
     return batch.info.summary;
 }
@@ -66,12 +61,12 @@ QString What(const JournalBatch &batch)
 QString State(const qm::undo::HistoryEntry &entry)
 {
     if (entry.undone) {
-        return Tr("undone");
+        return QCoreApplication::translate("CliHistory", "undone");
     }
     if (!entry.batch->ended) {
-        return Tr("unfinished");
+        return QCoreApplication::translate("CliHistory", "unfinished");
     }
-    return entry.batch->stopped ? Tr("stopped") : QString();
+    return entry.batch->stopped ? QCoreApplication::translate("CliHistory", "stopped") : QString();
 }
 
 QByteArray HistoryJson(const QList<qm::undo::HistoryEntry> &entries)
@@ -101,14 +96,19 @@ QByteArray HistoryJson(const QList<qm::undo::HistoryEntry> &entries)
 
 QString HistoryTable(const QList<qm::undo::HistoryEntry> &entries)
 {
-    QString table = Tr("BATCH  STARTED              WRITTEN      STATE       WHAT") + u'\n';
+    QString table = QCoreApplication::translate(
+                        "CliHistory", "BATCH  STARTED              WRITTEN      STATE       WHAT") +
+                    u'\n';
     for (const qm::undo::HistoryEntry &entry : entries) {
         const JournalBatch &batch = *entry.batch;
         table += QStringLiteral("%1  %2  %3  %4  %5\n")
                      .arg(batch.id, 5)
                      .arg(QDateTime::fromMSecsSinceEpoch(batch.startedMs)
                               .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")))
-                     .arg(Tr("%1 of %2").arg(entry.written).arg(batch.fileCount), -11)
+                     .arg(QCoreApplication::translate("CliHistory", "%1 of %2")
+                              .arg(entry.written)
+                              .arg(batch.fileCount),
+                          -11)
                      .arg(State(entry), -10)
                      .arg(WithoutControls(What(batch)));
     }
@@ -135,7 +135,8 @@ ExitStatus RunHistory(const CliOptions &options, const Console &console)
         std::fwrite(json.constData(), 1, std::size_t(json.size()), console.out);
         std::fflush(console.out);
     } else if (entries.isEmpty()) {
-        Print(console.err, Tr("No batch has been saved yet.") + u'\n');
+        Print(console.err,
+              QCoreApplication::translate("CliHistory", "No batch has been saved yet.") + u'\n');
     } else {
         Print(console.out, HistoryTable(entries));
     }
@@ -179,29 +180,33 @@ ExitStatus RunUndoRedo(const CliOptions &options, CReelcapctrl &tagCtrl, const C
     const qsizetype done = options.dryRun ? plan.items.size() : report.written + report.unchanged;
     QString summary;
     if (options.dryRun) {
-        summary = (undo ? Tr("Dry run: undo of batch %1 would restore %2")
-                        : Tr("Dry run: redo of batch %1 would write %2 again"));
+        summary = (undo ? QCoreApplication::translate("CliHistory",
+                                                      "Dry run: undo of batch %1 would restore %2")
+                        : QCoreApplication::translate(
+                              "CliHistory", "Dry run: redo of batch %1 would write %2 again"));
     } else {
-        summary =
-            (undo ? Tr("Undo of batch %1: %2 restored") : Tr("Redo of batch %1: %2 written again"));
+        summary = (undo ? QCoreApplication::translate("CliHistory", "Undo of batch %1: %2 restored")
+                        : QCoreApplication::translate("CliHistory",
+                                                      "Redo of batch %1: %2 written again"));
     }
     summary = summary.arg(plan.target.id).arg(Files(done));
     if (plan.alreadyDone > 0) {
-        summary +=
-            (undo ? Tr(", %1 already restored") : Tr(", %1 already written")).arg(plan.alreadyDone);
+        summary += (undo ? QCoreApplication::translate("CliHistory", ", %1 already restored")
+                         : QCoreApplication::translate("CliHistory", ", %1 already written"))
+                       .arg(plan.alreadyDone);
     }
     const qsizetype failed = plan.leftAlone.size() + report.problems.size();
     if (failed > 0) {
-        summary += Tr(", %1 left alone").arg(failed);
+        summary += QCoreApplication::translate("CliHistory", ", %1 left alone").arg(failed);
     }
     const int stopSignal = StopSignal();
     if (stopSignal != 0 && !options.dryRun) {
-        summary += Tr(", %1 not written: stopped by %2")
+        summary += QCoreApplication::translate("CliHistory", ", %1 not written: stopped by %2")
                        .arg(report.notReached)
                        .arg(SignalName(stopSignal));
     }
     if (options.dryRun) {
-        summary += Tr("; nothing written");
+        summary += QCoreApplication::translate("CliHistory", "; nothing written");
     }
     Print(console.err, summary + QStringLiteral(".\n"));
     if (!run.batch.journalError.isEmpty()) {

@@ -109,8 +109,9 @@ bool HandleSetValue(QStringView name, const QString &value, CliOptions &options,
                 return true;
             }
         }
-        error =
-            QStringLiteral("--case '%1': use unchanged, lower, upper, first or words.").arg(value);
+        error = QCoreApplication::translate(
+                    "CliOptions", "--case '%1': use unchanged, lower, upper, first or words.")
+                    .arg(value);
         return false;
     }
     if (name == u"--apply-to") {
@@ -123,8 +124,9 @@ bool HandleSetValue(QStringView name, const QString &value, CliOptions &options,
             }
             const int field = FieldIndex(trimmed);
             if (field < 0) {
-                error = QStringLiteral("--apply-to '%1': name fields from title, author, "
-                                       "copyright, comment, category, genre (or all).")
+                error = QCoreApplication::translate(
+                            "CliOptions", "--apply-to '%1': name fields from title, author, "
+                                          "copyright, comment, category, genre (or all).")
                             .arg(value);
                 return false;
             }
@@ -135,7 +137,7 @@ bool HandleSetValue(QStringView name, const QString &value, CliOptions &options,
     }
     if (name == u"--search") {
         if (value.isEmpty()) {
-            error = QStringLiteral("--search needs a text to find.");
+            error = QCoreApplication::translate("CliOptions", "--search needs a text to find.");
             return false;
         }
         request.search = value;
@@ -170,23 +172,26 @@ bool HandleSetValue(QStringView name, const QString &value, CliOptions &options,
 bool FinishSet(CliOptions &options, const SetRequest &request, QString &error)
 {
     if (request.search.has_value() != request.replace.has_value()) {
-        error = QStringLiteral("--search and --replace go together (use --replace '' to "
-                               "delete the text found).");
+        error = QCoreApplication::translate(
+            "CliOptions", "--search and --replace go together (use --replace '' to "
+                          "delete the text found).");
         return false;
     }
     const bool anyTemplate = std::find(request.templateGiven.begin(), request.templateGiven.end(),
                                        true) != request.templateGiven.end();
     const bool textRules = request.caseGiven || request.search.has_value();
     if (!anyTemplate && !textRules) {
-        error = QStringLiteral("nothing to set: give a field template (such as --title), "
-                               "--case or --search.");
+        error = QCoreApplication::translate(
+            "CliOptions", "nothing to set: give a field template (such as --title), "
+                          "--case or --search.");
         return false;
     }
     options.settings.applyCaseAndReplace = request.applyTo.value_or(request.templateGiven);
     const std::array<bool, 6> &apply = options.settings.applyCaseAndReplace;
     if (textRules && std::find(apply.begin(), apply.end(), true) == apply.end()) {
-        error = QStringLiteral("--case and --search act on the fields given; name the "
-                               "fields with --apply-to.");
+        error = QCoreApplication::translate("CliOptions",
+                                            "--case and --search act on the fields given; name the "
+                                            "fields with --apply-to.");
         return false;
     }
     if (request.search) {
@@ -194,7 +199,7 @@ bool FinishSet(CliOptions &options, const SetRequest &request, QString &error)
         options.settings.replaceText = *request.replace;
     }
     if (options.json && !options.dryRun) {
-        error = QStringLiteral("set prints JSON only with --dry-run.");
+        error = QCoreApplication::translate("CliOptions", "set prints JSON only with --dry-run.");
         return false;
     }
     return true;
@@ -207,16 +212,16 @@ ParsedCommandLine FinishJournalCommand(CliOptions &options, const QString &comma
         bool ok = false;
         options.batch = options.inputs.first().toLongLong(&ok);
         if (!ok || options.batch <= 0) {
-            return UsageError(
-                QCoreApplication::translate("Cli", "undo '%1': give a batch number as history "
-                                                   "shows it.")
-                    .arg(options.inputs.first()));
+            return UsageError(QCoreApplication::translate(
+                                  "CliOptions", "undo '%1': give a batch number as history "
+                                                "shows it.")
+                                  .arg(options.inputs.first()));
         }
         options.inputs.clear();
     }
     if (!options.inputs.isEmpty()) {
-        return UsageError(
-            QCoreApplication::translate("Cli", "%1 takes no file arguments.").arg(commandName));
+        return UsageError(QCoreApplication::translate("CliOptions", "%1 takes no file arguments.")
+                              .arg(commandName));
     }
     return ParsedCommandLine{options, {}};
 }
@@ -231,7 +236,7 @@ bool IsHelpOption(const QString &argument)
 ParsedCommandLine ParseCliArguments(const QStringList &arguments)
 {
     if (arguments.isEmpty()) {
-        return UsageError(QStringLiteral("no command given."));
+        return UsageError(QCoreApplication::translate("CliOptions", "no command given."));
     }
     CliOptions options;
     const QString &commandName = arguments.first();
@@ -254,7 +259,8 @@ ParsedCommandLine ParseCliArguments(const QStringList &arguments)
     } else if (commandName == QLatin1StringView("redo")) {
         options.command = Command::Redo;
     } else {
-        return UsageError(QStringLiteral("unknown command '%1'.").arg(commandName));
+        return UsageError(
+            QCoreApplication::translate("CliOptions", "unknown command '%1'.").arg(commandName));
     }
     // A field without its option keeps its old value.
     options.settings.templates.fill(QStringLiteral("{N}"));
@@ -286,7 +292,8 @@ ParsedCommandLine ParseCliArguments(const QStringList &arguments)
                             options.command == Command::Redo;
         if (name == u"--json" || (writes && name == u"--dry-run")) {
             if (inlineValue) {
-                return UsageError(QStringLiteral("%1 takes no value.").arg(name));
+                return UsageError(
+                    QCoreApplication::translate("CliOptions", "%1 takes no value.").arg(name));
             }
             (name == u"--json" ? options.json : options.dryRun) = true;
             continue;
@@ -302,7 +309,8 @@ ParsedCommandLine ParseCliArguments(const QStringList &arguments)
             QString error;
             const bool handled = HandleSetValue(name, value, options, request, known, error);
             if (known && !inlineValue && i + 1 >= arguments.size()) {
-                return UsageError(QStringLiteral("%1 needs a value.").arg(name));
+                return UsageError(
+                    QCoreApplication::translate("CliOptions", "%1 needs a value.").arg(name));
             }
             if (known && !handled) {
                 return UsageError(error);
@@ -312,7 +320,8 @@ ParsedCommandLine ParseCliArguments(const QStringList &arguments)
                 continue;
             }
         }
-        return UsageError(QStringLiteral("unknown option '%1' for %2.").arg(argument, commandName));
+        return UsageError(QCoreApplication::translate("CliOptions", "unknown option '%1' for %2.")
+                              .arg(argument, commandName));
     }
 
     if (options.command == Command::History || options.command == Command::Undo ||
@@ -320,7 +329,7 @@ ParsedCommandLine ParseCliArguments(const QStringList &arguments)
         return FinishJournalCommand(options, commandName);
     }
     if (options.inputs.isEmpty()) {
-        return UsageError(QStringLiteral("no files given."));
+        return UsageError(QCoreApplication::translate("CliOptions", "no files given."));
     }
     if (options.command == Command::Set) {
         QString error;
@@ -333,24 +342,32 @@ ParsedCommandLine ParseCliArguments(const QStringList &arguments)
 
 QString CliHelpText()
 {
-    return QStringLiteral(
-        "Usage: quillmark-cli show [--json] FILE|LIST...\n"
-        "       quillmark-cli set [OPTIONS] FILE|LIST...\n"
-        "       quillmark-cli history [--json]\n"
-        "       quillmark-cli undo [BATCH] [--dry-run] [--json]\n"
-        "       quillmark-cli redo [--dry-run] [--json]\n"
-        "       quillmark-cli --help | --version\n"
-        "\n"
+    // One text per part, so that a new command or option asks translators for its own part
+    // only.
+    //: The parts of --help are joined with a blank line. Keep the option names, the values of
+    //: --case and --apply-to, the tokens and the command lines as they are, and each line
+    //: under 80 columns.
+    const QString usage = QCoreApplication::translate(
+        "CliOptions", "Usage: quillmark-cli show [--json] FILE|LIST...\n"
+                      "       quillmark-cli set [OPTIONS] FILE|LIST...\n"
+                      "       quillmark-cli history [--json]\n"
+                      "       quillmark-cli undo [BATCH] [--dry-run] [--json]\n"
+                      "       quillmark-cli redo [--dry-run] [--json]\n"
+                      "       quillmark-cli --help | --version\n");
+    const QString about = QCoreApplication::translate(
+        "CliOptions",
         "Reads and writes the six tags of AVI files: Title, Author, Copyright, Comment,\n"
         "Category and Genre. FILE is an AVI file: its name ends in \".avi\", or in \".AVI\"\n"
         "in another letter case when the file is an AVI file. Any other argument is a LIST,\n"
         "a text file that names one AVI file per line (relative names are taken from the\n"
-        "list's own folder).\n"
-        "\n"
+        "list's own folder).\n");
+    const QString show = QCoreApplication::translate(
+        "CliOptions",
         "show  prints the six tags of every file: a table on a terminal, otherwise one\n"
         "      tab-separated line per file after a header line.\n"
-        "  --json                 print one JSON array of objects instead\n"
-        "\n"
+        "  --json                 print one JSON array of objects instead\n");
+    const QString set = QCoreApplication::translate(
+        "CliOptions",
         "set   computes every file's new tags from templates and writes them.\n"
         "  --title T, --author T, --copyright T, --comment T, --category T, --genre T\n"
         "                         the template of that field; a field not given keeps\n"
@@ -366,34 +383,37 @@ QString CliHelpText()
         "  --counter-step N       added for each further file, 1 to 255 (default 1)\n"
         "  --counter-digits N     at least N digits, with leading zeros, 1 to 10 (default 1)\n"
         "  --dry-run              print the new tags of every file and write nothing\n"
-        "  --json                 with --dry-run: print them as show --json does\n"
-        "\n"
+        "  --json                 with --dry-run: print them as show --json does\n");
+    const QString journal = QCoreApplication::translate(
+        "CliOptions",
         "history  lists the saved batches, newest first: number, start, files written,\n"
         "      undone or not, and the templates. Every set, and every save of the desktop\n"
         "      program, is kept in a journal (the last 50) so that it can be undone.\n"
-        "  --json                 print one JSON array of objects instead\n"
-        "\n"
         "undo  gives the files of the newest batch not yet undone (or of batch BATCH) their\n"
         "      old tags back, exactly as they were. A file changed since the batch wrote it\n"
         "      is named and left alone.\n"
         "redo  writes the new tags of the batch the last undo took back again; a new batch\n"
         "      clears what can be redone.\n"
-        "  --dry-run              print what would be written and write nothing\n"
-        "  --json                 print the files and their tags as show --json does\n"
-        "\n"
+        "  --dry-run              undo, redo: print what would be written, write nothing\n"
+        "  --json                 print the batches, or the files and their tags, as JSON\n");
+    const QString tokens = QCoreApplication::translate(
+        "CliOptions",
         "Template tokens: {F} the file name without extension, {F3-8} its characters 3\n"
-        "to 8, {N} the field's old value, {N1-4} its characters 1 to 4, {C} the counter.\n"
-        "\n"
+        "to 8, {N} the field's old value, {N1-4} its characters 1 to 4, {C} the counter.\n");
+    const QString exitStatus = QCoreApplication::translate(
+        "CliOptions",
         "Exit status: 0 when every file was shown or written, 1 when any file failed\n"
         "or was left alone (each is named on stderr with the reason) or there was nothing\n"
-        "to undo or redo, 2 for a usage error.\n"
-        "\n"
+        "to undo or redo, 2 for a usage error.\n");
+    const QString example = QCoreApplication::translate(
+        "CliOptions",
         "Example: quillmark-cli set --title '{C} - {F}' --counter-digits 2 --dry-run *.avi\n");
+    return QStringList{usage, about, show, set, journal, tokens, exitStatus, example}.join(u'\n');
 }
 
 QString CliVersionText()
 {
-    return QStringLiteral("quillmark-cli %1\ntag component %2\n")
+    return QCoreApplication::translate("CliOptions", "quillmark-cli %1\ntag component %2\n")
         .arg(QStringLiteral(QM_VERSION),
              QString::fromUtf8(CReelcapctrl::Version().data(),
                                qsizetype(CReelcapctrl::Version().size())));

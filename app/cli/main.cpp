@@ -7,27 +7,37 @@
 #include "app/cli/cli_options.h"
 #include "app/cli/console_sinks.h"
 #include "app/cli/platform_terminal.h"
+#include "common/core/app_translators.h"
 #include "tagstore/reelcap_ctrl.h"
 
 #include <QCoreApplication>
 #include <QDir>
+
+#include <optional>
 
 using namespace qm::cli;
 
 int main(int argc, char *argv[])
 {
     QCoreApplication application(argc, argv);
+    std::optional<AppTranslators> translators;
+    translators.emplace(QLocale::system());
     PrepareConsole();
     QStringList arguments = QCoreApplication::arguments();
     arguments.removeFirst();
 
     const ParsedCommandLine parsed = ParseCliArguments(arguments);
     if (!parsed.options) {
-        Print(stderr, QStringLiteral("quillmark-cli: %1\nTry 'quillmark-cli --help'.\n")
+        Print(stderr, QCoreApplication::translate(
+                          "CliMain", "quillmark-cli: %1\nTry 'quillmark-cli --help'.\n")
                           .arg(parsed.usageError));
         return int(ExitStatus::UsageError);
     }
     const CliOptions &options = *parsed.options;
+    if (options.json) {
+        // JSON is for programs: every text in it, and so the whole run, stays in English.
+        translators.reset();
+    }
     if (options.command == Command::Help) {
         Print(stdout, CliHelpText());
         return int(ExitStatus::Done);

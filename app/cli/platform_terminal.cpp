@@ -4,6 +4,8 @@
 
 #include "tagstore/file_ops.h"
 
+#include <QCoreApplication>
+
 #include <csignal>
 
 #ifdef _WIN32
@@ -104,7 +106,7 @@ QString SignalName(int signal)
         return QStringLiteral("SIGHUP");
 #endif
     default:
-        return QStringLiteral("signal %1").arg(signal);
+        return QCoreApplication::translate("PlatformTerminal", "signal %1").arg(signal);
     }
 }
 

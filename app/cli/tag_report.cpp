@@ -5,6 +5,7 @@
 #include "app/cli/console_sinks.h"
 #include "common/core/field_table.h"
 
+#include <QCoreApplication>
 #include <QDir>
 
 #include <algorithm>
@@ -16,10 +17,13 @@ namespace {
 
 using qm::common::kFields;
 
-/// Heading of table column `column`: the file, then the six fields.
-const char *Heading(int column)
+/// Heading of table column `column`: the file, then the six fields, in the user's language
+/// (the tab-separated output, read by scripts, keeps its fixed keys).
+QString Heading(int column)
 {
-    return column == 0 ? "File" : kFields[static_cast<std::size_t>(column - 1)].name;
+    //: Heading of the table's first column: the file whose tags the row shows.
+    return column == 0 ? QCoreApplication::translate("TagReport", "File")
+                       : qm::common::DisplayName(column - 1);
 }
 constexpr int kMinimumCellWidth = 6;
 const QString kColumnGap = QStringLiteral("  ");
@@ -206,7 +210,7 @@ QString TableReport(const QList<FileReport> &rows, const QDir &base, int columns
     const QList<std::array<QString, 7>> cells = Cells(rows, base);
     std::array<int, 7> widths{};
     for (int column = 0; column < 7; ++column) {
-        widths[column] = int(qstrlen(Heading(column)));
+        widths[column] = TextWidth(Heading(column));
         for (const std::array<QString, 7> &line : cells) {
             widths[column] = std::max(widths[column], TextWidth(line[column]));
         }
@@ -240,7 +244,7 @@ QString TableReport(const QList<FileReport> &rows, const QDir &base, int columns
     };
     std::array<QString, 7> header;
     for (int column = 0; column < 7; ++column) {
-        header[column] = QLatin1StringView(Heading(column));
+        header[column] = Heading(column);
     }
     appendLine(header);
     for (const std::array<QString, 7> &line : cells) {

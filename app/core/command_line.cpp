@@ -4,6 +4,7 @@
 
 #include "common/core/message_sink.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -11,8 +12,16 @@
 
 namespace {
 
-const QString kCannotFindFile = QStringLiteral("Cannot find file ");
-const QString kCannotOpenList = QStringLiteral("Cannot open list of files ");
+QString CannotFindFile(const QString &path)
+{
+    return QCoreApplication::translate("CMyCommandLineInfo", "Cannot find file %1").arg(path);
+}
+
+QString CannotOpenList(const QString &path)
+{
+    return QCoreApplication::translate("CMyCommandLineInfo", "Cannot open list of files %1")
+        .arg(path);
+}
 
 /// Largest list file read: about a million lines of file names.
 constexpr qint64 kMaxListFileBytes = qint64(64) * 1024 * 1024;
@@ -56,7 +65,9 @@ QString ForDisplay(const QString &path)
 
 QString UsageText()
 {
-    return QStringLiteral(
+    //: Keep "Quillmark.exe"; the texts in brackets name what is given in its place.
+    return QCoreApplication::translate(
+        "CMyCommandLineInfo",
         "Usage: Quillmark.exe [Filelist] [Filename1.avi] [Filename1.avi]...\nwhere :\n\t[Filename] "
         "is name of AVI files;\n\t[Filelist] is text list of AVI files.\n\nIf parameter not "
         "present, the GUI for file selection opens");
@@ -91,7 +102,7 @@ void CMyCommandLineInfo::ParseParam(const QString &param, bool isSwitch, bool /*
     const QString extension = Extension(param);
     if (extension.compare(QLatin1String(".avi"), Qt::CaseInsensitive) == 0) {
         if (!IsExistingFile(path)) {
-            Warn(kCannotFindFile + param);
+            Warn(CannotFindFile(param));
             return;
         }
         if (extension == QLatin1String(".avi") || StartsAsAviFile(path)) {
@@ -107,7 +118,7 @@ void CMyCommandLineInfo::ReadListFile(const QString &argument, const QString &pa
     QFile file(path);
     // Read the whole list before acting on it, so a read error part way adds nothing of it.
     if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
-        Warn(kCannotOpenList + argument);
+        Warn(CannotOpenList(argument));
         return;
     }
     // A text list is small and holds no NUL byte. Anything else, such as a video of another
@@ -116,7 +127,7 @@ void CMyCommandLineInfo::ReadListFile(const QString &argument, const QString &pa
     const QByteArray bytes = file.read(kMaxListFileBytes + 1);
     if (file.error() != QFileDevice::NoError || bytes.size() > kMaxListFileBytes ||
         bytes.contains('\0')) {
-        Warn(kCannotOpenList + argument);
+        Warn(CannotOpenList(argument));
         return;
     }
 
@@ -126,7 +137,7 @@ void CMyCommandLineInfo::ReadListFile(const QString &argument, const QString &pa
         if (IsExistingFile(entry)) {
             m_addFile(entry);
         } else {
-            Warn(kCannotFindFile + ForDisplay(entry));
+            Warn(CannotFindFile(ForDisplay(entry)));
         }
     }
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 Bluefern
 #include "app/gui/process_objects.h"
+#include "common/core/app_translators.h"
 
 #include <QApplication>
 #include <QDir>
@@ -12,6 +13,8 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QLatin1String(kApplicationName));
     QApplication::setApplicationVersion(QStringLiteral(QM_VERSION));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/quillmark.png")));
+    // Before the windows: they take their texts when they are built.
+    const AppTranslators translators(QLocale::system());
 
     ProcessObjects objects;
     objects.messages.SetTerminalEcho(true);

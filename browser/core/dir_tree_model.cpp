@@ -55,7 +55,8 @@ void DirTreeModel::InitTree()
     const int computer = m_images.AddComputerIcon();
 
     auto root = std::make_unique<Node>();
-    root->text = QStringLiteral("Computer");
+    //: The top item of the folder tree, above the drives.
+    root->text = tr("Computer");
     root->image = computer;
     root->selectedImage = computer;
     root->parent = m_top.get();

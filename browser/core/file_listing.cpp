@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 Bluefern
 #include "browser/core/file_listing.h"
 
+#include <QCoreApplication>
 #include <QDirIterator>
 #include <QFileInfo>
 
@@ -22,7 +23,7 @@ bool ShowInFileList(const FolderEntry &entry)
 QString SizeText(qint64 bytes)
 {
     constexpr qint64 kMebibyte = 1024 * 1024;
-    return QStringLiteral("%1 Mb").arg(bytes / kMebibyte);
+    return QCoreApplication::translate("FileListing", "%1 Mb").arg(bytes / kMebibyte);
 }
 
 QList<ListedFile> ListAviFiles(const QString &folder)

@@ -7,6 +7,8 @@
 #include "common/core/tag_text.h"
 #include "tagstore/reelcap_ctrl.h"
 
+#include <QCoreApplication>
+
 namespace qm::browser {
 
 void MergeTagValue(QString &displayed, const QString &value)
@@ -32,7 +34,8 @@ ReadTagsResult ReadMergedTags(CReelcapctrl &tagCtrl, const QString &folder,
     progress.SetRange(static_cast<int>(names.size()));
     int done = 0;
     for (const QString &name : names) {
-        progress.SetText(QStringLiteral("Reading tags...\r\n") + name);
+        progress.SetText(QCoreApplication::translate("TagMerge", "Reading tags...") +
+                         QStringLiteral("\r\n") + name);
         tagCtrl.FileName(ToStdPath(folder + name));
         const DisplayedTags values = FromTagSet(tagCtrl.GetTags());
         // A file that cannot be read yields empty values; merging them would show tags the

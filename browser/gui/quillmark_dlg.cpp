@@ -15,6 +15,7 @@
 #include "common/core/throttled_progress.h"
 #include "common/gui/apply_placements.h"
 #include "common/gui/progress_wnd.h"
+#include "common/gui/text_fit.h"
 #include "common/gui/wait_cursor.h"
 #include "editor/gui/edit_tags_dlg.h"
 #include "undo/core/journaled_batch.h"
@@ -138,7 +139,7 @@ void CQuillmarkDlg::CreateControls(FolderSource *folders)
     setSizeGripEnabled(false);
 
     // Created in this order so that the group box lies beneath the fields it frames.
-    MakeLabel(this, MainId::PathLabel, QStringLiteral("Path :"), Qt::AlignCenter);
+    MakeLabel(this, MainId::PathLabel, tr("Path :"), Qt::AlignCenter);
     m_pathText = MakeLabel(this, MainId::PathText, QString(), Qt::AlignLeft | Qt::AlignVCenter);
     m_pathText->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     m_pathText->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -166,13 +167,13 @@ void CQuillmarkDlg::CreateControls(FolderSource *folders)
     m_wndFileList->installEventFilter(this);
     m_wndFileList->viewport()->installEventFilter(this);
 
-    auto *group = new QGroupBox(QStringLiteral(" Tag Fields "), this);
+    auto *group = new QGroupBox(tr(" Tag Fields "), this);
     group->setObjectName(ObjectName(MainId::TagGroup));
     group->setAlignment(Qt::AlignHCenter);
 
     for (int i = 0; i < 6; ++i) {
         const qm::common::FieldInfo &info = qm::common::FieldAt(i);
-        MakeLabel(this, info.labelId, QString::fromLatin1(info.label),
+        MakeLabel(this, info.labelId, qm::common::DisplayLabel(i),
                   Qt::AlignRight | Qt::AlignVCenter);
         auto *field = new QLineEdit(this);
         field->setObjectName(ObjectName(info.controlId));
@@ -181,7 +182,7 @@ void CQuillmarkDlg::CreateControls(FolderSource *folders)
         field->setFocusPolicy(Qt::ClickFocus);
         m_tagFields[static_cast<size_t>(i)] = field;
     }
-    m_editTags = new OutlinedFlatButton(QStringLiteral("Edit Tag(s)"), this);
+    m_editTags = new OutlinedFlatButton(tr("Edit Tag(s)"), this);
     m_editTags->setObjectName(ObjectName(MainId::EditTags));
     m_editTags->setFlat(true);
 
@@ -203,7 +204,7 @@ void CQuillmarkDlg::CreateControls(FolderSource *folders)
     undo->setShortcutContext(Qt::WindowShortcut);
     connect(undo, &QAction::triggered, this, &CQuillmarkDlg::OnUndoLastSave);
     addAction(undo);
-    auto *about = new QAction(QStringLiteral("&About Quillmark..."), this);
+    auto *about = new QAction(tr("&About Quillmark..."), this);
     about->setObjectName(QStringLiteral("aboutAction"));
     about->setShortcut(QKeySequence::HelpContents);
     about->setShortcutContext(Qt::WindowShortcut);
@@ -278,7 +279,8 @@ void CQuillmarkDlg::OnInitDialog()
         OnSize(width(), height());
     }
 
-    m_wndFileList->setHorizontalHeaderLabels({QStringLiteral("File name"), QStringLiteral("Size")});
+    //: Column headings of the file list: the file's name and its size.
+    m_wndFileList->setHorizontalHeaderLabels({tr("File name"), tr("Size")});
     m_wndFileList->setColumnWidth(1, kSizeColumnWidth);
     FitFileListColumns();
     m_wndFileList->setShowGrid(true);
@@ -302,6 +304,8 @@ void CQuillmarkDlg::OnSize(int cx, int cy)
     }
     const QList<ControlPlacement> layout = MainWindowLayout(cx, cy);
     qm::common::ApplyPlacements(*this, layout);
+    // A translated caption wider than its place gets a smaller font rather than being cut.
+    qm::common::FitCaptionFonts(*this);
     FitFileListColumns();
     update();
 
@@ -501,9 +505,9 @@ void CQuillmarkDlg::OnReadTags()
     if (!result.ok) {
         m_shownValid = false;
         // The fields keep what they showed before this read.
-        m_services.messages.Show(QStringLiteral("The tags of \"%1\" cannot be read:\n%2")
-                                     .arg(result.failedName, result.error),
-                                 QStringLiteral("Quillmark"), MessageIcon::Error);
+        m_services.messages.Show(
+            tr("The tags of \"%1\" cannot be read:\n%2").arg(result.failedName, result.error),
+            QStringLiteral("Quillmark"), MessageIcon::Error);
         return;
     }
     const auto members = TagMembers();

@@ -146,7 +146,8 @@ QList<BatchResult> ApplyBatch(const QList<BatchItem> &items, CReelcapctrl &tagCt
     progress.SetRange(static_cast<int>(items.size()));
     for (qsizetype i = 0; i < items.size() && !progress.CancelRequested(); ++i) {
         const BatchItem &item = items[i];
-        progress.SetText(QStringLiteral("Saving tags...\r\n") + QFileInfo(item.path).fileName());
+        progress.SetText(QCoreApplication::translate("BatchCore", "Saving tags...") +
+                         QStringLiteral("\r\n") + QFileInfo(item.path).fileName());
         if (const std::optional<BatchResult> refusal = CheckItem(item)) {
             results.append(*refusal);
             if (onResult) {

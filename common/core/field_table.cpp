@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: 2026 Bluefern
 #include "common/core/field_table.h"
 
+#include <QCoreApplication>
+
 namespace qm::common {
 
 namespace {
@@ -19,6 +21,16 @@ constexpr bool TableInFieldOrder()
 static_assert(TableInFieldOrder(), "the field table follows TagSet order");
 
 } // namespace
+
+QString DisplayName(int index)
+{
+    return QCoreApplication::translate("FieldTable", FieldAt(index).name);
+}
+
+QString DisplayLabel(int index)
+{
+    return QCoreApplication::translate("FieldTable", FieldAt(index).label);
+}
 
 QString FixedTemplate(int index, int year)
 {

@@ -16,12 +16,13 @@ namespace qm::common {
 struct FieldInfo
 {
     qm::tagstore::Field id;
-    /// "Title": the history list's settings section, the preview column's heading and the
-    /// command-line tool's table heading.
+    /// "Title": the history list's settings section, never translated; DisplayName() gives
+    /// the name shown to the user.
     const char *name;
     /// "title": the command-line tool's option (without "--") and JSON key.
     const char *key;
-    /// "Title :": the caption beside the field in the main window and the edit dialog.
+    /// "Title :": the caption beside the field in the main window and the edit dialog, in
+    /// English; DisplayLabel() gives it in the user's language.
     const char *label;
     /// The INFO id that stores the field in the file.
     const char *infoId;
@@ -39,18 +40,22 @@ struct FieldInfo
 };
 
 inline constexpr std::array<FieldInfo, qm::tagstore::kFieldCount> kFields = {{
-    {qm::tagstore::Field::Title, "Title", "title", "Title :", qm::tagstore::kInfoIds[0], 1021, 1005,
-     20, 1, "{F}"},
-    {qm::tagstore::Field::Author, "Author", "author", "Author :", qm::tagstore::kInfoIds[1], 1039,
-     1006, 20, 2, ""},
-    {qm::tagstore::Field::Copyright, "Copyright", "copyright",
-     "Copyright :", qm::tagstore::kInfoIds[2], 1041, 1007, 20, 3, "\xC2\xA9 %1"},
-    {qm::tagstore::Field::Comment, "Comment", "comment", "Comment :", qm::tagstore::kInfoIds[3],
-     1042, 1008, 20, 4, ""},
-    {qm::tagstore::Field::Category, "Category", "category", "Category :", qm::tagstore::kInfoIds[4],
-     1043, 1009, 100, 5, "Movie"},
-    {qm::tagstore::Field::Genre, "Genre", "genre", "Genre :", qm::tagstore::kInfoIds[5], 1044, 1010,
-     100, 6, ""},
+    {qm::tagstore::Field::Title, QT_TRANSLATE_NOOP("FieldTable", "Title"), "title",
+     QT_TRANSLATE_NOOP("FieldTable", "Title :"), qm::tagstore::kInfoIds[0], 1021, 1005, 20, 1,
+     "{F}"},
+    {qm::tagstore::Field::Author, QT_TRANSLATE_NOOP("FieldTable", "Author"), "author",
+     QT_TRANSLATE_NOOP("FieldTable", "Author :"), qm::tagstore::kInfoIds[1], 1039, 1006, 20, 2, ""},
+    {qm::tagstore::Field::Copyright, QT_TRANSLATE_NOOP("FieldTable", "Copyright"), "copyright",
+     QT_TRANSLATE_NOOP("FieldTable", "Copyright :"), qm::tagstore::kInfoIds[2], 1041, 1007, 20, 3,
+     "\xC2\xA9 %1"},
+    {qm::tagstore::Field::Comment, QT_TRANSLATE_NOOP("FieldTable", "Comment"), "comment",
+     QT_TRANSLATE_NOOP("FieldTable", "Comment :"), qm::tagstore::kInfoIds[3], 1042, 1008, 20, 4,
+     ""},
+    {qm::tagstore::Field::Category, QT_TRANSLATE_NOOP("FieldTable", "Category"), "category",
+     QT_TRANSLATE_NOOP("FieldTable", "Category :"), qm::tagstore::kInfoIds[4], 1043, 1009, 100, 5,
+     "Movie"},
+    {qm::tagstore::Field::Genre, QT_TRANSLATE_NOOP("FieldTable", "Genre"), "genre",
+     QT_TRANSLATE_NOOP("FieldTable", "Genre :"), qm::tagstore::kInfoIds[5], 1044, 1010, 100, 6, ""},
 }};
 
 /// The row of field `index` (0 Title ... 5 Genre); `index` must be in range.
@@ -58,6 +63,13 @@ inline const FieldInfo &FieldAt(int index)
 {
     return kFields[static_cast<std::size_t>(index)];
 }
+
+/// The name of field `index` as the user reads it ("Title", translated): the preview column's
+/// heading and the command-line tool's table heading.
+QString DisplayName(int index);
+
+/// The caption of field `index` ("Title :", translated) beside its control.
+QString DisplayLabel(int index);
 
 /// The field's fixed template for `year` ("{F}", "© 2026", "Movie"); empty where it has none.
 QString FixedTemplate(int index, int year);

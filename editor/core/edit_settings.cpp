@@ -4,6 +4,8 @@
 
 #include "common/core/settings_store.h"
 
+#include <QCoreApplication>
+
 namespace qm::editor {
 
 namespace {
@@ -60,9 +62,11 @@ QString CounterMessage(CounterCheck check, int minimum, int maximum)
     case CounterCheck::Ok:
         break;
     case CounterCheck::NotAnInteger:
-        return QStringLiteral("Enter an integer.");
+        return QCoreApplication::translate("EditSettings", "Enter an integer.");
     case CounterCheck::OutOfRange:
-        return QStringLiteral("Enter an integer between %1 and %2.").arg(minimum).arg(maximum);
+        return QCoreApplication::translate("EditSettings", "Enter an integer between %1 and %2.")
+            .arg(minimum)
+            .arg(maximum);
     }
     return {};
 }

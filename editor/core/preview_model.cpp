@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 Bluefern
 #include "editor/core/preview_model.h"
 
+#include "common/core/field_table.h"
 #include "common/core/tag_text.h"
 #include "editor/core/history_list.h"
 #include "tagstore/reelcap_ctrl.h"
@@ -117,7 +118,7 @@ QVariant PreviewModel::headerData(int section, Qt::Orientation orientation, int 
         section >= kColumnCount) {
         return QAbstractTableModel::headerData(section, orientation, role);
     }
-    return section == 0 ? QStringLiteral("File Name") : SlotName(section - 1);
+    return section == 0 ? tr("File Name") : qm::common::DisplayName(section - 1);
 }
 
 QString ReadOldValue(CReelcapctrl &tagCtrl, const QString &path, int field)

@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: 2026 Bluefern
 #include "editor/core/token_labels.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <array>
 
@@ -15,11 +17,15 @@ int TokenLabelId(int label)
 
 QString TokenLabelText(int label)
 {
+    //: Keep the token in braces; the words say what it inserts.
     static const std::array<const char *, kTokenLabelCount> texts = {
-        "{F} Filename", "{F#-#} Filename Range", "{N} Old filed name", "{N#-#} Range",
-        "{C} Counter"};
+        QT_TRANSLATE_NOOP("TokenLabels", "{F} Filename"),
+        QT_TRANSLATE_NOOP("TokenLabels", "{F#-#} Filename Range"),
+        QT_TRANSLATE_NOOP("TokenLabels", "{N} Old filed name"),
+        QT_TRANSLATE_NOOP("TokenLabels", "{N#-#} Range"),
+        QT_TRANSLATE_NOOP("TokenLabels", "{C} Counter")};
     return label >= 0 && label < kTokenLabelCount
-               ? QString::fromLatin1(texts[static_cast<size_t>(label)])
+               ? QCoreApplication::translate("TokenLabels", texts[static_cast<size_t>(label)])
                : QString();
 }
 

@@ -8,6 +8,7 @@
 #include "common/core/throttled_progress.h"
 #include "common/gui/apply_placements.h"
 #include "common/gui/progress_wnd.h"
+#include "common/gui/text_fit.h"
 #include "common/gui/wait_cursor.h"
 #include "editor/core/edit_layout.h"
 #include "editor/core/edit_settings.h"
@@ -58,31 +59,21 @@ void ShowTemplate(QComboBox *combo, const QString &text)
     combo->setEditText(text);
 }
 
-// A token label narrower than its caption gets a smaller font, down to 6 points, rather
-// than a clipped caption.
-void FitLabelFont(QLabel *label, QFont font)
-{
-    const int room = label->contentsRect().width() - 4;
-    while (font.pointSizeF() > 6.0 && QFontMetrics(font).horizontalAdvance(label->text()) > room) {
-        font.setPointSizeF(font.pointSizeF() - 0.5);
-    }
-    label->setFont(font);
-}
-
 QString FailureText(const QList<qm::common::BatchResult> &failures, qsizetype total)
 {
-    QString text =
-        failures.size() == 1
-            ? QStringLiteral("The tags of this file were not written:\n")
-            : QStringLiteral("The tags of these %1 files were not written:\n").arg(failures.size());
+    QString text = failures.size() == 1
+                       ? CEditTagsDlg::tr("The tags of this file were not written:\n")
+                       : CEditTagsDlg::tr("The tags of these %n files were not written:\n", nullptr,
+                                          int(failures.size()));
     for (const qm::common::BatchResult &failure : failures) {
         text += QStringLiteral("\n%1\n    %2")
                     .arg(QDir::toNativeSeparators(failure.path), failure.reason);
     }
     text +=
-        failures.size() < total ? QStringLiteral("\n\nThe other files were written.") : QString();
-    text += QStringLiteral("\n\nCorrect the cause and press \"Start!\" again, or close the "
-                           "window.");
+        failures.size() < total ? CEditTagsDlg::tr("\n\nThe other files were written.") : QString();
+    //: "Start!" is the caption of the button that writes the tags: use its translation.
+    text += CEditTagsDlg::tr("\n\nCorrect the cause and press \"Start!\" again, or close the "
+                             "window.");
     return text;
 }
 
@@ -92,7 +83,7 @@ CEditTagsDlg::CEditTagsDlg(const AppServices &services, QWidget *parent)
     : QDialog(parent), m_services(services), m_frameKeeper(QSize(kEditMinWidth, kEditMinHeight))
 {
     setObjectName(QStringLiteral("113"));
-    setWindowTitle(QStringLiteral("Quillmark - Edit Tags"));
+    setWindowTitle(tr("Quillmark - Edit Tags"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
     setSizeGripEnabled(true);
@@ -132,16 +123,16 @@ void CEditTagsDlg::CreateControls()
         group->setAlignment(Qt::AlignHCenter);
         return group;
     };
-    addGroup(1031, QStringLiteral(" Change Case "));
+    addGroup(1031, tr(" Change Case "));
     addGroup(1032, QString());
     addGroup(1034, QString());
-    addGroup(1033, QStringLiteral(" Search && Replace"));
+    addGroup(1033, tr(" Search && Replace"));
 
     for (int k = 0; k < kSlotCount; ++k) {
         int comboId = k == kSearchSlot ? kSearchId : kReplaceId;
         if (k < 6) {
             const qm::common::FieldInfo &field = qm::common::FieldAt(k);
-            auto *check = new QCheckBox(QString::fromLatin1(field.label), this);
+            auto *check = new QCheckBox(qm::common::DisplayLabel(k), this);
             check->setObjectName(IdName(field.labelId));
             m_checkBoxes[static_cast<size_t>(k)] = check;
             comboId = field.controlId;
@@ -159,9 +150,9 @@ void CEditTagsDlg::CreateControls()
 
     m_caseList = new QComboBox(this);
     m_caseList->setObjectName(IdName(kCaseId));
-    m_caseList->addItems({QStringLiteral("Unchanged"), QStringLiteral("All lowercase"),
-                          QStringLiteral("All UPPERCASE"), QStringLiteral("First letter uppercase"),
-                          QStringLiteral("First Of Each Word Uppercase")});
+    //: Case change: each item shows the change in its own letters.
+    m_caseList->addItems({tr("Unchanged"), tr("All lowercase"), tr("All UPPERCASE"),
+                          tr("First letter uppercase"), tr("First Of Each Word Uppercase")});
 
     auto addStatic = [this](int id, const QString &text) {
         auto *label = new QLabel(text, this);
@@ -177,11 +168,14 @@ void CEditTagsDlg::CreateControls()
         edit->setValidator(digitsOnly);
         return edit;
     };
-    addStatic(1025, QStringLiteral("From: "));
+    //: Counter: its first value.
+    addStatic(1025, tr("From: "));
     m_counterFromEdit = addCounterEdit(kCounterFromId);
-    addStatic(1024, QStringLiteral("Step: "));
+    //: Counter: added for each further file.
+    addStatic(1024, tr("Step: "));
     m_counterStepEdit = addCounterEdit(kCounterStepId);
-    addStatic(1023, QStringLiteral("Digits: "));
+    //: Counter: the least number of digits.
+    addStatic(1023, tr("Digits: "));
     m_digitsList = new QComboBox(this);
     m_digitsList->setObjectName(IdName(kDigitsId));
     for (int n = 1; n <= 10; ++n) {
@@ -197,8 +191,8 @@ void CEditTagsDlg::CreateControls()
         m_tokenLabels[static_cast<size_t>(i)] = label;
     }
 
-    addStatic(1026, QStringLiteral("Search:"));
-    addStatic(1028, QStringLiteral("Replace:"));
+    addStatic(1026, tr("Search:"));
+    addStatic(1028, tr("Replace:"));
 
     m_preview = new QTableView(this);
     m_preview->setObjectName(IdName(kPreviewId));
@@ -219,7 +213,8 @@ void CEditTagsDlg::CreateControls()
         m_preview->horizontalHeader()->resizeSection(column, 100);
     }
 
-    m_startButton = new QPushButton(QStringLiteral("Start!"), this);
+    //: The button that writes the tags; the message after a failed write names it.
+    m_startButton = new QPushButton(tr("Start!"), this);
     m_startButton->setObjectName(IdName(kStartId));
     m_startButton->setDefault(true);
     connect(m_startButton, &QPushButton::clicked, this, &CEditTagsDlg::OnOK);
@@ -447,7 +442,12 @@ void CEditTagsDlg::FitPreviewColumns(int which)
         int &width = m_columnWidths[static_cast<size_t>(column)];
         const bool changed = column == 0 ? width == 0 : which == 0 || which == column;
         if (changed) {
-            width = FitColumnWidthQuick(m_previewModel, column, textWidth, quickWidth);
+            // The heading stays whole too: a translated one may be wider than any value.
+            const int heading = m_preview->horizontalHeader()->fontMetrics().horizontalAdvance(
+                                    m_previewModel.headerData(column, Qt::Horizontal).toString()) +
+                                12;
+            width = std::max(heading,
+                             FitColumnWidthQuick(m_previewModel, column, textWidth, quickWidth));
             m_preview->horizontalHeader()->resizeSection(column, width);
         }
     }
@@ -597,9 +597,9 @@ void CEditTagsDlg::OnSize()
             }
             return rect;
         });
-    for (QLabel *label : m_tokenLabels) {
-        FitLabelFont(label, font());
-    }
+    // A caption wider than its place (a token label, or a translated caption) gets a smaller
+    // font rather than being cut.
+    qm::common::FitCaptionFonts(*this);
     StoreEditSize(m_services.settings, frameGeometry().size());
     DoDataExchange(false);
 }

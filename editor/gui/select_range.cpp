@@ -11,15 +11,14 @@
 CSelectRange::CSelectRange(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("115"));
-    setWindowTitle(QStringLiteral("Range characters from title"));
+    setWindowTitle(tr("Range characters from title"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
 
-    auto *prompt =
-        new QLabel(QStringLiteral("Please select the range of characters for insert"), this);
+    auto *prompt = new QLabel(tr("Please select the range of characters for insert"), this);
     m_edit = new QLineEdit(this);
     m_edit->setObjectName(QStringLiteral("1050"));
     m_edit->setReadOnly(true);
-    auto *ok = new QPushButton(QStringLiteral("OK"), this);
+    auto *ok = new QPushButton(tr("OK"), this);
     ok->setObjectName(QStringLiteral("1"));
     ok->setDefault(true);
     ok->setAutoDefault(true);

@@ -77,7 +77,8 @@ public:
     /// True when the file looks unfinished or streamed: RIFF size 0 or 0xFFFFFFFF, a movi
     /// that runs past the file, or chunks outside any RIFF.
     bool Streamed() const;
-    /// True when the chunk at `index` and all its ancestors end inside their parents and the file.
+    /// True when the chunk at `index` and all its ancestors end inside their parents and the file,
+    /// and none of them lies inside the declared span of an earlier chunk that overran.
     bool PathSound(int index) const;
     /// True when the whole file is sound: not Damaged(), not Streamed(), and the RIFF chunks
     /// cover the file exactly.

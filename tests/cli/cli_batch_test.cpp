@@ -63,6 +63,7 @@ public:
     bool StartWaiter(QProcess &tool, const QString &folder, const QStringList &arguments) const
     {
         tool.setWorkingDirectory(folder);
+        tool.setProcessEnvironment(EnglishEnvironment());
         tool.start(kCli, arguments);
         if (!tool.waitForStarted()) {
             return false;
@@ -247,7 +248,7 @@ TEST_P(CliStopTest, StopSignalFinishesTheFileInHandAndSaysWhatWasWritten)
         QStringLiteral("inject=fsync:signal=%1:when=15").arg(QLatin1StringView(GetParam().name));
     // The leak checker of a sanitizer build cannot stop a traced process at exit; it would
     // turn the normal exit into a crash.
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment environment = EnglishEnvironment();
     environment.insert(QStringLiteral("ASAN_OPTIONS"),
                        environment.value(QStringLiteral("ASAN_OPTIONS")) +
                            QStringLiteral(":detect_leaks=0"));

@@ -53,9 +53,20 @@ inline void PrintTo(const RunResult &r, std::ostream *os)
         << r.err.toStdString();
 }
 
-inline RunResult
-RunProgram(const QString &program, const QStringList &arguments, const QString &folder,
-           const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment())
+/// This process's environment under an English locale: the tool speaks the user's language,
+/// and these tests check its English texts whatever the developer's locale is.
+inline QProcessEnvironment EnglishEnvironment()
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    environment.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
+    environment.remove(QStringLiteral("LANGUAGE"));
+    return environment;
+}
+
+inline RunResult RunProgram(const QString &program, const QStringList &arguments,
+                            const QString &folder,
+                            const QProcessEnvironment &environment = EnglishEnvironment())
 {
     QProcess process;
     process.setWorkingDirectory(folder);
@@ -81,6 +92,9 @@ protected:
     {
         s_fixtures = std::make_unique<QTemporaryDir>();
         ASSERT_TRUE(s_fixtures->isValid());
+        // Every run of the tool keeps its save journal here, never in the home; Cli() gives
+        // each test a folder of its own.
+        qputenv("XDG_DATA_HOME", QFile::encodeName(s_fixtures->filePath(QStringLiteral("data"))));
         const QStringList media = {
             QStringLiteral("-v"),   QStringLiteral("error"),
             QStringLiteral("-f"),   QStringLiteral("lavfi"),
@@ -122,10 +136,11 @@ protected:
     QString Path(const QString &name) const { return m_dir.filePath(name); }
 
     /// Runs the tool in the test's folder, with a settings folder of its own there
-    /// (ConfigFolder()), so that a tool that touched settings would be seen.
-    RunResult Cli(const QStringList &arguments) const
+    /// (ConfigFolder()), so that a tool that touched settings would be seen; in English unless
+    /// `environment` says otherwise.
+    RunResult Cli(const QStringList &arguments,
+                  QProcessEnvironment environment = EnglishEnvironment()) const
     {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("XDG_CONFIG_HOME"), ConfigFolder());
         environment.insert(QStringLiteral("XDG_DATA_HOME"), DataFolder());
         return RunProgram(kCli, arguments, m_dir.path(), environment);

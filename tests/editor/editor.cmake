@@ -16,3 +16,7 @@ qm_add_qtest(edit_tags_dlg_test
 qm_add_qtest(edit_tags_dlg_tokens_test
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/edit_tags_dlg_tokens_test.cpp
     LIBS qm_gui qm_test_support)
+
+qm_add_qtest(edit_tags_dlg_german_test
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/edit_tags_dlg_german_test.cpp
+    LIBS qm_gui qm_translations qm_test_support)

@@ -308,10 +308,8 @@ QString DescribeUndo(const UndoPlan &plan, qsizetype maxFiles)
         for (int field = 0; field < qm::tagstore::kFieldCount; ++field) {
             const auto f = static_cast<std::size_t>(field);
             if (!item.oldTags || (*item.oldTags)[f] != item.newTags[f]) {
-                changes.append(
-                    QStringLiteral("%1 \"%2\"")
-                        .arg(QCoreApplication::translate("Fields", qm::common::FieldAt(field).name),
-                             item.newTags[f]));
+                changes.append(QStringLiteral("%1 \"%2\"")
+                                   .arg(qm::common::DisplayName(field), item.newTags[f]));
             }
         }
         text += QStringLiteral("\n%1: %2")

@@ -136,6 +136,28 @@ const BrokenCase kBroken[] = {
 INSTANTIATE_TEST_SUITE_P(Layouts, ChunkMapBrokenTest, testing::ValuesIn(kBroken),
                          [](const auto &info) { return std::string(info.param.name); });
 
+TEST(ChunkMapTest, AListInsideTheSpanOfAChunkThatOverranIsNoPlaceOfItsOwn)
+{
+    test::TempFolder folder;
+    AviRecipe recipe;
+    recipe.infoPlace = test::InfoPlace::None;
+    recipe.idx1 = test::Idx1Kind::None;
+    const std::string riff = BuildAvi(recipe);
+    const std::string bytes = riff + test::RiffChunk("LIST", "INFO" + test::RiffChunk("INAM", "x"));
+
+    const ChunkMap plain = MapOf(bytes, folder);
+    ASSERT_EQ(plain.InfoLists().size(), 1U);
+    EXPECT_TRUE(plain.PathSound(plain.InfoLists().front()));
+
+    // The media list now claims the bytes of the list after its RIFF.
+    std::string overrun = bytes;
+    const auto movi = overrun.find("movi") - 8;
+    Put32(overrun, movi + 4, static_cast<std::uint32_t>(overrun.size() - movi - 8));
+    const ChunkMap map = MapOf(overrun, folder);
+    ASSERT_EQ(map.InfoLists().size(), 1U);
+    EXPECT_FALSE(map.PathSound(map.InfoLists().front()));
+}
+
 TEST(ChunkMapTest, HostileChunkCountsAreCapped)
 {
     test::TempFolder folder;

@@ -1,0 +1,1029 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="de_DE">
+<context>
+    <name>BatchCore</name>
+    <message>
+        <source>Saving tags...</source>
+        <translation>Tags werden gespeichert...</translation>
+    </message>
+    <message>
+        <source>It is not known what the file holds now.</source>
+        <translation>Es ist nicht bekannt, was die Datei jetzt enthält.</translation>
+    </message>
+</context>
+<context>
+    <name>CAboutDlg</name>
+    <message>
+        <source>About Quillmark</source>
+        <translation>Über Quillmark</translation>
+    </message>
+    <message>
+        <source>Bluefern&apos;s Quillmark ver.</source>
+        <extracomment>The version number follows directly.</extracomment>
+        <translation>Quillmark von Bluefern, Version </translation>
+    </message>
+    <message>
+        <source>Copyright © 2026 Bluefern</source>
+        <translation>Copyright © 2026 Bluefern</translation>
+    </message>
+    <message>
+        <source>Using Reelcap Module ver.</source>
+        <extracomment>The tag component&apos;s version number follows directly.</extracomment>
+        <translation>Mit Reelcap-Modul, Version </translation>
+    </message>
+</context>
+<context>
+    <name>CEditTagsDlg</name>
+    <message>
+        <source>The tags of this file were not written:
+</source>
+        <translation>Die Tags dieser Datei wurden nicht geschrieben:
+</translation>
+    </message>
+    <message numerus="yes">
+        <source>The tags of these %n files were not written:
+</source>
+        <translation>
+            <numerusform>Die Tags von %n Datei wurden nicht geschrieben:
+</numerusform>
+            <numerusform>Die Tags dieser %n Dateien wurden nicht geschrieben:
+</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>
+
+The other files were written.</source>
+        <translation>
+
+Die übrigen Dateien wurden geschrieben.</translation>
+    </message>
+    <message>
+        <source>
+
+Correct the cause and press &quot;Start!&quot; again, or close the window.</source>
+        <extracomment>&quot;Start!&quot; is the caption of the button that writes the tags: use its translation.</extracomment>
+        <translation>
+
+Beheben Sie die Ursache und klicken Sie erneut auf „Start!“, oder schließen Sie das Fenster.</translation>
+    </message>
+    <message>
+        <source>Quillmark - Edit Tags</source>
+        <translation>Quillmark - Tags bearbeiten</translation>
+    </message>
+    <message>
+        <source> Change Case </source>
+        <translation> Groß-/Kleinschreibung </translation>
+    </message>
+    <message>
+        <source> Search &amp;&amp; Replace</source>
+        <translation> Suchen &amp;&amp; Ersetzen</translation>
+    </message>
+    <message>
+        <source>Unchanged</source>
+        <extracomment>Case change: each item shows the change in its own letters.</extracomment>
+        <translation>Unverändert</translation>
+    </message>
+    <message>
+        <source>All lowercase</source>
+        <translation>alles klein</translation>
+    </message>
+    <message>
+        <source>All UPPERCASE</source>
+        <translation>ALLES GROSS</translation>
+    </message>
+    <message>
+        <source>First letter uppercase</source>
+        <translation>Erster Buchstabe groß</translation>
+    </message>
+    <message>
+        <source>First Of Each Word Uppercase</source>
+        <translation>Jeder Wortanfang Groß</translation>
+    </message>
+    <message>
+        <source>From: </source>
+        <extracomment>Counter: its first value.</extracomment>
+        <translation>Start: </translation>
+    </message>
+    <message>
+        <source>Step: </source>
+        <extracomment>Counter: added for each further file.</extracomment>
+        <translation>Schritt: </translation>
+    </message>
+    <message>
+        <source>Digits: </source>
+        <extracomment>Counter: the least number of digits.</extracomment>
+        <translation>Stellen: </translation>
+    </message>
+    <message>
+        <source>Search:</source>
+        <translation>Suchen:</translation>
+    </message>
+    <message>
+        <source>Replace:</source>
+        <translation>Ersetzen:</translation>
+    </message>
+    <message>
+        <source>Start!</source>
+        <extracomment>The button that writes the tags; the message after a failed write names it.</extracomment>
+        <translation>Start!</translation>
+    </message>
+</context>
+<context>
+    <name>CMyCommandLineInfo</name>
+    <message>
+        <source>Cannot find file %1</source>
+        <translation>Datei %1 nicht gefunden</translation>
+    </message>
+    <message>
+        <source>Cannot open list of files %1</source>
+        <translation>Dateiliste %1 kann nicht geöffnet werden</translation>
+    </message>
+    <message>
+        <source>Usage: Quillmark.exe [Filelist] [Filename1.avi] [Filename1.avi]...
+where :
+	[Filename] is name of AVI files;
+	[Filelist] is text list of AVI files.
+
+If parameter not present, the GUI for file selection opens</source>
+        <extracomment>Keep &quot;Quillmark.exe&quot;; the texts in brackets name what is given in its place.</extracomment>
+        <translation>Aufruf: Quillmark.exe [Dateiliste] [Dateiname1.avi] [Dateiname2.avi]...
+Dabei ist:
+	[Dateiname] der Name einer AVI-Datei;
+	[Dateiliste] eine Textdatei, die AVI-Dateien aufzählt.
+
+Ohne Parameter öffnet sich das Fenster zur Dateiauswahl.</translation>
+    </message>
+</context>
+<context>
+    <name>CQuillmarkDlg</name>
+    <message>
+        <source>Path :</source>
+        <translation>Pfad:</translation>
+    </message>
+    <message>
+        <source> Tag Fields </source>
+        <translation> Tag-Felder </translation>
+    </message>
+    <message>
+        <source>Edit Tag(s)</source>
+        <translation>Bearbeiten</translation>
+    </message>
+    <message>
+        <source>&amp;About Quillmark...</source>
+        <translation>Ü&amp;ber Quillmark...</translation>
+    </message>
+    <message>
+        <source>File name</source>
+        <extracomment>Column headings of the file list: the file&apos;s name and its size.</extracomment>
+        <translation>Dateiname</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>Größe</translation>
+    </message>
+    <message>
+        <source>The tags of &quot;%1&quot; cannot be read:
+%2</source>
+        <translation>Die Tags von „%1“ können nicht gelesen werden:
+%2</translation>
+    </message>
+    <message>
+        <source>Undo Last Save</source>
+        <translation>Letztes Speichern rückgängig</translation>
+    </message>
+    <message>
+        <source>Some files did not get their old tags back:</source>
+        <translation>Einige Dateien haben ihre alten Tags nicht zurückbekommen:</translation>
+    </message>
+</context>
+<context>
+    <name>CSelectRange</name>
+    <message>
+        <source>Range characters from title</source>
+        <translation>Zeichenbereich aus dem Titel</translation>
+    </message>
+    <message>
+        <source>Please select the range of characters for insert</source>
+        <translation>Bitte wählen Sie die einzufügenden Zeichen aus</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>CliCommands</name>
+    <message>
+        <source>1 file</source>
+        <translation>1 Datei</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n files</source>
+        <translation>
+            <numerusform>%n Datei</numerusform>
+            <numerusform>%n Dateien</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>The template of %1 could make a value longer than a tag can hold (16 MiB); the file was not changed.</source>
+        <translation>Die Vorlage für %1 könnte einen Wert ergeben, der länger ist, als ein Tag fassen kann (16 MiB); die Datei wurde nicht geändert.</translation>
+    </message>
+    <message>
+        <source>There was not enough memory to work out the new values; the file was not changed.</source>
+        <translation>Der Arbeitsspeicher reichte nicht aus, um die neuen Werte zu ermitteln; die Datei wurde nicht geändert.</translation>
+    </message>
+    <message>
+        <source>%1 written</source>
+        <extracomment>%1 is &quot;1 file&quot; or &quot;2 files&quot;; the counts of the other parts follow in the same line.</extracomment>
+        <translation>%1 geschrieben</translation>
+    </message>
+    <message>
+        <source>, %1 unchanged</source>
+        <translation>, %1 unverändert</translation>
+    </message>
+    <message>
+        <source>, %1 failed</source>
+        <translation>, %1 fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>, %1 not written: stopped by %2</source>
+        <extracomment>%2 is the signal&apos;s name, such as SIGINT.</extracomment>
+        <translation>, %1 nicht geschrieben: abgebrochen durch %2</translation>
+    </message>
+    <message>
+        <source>Dry run: %1 previewed, nothing written.
+</source>
+        <translation>Probelauf: %1 in der Vorschau, nichts geschrieben.
+</translation>
+    </message>
+</context>
+<context>
+    <name>CliHistory</name>
+    <message>
+        <source>undo of batch %1</source>
+        <translation>Rückgängig von Lauf %1</translation>
+    </message>
+    <message>
+        <source>redo of batch %1</source>
+        <translation>Wiederholung von Lauf %1</translation>
+    </message>
+    <message>
+        <source>undone</source>
+        <translation>rückgängig</translation>
+    </message>
+    <message>
+        <source>unfinished</source>
+        <translation>unvollendet</translation>
+    </message>
+    <message>
+        <source>stopped</source>
+        <translation>angehalten</translation>
+    </message>
+    <message>
+        <source>BATCH  STARTED              WRITTEN      STATE       WHAT</source>
+        <translation>LAUF   BEGONNEN             GESCHRIEBEN  ZUSTAND     WAS</translation>
+    </message>
+    <message>
+        <source>%1 of %2</source>
+        <translation>%1 von %2</translation>
+    </message>
+    <message>
+        <source>No batch has been saved yet.</source>
+        <translation>Es wurde noch kein Lauf gespeichert.</translation>
+    </message>
+    <message>
+        <source>Dry run: undo of batch %1 would restore %2</source>
+        <translation>Probelauf: Rückgängig von Lauf %1 stellt %2 wieder her</translation>
+    </message>
+    <message>
+        <source>Dry run: redo of batch %1 would write %2 again</source>
+        <translation>Probelauf: Wiederholung von Lauf %1 schreibt %2 erneut</translation>
+    </message>
+    <message>
+        <source>Undo of batch %1: %2 restored</source>
+        <translation>Rückgängig von Lauf %1: %2 wiederhergestellt</translation>
+    </message>
+    <message>
+        <source>Redo of batch %1: %2 written again</source>
+        <translation>Wiederholung von Lauf %1: %2 erneut geschrieben</translation>
+    </message>
+    <message>
+        <source>, %1 already restored</source>
+        <translation>, %1 bereits wiederhergestellt</translation>
+    </message>
+    <message>
+        <source>, %1 already written</source>
+        <translation>, %1 bereits geschrieben</translation>
+    </message>
+    <message>
+        <source>, %1 left alone</source>
+        <translation>, %1 nicht angetastet</translation>
+    </message>
+    <message>
+        <source>, %1 not written: stopped by %2</source>
+        <translation>, %1 nicht geschrieben: abgebrochen durch %2</translation>
+    </message>
+    <message>
+        <source>; nothing written</source>
+        <translation>; nichts geschrieben</translation>
+    </message>
+</context>
+<context>
+    <name>CliMain</name>
+    <message>
+        <source>quillmark-cli: %1
+Try &apos;quillmark-cli --help&apos;.
+</source>
+        <translation>quillmark-cli: %1
+„quillmark-cli --help“ liefert weitere Informationen.
+</translation>
+    </message>
+</context>
+<context>
+    <name>CliOptions</name>
+    <message>
+        <source>--case &apos;%1&apos;: use unchanged, lower, upper, first or words.</source>
+        <translation>--case „%1“: erlaubt sind unchanged, lower, upper, first oder words.</translation>
+    </message>
+    <message>
+        <source>--apply-to &apos;%1&apos;: name fields from title, author, copyright, comment, category, genre (or all).</source>
+        <translation>--apply-to „%1“: nennen Sie Felder aus title, author, copyright, comment, category, genre (oder all).</translation>
+    </message>
+    <message>
+        <source>--search needs a text to find.</source>
+        <translation>--search erwartet einen Suchtext.</translation>
+    </message>
+    <message>
+        <source>--search and --replace go together (use --replace &apos;&apos; to delete the text found).</source>
+        <translation>--search und --replace gehören zusammen (--replace &apos;&apos; löscht den gefundenen Text).</translation>
+    </message>
+    <message>
+        <source>nothing to set: give a field template (such as --title), --case or --search.</source>
+        <translation>nichts zu setzen: Geben Sie eine Feldvorlage (etwa --title), --case oder --search an.</translation>
+    </message>
+    <message>
+        <source>--case and --search act on the fields given; name the fields with --apply-to.</source>
+        <translation>--case und --search wirken auf die angegebenen Felder; nennen Sie die Felder mit --apply-to.</translation>
+    </message>
+    <message>
+        <source>set prints JSON only with --dry-run.</source>
+        <translation>set gibt JSON nur mit --dry-run aus.</translation>
+    </message>
+    <message>
+        <source>no command given.</source>
+        <translation>kein Befehl angegeben.</translation>
+    </message>
+    <message>
+        <source>unknown command &apos;%1&apos;.</source>
+        <translation>unbekannter Befehl „%1“.</translation>
+    </message>
+    <message>
+        <source>%1 takes no value.</source>
+        <translation>%1 erwartet keinen Wert.</translation>
+    </message>
+    <message>
+        <source>%1 needs a value.</source>
+        <translation>%1 erwartet einen Wert.</translation>
+    </message>
+    <message>
+        <source>unknown option &apos;%1&apos; for %2.</source>
+        <translation>unbekannte Option „%1“ für %2.</translation>
+    </message>
+    <message>
+        <source>no files given.</source>
+        <translation>keine Dateien angegeben.</translation>
+    </message>
+    <message>
+        <source>quillmark-cli %1
+tag component %2
+</source>
+        <translation>quillmark-cli %1
+Tag-Komponente %2
+</translation>
+    </message>
+    <message>
+        <source>Reads and writes the six tags of AVI files: Title, Author, Copyright, Comment,
+Category and Genre. FILE is an AVI file: its name ends in &quot;.avi&quot;, or in &quot;.AVI&quot;
+in another letter case when the file is an AVI file. Any other argument is a LIST,
+a text file that names one AVI file per line (relative names are taken from the
+list&apos;s own folder).
+</source>
+        <translation>Liest und schreibt die sechs Tags von AVI-Dateien: Titel, Autor, Copyright,
+Kommentar, Kategorie und Genre. DATEI ist eine AVI-Datei: Ihr Name endet auf
+„.avi“ oder, wenn die Datei eine AVI-Datei ist, auf „.AVI“ in beliebiger
+Groß-/Kleinschreibung. Jedes andere Argument ist eine LISTE: eine Textdatei,
+die je Zeile eine AVI-Datei nennt (relative Namen gelten ab dem Ordner der
+Liste).
+</translation>
+    </message>
+    <message>
+        <source>show  prints the six tags of every file: a table on a terminal, otherwise one
+      tab-separated line per file after a header line.
+  --json                 print one JSON array of objects instead
+</source>
+        <translation>show  gibt die sechs Tags jeder Datei aus: auf einem Terminal als Tabelle,
+      sonst als eine tabulatorgetrennte Zeile je Datei nach einer Kopfzeile.
+  --json                 stattdessen ein JSON-Array von Objekten ausgeben
+</translation>
+    </message>
+    <message>
+        <source>set   computes every file&apos;s new tags from templates and writes them.
+  --title T, --author T, --copyright T, --comment T, --category T, --genre T
+                         the template of that field; a field not given keeps
+                         its value, and an empty template removes it
+  --case MODE            unchanged, lower, upper, first (first letter upper
+                         case) or words (first letter of each word upper case)
+  --search TEXT --replace TEXT
+                         replace every TEXT found (case-sensitive), after --case
+  --apply-to FIELD,...   the fields --case and --search act on (title, author,
+                         copyright, comment, category, genre or all); default:
+                         the fields whose template is given
+  --counter-from N       value of {C} for the first file, 0 to 1024 (default 1)
+  --counter-step N       added for each further file, 1 to 255 (default 1)
+  --counter-digits N     at least N digits, with leading zeros, 1 to 10 (default 1)
+  --dry-run              print the new tags of every file and write nothing
+  --json                 with --dry-run: print them as show --json does
+</source>
+        <translation>set   berechnet die neuen Tags jeder Datei aus Vorlagen und schreibt sie.
+  --title V, --author V, --copyright V, --comment V, --category V, --genre V
+                         die Vorlage dieses Feldes; ein nicht angegebenes Feld
+                         behält seinen Wert, eine leere Vorlage entfernt ihn
+  --case MODUS           unchanged, lower, upper, first (erster Buchstabe groß)
+                         oder words (erster Buchstabe jedes Wortes groß)
+  --search TEXT --replace TEXT
+                         jedes Vorkommen von TEXT ersetzen, nach --case
+                         (Groß-/Kleinschreibung wird beachtet)
+  --apply-to FELD,...    die Felder, auf die --case und --search wirken (title,
+                         author, copyright, comment, category, genre oder all);
+                         Vorgabe: die Felder, deren Vorlage angegeben ist
+  --counter-from N       {C} für die erste Datei, 0 bis 1024 (Vorgabe 1)
+  --counter-step N       Zuwachs je weitere Datei, 1 bis 255 (Vorgabe 1)
+  --counter-digits N     mindestens N Stellen, mit führenden Nullen, 1 bis 10
+                         (Vorgabe 1)
+  --dry-run              die neuen Tags jeder Datei ausgeben, nichts schreiben
+  --json                 mit --dry-run: sie wie show --json ausgeben
+</translation>
+    </message>
+    <message>
+        <source>Template tokens: {F} the file name without extension, {F3-8} its characters 3
+to 8, {N} the field&apos;s old value, {N1-4} its characters 1 to 4, {C} the counter.
+</source>
+        <translation>Platzhalter in Vorlagen: {F} der Dateiname ohne Endung, {F3-8} seine Zeichen
+3 bis 8, {N} der alte Wert des Feldes, {N1-4} seine Zeichen 1 bis 4, {C} der
+Zähler.
+</translation>
+    </message>
+    <message>
+        <source>Example: quillmark-cli set --title &apos;{C} - {F}&apos; --counter-digits 2 --dry-run *.avi
+</source>
+        <translation>Beispiel: quillmark-cli set --title &apos;{C} - {F}&apos; --counter-digits 2 --dry-run *.avi
+</translation>
+    </message>
+    <message>
+        <source>undo &apos;%1&apos;: give a batch number as history shows it.</source>
+        <translation>undo &apos;%1&apos;: geben Sie eine Laufnummer an, wie history sie zeigt.</translation>
+    </message>
+    <message>
+        <source>%1 takes no file arguments.</source>
+        <translation>%1 nimmt keine Dateiargumente an.</translation>
+    </message>
+    <message>
+        <source>Usage: quillmark-cli show [--json] FILE|LIST...
+       quillmark-cli set [OPTIONS] FILE|LIST...
+       quillmark-cli history [--json]
+       quillmark-cli undo [BATCH] [--dry-run] [--json]
+       quillmark-cli redo [--dry-run] [--json]
+       quillmark-cli --help | --version
+</source>
+        <extracomment>The parts of --help are joined with a blank line. Keep the option names, the values of --case and --apply-to, the tokens and the command lines as they are, and each line under 80 columns.</extracomment>
+        <translation>Aufruf: quillmark-cli show [--json] DATEI|LISTE...
+        quillmark-cli set [OPTIONEN] DATEI|LISTE...
+        quillmark-cli history [--json]
+        quillmark-cli undo [LAUF] [--dry-run] [--json]
+        quillmark-cli redo [--dry-run] [--json]
+        quillmark-cli --help | --version
+</translation>
+    </message>
+    <message>
+        <source>history  lists the saved batches, newest first: number, start, files written,
+      undone or not, and the templates. Every set, and every save of the desktop
+      program, is kept in a journal (the last 50) so that it can be undone.
+undo  gives the files of the newest batch not yet undone (or of batch BATCH) their
+      old tags back, exactly as they were. A file changed since the batch wrote it
+      is named and left alone.
+redo  writes the new tags of the batch the last undo took back again; a new batch
+      clears what can be redone.
+  --dry-run              undo, redo: print what would be written, write nothing
+  --json                 print the batches, or the files and their tags, as JSON
+</source>
+        <translation>history  listet die gespeicherten Läufe, neueste zuerst: Nummer, Beginn,
+      geschriebene Dateien, rückgängig oder nicht, und die Vorlagen. Jedes set
+      und jedes Speichern im Desktop-Programm steht in einem Journal (die
+      letzten 50), damit es rückgängig gemacht werden kann.
+undo  gibt den Dateien des neuesten noch nicht rückgängig gemachten Laufs (oder
+      des Laufs LAUF) ihre alten Tags zurück, genau wie sie waren. Eine Datei,
+      die seit dem Lauf geändert wurde, wird genannt und nicht angetastet.
+redo  schreibt die neuen Tags des Laufs, den das letzte undo zurücknahm,
+      erneut; ein neuer Lauf macht das unmöglich.
+  --dry-run              undo, redo: ausgeben, was geschrieben würde, nichts
+                         schreiben
+  --json                 die Läufe oder die Dateien mit ihren Tags als JSON
+                         ausgeben
+</translation>
+    </message>
+    <message>
+        <source>Exit status: 0 when every file was shown or written, 1 when any file failed
+or was left alone (each is named on stderr with the reason) or there was nothing
+to undo or redo, 2 for a usage error.
+</source>
+        <translation>Rückgabewert: 0, wenn jede Datei angezeigt oder geschrieben wurde; 1, wenn eine
+Datei fehlschlug oder nicht angetastet wurde (jede wird mit dem Grund auf
+stderr genannt) oder es nichts rückgängig zu machen oder zu wiederholen gab;
+2 bei einem Aufruffehler.
+</translation>
+    </message>
+</context>
+<context>
+    <name>DonateButton</name>
+    <message>
+        <source>Donate</source>
+        <translation>Spenden</translation>
+    </message>
+</context>
+<context>
+    <name>EditSettings</name>
+    <message>
+        <source>Enter an integer.</source>
+        <translation>Geben Sie eine ganze Zahl ein.</translation>
+    </message>
+    <message>
+        <source>Enter an integer between %1 and %2.</source>
+        <translation>Geben Sie eine ganze Zahl zwischen %1 und %2 ein.</translation>
+    </message>
+</context>
+<context>
+    <name>FieldTable</name>
+    <message>
+        <source>Title</source>
+        <translation>Titel</translation>
+    </message>
+    <message>
+        <source>Title :</source>
+        <translation>Titel:</translation>
+    </message>
+    <message>
+        <source>Author</source>
+        <translation>Autor</translation>
+    </message>
+    <message>
+        <source>Author :</source>
+        <translation>Autor:</translation>
+    </message>
+    <message>
+        <source>Copyright</source>
+        <translation>Copyright</translation>
+    </message>
+    <message>
+        <source>Copyright :</source>
+        <translation>Copyright:</translation>
+    </message>
+    <message>
+        <source>Comment</source>
+        <translation>Kommentar</translation>
+    </message>
+    <message>
+        <source>Comment :</source>
+        <translation>Kommentar:</translation>
+    </message>
+    <message>
+        <source>Category</source>
+        <translation>Kategorie</translation>
+    </message>
+    <message>
+        <source>Category :</source>
+        <translation>Kategorie:</translation>
+    </message>
+    <message>
+        <source>Genre</source>
+        <translation>Genre</translation>
+    </message>
+    <message>
+        <source>Genre :</source>
+        <translation>Genre:</translation>
+    </message>
+</context>
+<context>
+    <name>FileListing</name>
+    <message>
+        <source>%1 Mb</source>
+        <translation>%1 MB</translation>
+    </message>
+</context>
+<context>
+    <name>Journal</name>
+    <message>
+        <source>it is damaged (%1)</source>
+        <translation>sie ist beschädigt (%1)</translation>
+    </message>
+    <message>
+        <source>no header</source>
+        <translation>kein Kopf</translation>
+    </message>
+    <message>
+        <source>records after its end</source>
+        <translation>Einträge nach ihrem Ende</translation>
+    </message>
+    <message>
+        <source>two headers</source>
+        <translation>zwei Köpfe</translation>
+    </message>
+    <message>
+        <source>bad header</source>
+        <translation>fehlerhafter Kopf</translation>
+    </message>
+    <message>
+        <source>too many items</source>
+        <translation>zu viele Einträge</translation>
+    </message>
+    <message>
+        <source>bad file record</source>
+        <translation>fehlerhafter Dateieintrag</translation>
+    </message>
+    <message>
+        <source>files missing</source>
+        <translation>Dateien fehlen</translation>
+    </message>
+    <message>
+        <source>bad outcome record</source>
+        <translation>fehlerhafter Ergebniseintrag</translation>
+    </message>
+    <message>
+        <source>bad end record</source>
+        <translation>fehlerhafter Endeintrag</translation>
+    </message>
+    <message>
+        <source>unknown record</source>
+        <translation>unbekannter Eintrag</translation>
+    </message>
+    <message>
+        <source>it is not a journal of this program</source>
+        <translation>sie ist kein Journal dieses Programms</translation>
+    </message>
+    <message>
+        <source>cut short</source>
+        <translation>abgeschnitten</translation>
+    </message>
+    <message>
+        <source>its format (version %1) is not known</source>
+        <translation>ihr Format (Version %1) ist unbekannt</translation>
+    </message>
+    <message>
+        <source>a record is too large</source>
+        <translation>ein Eintrag ist zu groß</translation>
+    </message>
+    <message>
+        <source>checksum mismatch</source>
+        <translation>Prüfsumme stimmt nicht</translation>
+    </message>
+    <message>
+        <source>This save cannot be undone: its journal cannot be written (%1).</source>
+        <translation>Dieses Speichern kann nicht rückgängig gemacht werden: sein Journal kann nicht geschrieben werden (%1).</translation>
+    </message>
+    <message>
+        <source>The folder &quot;%1&quot; cannot be made.</source>
+        <translation>Der Ordner „%1“ kann nicht angelegt werden.</translation>
+    </message>
+    <message>
+        <source>The journal folder &quot;%1&quot; is locked by another program of ours, or cannot be written.</source>
+        <translation>Der Journal-Ordner „%1“ ist von einem anderen unserer Programme gesperrt oder kann nicht beschrieben werden.</translation>
+    </message>
+    <message>
+        <source>Skipped journal &quot;%1&quot;: %2.</source>
+        <translation>Journal „%1“ übergangen: %2.</translation>
+    </message>
+    <message>
+        <source>its name is not one of ours</source>
+        <translation>ihr Name ist keiner von unseren</translation>
+    </message>
+    <message>
+        <source>it is too large</source>
+        <translation>sie ist zu groß</translation>
+    </message>
+    <message>
+        <source>its name and contents disagree</source>
+        <translation>ihr Name und ihr Inhalt passen nicht zusammen</translation>
+    </message>
+</context>
+<context>
+    <name>PlatformTerminal</name>
+    <message>
+        <source>signal %1</source>
+        <translation>Signal %1</translation>
+    </message>
+</context>
+<context>
+    <name>StatusText</name>
+    <message>
+        <source>The tags were read.</source>
+        <translation>Die Tags wurden gelesen.</translation>
+    </message>
+    <message>
+        <source>The file is damaged or cut short after its tags; its tags were read whole.</source>
+        <translation>Die Datei ist hinter ihren Tags beschädigt oder abgeschnitten; ihre Tags wurden vollständig gelesen.</translation>
+    </message>
+    <message>
+        <source>The file&apos;s tag list is damaged or cannot be reached, so its tags cannot be shown.</source>
+        <translation>Die Tag-Liste der Datei ist beschädigt oder nicht erreichbar; ihre Tags können daher nicht angezeigt werden.</translation>
+    </message>
+    <message>
+        <source>The tags were saved.</source>
+        <translation>Die Tags wurden gespeichert.</translation>
+    </message>
+    <message>
+        <source>The file already has these tags; it was not changed.</source>
+        <translation>Die Datei hat diese Tags bereits; sie wurde nicht geändert.</translation>
+    </message>
+    <message>
+        <source>The file does not exist.</source>
+        <translation>Die Datei existiert nicht.</translation>
+    </message>
+    <message>
+        <source>This is a folder or device, not a video file.</source>
+        <translation>Dies ist ein Ordner oder Gerät, keine Videodatei.</translation>
+    </message>
+    <message>
+        <source>This is not an AVI video file.</source>
+        <translation>Dies ist keine AVI-Videodatei.</translation>
+    </message>
+    <message>
+        <source>The file could not be read.</source>
+        <translation>Die Datei konnte nicht gelesen werden.</translation>
+    </message>
+    <message>
+        <source>The file is read-only or write-protected; it was not changed.</source>
+        <translation>Die Datei ist schreibgeschützt; sie wurde nicht geändert.</translation>
+    </message>
+    <message>
+        <source>The file&apos;s structure is damaged (a part runs past its end); it was not changed.</source>
+        <translation>Die Struktur der Datei ist beschädigt (ein Teil reicht über ihr Ende hinaus); sie wurde nicht geändert.</translation>
+    </message>
+    <message>
+        <source>The file was not finished by the program that recorded it; it was not changed.</source>
+        <translation>Die Datei wurde von dem Programm, das sie aufgenommen hat, nicht abgeschlossen; sie wurde nicht geändert.</translation>
+    </message>
+    <message>
+        <source>The tags need more room than the file has, and the file has several hard links that a rewrite would separate; it was not changed.</source>
+        <translation>Die Tags brauchen mehr Platz, als die Datei bietet, und die Datei hat mehrere harte Links, die beim Neuschreiben getrennt würden; sie wurde nicht geändert.</translation>
+    </message>
+    <message>
+        <source>There is not enough free disk space to make room for the tags; the file was not changed.</source>
+        <translation>Es ist nicht genug freier Speicherplatz vorhanden, um Platz für die Tags zu schaffen; die Datei wurde nicht geändert.</translation>
+    </message>
+    <message>
+        <source>The file is too large to make room for the tags in it; it was not changed.</source>
+        <translation>Die Datei ist zu groß, um darin Platz für die Tags zu schaffen; sie wurde nicht geändert.</translation>
+    </message>
+    <message>
+        <source>Another program changed the file while the tags were being saved; it was not changed.</source>
+        <translation>Ein anderes Programm hat die Datei geändert, während die Tags gespeichert wurden; die Tags wurden nicht geschrieben.</translation>
+    </message>
+    <message>
+        <source>The file was changed by another program after its tags were read, so the new values may be based on tags it no longer has; it was not written. Read it again and repeat the edit.</source>
+        <translation>Die Datei wurde von einem anderen Programm geändert, nachdem ihre Tags gelesen wurden; die neuen Werte beruhen daher womöglich auf Tags, die sie nicht mehr hat. Sie wurde nicht geschrieben. Lesen Sie sie erneut ein und wiederholen Sie die Bearbeitung.</translation>
+    </message>
+    <message>
+        <source>The tags need more room than the file has, and making room needs a new file in its folder, which may not be written to; the file was not changed.</source>
+        <translation>Die Tags brauchen mehr Platz, als die Datei bietet, und dafür wäre eine neue Datei in ihrem Ordner nötig, in den nicht geschrieben werden darf; die Datei wurde nicht geändert.</translation>
+    </message>
+    <message>
+        <source>The tags need more room than the file has, and the name of the copy that makes room would be too long for the file system; the file was not changed.</source>
+        <translation>Die Tags brauchen mehr Platz, als die Datei bietet, und der Name der Kopie, die den Platz schafft, wäre für das Dateisystem zu lang; die Datei wurde nicht geändert.</translation>
+    </message>
+    <message>
+        <source>Making room for the tags would pass the largest file size allowed here; the file was not changed.</source>
+        <translation>Um Platz für die Tags zu schaffen, müsste die Datei größer werden, als es hier erlaubt ist; die Datei wurde nicht geändert.</translation>
+    </message>
+    <message>
+        <source>The tags need more room than the file has, and the copy that makes room could not keep the file&apos;s owner, group or extended attributes; the file was not changed.</source>
+        <translation>Die Tags brauchen mehr Platz, als die Datei bietet, und die Kopie, die den Platz schafft, konnte Eigentümer, Gruppe oder erweiterte Attribute der Datei nicht übernehmen; die Datei wurde nicht geändert.</translation>
+    </message>
+    <message>
+        <source>No new values could be worked out for this file; it was not changed.</source>
+        <translation>Für diese Datei ließen sich keine neuen Werte ermitteln; sie wurde nicht geändert.</translation>
+    </message>
+    <message>
+        <source>Stopped while waiting for the file to be free; it was not changed.</source>
+        <translation>Beim Warten auf die Freigabe der Datei abgebrochen; sie wurde nicht geändert.</translation>
+    </message>
+    <message>
+        <source>Writing to the disk failed; the file was left as it was.</source>
+        <translation>Das Schreiben auf den Datenträger ist fehlgeschlagen; die Datei blieb, wie sie war.</translation>
+    </message>
+    <message>
+        <source>Writing to the disk failed and the file could not be put back exactly as it was; the video is intact and each tag has its old or its new value.</source>
+        <translation>Das Schreiben auf den Datenträger ist fehlgeschlagen, und die Datei ließ sich nicht genau wiederherstellen; das Video ist unversehrt, und jedes Tag hat seinen alten oder seinen neuen Wert.</translation>
+    </message>
+    <message>
+        <source>Unknown error.</source>
+        <translation>Unbekannter Fehler.</translation>
+    </message>
+    <message>
+        <source>The file has no media data list; it was not changed.</source>
+        <translation>Die Datei hat keine Liste mit Mediendaten; sie wurde nicht geändert.</translation>
+    </message>
+    <message>
+        <source>The file&apos;s tag list is damaged; it was not changed.</source>
+        <translation>Die Tag-Liste der Datei ist beschädigt; sie wurde nicht geändert.</translation>
+    </message>
+    <message>
+        <source>The rewritten file did not pass its check; the file was left as it was.</source>
+        <translation>Die neu geschriebene Datei hat die Prüfung nicht bestanden; die Datei blieb, wie sie war.</translation>
+    </message>
+    <message>
+        <source>The new tags are too large to store: a file&apos;s tag list holds at most 16 MiB. The file was not changed.</source>
+        <translation>Die neuen Tags sind zu groß: Die Tag-Liste einer Datei fasst höchstens 16 MiB. Die Datei wurde nicht geändert.</translation>
+    </message>
+    <message>
+        <source>an index lies outside the file</source>
+        <translation>ein Index liegt außerhalb der Datei</translation>
+    </message>
+    <message>
+        <source>the index is too large</source>
+        <translation>der Index ist zu groß</translation>
+    </message>
+    <message>
+        <source>a stream index header is too short</source>
+        <translation>ein Stream-Index-Kopf ist zu kurz</translation>
+    </message>
+    <message>
+        <source>a stream index has an unknown form</source>
+        <translation>ein Stream-Index hat eine unbekannte Form</translation>
+    </message>
+    <message>
+        <source>a stream index lists more entries than it holds</source>
+        <translation>ein Stream-Index nennt mehr Einträge, als er enthält</translation>
+    </message>
+    <message>
+        <source>a stream index points outside the file</source>
+        <translation>ein Stream-Index zeigt auf eine Stelle außerhalb der Datei</translation>
+    </message>
+    <message>
+        <source>a stream index does not point at a standard index</source>
+        <translation>ein Stream-Index zeigt nicht auf einen Standard-Index</translation>
+    </message>
+    <message>
+        <source>a standard index is too short</source>
+        <translation>ein Standard-Index ist zu kurz</translation>
+    </message>
+    <message>
+        <source>a standard index has an unknown form</source>
+        <translation>ein Standard-Index hat eine unbekannte Form</translation>
+    </message>
+    <message>
+        <source>a standard index lists more entries than it holds</source>
+        <translation>ein Standard-Index nennt mehr Einträge, als er enthält</translation>
+    </message>
+    <message>
+        <source>a standard index entry does not point at its data</source>
+        <translation>ein Eintrag eines Standard-Index zeigt nicht auf seine Daten</translation>
+    </message>
+    <message>
+        <source>a standard index spans the tag region</source>
+        <translation>ein Standard-Index überdeckt den Bereich der Tags</translation>
+    </message>
+    <message>
+        <source>the file has no media list</source>
+        <translation>die Datei hat keine Medienliste</translation>
+    </message>
+    <message>
+        <source>the legacy index does not point at the media data</source>
+        <translation>der alte Index zeigt nicht auf die Mediendaten</translation>
+    </message>
+    <message>
+        <source>a legacy index entry does not point at its data</source>
+        <translation>ein Eintrag des alten Index zeigt nicht auf seine Daten</translation>
+    </message>
+    <message>
+        <source>The file&apos;s index is damaged (%1); it was not changed.</source>
+        <translation>Der Index der Datei ist beschädigt (%1); sie wurde nicht geändert.</translation>
+    </message>
+</context>
+<context>
+    <name>TagMerge</name>
+    <message>
+        <source>Reading tags...</source>
+        <translation>Tags werden gelesen...</translation>
+    </message>
+</context>
+<context>
+    <name>TagReport</name>
+    <message>
+        <source>File</source>
+        <extracomment>Heading of the table&apos;s first column: the file whose tags the row shows.</extracomment>
+        <translation>Datei</translation>
+    </message>
+</context>
+<context>
+    <name>TokenLabels</name>
+    <message>
+        <source>{F} Filename</source>
+        <extracomment>Keep the token in braces; the words say what it inserts.</extracomment>
+        <translation>{F} Dateiname</translation>
+    </message>
+    <message>
+        <source>{F#-#} Filename Range</source>
+        <translation>{F#-#} Namensbereich</translation>
+    </message>
+    <message>
+        <source>{N} Old filed name</source>
+        <translation>{N} Alter Wert</translation>
+    </message>
+    <message>
+        <source>{N#-#} Range</source>
+        <translation>{N#-#} Bereich</translation>
+    </message>
+    <message>
+        <source>{C} Counter</source>
+        <translation>{C} Zähler</translation>
+    </message>
+</context>
+<context>
+    <name>Undo</name>
+    <message>
+        <source>There is no batch %1 in the history.</source>
+        <translation>Im Verlauf gibt es keinen Lauf %1.</translation>
+    </message>
+    <message>
+        <source>Batch %1 is an undo or redo of batch %2; undo or redo that one.</source>
+        <translation>Lauf %1 nimmt Lauf %2 zurück oder wiederholt ihn; nehmen Sie jenen zurück oder wiederholen Sie ihn.</translation>
+    </message>
+    <message>
+        <source>Batch %1 is already undone.</source>
+        <translation>Lauf %1 ist bereits rückgängig gemacht.</translation>
+    </message>
+    <message>
+        <source>Batch %1 is not undone.</source>
+        <translation>Lauf %1 ist nicht rückgängig gemacht.</translation>
+    </message>
+    <message>
+        <source>There is no save to undo.</source>
+        <translation>Es gibt kein Speichern, das rückgängig gemacht werden kann.</translation>
+    </message>
+    <message>
+        <source>There is no undo to redo.</source>
+        <translation>Es gibt nichts Rückgängiggemachtes zu wiederholen.</translation>
+    </message>
+    <message>
+        <source>It was changed after the batch wrote it; it is left as it is.</source>
+        <translation>Sie wurde geändert, nachdem der Lauf sie schrieb; sie bleibt, wie sie ist.</translation>
+    </message>
+    <message>
+        <source>Undo the save of %1?</source>
+        <translation>Das Speichern vom %1 rückgängig machen?</translation>
+    </message>
+    <message>
+        <source>Redo the save of %1?</source>
+        <translation>Das Speichern vom %1 wiederholen?</translation>
+    </message>
+    <message>
+        <source>No file can be given its tags back.</source>
+        <translation>Keine Datei kann ihre Tags zurückbekommen.</translation>
+    </message>
+    <message>
+        <source>These files get their old tags back:</source>
+        <translation>Diese Dateien bekommen ihre alten Tags zurück:</translation>
+    </message>
+    <message>
+        <source>These files get the saved tags again:</source>
+        <translation>Diese Dateien bekommen die gespeicherten Tags erneut:</translation>
+    </message>
+    <message numerus="yes">
+        <source>and %n more file(s)</source>
+        <translation>
+            <numerusform>und %n weitere Datei</numerusform>
+            <numerusform>und %n weitere Dateien</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>These files are left alone:</source>
+        <translation>Diese Dateien werden nicht angetastet:</translation>
+    </message>
+</context>
+<context>
+    <name>qm::browser::DirTreeModel</name>
+    <message>
+        <source>Computer</source>
+        <extracomment>The top item of the folder tree, above the drives.</extracomment>
+        <translation>Computer</translation>
+    </message>
+</context>
+<context>
+    <name>qm::editor::PreviewModel</name>
+    <message>
+        <source>File Name</source>
+        <translation>Dateiname</translation>
+    </message>
+</context>
+</TS>
