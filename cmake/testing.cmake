@@ -6,6 +6,9 @@
 # GoogleTest tests that start programs set it themselves: gtest_discover_tests of CMake 3.25
 # cannot pass more than one variable.)
 set(QM_TEST_LOCALE "LC_ALL=C.UTF-8;LANG=C.UTF-8;LANGUAGE=")
+# Per-user data (save journals) stays in the build folder, never in the home. (The GoogleTest
+# tests that start programs give them a data folder of their own.)
+set(QM_TEST_DATA "XDG_DATA_HOME=${CMAKE_BINARY_DIR}/test-data-home")
 
 # qm_add_gtest(name SOURCES... LIBS...): a GoogleTest executable, registered test by test.
 function(qm_add_gtest name)
@@ -26,5 +29,5 @@ function(qm_add_qtest name)
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES
         ENVIRONMENT
-        "QT_QPA_PLATFORM=offscreen;XDG_RUNTIME_DIR=${CMAKE_BINARY_DIR}/xdg-runtime;${QM_TEST_LOCALE}")
+        "QT_QPA_PLATFORM=offscreen;XDG_RUNTIME_DIR=${CMAKE_BINARY_DIR}/xdg-runtime;${QM_TEST_LOCALE};${QM_TEST_DATA}")
 endfunction()

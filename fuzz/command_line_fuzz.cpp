@@ -24,6 +24,7 @@ class CountingSink : public MessageSink
 {
 public:
     void Show(const QString &, const QString &, MessageIcon) override { ++count; }
+    bool Ask(const QString &, const QString &) override { return false; }
     int count = 0;
 };
 

@@ -177,6 +177,8 @@ ReadResult ReadAviTags(FileOps &ops, const std::filesystem::path &path, unsigned
     ReadResult result;
     result.tags = contents.tags;
     result.stamp = StampOf(info, contents);
+    for (const std::vector<InfoItem> &list : contents.lists)
+        result.items.insert(result.items.end(), list.begin(), list.end());
     result.status = map.Damaged() ? TagStatus::ReadDamaged : TagStatus::Read;
     if (result.status == TagStatus::ReadDamaged)
         result.detail = std::string(DescribeStatus(result.status));

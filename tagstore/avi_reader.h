@@ -26,6 +26,9 @@ struct ReadResult
     TagSet tags;        ///< the tags when the status is Read or ReadDamaged, else empty
     std::string detail; ///< plain-language reason when the status is not Read
     TagStamp stamp;     ///< what the read saw (Read and ReadDamaged only)
+    /// The items of every INFO list, in file order (Read and ReadDamaged only): what
+    /// RestoreAviInfo() needs to give the file back exactly these tags.
+    std::vector<InfoItem> items;
 };
 
 /// The INFO lists of an open file, in file order, with the tags they hold.

@@ -82,13 +82,13 @@ Plan Refuse(TagStatus status, std::string detail = {})
 }
 
 /// True when the list fits a region of `region` bytes, padding the last tag with NULs where a
-/// leftover is too small for a JUNK header.
-bool FitInPlace(std::vector<InfoItem> &items, std::uint64_t region)
+/// leftover is too small for a JUNK header (unless the list must be written `exact`ly).
+bool FitInPlace(std::vector<InfoItem> &items, std::uint64_t region, bool exact)
 {
     const std::uint64_t size = InfoListSize(items);
     if (size == region || (region > size && region - size >= 8))
         return true;
-    if (region <= size)
+    if (region <= size || exact)
         return false;
     // A leftover of 2, 4 or 6 bytes goes into the last tag as extra NULs; every reader drops
     // trailing NULs.
@@ -109,14 +109,16 @@ struct JunkRun
     std::size_t last = 0;
 };
 
-Plan MakePlan(const ChunkMap &map, const InfoContents &contents, const TagSet &tags)
+/// The plan that puts `items` in place of the file's INFO lists; `exact`: byte for byte.
+Plan MakePlan(const ChunkMap &map, const InfoContents &contents, std::vector<InfoItem> items,
+              bool exact)
 {
     const int riff = map.FirstRiff();
     const int movi = map.FirstMovi();
     const std::uint64_t moviAt = map[movi].offset;
 
     Plan plan;
-    plan.items = ApplyTags(contents.lists, tags, contents.codePage);
+    plan.items = std::move(items);
     if (InfoListSize(plan.items) > kMaxInfoListBytes)
         return Refuse(TagStatus::TooLarge, "The new tags are too large to store: a file's tag "
                                            "list holds at most 16 MiB. The file was not changed.");
@@ -188,7 +190,7 @@ Plan MakePlan(const ChunkMap &map, const InfoContents &contents, const TagSet &t
         const std::uint64_t start = map[siblings[run.first]].offset;
         const std::uint64_t end = map[siblings[run.last]].End();
         std::vector<InfoItem> fitted = plan.items;
-        if (end - start - 8 > 0xFFFFFFFFULL || !FitInPlace(fitted, end - start - 8))
+        if (end - start - 8 > 0xFFFFFFFFULL || !FitInPlace(fitted, end - start - 8, exact))
             continue;
         plan.kind = Plan::Kind::InPlace;
         plan.writeList = true;
@@ -621,18 +623,15 @@ private:
     TagStamp m_stamp;
 };
 
-} // namespace
+/// Works out the new INFO list from the file's lists, read under the write's lock; nothing
+/// (with the reason) leaves the file alone.
+using ListMaker = std::function<std::optional<std::vector<InfoItem>>(const InfoContents &contents,
+                                                                     std::string &reason)>;
 
-WriteResult WriteAviTags(FileOps &ops, const std::filesystem::path &path, const TagSet &tags,
-                         const WriteOptions &options)
-{
-    return UpdateAviTags(
-        ops, path, [&tags](const TagSet &, std::string &) { return std::optional<TagSet>(tags); },
-        options);
-}
-
-WriteResult UpdateAviTags(FileOps &ops, const std::filesystem::path &path, const TagUpdate &update,
-                          const WriteOptions &options)
+/// Puts the list `make` gives in place of the file's INFO lists; `exact`: byte for byte, never
+/// padded to fit.
+WriteResult WriteInfoList(FileOps &ops, const std::filesystem::path &path, const ListMaker &make,
+                          bool exact, const WriteOptions &options)
 {
     // A symbolic link stays a link: the file it points to is the one written.
     std::filesystem::path target;
@@ -681,11 +680,11 @@ WriteResult UpdateAviTags(FileOps &ops, const std::filesystem::path &path, const
         return Outcome(TagStatus::ChangedSinceRead);
 
     std::string reason;
-    const std::optional<TagSet> tags = update(contents.tags, reason);
-    if (!tags)
+    std::optional<std::vector<InfoItem>> items = make(contents, reason);
+    if (!items)
         return Outcome(TagStatus::Declined, reason);
 
-    const Plan plan = MakePlan(map, contents, *tags);
+    const Plan plan = MakePlan(map, contents, std::move(*items), exact);
     if (plan.kind == Plan::Kind::Nothing) {
         WriteResult result = Outcome(TagStatus::NothingToChange);
         result.stamp = StampOf(info, contents);
@@ -718,6 +717,36 @@ WriteResult UpdateAviTags(FileOps &ops, const std::filesystem::path &path, const
         return result;
     }
     return Rewriter(ops, file, target, info, map, plan).Run(options);
+}
+
+} // namespace
+
+WriteResult WriteAviTags(FileOps &ops, const std::filesystem::path &path, const TagSet &tags,
+                         const WriteOptions &options)
+{
+    return UpdateAviTags(
+        ops, path, [&tags](const TagSet &, std::string &) { return std::optional<TagSet>(tags); },
+        options);
+}
+
+WriteResult UpdateAviTags(FileOps &ops, const std::filesystem::path &path, const TagUpdate &update,
+                          const WriteOptions &options)
+{
+    const ListMaker make = [&update](const InfoContents &contents, std::string &reason) {
+        const std::optional<TagSet> tags = update(contents.tags, reason);
+        return tags ? std::optional(ApplyTags(contents.lists, *tags, contents.codePage))
+                    : std::nullopt;
+    };
+    return WriteInfoList(ops, path, make, false, options);
+}
+
+WriteResult RestoreAviInfo(FileOps &ops, const std::filesystem::path &path,
+                           const std::vector<InfoItem> &items, const WriteOptions &options)
+{
+    const ListMaker make = [&items](const InfoContents &, std::string &) {
+        return std::optional(items);
+    };
+    return WriteInfoList(ops, path, make, true, options);
 }
 
 } // namespace qm::tagstore

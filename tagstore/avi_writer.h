@@ -3,6 +3,7 @@
 #pragma once
 
 #include "tagstore/file_ops.h"
+#include "tagstore/info/info_list.h"
 #include "tagstore/info/tag_text.h"
 #include "tagstore/tag_set.h"
 #include "tagstore/tag_stamp.h"
@@ -13,6 +14,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace qm::tagstore {
 
@@ -61,5 +63,12 @@ WriteResult WriteAviTags(FileOps &ops, const std::filesystem::path &path, const 
 /// result is Declined with its reason.
 WriteResult UpdateAviTags(FileOps &ops, const std::filesystem::path &path, const TagUpdate &update,
                           const WriteOptions &options = {});
+
+/// WriteAviTags() that puts exactly `items` (ids and bytes, in order) in place of the file's
+/// INFO lists, as one list, to give a file back a list it held before (an undo). Unlike a tag
+/// write it never pads a value to fit the free space, so the list reads back byte for byte;
+/// with no items the lists are hidden. Same locks, checks and guarantees as WriteAviTags().
+WriteResult RestoreAviInfo(FileOps &ops, const std::filesystem::path &path,
+                           const std::vector<InfoItem> &items, const WriteOptions &options = {});
 
 } // namespace qm::tagstore

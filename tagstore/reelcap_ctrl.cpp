@@ -68,7 +68,8 @@ const CReelcapctrl::CacheEntry *CReelcapctrl::Load()
                          read.tags,
                          read.status,
                          read.status == TagStatus::ReadDamaged ? std::string() : read.detail,
-                         ok ? std::optional(read.stamp) : std::nullopt};
+                         ok ? std::optional(read.stamp) : std::nullopt,
+                         read.items};
         it = m_cache.insert_or_assign(m_path, std::move(entry)).first;
     }
     m_lastStatus = it->second.status;
@@ -113,6 +114,12 @@ std::optional<qm::tagstore::TagStamp> CReelcapctrl::GetStamp()
     return entry != nullptr ? entry->stamp : std::nullopt;
 }
 
+std::optional<std::vector<qm::tagstore::InfoItem>> CReelcapctrl::GetInfoItems()
+{
+    const CacheEntry *entry = Load();
+    return entry != nullptr && entry->stamp ? std::optional(entry->items) : std::nullopt;
+}
+
 std::optional<qm::tagstore::TagStamp>
 CReelcapctrl::CachedStamp(const std::filesystem::path &path) const
 {
@@ -152,8 +159,20 @@ bool CReelcapctrl::Write(const qm::tagstore::TagUpdate &update,
     qm::tagstore::WriteOptions options;
     options.fallbackCodePage = m_codePage;
     options.expected = stamp;
-    const qm::tagstore::WriteResult result =
-        qm::tagstore::UpdateAviTags(m_ops, m_path, update, options);
+    return Finish(qm::tagstore::UpdateAviTags(m_ops, m_path, update, options));
+}
+
+bool CReelcapctrl::RestoreInfoItems(const std::vector<qm::tagstore::InfoItem> &items,
+                                    const qm::tagstore::TagStamp &stamp)
+{
+    qm::tagstore::WriteOptions options;
+    options.fallbackCodePage = m_codePage;
+    options.expected = stamp;
+    return Finish(qm::tagstore::RestoreAviInfo(m_ops, m_path, items, options));
+}
+
+bool CReelcapctrl::Finish(const qm::tagstore::WriteResult &result)
+{
     m_cache.erase(m_path);
     m_checked = false;
     m_lastStatus = result.status;

@@ -4,6 +4,7 @@
 
 #include "tagstore/avi_writer.h"
 #include "tagstore/file_ops.h"
+#include "tagstore/info/info_list.h"
 #include "tagstore/info/tag_text.h"
 #include "tagstore/tag_set.h"
 #include "tagstore/tag_stamp.h"
@@ -15,6 +16,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 /// The one wrapper through which the program reads and writes the six tags of AVI files.
 ///
@@ -49,6 +51,9 @@ public:
     /// The stamp of the read behind the getters of the selected file; nothing when it could
     /// not be read. Pass it to SetTagsIfUnchanged() to write only over what was read.
     std::optional<qm::tagstore::TagStamp> GetStamp();
+    /// The items of every INFO list of the selected file, in file order, from the same read as
+    /// GetStamp(); nothing when it could not be read. RestoreInfoItems() writes them back.
+    std::optional<std::vector<qm::tagstore::InfoItem>> GetInfoItems();
     /// The stamp of the last read of `path` that this object remembers, without looking at
     /// the file again; nothing when none is remembered.
     std::optional<qm::tagstore::TagStamp> CachedStamp(const std::filesystem::path &path) const;
@@ -71,6 +76,12 @@ public:
     /// written; LastStatus() tells whether it was changed.
     bool UpdateTags(const qm::tagstore::TagUpdate &update,
                     const std::optional<qm::tagstore::TagStamp> &stamp = std::nullopt);
+
+    /// Puts exactly `items` (from GetInfoItems()) in place of the selected file's INFO lists,
+    /// so that it holds those tags byte for byte again, but only while it still matches
+    /// `stamp`. Updates the file immediately; returns false when it was not written.
+    bool RestoreInfoItems(const std::vector<qm::tagstore::InfoItem> &items,
+                          const qm::tagstore::TagStamp &stamp);
 
     /// The stamp of the selected file as the last successful write left it (or found it,
     /// when there was nothing to change); nothing after a failed write.
@@ -98,11 +109,13 @@ private:
         qm::tagstore::TagStatus status = qm::tagstore::TagStatus::Read;
         std::string error;
         std::optional<qm::tagstore::TagStamp> stamp;
+        std::vector<qm::tagstore::InfoItem> items;
     };
 
     const CacheEntry *Load();
     bool Write(const qm::tagstore::TagUpdate &update,
                const std::optional<qm::tagstore::TagStamp> &stamp);
+    bool Finish(const qm::tagstore::WriteResult &result);
 
     qm::tagstore::FileOps &m_ops;
     std::filesystem::path m_path;

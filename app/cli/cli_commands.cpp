@@ -12,6 +12,8 @@
 #include "editor/core/template_engine.h"
 #include "tagstore/avi_reader.h"
 #include "tagstore/reelcap_ctrl.h"
+#include "undo/core/journaled_batch.h"
+#include "undo/core/save_journal.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -155,6 +157,20 @@ QString Summary(qsizetype written, qsizetype unchanged, qsizetype failed, qsizet
     return summary + QStringLiteral(".\n");
 }
 
+/// The history's line for a set: its templates and text rules.
+QString SetSummary(const qm::editor::ExpansionSettings &settings)
+{
+    QString summary = qm::undo::TemplateSummary(settings.templates);
+    if (settings.caseMode != qm::editor::CaseMode::Unchanged) {
+        summary += QStringLiteral(", case changed");
+    }
+    if (!settings.searchText.isEmpty()) {
+        summary += QStringLiteral(", \"%1\" replaced by \"%2\"")
+                       .arg(settings.searchText, settings.replaceText);
+    }
+    return summary.startsWith(u',') ? summary.mid(2) : summary;
+}
+
 } // namespace
 
 ExitStatus FinishBatch(const Console &console, const qm::common::BatchReport &report,
@@ -244,9 +260,15 @@ ExitStatus RunSet(const CliOptions &options, CReelcapctrl &tagCtrl, const Consol
                               console.errIsTerminal && items.size() >= kProgressMinimumFiles,
                               console.columns);
     // Each file's values are worked out again under its lock, from its tags as they are.
-    const qm::common::BatchReport report = qm::common::SummarizeBatch(
-        qm::common::ApplyBatch(items, tagCtrl, progress, makeValues), items.size());
+    qm::undo::SaveJournal journal(qm::undo::SaveJournal::DefaultFolder());
+    const qm::undo::JournaledBatch batch = qm::undo::ApplyJournaledBatch(
+        journal, {qm::undo::BatchKind::Save, SetSummary(options.settings), 0}, items, tagCtrl,
+        progress, makeValues);
+    const qm::common::BatchReport report = qm::common::SummarizeBatch(batch.results, items.size());
     progress.Finish();
+    if (!batch.journalError.isEmpty()) {
+        Print(console.err, QStringLiteral("%1: %2\n").arg(kToolName, batch.journalError));
+    }
     for (const qm::common::BatchResult &failure : report.problems) {
         ReportFailure(console, failure.path, failure.reason);
     }

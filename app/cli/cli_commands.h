@@ -85,4 +85,12 @@ ExitStatus RunShow(const CliOptions &options, CReelcapctrl &tagCtrl, const Conso
 /// SIGTERM and SIGHUP finish the file in hand and stop the batch (ExitStatus::Stopped).
 ExitStatus RunSet(const CliOptions &options, CReelcapctrl &tagCtrl, const Console &console);
 
+/// history: lists the journaled batches, newest first. Reads only.
+ExitStatus RunHistory(const CliOptions &options, const Console &console);
+
+/// undo and redo: gives the files of a batch their old tags back, or writes its new tags
+/// again, only where a file is as the batch (or its last undo) left it; prints what it would
+/// write with --dry-run. Stops on a stop signal as set does.
+ExitStatus RunUndoRedo(const CliOptions &options, CReelcapctrl &tagCtrl, const Console &console);
+
 } // namespace qm::cli

@@ -242,6 +242,27 @@ bool FinishTable(const CliOptions &options, bool csvGiven, QString &error)
     return true;
 }
 
+/// history and redo take no arguments, undo at most a batch number.
+ParsedCommandLine FinishJournalCommand(CliOptions &options, const QString &commandName)
+{
+    if (options.command == Command::Undo && options.inputs.size() == 1) {
+        bool ok = false;
+        options.batch = options.inputs.first().toLongLong(&ok);
+        if (!ok || options.batch <= 0) {
+            return UsageError(QCoreApplication::translate(
+                                  "CliOptions", "undo '%1': give a batch number as history "
+                                                "shows it.")
+                                  .arg(options.inputs.first()));
+        }
+        options.inputs.clear();
+    }
+    if (!options.inputs.isEmpty()) {
+        return UsageError(QCoreApplication::translate("CliOptions", "%1 takes no file arguments.")
+                              .arg(commandName));
+    }
+    return ParsedCommandLine{options, {}};
+}
+
 bool IsHelpOption(const QString &argument)
 {
     return argument == QLatin1StringView("--help") || argument == QLatin1StringView("-h");
@@ -272,6 +293,12 @@ ParsedCommandLine ParseCliArguments(const QStringList &arguments)
         options.command = Command::Export;
     } else if (commandName == QLatin1StringView("import")) {
         options.command = Command::Import;
+    } else if (commandName == QLatin1StringView("history")) {
+        options.command = Command::History;
+    } else if (commandName == QLatin1StringView("undo")) {
+        options.command = Command::Undo;
+    } else if (commandName == QLatin1StringView("redo")) {
+        options.command = Command::Redo;
     } else {
         return UsageError(
             QCoreApplication::translate("CliOptions", "unknown command '%1'.").arg(commandName));
@@ -303,7 +330,8 @@ ParsedCommandLine ParseCliArguments(const QStringList &arguments)
         const std::optional<QString> inlineValue =
             equals < 0 ? std::nullopt : std::optional<QString>(argument.mid(equals + 1));
 
-        const bool writes = options.command == Command::Set || options.command == Command::Import;
+        const bool writes = options.command == Command::Set || options.command == Command::Import ||
+                            options.command == Command::Undo || options.command == Command::Redo;
         const bool exports = options.command == Command::Export;
         if (name == u"--json" || (writes && name == u"--dry-run") ||
             (exports && name == u"--csv")) {
@@ -353,6 +381,10 @@ ParsedCommandLine ParseCliArguments(const QStringList &arguments)
                               .arg(argument, commandName));
     }
 
+    if (options.command == Command::History || options.command == Command::Undo ||
+        options.command == Command::Redo) {
+        return FinishJournalCommand(options, commandName);
+    }
     if (options.inputs.isEmpty()) {
         return UsageError(options.command == Command::Import
                               ? QCoreApplication::translate("CliOptions", "no table given.")
@@ -385,6 +417,9 @@ QString CliHelpText()
                       "       quillmark-cli set [OPTIONS] FILE|LIST...\n"
                       "       quillmark-cli export [--csv|--json] [--output FILE] FILE|LIST...\n"
                       "       quillmark-cli import [--dry-run [--json]] TABLE\n"
+                      "       quillmark-cli history [--json]\n"
+                      "       quillmark-cli undo [BATCH] [--dry-run] [--json]\n"
+                      "       quillmark-cli redo [--dry-run] [--json]\n"
                       "       quillmark-cli --help | --version\n");
     const QString about = QCoreApplication::translate(
         "CliOptions",
@@ -439,6 +474,19 @@ QString CliHelpText()
         "        or a file another row also names, is named with its line and not written.\n"
         "  --dry-run              print the new tags of every file and write nothing\n"
         "  --json                 with --dry-run: print them as show --json does\n");
+    const QString journal = QCoreApplication::translate(
+        "CliOptions",
+        "history  lists the saved batches, newest first: number, start, files written,\n"
+        "      undone or not, and the templates. Every set and import, and every save of\n"
+        "      the desktop program, is kept in a journal (the last 50) so that it can be\n"
+        "      undone.\n"
+        "undo  gives the files of the newest batch not yet undone (or of batch BATCH) their\n"
+        "      old tags back, exactly as they were. A file changed since the batch wrote it\n"
+        "      is named and left alone.\n"
+        "redo  writes the new tags of the batch the last undo took back again; a new batch\n"
+        "      clears what can be redone.\n"
+        "  --dry-run              undo, redo: print what would be written, write nothing\n"
+        "  --json                 print the batches, or the files and their tags, as JSON\n");
     const QString tokens = QCoreApplication::translate(
         "CliOptions",
         "Template tokens: {F} the file name without extension, {F3-8} its characters 3\n"
@@ -446,11 +494,13 @@ QString CliHelpText()
     const QString exitStatus = QCoreApplication::translate(
         "CliOptions",
         "Exit status: 0 when every file was shown or written, 1 when any file failed\n"
-        "(each is named on stderr with the reason), 2 for a usage error.\n");
+        "or was left alone (each is named on stderr with the reason) or there was nothing\n"
+        "to undo or redo, 2 for a usage error.\n");
     const QString example = QCoreApplication::translate(
         "CliOptions",
         "Example: quillmark-cli set --title '{C} - {F}' --counter-digits 2 --dry-run *.avi\n");
-    return QStringList{usage, about, show, set, exportPart, importPart, tokens, exitStatus, example}
+    return QStringList{usage,      about,   show,   set,        exportPart,
+                       importPart, journal, tokens, exitStatus, example}
         .join(u'\n');
 }
 

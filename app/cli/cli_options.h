@@ -21,15 +21,19 @@ enum class Command
     Set,
     Export,
     Import,
+    History,
+    Undo,
+    Redo,
 };
 
 /// The command line of quillmark-cli, read and checked.
 struct CliOptions
 {
     Command command = Command::Help;
-    /// Print JSON instead of a table (show, export, and set or import with --dry-run).
+    /// Print JSON instead of a table (show, export, history, undo, redo, and set or import
+    /// with --dry-run).
     bool json = false;
-    /// set, import: print the new values and write nothing.
+    /// set, import, undo, redo: print the new values and write nothing.
     bool dryRun = false;
     /// export: the file to write the table to; empty for stdout.
     QString output;
@@ -39,6 +43,8 @@ struct CliOptions
     /// The FILE and LIST arguments, in order, for the desktop program's argument rules;
     /// import: the one TABLE.
     QStringList inputs;
+    /// undo: the batch to take back (as history numbers it); 0: the newest not undone.
+    qint64 batch = 0;
 };
 
 /// The outcome of reading the command line: options, or a usage error in plain words.

@@ -10,6 +10,8 @@
 #include "table/core/import_plan.h"
 #include "table/core/table_export.h"
 #include "table/core/tag_table.h"
+#include "undo/core/journaled_batch.h"
+#include "undo/core/save_journal.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -163,7 +165,8 @@ ExitStatus RunImport(const CliOptions &options, CReelcapctrl &tagCtrl, const Con
         if (!previews.isEmpty() || options.json) {
             PrintReport(previews, options, console);
         }
-        Print(console.err, QStringLiteral("Dry run: %1 previewed, nothing written.\n")
+        Print(console.err, QCoreApplication::translate("CliCommands",
+                                                       "Dry run: %1 previewed, nothing written.\n")
                                .arg(Files(plan.items.size())));
         return refused == 0 ? ExitStatus::Done : ExitStatus::SomeFailed;
     }
@@ -173,10 +176,19 @@ ExitStatus RunImport(const CliOptions &options, CReelcapctrl &tagCtrl, const Con
     TerminalProgress progress(console.err,
                               console.errIsTerminal && plan.items.size() >= kProgressMinimumFiles,
                               console.columns);
-    // The one write of an import: each file's kept tags are taken again under its lock.
-    const QList<qm::common::BatchResult> results =
-        qm::common::ApplyBatch(plan.items, tagCtrl, progress, qm::table::ImportValues(*rows));
+    // The one write of an import, journaled so that it can be undone: each file's kept tags
+    // are taken again under its lock.
+    qm::undo::SaveJournal journal(qm::undo::SaveJournal::DefaultFolder());
+    const qm::undo::JournaledBatch batch = qm::undo::ApplyJournaledBatch(
+        journal,
+        {qm::undo::BatchKind::Import,
+         QStringLiteral("import %1").arg(QFileInfo(tableName).fileName()), 0},
+        plan.items, tagCtrl, progress, qm::table::ImportValues(*rows));
+    const QList<qm::common::BatchResult> &results = batch.results;
     progress.Finish();
+    if (!batch.journalError.isEmpty()) {
+        Print(console.err, QStringLiteral("quillmark-cli: %1\n").arg(batch.journalError));
+    }
     const qm::common::BatchReport report = qm::common::SummarizeBatch(results, plan.items.size());
     for (qsizetype i = 0; i < results.size(); ++i) {
         const qm::common::BatchOutcome outcome = results[i].outcome;

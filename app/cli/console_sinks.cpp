@@ -52,6 +52,12 @@ void StderrMessageSink::Show(const QString &text, const QString &caption, Messag
     Print(m_stream, WithoutControls(caption + QLatin1StringView(": ") + text) + u'\n');
 }
 
+bool StderrMessageSink::Ask(const QString &text, const QString &caption)
+{
+    Print(m_stream, WithoutControls(caption + QLatin1StringView(": ") + text) + u'\n');
+    return false;
+}
+
 TerminalProgress::TerminalProgress(std::FILE *stream, bool enabled, int columns)
     : m_stream(stream), m_enabled(enabled), m_columns(columns)
 {}

@@ -33,6 +33,8 @@ public:
     explicit StderrMessageSink(std::FILE *stream);
 
     void Show(const QString &text, const QString &caption, MessageIcon icon) override;
+    /// Prints the question and answers No: the tool never waits for a reply.
+    bool Ask(const QString &text, const QString &caption) override;
 
     /// Number of warnings and errors shown so far.
     int ProblemCount() const { return m_problems; }

@@ -62,6 +62,11 @@ int main(int argc, char *argv[])
         return int(RunExport(options, tagCtrl, console));
     case Command::Import:
         return int(RunImport(options, tagCtrl, console));
+    case Command::History:
+        return int(RunHistory(options, console));
+    case Command::Undo:
+    case Command::Redo:
+        return int(RunUndoRedo(options, tagCtrl, console));
     default:
         return int(RunSet(options, tagCtrl, console));
     }

@@ -3,8 +3,9 @@
 #include "app/gui/process_objects.h"
 
 ProcessObjects::ProcessObjects()
-    : theMainDlg(AppServices{settings, messages, theTagCtrl, state.folderPath}),
-      theEditDlg(AppServices{settings, messages, theTagCtrl, state.folderPath}),
+    : theSaveJournal(qm::undo::SaveJournal::DefaultFolder()),
+      theMainDlg(AppServices{settings, messages, theTagCtrl, state.folderPath, &theSaveJournal}),
+      theEditDlg(AppServices{settings, messages, theTagCtrl, state.folderPath, &theSaveJournal}),
       theApp(state, messages,
              CQuillmarkApp::Runners{
                  [this](const QString &path) { theEditDlg.AddFile(path); },

@@ -8,10 +8,11 @@
 #include "common/gui/qt_message_sink.h"
 #include "editor/gui/edit_tags_dlg.h"
 #include "tagstore/reelcap_ctrl.h"
+#include "undo/core/save_journal.h"
 
 /// The process-wide objects, built in declaration order after the QApplication exists (Qt
 /// allows no widget before it) and destroyed in reverse order:
-///   services (settings store, message boxes, start-up state), then
+///   services (settings store, message boxes, start-up state, save journal), then
 ///   theMainDlg, theEditDlg, theApp, theTagCtrl, theFolderPath.
 /// The dialogs keep references to theTagCtrl and theFolderPath, which are built after them;
 /// they touch neither before they run.
@@ -22,6 +23,7 @@ struct ProcessObjects
     QSettingsStore settings;
     QtMessageSink messages;
     StartupState state;
+    qm::undo::SaveJournal theSaveJournal;
 
     CQuillmarkDlg theMainDlg;
     CEditTagsDlg theEditDlg;

@@ -10,16 +10,20 @@
 #include "browser/gui/dir_tree_ctrl.h"
 #include "common/core/field_table.h"
 #include "common/core/message_sink.h"
+#include "common/core/progress_sink.h"
 #include "common/core/settings_store.h"
 #include "common/core/throttled_progress.h"
 #include "common/gui/apply_placements.h"
 #include "common/gui/progress_wnd.h"
 #include "common/gui/text_fit.h"
+#include "common/gui/wait_cursor.h"
 #include "editor/gui/edit_tags_dlg.h"
 #include "table/gui/export_tags.h"
+#include "undo/core/journaled_batch.h"
 
 #include <QAction>
 #include <QDir>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -38,6 +42,15 @@ using qm::common::ThrottledProgress;
 namespace {
 
 const QString kSection = QStringLiteral("Settings");
+
+// Working out what an undo would do writes nothing and is quick: no progress to show.
+class NoProgress : public ProgressSink
+{
+public:
+    void SetRange(int) override {}
+    void SetText(const QString &) override {}
+    void SetPosition(int) override {}
+};
 
 // What a maximized or minimized window records as its position, so that the next start
 // opens maximized (the window system reports no negative position of its own for them).
@@ -185,7 +198,13 @@ void CQuillmarkDlg::CreateControls(FolderSource *folders)
     setTabOrder(m_wndFileList, m_editTags);
 
     // Linux has no window menu that a program may extend: the About command sits in the
-    // window's own context menu and on F1.
+    // window's own context menu and on F1, and so does the undo of a save, on Ctrl+Z.
+    auto *undo = new QAction(tr("Undo Last Save"), this);
+    undo->setObjectName(QStringLiteral("undoLastSaveAction"));
+    undo->setShortcut(QKeySequence::Undo);
+    undo->setShortcutContext(Qt::WindowShortcut);
+    connect(undo, &QAction::triggered, this, &CQuillmarkDlg::OnUndoLastSave);
+    addAction(undo);
     auto *about = new QAction(tr("&About Quillmark..."), this);
     about->setObjectName(QStringLiteral("aboutAction"));
     about->setShortcut(QKeySequence::HelpContents);
@@ -194,7 +213,7 @@ void CQuillmarkDlg::CreateControls(FolderSource *folders)
     addAction(about);
     setContextMenuPolicy(Qt::ActionsContextMenu);
 
-    // The file list's own menu acts on the selected files, and keeps the About command.
+    // The file list's own menu acts on the selected files, and keeps the window's commands.
     m_exportTags = new QAction(tr("&Export Tags…"), this);
     m_exportTags->setObjectName(QStringLiteral("exportTagsAction"));
     m_exportTags->setEnabled(false);
@@ -203,7 +222,7 @@ void CQuillmarkDlg::CreateControls(FolderSource *folders)
             [this] { m_exportTags->setEnabled(m_wndFileList->selectionModel()->hasSelection()); });
     auto *separator = new QAction(this);
     separator->setSeparator(true);
-    m_wndFileList->addActions({m_exportTags, separator, about});
+    m_wndFileList->addActions({m_exportTags, separator, undo, about});
     m_wndFileList->setContextMenuPolicy(Qt::ActionsContextMenu);
 }
 
@@ -555,6 +574,71 @@ void CQuillmarkDlg::OnExportTags()
         qm::table::ExportTags(this, m_services, paths);
     }
     m_wndFileList->setFocus();
+}
+
+void CQuillmarkDlg::OnUndoLastSave()
+{
+    if (m_services.journal == nullptr) {
+        return;
+    }
+    const QString caption = QStringLiteral("Quillmark");
+    qm::undo::UndoRun dry;
+    {
+        WaitCursor wait;
+        NoProgress none;
+        dry = qm::undo::RunUndo(*m_services.journal, qm::undo::UndoDirection::Undo, 0, true,
+                                m_services.tagCtrl, none);
+    }
+    // Journal files that could not be used are named with every answer.
+    const QString skipped =
+        dry.skipped.isEmpty() ? QString() : QStringLiteral("\n\n") + dry.skipped.join(u'\n');
+    if (!dry.plan) {
+        m_services.messages.Show(dry.error + skipped, caption, MessageIcon::Information);
+        return;
+    }
+    if (dry.plan->items.isEmpty()) {
+        m_services.messages.Show(qm::undo::DescribeUndo(*dry.plan) + skipped, caption,
+                                 MessageIcon::Information);
+        return;
+    }
+    if (!m_services.messages.Ask(qm::undo::DescribeUndo(*dry.plan) + skipped, caption)) {
+        return;
+    }
+    qm::undo::UndoRun run;
+    {
+        WaitCursor wait;
+        CProgressWnd progress(this);
+        progress.Create();
+        ThrottledProgress shown(progress);
+        // The batch shown, not whatever is newest by now.
+        run = qm::undo::RunUndo(*m_services.journal, qm::undo::UndoDirection::Undo,
+                                dry.plan->target.id, false, m_services.tagCtrl, shown);
+    }
+    QStringList problems;
+    if (!run.plan) {
+        problems.append(run.error);
+    } else {
+        for (const qm::common::BatchResult &left : run.plan->leftAlone) {
+            problems.append(
+                QStringLiteral("%1: %2").arg(QFileInfo(left.path).fileName(), left.reason));
+        }
+        const qm::common::BatchReport report =
+            qm::common::SummarizeBatch(run.batch.results, run.plan->items.size());
+        for (const qm::common::BatchResult &failure : report.problems) {
+            problems.append(
+                QStringLiteral("%1: %2").arg(QFileInfo(failure.path).fileName(), failure.reason));
+        }
+    }
+    if (!run.batch.journalError.isEmpty()) {
+        problems.append(run.batch.journalError);
+    }
+    if (!problems.isEmpty()) {
+        m_services.messages.Show(tr("Some files did not get their old tags back:") + u'\n' +
+                                     problems.join(u'\n'),
+                                 caption, MessageIcon::Warning);
+    }
+    // The fields show the merged tags of files that may just have changed.
+    PostReadTags();
 }
 
 void CQuillmarkDlg::OnAbout()

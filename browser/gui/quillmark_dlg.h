@@ -27,8 +27,9 @@ class FolderSource;
 ///
 /// It restores its place, size and last folder when shown and records them in section
 /// "Settings" as they change ("Position X", "Position Y", "Size X", "Size Y", "Last Path").
-/// Enter and Esc close it. "&About Quillmark..." is in the window's context menu and on F1;
-/// the file list's context menu adds "Export Tags…" (a CSV table of the selected files).
+/// Enter and Esc close it. "Undo Last Save" (Ctrl+Z) and "&About Quillmark..." (F1) are in the
+/// window's context menu; the file list's context menu adds "Export Tags…" (a CSV table of the
+/// selected files).
 class CQuillmarkDlg : public QDialog
 {
     Q_OBJECT
@@ -48,6 +49,10 @@ public:
 public slots:
     /// Shows the About box modally.
     void OnAbout();
+    /// "Undo Last Save" (Ctrl+Z, and in the context menu beside About): shows what undoing the
+    /// newest save not yet undone would restore, asks once, restores those files and reads
+    /// the selection's tags again.
+    void OnUndoLastSave();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

@@ -42,6 +42,10 @@ bool WriteItem(const BatchItem &item, CReelcapctrl &tagCtrl, const ValueMaker &r
 {
     using qm::tagstore::Field;
     tagCtrl.FileName(ToStdPath(item.path));
+    if (item.restoreItems) {
+        // CheckItem refuses a restore without a stamp.
+        return tagCtrl.RestoreInfoItems(*item.restoreItems, *stamp);
+    }
     if (remake) {
         // Read, worked out and written under one lock: no other writer of ours comes between.
         const qm::tagstore::TagUpdate update = [&](const qm::tagstore::TagSet &old,
@@ -115,11 +119,20 @@ std::optional<BatchResult> CheckItem(const BatchItem &item)
     if (item.dependsOnOld && !item.readError.isEmpty()) {
         return BatchResult{item.path, BatchOutcome::Refused, item.readError, {}};
     }
+    if (item.restoreItems && !item.stamp) {
+        // Old tags go back only over the write they take back.
+        return BatchResult{
+            item.path,
+            BatchOutcome::Refused,
+            QCoreApplication::translate("BatchCore", "It is not known what the file holds now."),
+            {}};
+    }
     return std::nullopt;
 }
 
 QList<BatchResult> ApplyBatch(const QList<BatchItem> &items, CReelcapctrl &tagCtrl,
-                              ProgressSink &progress, const ValueMaker &remake)
+                              ProgressSink &progress, const ValueMaker &remake,
+                              const ResultSink &onResult)
 {
     QList<BatchResult> results;
     QHash<QString, int> turnsLeft;
@@ -137,6 +150,9 @@ QList<BatchResult> ApplyBatch(const QList<BatchItem> &items, CReelcapctrl &tagCt
                          QStringLiteral("\r\n") + QFileInfo(item.path).fileName());
         if (const std::optional<BatchResult> refusal = CheckItem(item)) {
             results.append(*refusal);
+            if (onResult) {
+                onResult(i, results.last());
+            }
         } else {
             const QString key = FileKey(item);
             const auto left = leftByBatch.constFind(key);
@@ -151,6 +167,9 @@ QList<BatchResult> ApplyBatch(const QList<BatchItem> &items, CReelcapctrl &tagCt
             results.append(BatchResult{item.path, outcome,
                                        done ? QString() : LastErrorText(tagCtrl),
                                        done ? tagCtrl.WrittenStamp() : std::nullopt});
+            if (onResult) {
+                onResult(i, results.last());
+            }
             if (remake && --turnsLeft[key] > 0) {
                 // A file done here is checked next time against what this write left, without
                 // reading it again; otherwise against how it is now.

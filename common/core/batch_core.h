@@ -3,6 +3,7 @@
 #pragma once
 
 #include "common/core/tag_text.h"
+#include "tagstore/info/info_list.h"
 #include "tagstore/tag_stamp.h"
 
 #include <QList>
@@ -10,6 +11,7 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 class CReelcapctrl;
 class ProgressSink;
@@ -36,6 +38,9 @@ struct BatchItem
     bool dependsOnOld = false;
     /// Why the plan already refuses the file; empty when it may be written.
     QString refusal;
+    /// When set, the file is given back exactly these INFO items (an undo), only while it
+    /// matches `stamp`; `newTags` then says what they read as.
+    std::optional<std::vector<qm::tagstore::InfoItem>> restoreItems;
 
     bool operator==(const BatchItem &) const = default;
 };
@@ -81,6 +86,10 @@ struct BatchResult
     bool operator==(const BatchResult &) const = default;
 };
 
+/// Told of each file's result as soon as it is known, before the next file is begun:
+/// `index` is the item's place in the batch.
+using ResultSink = std::function<void(qsizetype index, const BatchResult &result)>;
+
 /// The refusal a planned item carries before any write: the plan's own, or new values worked
 /// out from old tags that could not be read (they would replace the file's kept values with
 /// empty ones). None when the item may be written.
@@ -93,9 +102,10 @@ std::optional<BatchResult> CheckItem(const BatchItem &item);
 /// named again later (also through a link) is checked against what this write left. Progress: range
 /// 0..items, text "Saving tags...\r\n" + bare name before each item, position = its index after it.
 /// When the sink asks to stop, no further item is begun. Returns one result per item reached, in
-/// order.
+/// order; `onResult` hears of each as it comes.
 QList<BatchResult> ApplyBatch(const QList<BatchItem> &items, CReelcapctrl &tagCtrl,
-                              ProgressSink &progress, const ValueMaker &remake = {});
+                              ProgressSink &progress, const ValueMaker &remake = {},
+                              const ResultSink &onResult = {});
 
 /// How a batch went, counted from its results.
 struct BatchReport

@@ -46,3 +46,11 @@ void QtMessageSink::Show(const QString &text, const QString &caption, MessageIco
     QMessageBox box(boxIcon, caption, text, QMessageBox::Ok, m_parent);
     box.exec();
 }
+
+bool QtMessageSink::Ask(const QString &text, const QString &caption)
+{
+    QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::Yes | QMessageBox::No,
+                    m_parent);
+    box.setDefaultButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
+}

@@ -14,6 +14,7 @@
 #include "editor/core/edit_settings.h"
 #include "editor/gui/quick_text_width.h"
 #include "editor/gui/select_range.h"
+#include "undo/core/journaled_batch.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -477,8 +478,27 @@ void CEditTagsDlg::OnOK()
         // Painting after every file took twice as long as writing small files.
         qm::common::ThrottledProgress shown(progress);
         const QList<qm::common::BatchItem> items = m_previewModel.BatchItems();
-        const QList<qm::common::BatchResult> results =
-            qm::common::ApplyBatch(items, m_services.tagCtrl, shown);
+        QString journalError;
+        QList<qm::common::BatchResult> results;
+        if (m_services.journal != nullptr) {
+            std::array<QString, 6> templates;
+            std::copy_n(m_templates.begin(), templates.size(), templates.begin());
+            const qm::undo::JournaledBatch batch = qm::undo::ApplyJournaledBatch(
+                *m_services.journal,
+                {qm::undo::BatchKind::Save, qm::undo::TemplateSummary(templates), 0}, items,
+                m_services.tagCtrl, shown);
+            results = batch.results;
+            journalError = batch.journalError;
+        } else {
+            results = qm::common::ApplyBatch(items, m_services.tagCtrl, shown);
+        }
+        if (!journalError.isEmpty()) {
+            progress.hide();
+            QApplication::restoreOverrideCursor();
+            m_services.messages.Show(journalError, QStringLiteral("Quillmark"),
+                                     MessageIcon::Warning);
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+        }
         // Our own writes are no change by another program when "Start!" is pressed again.
         for (const qm::common::BatchResult &result : results) {
             if (result.stamp) {

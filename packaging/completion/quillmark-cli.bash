@@ -2,7 +2,7 @@
 # SPDX-FileCopyrightText: 2026 Bluefern
 #
 # Bash completion for quillmark-cli: the commands, the options of each command, the values of
-# --case and --apply-to, and file names (also after --output). Every option of "quillmark-cli --help" must appear
+# --case and --apply-to, and file names (also after --output; none for history, undo and redo). Every option of "quillmark-cli --help" must appear
 # here: a test compares the two.
 
 _quillmark_cli_files()
@@ -28,11 +28,19 @@ _quillmark_cli()
     COMPREPLY=()
 
     if ((COMP_CWORD == 1)); then
-        mapfile -t COMPREPLY < <(compgen -W "show set export import help --help --version" -- "$cur")
+        mapfile -t COMPREPLY < <(compgen -W "show set export import history undo redo help --help --version" -- "$cur")
         return
     fi
     local command=${COMP_WORDS[1]}
     case $command in
+        history | undo | redo)
+            if [[ $cur == -* ]]; then
+                local options="--json --help"
+                [[ $command != history ]] && options+=" --dry-run"
+                mapfile -t COMPREPLY < <(compgen -W "$options" -- "$cur")
+            fi
+            return
+            ;;
         show | set | export | import) ;;
         *) return ;;
     esac

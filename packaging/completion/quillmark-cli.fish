@@ -4,7 +4,9 @@
 # Fish completion for quillmark-cli. Every option of "quillmark-cli --help" must appear here:
 # a test compares the two.
 
-set -l no_command "not __fish_seen_subcommand_from show set export import help"
+set -l no_command "not __fish_seen_subcommand_from show set export import history undo redo help"
+set -l on_journal "__fish_seen_subcommand_from history undo redo"
+set -l on_undo "__fish_seen_subcommand_from undo redo"
 set -l on_files "__fish_seen_subcommand_from show set export import"
 set -l on_set "__fish_seen_subcommand_from set"
 set -l on_export "__fish_seen_subcommand_from export"
@@ -15,6 +17,9 @@ complete -c quillmark-cli -n $no_command -a show -d 'Print the six tags of every
 complete -c quillmark-cli -n $no_command -a set -d 'Compute new tags from templates and write them'
 complete -c quillmark-cli -n $no_command -a export -d 'Print a CSV or JSON table of the tags'
 complete -c quillmark-cli -n $no_command -a import -d 'Write the tags a table gives'
+complete -c quillmark-cli -n $no_command -a history -d 'List the saved batches'
+complete -c quillmark-cli -n $no_command -a undo -d 'Give the files of a batch their old tags back'
+complete -c quillmark-cli -n $no_command -a redo -d 'Write the tags the last undo took back again'
 complete -c quillmark-cli -n $no_command -a help -d 'Print the usage text'
 complete -c quillmark-cli -n $no_command -l version -d 'Print the versions of the tool and its tag component'
 complete -c quillmark-cli -s h -l help -d 'Print the usage text'
@@ -40,3 +45,5 @@ complete -c quillmark-cli -n $on_set -l dry-run -d 'Print the new tags and write
 complete -c quillmark-cli -n $on_export -l csv -d 'Print CSV (the default)'
 complete -c quillmark-cli -n $on_export -r -F -s o -l output -d 'Write the table to this file'
 complete -c quillmark-cli -n $on_import -l dry-run -d 'Print the new tags and write nothing'
+complete -c quillmark-cli -n $on_journal -l json -d 'Print one JSON array of objects'
+complete -c quillmark-cli -n $on_undo -l dry-run -d 'Print what would be written and write nothing'

@@ -7,6 +7,10 @@
         <source>Saving tags...</source>
         <translation>Tags werden gespeichert...</translation>
     </message>
+    <message>
+        <source>It is not known what the file holds now.</source>
+        <translation>Es ist nicht bekannt, was die Datei jetzt enthält.</translation>
+    </message>
 </context>
 <context>
     <name>CAboutDlg</name>
@@ -189,6 +193,14 @@ Ohne Parameter öffnet sich das Fenster zur Dateiauswahl.</translation>
         <source>&amp;Export Tags…</source>
         <translation>Tags &amp;exportieren…</translation>
     </message>
+    <message>
+        <source>Undo Last Save</source>
+        <translation>Letztes Speichern rückgängig</translation>
+    </message>
+    <message>
+        <source>Some files did not get their old tags back:</source>
+        <translation>Einige Dateien haben ihre alten Tags nicht zurückbekommen:</translation>
+    </message>
 </context>
 <context>
     <name>CSelectRange</name>
@@ -249,6 +261,77 @@ Ohne Parameter öffnet sich das Fenster zur Dateiauswahl.</translation>
 </source>
         <translation>Probelauf: %1 in der Vorschau, nichts geschrieben.
 </translation>
+    </message>
+</context>
+<context>
+    <name>CliHistory</name>
+    <message>
+        <source>undo of batch %1</source>
+        <translation>Rückgängig von Lauf %1</translation>
+    </message>
+    <message>
+        <source>redo of batch %1</source>
+        <translation>Wiederholung von Lauf %1</translation>
+    </message>
+    <message>
+        <source>undone</source>
+        <translation>rückgängig</translation>
+    </message>
+    <message>
+        <source>unfinished</source>
+        <translation>unvollendet</translation>
+    </message>
+    <message>
+        <source>stopped</source>
+        <translation>angehalten</translation>
+    </message>
+    <message>
+        <source>BATCH  STARTED              WRITTEN      STATE       WHAT</source>
+        <translation>LAUF   BEGONNEN             GESCHRIEBEN  ZUSTAND     WAS</translation>
+    </message>
+    <message>
+        <source>%1 of %2</source>
+        <translation>%1 von %2</translation>
+    </message>
+    <message>
+        <source>No batch has been saved yet.</source>
+        <translation>Es wurde noch kein Lauf gespeichert.</translation>
+    </message>
+    <message>
+        <source>Dry run: undo of batch %1 would restore %2</source>
+        <translation>Probelauf: Rückgängig von Lauf %1 stellt %2 wieder her</translation>
+    </message>
+    <message>
+        <source>Dry run: redo of batch %1 would write %2 again</source>
+        <translation>Probelauf: Wiederholung von Lauf %1 schreibt %2 erneut</translation>
+    </message>
+    <message>
+        <source>Undo of batch %1: %2 restored</source>
+        <translation>Rückgängig von Lauf %1: %2 wiederhergestellt</translation>
+    </message>
+    <message>
+        <source>Redo of batch %1: %2 written again</source>
+        <translation>Wiederholung von Lauf %1: %2 erneut geschrieben</translation>
+    </message>
+    <message>
+        <source>, %1 already restored</source>
+        <translation>, %1 bereits wiederhergestellt</translation>
+    </message>
+    <message>
+        <source>, %1 already written</source>
+        <translation>, %1 bereits geschrieben</translation>
+    </message>
+    <message>
+        <source>, %1 left alone</source>
+        <translation>, %1 nicht angetastet</translation>
+    </message>
+    <message>
+        <source>, %1 not written: stopped by %2</source>
+        <translation>, %1 nicht geschrieben: abgebrochen durch %2</translation>
+    </message>
+    <message>
+        <source>; nothing written</source>
+        <translation>; nichts geschrieben</translation>
     </message>
 </context>
 <context>
@@ -397,15 +480,6 @@ Zähler.
 </translation>
     </message>
     <message>
-        <source>Exit status: 0 when every file was shown or written, 1 when any file failed
-(each is named on stderr with the reason), 2 for a usage error.
-</source>
-        <translation>Rückgabewert: 0, wenn jede Datei angezeigt oder geschrieben wurde; 1, wenn eine
-Datei fehlschlug (jede wird mit dem Grund auf stderr genannt); 2 bei einem
-Aufruffehler.
-</translation>
-    </message>
-    <message>
         <source>Example: quillmark-cli set --title &apos;{C} - {F}&apos; --counter-digits 2 --dry-run *.avi
 </source>
         <translation>Beispiel: quillmark-cli set --title &apos;{C} - {F}&apos; --counter-digits 2 --dry-run *.avi
@@ -434,21 +508,6 @@ Aufruffehler.
     <message>
         <source>no table given.</source>
         <translation>keine Tabelle angegeben.</translation>
-    </message>
-    <message>
-        <source>Usage: quillmark-cli show [--json] FILE|LIST...
-       quillmark-cli set [OPTIONS] FILE|LIST...
-       quillmark-cli export [--csv|--json] [--output FILE] FILE|LIST...
-       quillmark-cli import [--dry-run [--json]] TABLE
-       quillmark-cli --help | --version
-</source>
-        <extracomment>The parts of --help are joined with a blank line. Keep the option names, the values of --case and --apply-to, the tokens and the command lines as they are, and each line under 80 columns.</extracomment>
-        <translation>Aufruf: quillmark-cli show [--json] DATEI|LISTE...
-        quillmark-cli set [OPTIONEN] DATEI|LISTE...
-        quillmark-cli export [--csv|--json] [--output DATEI] DATEI|LISTE...
-        quillmark-cli import [--dry-run [--json]] TABELLE
-        quillmark-cli --help | --version
-</translation>
     </message>
     <message>
         <source>export  prints a table of every file and its six tags, for a spreadsheet or a
@@ -499,6 +558,74 @@ Aufruffehler.
         nicht geschrieben.
   --dry-run              die neuen Tags jeder Datei ausgeben, nichts schreiben
   --json                 mit --dry-run: sie wie show --json ausgeben
+</translation>
+    </message>
+    <message>
+        <source>undo &apos;%1&apos;: give a batch number as history shows it.</source>
+        <translation>undo &apos;%1&apos;: geben Sie eine Laufnummer an, wie history sie zeigt.</translation>
+    </message>
+    <message>
+        <source>%1 takes no file arguments.</source>
+        <translation>%1 nimmt keine Dateiargumente an.</translation>
+    </message>
+    <message>
+        <source>Usage: quillmark-cli show [--json] FILE|LIST...
+       quillmark-cli set [OPTIONS] FILE|LIST...
+       quillmark-cli export [--csv|--json] [--output FILE] FILE|LIST...
+       quillmark-cli import [--dry-run [--json]] TABLE
+       quillmark-cli history [--json]
+       quillmark-cli undo [BATCH] [--dry-run] [--json]
+       quillmark-cli redo [--dry-run] [--json]
+       quillmark-cli --help | --version
+</source>
+        <extracomment>The parts of --help are joined with a blank line. Keep the option names, the values of --case and --apply-to, the tokens and the command lines as they are, and each line under 80 columns.</extracomment>
+        <translation>Aufruf: quillmark-cli show [--json] DATEI|LISTE...
+        quillmark-cli set [OPTIONEN] DATEI|LISTE...
+        quillmark-cli export [--csv|--json] [--output DATEI] DATEI|LISTE...
+        quillmark-cli import [--dry-run [--json]] TABELLE
+        quillmark-cli history [--json]
+        quillmark-cli undo [LAUF] [--dry-run] [--json]
+        quillmark-cli redo [--dry-run] [--json]
+        quillmark-cli --help | --version
+</translation>
+    </message>
+    <message>
+        <source>history  lists the saved batches, newest first: number, start, files written,
+      undone or not, and the templates. Every set and import, and every save of
+      the desktop program, is kept in a journal (the last 50) so that it can be
+      undone.
+undo  gives the files of the newest batch not yet undone (or of batch BATCH) their
+      old tags back, exactly as they were. A file changed since the batch wrote it
+      is named and left alone.
+redo  writes the new tags of the batch the last undo took back again; a new batch
+      clears what can be redone.
+  --dry-run              undo, redo: print what would be written, write nothing
+  --json                 print the batches, or the files and their tags, as JSON
+</source>
+        <translation>history  listet die gespeicherten Läufe, neueste zuerst: Nummer, Beginn,
+      geschriebene Dateien, rückgängig oder nicht, und die Vorlagen. Jedes set
+      und import und jedes Speichern im Desktop-Programm steht in einem Journal
+      (die letzten 50), damit es rückgängig gemacht werden kann.
+undo  gibt den Dateien des neuesten noch nicht rückgängig gemachten Laufs (oder
+      des Laufs LAUF) ihre alten Tags zurück, genau wie sie waren. Eine Datei,
+      die seit dem Lauf geändert wurde, wird genannt und nicht angetastet.
+redo  schreibt die neuen Tags des Laufs, den das letzte undo zurücknahm,
+      erneut; ein neuer Lauf macht das unmöglich.
+  --dry-run              undo, redo: ausgeben, was geschrieben würde, nichts
+                         schreiben
+  --json                 die Läufe oder die Dateien mit ihren Tags als JSON
+                         ausgeben
+</translation>
+    </message>
+    <message>
+        <source>Exit status: 0 when every file was shown or written, 1 when any file failed
+or was left alone (each is named on stderr with the reason) or there was nothing
+to undo or redo, 2 for a usage error.
+</source>
+        <translation>Rückgabewert: 0, wenn jede Datei angezeigt oder geschrieben wurde; 1, wenn eine
+Datei fehlschlug oder nicht angetastet wurde (jede wird mit dem Grund auf
+stderr genannt) oder es nichts rückgängig zu machen oder zu wiederholen gab;
+2 bei einem Aufruffehler.
 </translation>
     </message>
 </context>
@@ -682,6 +809,101 @@ Aufruffehler.
     <message>
         <source>the file is also named on line %1; none of its rows is written</source>
         <translation>die Datei wird auch in Zeile %1 genannt; keine ihrer Zeilen wird geschrieben</translation>
+    </message>
+</context>
+<context>
+    <name>Journal</name>
+    <message>
+        <source>it is damaged (%1)</source>
+        <translation>sie ist beschädigt (%1)</translation>
+    </message>
+    <message>
+        <source>no header</source>
+        <translation>kein Kopf</translation>
+    </message>
+    <message>
+        <source>records after its end</source>
+        <translation>Einträge nach ihrem Ende</translation>
+    </message>
+    <message>
+        <source>two headers</source>
+        <translation>zwei Köpfe</translation>
+    </message>
+    <message>
+        <source>bad header</source>
+        <translation>fehlerhafter Kopf</translation>
+    </message>
+    <message>
+        <source>too many items</source>
+        <translation>zu viele Einträge</translation>
+    </message>
+    <message>
+        <source>bad file record</source>
+        <translation>fehlerhafter Dateieintrag</translation>
+    </message>
+    <message>
+        <source>files missing</source>
+        <translation>Dateien fehlen</translation>
+    </message>
+    <message>
+        <source>bad outcome record</source>
+        <translation>fehlerhafter Ergebniseintrag</translation>
+    </message>
+    <message>
+        <source>bad end record</source>
+        <translation>fehlerhafter Endeintrag</translation>
+    </message>
+    <message>
+        <source>unknown record</source>
+        <translation>unbekannter Eintrag</translation>
+    </message>
+    <message>
+        <source>it is not a journal of this program</source>
+        <translation>sie ist kein Journal dieses Programms</translation>
+    </message>
+    <message>
+        <source>cut short</source>
+        <translation>abgeschnitten</translation>
+    </message>
+    <message>
+        <source>its format (version %1) is not known</source>
+        <translation>ihr Format (Version %1) ist unbekannt</translation>
+    </message>
+    <message>
+        <source>a record is too large</source>
+        <translation>ein Eintrag ist zu groß</translation>
+    </message>
+    <message>
+        <source>checksum mismatch</source>
+        <translation>Prüfsumme stimmt nicht</translation>
+    </message>
+    <message>
+        <source>This save cannot be undone: its journal cannot be written (%1).</source>
+        <translation>Dieses Speichern kann nicht rückgängig gemacht werden: sein Journal kann nicht geschrieben werden (%1).</translation>
+    </message>
+    <message>
+        <source>The folder &quot;%1&quot; cannot be made.</source>
+        <translation>Der Ordner „%1“ kann nicht angelegt werden.</translation>
+    </message>
+    <message>
+        <source>The journal folder &quot;%1&quot; is locked by another program of ours, or cannot be written.</source>
+        <translation>Der Journal-Ordner „%1“ ist von einem anderen unserer Programme gesperrt oder kann nicht beschrieben werden.</translation>
+    </message>
+    <message>
+        <source>Skipped journal &quot;%1&quot;: %2.</source>
+        <translation>Journal „%1“ übergangen: %2.</translation>
+    </message>
+    <message>
+        <source>its name is not one of ours</source>
+        <translation>ihr Name ist keiner von unseren</translation>
+    </message>
+    <message>
+        <source>it is too large</source>
+        <translation>sie ist zu groß</translation>
+    </message>
+    <message>
+        <source>its name and contents disagree</source>
+        <translation>ihr Name und ihr Inhalt passen nicht zusammen</translation>
     </message>
 </context>
 <context>
@@ -969,6 +1191,68 @@ Aufruffehler.
     <message>
         <source>{C} Counter</source>
         <translation>{C} Zähler</translation>
+    </message>
+</context>
+<context>
+    <name>Undo</name>
+    <message>
+        <source>There is no batch %1 in the history.</source>
+        <translation>Im Verlauf gibt es keinen Lauf %1.</translation>
+    </message>
+    <message>
+        <source>Batch %1 is an undo or redo of batch %2; undo or redo that one.</source>
+        <translation>Lauf %1 nimmt Lauf %2 zurück oder wiederholt ihn; nehmen Sie jenen zurück oder wiederholen Sie ihn.</translation>
+    </message>
+    <message>
+        <source>Batch %1 is already undone.</source>
+        <translation>Lauf %1 ist bereits rückgängig gemacht.</translation>
+    </message>
+    <message>
+        <source>Batch %1 is not undone.</source>
+        <translation>Lauf %1 ist nicht rückgängig gemacht.</translation>
+    </message>
+    <message>
+        <source>There is no save to undo.</source>
+        <translation>Es gibt kein Speichern, das rückgängig gemacht werden kann.</translation>
+    </message>
+    <message>
+        <source>There is no undo to redo.</source>
+        <translation>Es gibt nichts Rückgängiggemachtes zu wiederholen.</translation>
+    </message>
+    <message>
+        <source>It was changed after the batch wrote it; it is left as it is.</source>
+        <translation>Sie wurde geändert, nachdem der Lauf sie schrieb; sie bleibt, wie sie ist.</translation>
+    </message>
+    <message>
+        <source>Undo the save of %1?</source>
+        <translation>Das Speichern vom %1 rückgängig machen?</translation>
+    </message>
+    <message>
+        <source>Redo the save of %1?</source>
+        <translation>Das Speichern vom %1 wiederholen?</translation>
+    </message>
+    <message>
+        <source>No file can be given its tags back.</source>
+        <translation>Keine Datei kann ihre Tags zurückbekommen.</translation>
+    </message>
+    <message>
+        <source>These files get their old tags back:</source>
+        <translation>Diese Dateien bekommen ihre alten Tags zurück:</translation>
+    </message>
+    <message>
+        <source>These files get the saved tags again:</source>
+        <translation>Diese Dateien bekommen die gespeicherten Tags erneut:</translation>
+    </message>
+    <message numerus="yes">
+        <source>and %n more file(s)</source>
+        <translation>
+            <numerusform>und %n weitere Datei</numerusform>
+            <numerusform>und %n weitere Dateien</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>These files are left alone:</source>
+        <translation>Diese Dateien werden nicht angetastet:</translation>
     </message>
 </context>
 <context>

@@ -9,6 +9,7 @@
 #include "tests/support/avi_builder.h"
 #include "tests/support/memory_settings_store.h"
 #include "tests/support/recording_message_sink.h"
+#include "undo/core/save_journal.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -76,12 +77,14 @@ private:
         RecordingMessageSink messages;
         CReelcapctrl tagCtrl;
         QString folderPath = QStringLiteral("/opt/quillmark/");
+        QTemporaryDir journalFolder;
+        qm::undo::SaveJournal journal{journalFolder.path()};
         std::unique_ptr<CQuillmarkDlg> dialog;
 
         void Create()
         {
             dialog = std::make_unique<CQuillmarkDlg>(
-                AppServices{settings, messages, tagCtrl, folderPath});
+                AppServices{settings, messages, tagCtrl, folderPath, &journal});
         }
         QWidget *Control(int id) const { return dialog->findChild<QWidget *>(QString::number(id)); }
         QTableWidget *FileList() const { return static_cast<QTableWidget *>(Control(1002)); }
@@ -755,6 +758,71 @@ private slots:
             QVERIFY2(w.messages.Shown().last().text.contains(message),
                      qPrintable(w.messages.Shown().last().text));
         }
+    }
+
+    void undoLastSaveShowsWhatItRestoresAsksOnceAndReadsTheTagsAgain()
+    {
+        Browser w;
+        QVERIFY(QTest::qWaitForWindowExposed(w.dialog.get()));
+        QStringList menu;
+        for (const QAction *action : w.dialog->actions()) {
+            menu.append(action->text());
+        }
+        QCOMPARE(menu, QStringList({QStringLiteral("Undo Last Save"),
+                                    QStringLiteral("&About Quillmark...")}));
+        w.SelectRows({0, 1, 2});
+        QTRY_COMPARE(w.Shown(), kTagsOfAll);
+        const auto bytes = [&w](const char *name) {
+            return qm::test::ReadFileBytes((w.folder + QLatin1StringView(name)).toStdString());
+        };
+        const auto lists = [&w] {
+            std::vector<std::string> all;
+            for (const char *name : {"a.avi", "b.avi", "c.avi"}) {
+                all.push_back(
+                    qm::test::InfoListBytes((w.folder + QLatin1StringView(name)).toStdString()));
+            }
+            return all;
+        };
+        const std::vector<std::string> oldLists = lists();
+
+        // The editor's "Start!" is journaled.
+        QTimer::singleShot(0, [] {
+            auto *editor = qobject_cast<CEditTagsDlg *>(QApplication::activeModalWidget());
+            QVERIFY(editor != nullptr);
+            editor->findChild<QComboBox *>(QStringLiteral("1021"))
+                ->setEditText(QStringLiteral("Holiday"));
+            QTest::qWait(100); // the preview follows the template once the edit is handled
+            editor->findChild<QPushButton *>(QStringLiteral("1"))->click();
+        });
+        static_cast<QPushButton *>(w.Control(1003))->click();
+        QTRY_COMPARE(w.Shown().first(), QStringLiteral("Holiday"));
+        const std::string savedB = bytes("b.avi");
+
+        // Asked once, answered No: nothing changes.
+        w.dialog->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.dialog.get()));
+        QTest::keyClick(w.FileList(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(w.messages.Asked().size(), 1);
+        const QString question = w.messages.Asked()[0].text;
+        QVERIFY2(question.startsWith(QStringLiteral("Undo the save of ")), qPrintable(question));
+        QVERIFY2(question.contains(QStringLiteral("Title=\"Holiday\"")), qPrintable(question));
+        QVERIFY2(question.contains(QStringLiteral("\nb.avi: Title \"B\"")), qPrintable(question));
+        QCOMPARE(bytes("b.avi"), savedB);
+
+        w.messages.SetAnswer(true);
+        QTest::keyClick(w.FileList(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(w.messages.Asked().size(), 2);
+        QTRY_COMPARE(w.Shown(), kTagsOfAll);
+        QCOMPARE(w.messages.Shown().size(), 0);
+        QCOMPARE(lists(), oldLists);
+
+        // Nothing older to undo: said so, nothing asked.
+        w.dialog->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.dialog.get()));
+        QTest::keyClick(w.FileList(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(w.messages.Asked().size(), 2);
+        QCOMPARE(w.messages.Shown().size(), 1);
+        QCOMPARE(w.messages.Shown()[0].text, QStringLiteral("There is no save to undo."));
     }
 };
 

@@ -228,8 +228,10 @@ void PrintTo(const StopCase &c, std::ostream *os)
 class CliStopTest : public CliTest, public ::testing::WithParamInterface<StopCase>
 {};
 
-// strace sends the signal at the tenth flush: in the first step of the fourth file's write
-// (three flushed steps each). That file is finished, no other is started.
+// strace sends the signal at the fifteenth flush: in the first step of the fourth file's write.
+// The save journal flushes its start and its list of files first (two), then each file takes
+// three flushed steps and the journal one more for its outcome. That file is finished, no
+// other is started.
 TEST_P(CliStopTest, StopSignalFinishesTheFileInHandAndSaysWhatWasWritten)
 {
     const QString strace = QStandardPaths::findExecutable(QStringLiteral("strace"));
@@ -243,7 +245,7 @@ TEST_P(CliStopTest, StopSignalFinishesTheFileInHandAndSaysWhatWasWritten)
         ASSERT_TRUE(QFile::copy(Path(kTagged), Path(files.last())));
     }
     const QString inject =
-        QStringLiteral("inject=fsync:signal=%1:when=10").arg(QLatin1StringView(GetParam().name));
+        QStringLiteral("inject=fsync:signal=%1:when=15").arg(QLatin1StringView(GetParam().name));
     // The leak checker of a sanitizer build cannot stop a traced process at exit; it would
     // turn the normal exit into a crash.
     QProcessEnvironment environment = EnglishEnvironment();

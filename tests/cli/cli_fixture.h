@@ -92,6 +92,9 @@ protected:
     {
         s_fixtures = std::make_unique<QTemporaryDir>();
         ASSERT_TRUE(s_fixtures->isValid());
+        // Every run of the tool keeps its save journal here, never in the home; Cli() gives
+        // each test a folder of its own.
+        qputenv("XDG_DATA_HOME", QFile::encodeName(s_fixtures->filePath(QStringLiteral("data"))));
         const QStringList media = {
             QStringLiteral("-v"),   QStringLiteral("error"),
             QStringLiteral("-f"),   QStringLiteral("lavfi"),
@@ -139,10 +142,13 @@ protected:
                   QProcessEnvironment environment = EnglishEnvironment()) const
     {
         environment.insert(QStringLiteral("XDG_CONFIG_HOME"), ConfigFolder());
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), DataFolder());
         return RunProgram(kCli, arguments, m_dir.path(), environment);
     }
 
     QString ConfigFolder() const { return m_dir.filePath(QStringLiteral("config")); }
+    /// The per-user data folder of the tool's runs: the save journal goes there.
+    QString DataFolder() const { return m_dir.filePath(QStringLiteral("data")); }
 
     QByteArray Bytes(const QString &name) const
     {

@@ -38,9 +38,12 @@ check()
     fi
 }
 
-check "--help|--version|export|help|import|set|show" quillmark-cli ""
+check "--help|--version|export|help|history|import|redo|set|show|undo" quillmark-cli ""
 check "set|show" quillmark-cli s
 check "--help|--json" quillmark-cli show -
+check "--dry-run|--help|--json" quillmark-cli undo -
+check "--help|--json" quillmark-cli history -
+check "" quillmark-cli redo ""
 check "--case|--category" quillmark-cli set --ca
 check "--counter-digits|--counter-from|--counter-step" quillmark-cli set a.avi --counter-
 check "first" quillmark-cli set --case f

@@ -2,6 +2,9 @@
 // SPDX-FileCopyrightText: 2026 Bluefern
 #include "tests/support/avi_builder.h"
 
+#include "tagstore/file_ops.h"
+#include "tagstore/riff/chunk_map.h"
+
 #include <algorithm>
 #include <fstream>
 #include <random>
@@ -235,6 +238,21 @@ std::vector<std::pair<std::string, std::string>> MediaChunks(const std::string &
         pos = riffEnd + (riffEnd & 1U);
     }
     return chunks;
+}
+
+std::string InfoListBytes(const std::filesystem::path &path)
+{
+    const std::string bytes = ReadFileBytes(path);
+    tagstore::FileOps &ops = tagstore::SystemFileOps();
+    tagstore::ScopedFile file(ops);
+    if (ops.Open(path, tagstore::OpenMode::Read, file.Handle()))
+        return {};
+    std::error_code ec;
+    const tagstore::ChunkMap map = tagstore::ReadChunkMap(ops, file.Get(), bytes.size(), ec);
+    std::string lists;
+    for (const int i : map.InfoLists())
+        lists += bytes.substr(map[i].offset, map[i].End() - map[i].offset);
+    return lists;
 }
 
 std::string ReadFileBytes(const std::filesystem::path &path)

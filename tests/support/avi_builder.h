@@ -55,6 +55,9 @@ std::vector<std::pair<std::string, std::string>> MediaChunks(const std::string &
 std::string RiffChunk(const std::string &id, const std::string &payload);
 
 std::string ReadFileBytes(const std::filesystem::path &path);
+/// The bytes of every INFO list of the file at `path`, headers and pad bytes included, in
+/// file order; empty when it has none or cannot be read.
+std::string InfoListBytes(const std::filesystem::path &path);
 void WriteFileBytes(const std::filesystem::path &path, const std::string &bytes);
 
 /// A fresh empty folder under the system temporary folder, removed with this object.

@@ -25,9 +25,24 @@ public:
         m_shown.append(ShownMessage{text, caption, icon});
     }
 
+    /// Records the question (icon Information) and gives the answer set by SetAnswer().
+    bool Ask(const QString &text, const QString &caption) override
+    {
+        m_asked.append(ShownMessage{text, caption, MessageIcon::Information});
+        return m_answer;
+    }
+
     const QList<ShownMessage> &Shown() const { return m_shown; }
-    void Clear() { m_shown.clear(); }
+    const QList<ShownMessage> &Asked() const { return m_asked; }
+    void SetAnswer(bool yes) { m_answer = yes; }
+    void Clear()
+    {
+        m_shown.clear();
+        m_asked.clear();
+    }
 
 private:
     QList<ShownMessage> m_shown;
+    QList<ShownMessage> m_asked;
+    bool m_answer = false;
 };

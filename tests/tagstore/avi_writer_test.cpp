@@ -581,5 +581,72 @@ TEST(AviWriterTest, RefusalsNameTheirCause)
     }
 }
 
+struct RestoreCase
+{
+    const char *name;
+    AviRecipe recipe;
+    TagSet written;
+    /// The file holds one list, so a restore gives it back byte for byte (two lists come
+    /// back as one list of the same items).
+    bool oneList = true;
+
+    friend void PrintTo(const RestoreCase &c, std::ostream *os) { *os << c.name; }
+};
+
+class AviRestoreTest : public testing::TestWithParam<RestoreCase>
+{};
+
+TEST_P(AviRestoreTest, GivesBackTheOldListOnlyOverTheWriteItExpects)
+{
+    test::TempFolder folder;
+    const auto path = folder / "clip.avi";
+    const std::string original = BuildAvi(GetParam().recipe);
+    test::WriteFileBytes(path, original);
+    const std::string originalList = test::InfoListBytes(path);
+    const ReadResult before = ReadAviTags(SystemFileOps(), path);
+    ASSERT_EQ(before.status, TagStatus::Read);
+    const WriteResult write = WriteAviTags(SystemFileOps(), path, GetParam().written);
+    ASSERT_TRUE(Succeeded(write.status)) << write.detail;
+
+    // Over a file that is not as the write left it, nothing is restored.
+    WriteOptions stale;
+    stale.expected = before.stamp;
+    const std::string written = test::ReadFileBytes(path);
+    EXPECT_EQ(RestoreAviInfo(SystemFileOps(), path, before.items, stale).status,
+              TagStatus::ChangedSinceRead);
+    EXPECT_EQ(test::ReadFileBytes(path), written);
+
+    WriteOptions options;
+    options.expected = write.stamp;
+    const WriteResult restore = RestoreAviInfo(SystemFileOps(), path, before.items, options);
+    ASSERT_TRUE(Succeeded(restore.status)) << restore.detail;
+    const ReadResult after = ReadAviTags(SystemFileOps(), path);
+    EXPECT_EQ(after.tags, before.tags);
+    EXPECT_EQ(after.items, before.items);
+    EXPECT_EQ(after.stamp, restore.stamp);
+    if (GetParam().oneList) {
+        EXPECT_EQ(test::InfoListBytes(path), originalList);
+    }
+    EXPECT_EQ(test::MediaChunks(test::ReadFileBytes(path)), test::MediaChunks(original));
+    ResolvedEntries(path);
+}
+
+const RestoreCase kRestores[] = {
+    // A value in the fallback code page, an item of another program, a value removed and one
+    // added: all written in place beside the old list.
+    {"InPlaceCodePageRemovedAndAdded",
+     WithInfo({{"ISFT", "Lavf\0"s}, {"INAM", "Caf\xE9\0"s}, {"ICMT", "gone\0"s}}, 600),
+     Tags(u"New", {}, {}, {}, {}, u"Drama")},
+    // The write padded its last value with NULs to fill the free space.
+    {"AfterAPaddedWrite", WithInfo(kShort, 40), Tags(std::u16string(17, u'x'))},
+    {"AfterARewrite", WithInfo(kShort, 0), Tags(u"longer title")},
+    {"AfterTheListMoved", WithInfo({{"INAM", "h\0"s}}, 200, InfoPlace::AfterIdx1), Tags(u"new")},
+    {"NoListBefore", WithInfo({}, 300, InfoPlace::None), Tags(u"t", u"a")},
+    {"TwoLists", TwoLists(), Tags(u"one"), false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Layouts, AviRestoreTest, testing::ValuesIn(kRestores),
+                         [](const auto &info) { return std::string(info.param.name); });
+
 } // namespace
 } // namespace qm::tagstore

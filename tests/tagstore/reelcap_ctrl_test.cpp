@@ -71,4 +71,32 @@ TEST(CReelcapctrlTest, UnreadableFilesGiveEmptyValuesAndAReason)
     EXPECT_EQ(CReelcapctrl::Version(), "1.0.0");
 }
 
+TEST(CReelcapctrlTest, RestoresTheItemsItReadOnlyOverTheWriteItExpects)
+{
+    qm::test::TempFolder folder;
+    const auto path = folder / "clip.avi";
+    qm::test::AviRecipe recipe;
+    recipe.info = {{"ISFT", "tool\0"s}, {"INAM", "Caf\xE9\0"s}, {"ICMT", "old\0"s}};
+    recipe.junkAfterInfo = 300;
+    qm::test::WriteFileBytes(path, qm::test::BuildAvi(recipe));
+    const std::string list = qm::test::InfoListBytes(path);
+
+    CReelcapctrl ctrl;
+    ctrl.FileName(path);
+    const auto items = ctrl.GetInfoItems();
+    const auto stamp = ctrl.GetStamp();
+    ASSERT_TRUE(items && stamp);
+    ASSERT_TRUE(ctrl.SetTags(u"New", u"", u"", u"", u"", u"", false)) << ctrl.LastError();
+    const auto written = ctrl.WrittenStamp();
+    ASSERT_TRUE(written);
+
+    EXPECT_FALSE(ctrl.RestoreInfoItems(*items, *stamp));
+    EXPECT_EQ(ctrl.LastStatus(), qm::tagstore::TagStatus::ChangedSinceRead);
+    ASSERT_TRUE(ctrl.RestoreInfoItems(*items, *written)) << ctrl.LastError();
+    EXPECT_EQ(qm::test::InfoListBytes(path), list);
+    ctrl.FileName(path);
+    EXPECT_EQ(ctrl.GetTitle(), u"Caf\u00E9");
+    EXPECT_EQ(ctrl.GetInfoItems(), items);
+}
+
 } // namespace

@@ -1,0 +1,221 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 Bluefern
+//
+// quillmark-cli history, undo and redo: the journal of saved batches, read and taken back.
+#include "app/cli/cli_commands.h"
+#include "app/cli/cli_options.h"
+#include "app/cli/console_sinks.h"
+#include "app/cli/platform_terminal.h"
+#include "app/cli/tag_report.h"
+#include "undo/core/journaled_batch.h"
+#include "undo/core/save_journal.h"
+#include "undo/core/undo_plan.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace qm::cli {
+
+namespace {
+
+using qm::undo::BatchKind;
+using qm::undo::JournalBatch;
+
+/// Batches of this many files or more show a progress bar on a terminal.
+constexpr qsizetype kProgressMinimumFiles = 20;
+
+void PrintLine(std::FILE *stream, const QString &text)
+{
+    Print(stream, WithoutControls(QStringLiteral("quillmark-cli: ") + text) + u'\n');
+}
+
+QLatin1StringView KindKey(BatchKind kind)
+{
+    switch (kind) {
+    case BatchKind::Save:
+        return QLatin1StringView("save");
+    case BatchKind::Import:
+        return QLatin1StringView("import");
+    case BatchKind::Undo:
+        return QLatin1StringView("undo");
+    case BatchKind::Redo:
+        return QLatin1StringView("redo");
+    }
+    return QLatin1StringView("save");
+}
+
+QString What(const JournalBatch &batch)
+{
+    if (batch.info.kind == BatchKind::Undo) {
+        return QCoreApplication::translate("CliHistory", "undo of batch %1").arg(batch.info.target);
+    }
+    if (batch.info.kind == BatchKind::Redo) {
+        return QCoreApplication::translate("CliHistory", "redo of batch %1").arg(batch.info.target);
+    }
+    return batch.info.summary;
+}
+
+QString State(const qm::undo::HistoryEntry &entry)
+{
+    if (entry.undone) {
+        return QCoreApplication::translate("CliHistory", "undone");
+    }
+    if (!entry.batch->ended) {
+        return QCoreApplication::translate("CliHistory", "unfinished");
+    }
+    return entry.batch->stopped ? QCoreApplication::translate("CliHistory", "stopped") : QString();
+}
+
+QByteArray HistoryJson(const QList<qm::undo::HistoryEntry> &entries)
+{
+    QJsonArray array;
+    for (const qm::undo::HistoryEntry &entry : entries) {
+        const JournalBatch &batch = *entry.batch;
+        QJsonObject object{
+            {QStringLiteral("batch"), QJsonValue(batch.id)},
+            {QStringLiteral("time"),
+             QDateTime::fromMSecsSinceEpoch(batch.startedMs).toUTC().toString(Qt::ISODateWithMs)},
+            {QStringLiteral("kind"), QString(KindKey(batch.info.kind))},
+            {QStringLiteral("files"), QJsonValue(batch.fileCount)},
+            {QStringLiteral("written"), QJsonValue(qint64(entry.written))},
+            {QStringLiteral("undone"), entry.undone},
+            {QStringLiteral("finished"), batch.ended},
+            {QStringLiteral("stopped"), batch.stopped},
+            {QStringLiteral("summary"), batch.info.summary},
+        };
+        if (batch.info.target != 0) {
+            object.insert(QStringLiteral("target"), QJsonValue(batch.info.target));
+        }
+        array.append(object);
+    }
+    return QJsonDocument(array).toJson(QJsonDocument::Indented);
+}
+
+QString HistoryTable(const QList<qm::undo::HistoryEntry> &entries)
+{
+    QString table = QCoreApplication::translate(
+                        "CliHistory", "BATCH  STARTED              WRITTEN      STATE       WHAT") +
+                    u'\n';
+    for (const qm::undo::HistoryEntry &entry : entries) {
+        const JournalBatch &batch = *entry.batch;
+        table += QStringLiteral("%1  %2  %3  %4  %5\n")
+                     .arg(batch.id, 5)
+                     .arg(QDateTime::fromMSecsSinceEpoch(batch.startedMs)
+                              .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")))
+                     .arg(QCoreApplication::translate("CliHistory", "%1 of %2")
+                              .arg(entry.written)
+                              .arg(batch.fileCount),
+                          -11)
+                     .arg(State(entry), -10)
+                     .arg(WithoutControls(What(batch)));
+    }
+    return table;
+}
+
+} // namespace
+
+ExitStatus RunHistory(const CliOptions &options, const Console &console)
+{
+    qm::undo::SaveJournal journal(qm::undo::SaveJournal::DefaultFolder());
+    QString error;
+    const qm::undo::JournalScan scan = journal.Scan(error);
+    if (!error.isEmpty()) {
+        PrintLine(console.err, error);
+        return ExitStatus::SomeFailed;
+    }
+    for (const QString &problem : scan.problems) {
+        PrintLine(console.err, problem);
+    }
+    const QList<qm::undo::HistoryEntry> entries = qm::undo::History(scan);
+    if (options.json) {
+        const QByteArray json = HistoryJson(entries);
+        std::fwrite(json.constData(), 1, std::size_t(json.size()), console.out);
+        std::fflush(console.out);
+    } else if (entries.isEmpty()) {
+        Print(console.err,
+              QCoreApplication::translate("CliHistory", "No batch has been saved yet.") + u'\n');
+    } else {
+        Print(console.out, HistoryTable(entries));
+    }
+    return scan.problems.isEmpty() ? ExitStatus::Done : ExitStatus::SomeFailed;
+}
+
+ExitStatus RunUndoRedo(const CliOptions &options, CReelcapctrl &tagCtrl, const Console &console)
+{
+    const bool undo = options.command == Command::Undo;
+    CatchStopSignals();
+    TerminalProgress progress(console.err, console.errIsTerminal, console.columns);
+    qm::undo::SaveJournal journal(qm::undo::SaveJournal::DefaultFolder());
+    const qm::undo::UndoRun run = qm::undo::RunUndo(
+        journal, undo ? qm::undo::UndoDirection::Undo : qm::undo::UndoDirection::Redo,
+        options.batch, options.dryRun, tagCtrl, progress);
+    progress.Finish();
+    for (const QString &problem : run.skipped) {
+        PrintLine(console.err, problem);
+    }
+    if (!run.plan) {
+        PrintLine(console.err, run.error);
+        return ExitStatus::SomeFailed;
+    }
+    const qm::undo::UndoPlan &plan = *run.plan;
+    QList<FileReport> rows;
+    for (const qm::common::BatchItem &item : plan.items) {
+        rows.append({item.path, item.newTags, {}});
+    }
+    for (const qm::common::BatchResult &left : plan.leftAlone) {
+        rows.append({left.path, {}, left.reason});
+        ReportFailure(console, left.path, left.reason);
+    }
+    const qm::common::BatchReport report =
+        qm::common::SummarizeBatch(run.batch.results, plan.items.size());
+    for (const qm::common::BatchResult &failure : report.problems) {
+        ReportFailure(console, failure.path, failure.reason);
+    }
+    if (options.dryRun || options.json) {
+        PrintReport(rows, options, console);
+    }
+    const qsizetype done = options.dryRun ? plan.items.size() : report.written + report.unchanged;
+    QString summary;
+    if (options.dryRun) {
+        summary = (undo ? QCoreApplication::translate("CliHistory",
+                                                      "Dry run: undo of batch %1 would restore %2")
+                        : QCoreApplication::translate(
+                              "CliHistory", "Dry run: redo of batch %1 would write %2 again"));
+    } else {
+        summary = (undo ? QCoreApplication::translate("CliHistory", "Undo of batch %1: %2 restored")
+                        : QCoreApplication::translate("CliHistory",
+                                                      "Redo of batch %1: %2 written again"));
+    }
+    summary = summary.arg(plan.target.id).arg(Files(done));
+    if (plan.alreadyDone > 0) {
+        summary += (undo ? QCoreApplication::translate("CliHistory", ", %1 already restored")
+                         : QCoreApplication::translate("CliHistory", ", %1 already written"))
+                       .arg(plan.alreadyDone);
+    }
+    const qsizetype failed = plan.leftAlone.size() + report.problems.size();
+    if (failed > 0) {
+        summary += QCoreApplication::translate("CliHistory", ", %1 left alone").arg(failed);
+    }
+    const int stopSignal = StopSignal();
+    if (stopSignal != 0 && !options.dryRun) {
+        summary += QCoreApplication::translate("CliHistory", ", %1 not written: stopped by %2")
+                       .arg(report.notReached)
+                       .arg(SignalName(stopSignal));
+    }
+    if (options.dryRun) {
+        summary += QCoreApplication::translate("CliHistory", "; nothing written");
+    }
+    Print(console.err, summary + QStringLiteral(".\n"));
+    if (!run.batch.journalError.isEmpty()) {
+        PrintLine(console.err, run.batch.journalError);
+    }
+    if (stopSignal != 0 && !options.dryRun) {
+        return ExitStatus(int(ExitStatus::Stopped) + stopSignal);
+    }
+    return failed == 0 && run.skipped.isEmpty() ? ExitStatus::Done : ExitStatus::SomeFailed;
+}
+
+} // namespace qm::cli

@@ -1,0 +1,172 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 Bluefern
+//
+// quillmark-cli history, undo and redo, end to end: the journal lives in the test's own data
+// folder.
+#include "tests/cli/cli_fixture.h"
+
+#include <QDateTime>
+#include <QDir>
+
+namespace qm::cli::test {
+namespace {
+
+class CliHistoryTest : public CliTest
+{
+protected:
+    RunResult SetTitles() const
+    {
+        return Cli({QStringLiteral("set"), QStringLiteral("--title"), QStringLiteral("New {C}"),
+                    QStringLiteral("--comment"), QString(), kTagged, kBraces});
+    }
+};
+
+TEST_F(CliHistoryTest, UndoDryRunUndoRedoAndHistory)
+{
+    const QJsonObject tagged = ProbeTags(kTagged);
+    const QJsonObject braces = ProbeTags(kBraces);
+    const QString media = PacketChecksums(kTagged);
+    ASSERT_EQ(SetTitles().exitCode, 0);
+    const QByteArray written = Bytes(kTagged);
+
+    const RunResult dry =
+        Cli({QStringLiteral("undo"), QStringLiteral("--dry-run"), QStringLiteral("--json")});
+    EXPECT_EQ(dry.exitCode, 0) << testing::PrintToString(dry);
+    const QJsonArray rows = ParseJson(dry);
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(Tag(rows[0].toObject(), "title"), QStringLiteral("the long road"));
+    EXPECT_EQ(Tag(rows[0].toObject(), "comment"), QStringLiteral("first cut"));
+    EXPECT_EQ(dry.err,
+              QStringLiteral("Dry run: undo of batch 1 would restore 2 files; nothing written.\n"));
+    EXPECT_EQ(Bytes(kTagged), written);
+
+    const RunResult undo = Cli({QStringLiteral("undo")});
+    EXPECT_EQ(undo.exitCode, 0) << testing::PrintToString(undo);
+    EXPECT_EQ(undo.err, QStringLiteral("Undo of batch 1: 2 files restored.\n"));
+    EXPECT_EQ(ProbeTags(kTagged), tagged);
+    EXPECT_EQ(ProbeTags(kBraces), braces);
+    EXPECT_EQ(PacketChecksums(kTagged), media);
+
+    const RunResult redo = Cli({QStringLiteral("redo")});
+    EXPECT_EQ(redo.exitCode, 0) << testing::PrintToString(redo);
+    EXPECT_EQ(Tag(ProbeTags(kBraces), "title"), QStringLiteral("New 2"));
+
+    const RunResult history = Cli({QStringLiteral("history")});
+    EXPECT_EQ(history.exitCode, 0) << testing::PrintToString(history);
+    const QStringList lines = history.out.split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 4) << testing::PrintToString(history);
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("BATCH  STARTED")));
+    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("    3  ")));
+    EXPECT_TRUE(lines[1].endsWith(QStringLiteral("redo of batch 1")))
+        << testing::PrintToString(history);
+    EXPECT_TRUE(lines[3].contains(QStringLiteral("2 of 2")));
+    EXPECT_TRUE(lines[3].endsWith(QStringLiteral("Title=\"New {C}\", Comment=\"\"")))
+        << testing::PrintToString(history);
+
+    const QJsonArray json = ParseJson(Cli({QStringLiteral("history"), QStringLiteral("--json")}));
+    ASSERT_EQ(json.size(), 3);
+    EXPECT_EQ(json[2].toObject().value(QStringLiteral("undone")).toBool(), false);
+    EXPECT_EQ(json[1].toObject().value(QStringLiteral("kind")).toString(), QStringLiteral("undo"));
+    EXPECT_EQ(json[1].toObject().value(QStringLiteral("target")).toInt(), 1);
+}
+
+TEST_F(CliHistoryTest, AnImportIsABatchThatUndoTakesBack)
+{
+    const QJsonObject tagged = ProbeTags(kTagged);
+    const QString media = PacketChecksums(kTagged);
+    Write(QStringLiteral("tags.csv"), "File,Title,Genre\r\n" + kTagged.toUtf8() + ",Imported,\r\n");
+    const RunResult imported = Cli({QStringLiteral("import"), QStringLiteral("tags.csv")});
+    ASSERT_EQ(imported.exitCode, 0) << testing::PrintToString(imported);
+    EXPECT_EQ(Tag(ProbeTags(kTagged), "title"), QStringLiteral("Imported"));
+
+    const QJsonArray json = ParseJson(Cli({QStringLiteral("history"), QStringLiteral("--json")}));
+    ASSERT_EQ(json.size(), 1);
+    EXPECT_EQ(json[0].toObject().value(QStringLiteral("kind")).toString(),
+              QStringLiteral("import"));
+
+    const RunResult undo = Cli({QStringLiteral("undo")});
+    EXPECT_EQ(undo.exitCode, 0) << testing::PrintToString(undo);
+    EXPECT_EQ(ProbeTags(kTagged), tagged);
+    EXPECT_EQ(PacketChecksums(kTagged), media);
+}
+
+TEST_F(CliHistoryTest, AFileChangedSinceIsNamedAndLeftAlone)
+{
+    ASSERT_EQ(SetTitles().exitCode, 0);
+    // Another program touches one file after the batch.
+    {
+        QFile file(Path(kBraces));
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(60),
+                                     QFileDevice::FileModificationTime));
+    }
+    const QByteArray touched = Bytes(kBraces);
+    const RunResult undo = Cli({QStringLiteral("undo")});
+    EXPECT_EQ(undo.exitCode, 1) << testing::PrintToString(undo);
+    EXPECT_TRUE(undo.err.startsWith(
+        QStringLiteral("quillmark-cli: %1: It was changed after the batch wrote it; it is left "
+                       "as it is.\n")
+            .arg(kBraces)))
+        << testing::PrintToString(undo);
+    EXPECT_TRUE(
+        undo.err.endsWith(QStringLiteral("Undo of batch 1: 1 file restored, 1 left alone.\n")))
+        << testing::PrintToString(undo);
+    EXPECT_EQ(Bytes(kBraces), touched);
+    EXPECT_EQ(Tag(ProbeTags(kTagged), "title"), QStringLiteral("the long road"));
+}
+
+struct StatusCase
+{
+    const char *name;
+    QStringList arguments;
+    int exitCode;
+    const char *err;
+
+    friend void PrintTo(const StatusCase &c, std::ostream *os) { *os << c.name; }
+};
+
+class CliHistoryStatusTest : public CliTest, public testing::WithParamInterface<StatusCase>
+{};
+
+TEST_P(CliHistoryStatusTest, NothingToDoOrBadArgumentsChangeNothing)
+{
+    const QByteArray before = Bytes(kTagged);
+    const RunResult run = Cli(GetParam().arguments);
+    EXPECT_EQ(run.exitCode, GetParam().exitCode) << testing::PrintToString(run);
+    EXPECT_TRUE(run.err.startsWith(QString::fromUtf8(GetParam().err)))
+        << testing::PrintToString(run);
+    EXPECT_EQ(Bytes(kTagged), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CliHistoryStatusTest,
+    testing::Values(
+        StatusCase{"NothingToUndo",
+                   {QStringLiteral("undo")},
+                   1,
+                   "quillmark-cli: There is no save to undo."},
+        StatusCase{"NothingToRedo",
+                   {QStringLiteral("redo")},
+                   1,
+                   "quillmark-cli: There is no undo to redo."},
+        StatusCase{"UnknownBatch",
+                   {QStringLiteral("undo"), QStringLiteral("7")},
+                   1,
+                   "quillmark-cli: There is no batch 7 in the history."},
+        StatusCase{"BadBatch",
+                   {QStringLiteral("undo"), QStringLiteral("0")},
+                   2,
+                   "quillmark-cli: undo '0': give a batch number"},
+        StatusCase{"RedoTakesNoBatch",
+                   {QStringLiteral("redo"), QStringLiteral("1")},
+                   2,
+                   "quillmark-cli: redo takes no file arguments."},
+        StatusCase{"HistoryHasNoDryRun",
+                   {QStringLiteral("history"), QStringLiteral("--dry-run")},
+                   2,
+                   "quillmark-cli: unknown option '--dry-run' for history."},
+        StatusCase{"EmptyHistory", {QStringLiteral("history")}, 0, "No batch has been saved yet."}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace qm::cli::test

@@ -1,0 +1,143 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 Bluefern
+#include "undo/core/journal_record.h"
+
+#include "tests/undo/undo_fixture.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace qm::undo {
+namespace {
+
+using test::UndoFixture;
+
+QByteArray ReadAll(const QString &path)
+{
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    return file.readAll();
+}
+
+void WriteAll(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+struct DamageCase
+{
+    const char *name;
+    const char *fileName;
+    std::function<QByteArray(const QByteArray &journal)> damage;
+    const char *reason;
+
+    friend void PrintTo(const DamageCase &c, std::ostream *os) { *os << c.name; }
+};
+
+class DamagedJournalTest : public testing::TestWithParam<DamageCase>
+{};
+
+TEST_P(DamagedJournalTest, IsNamedAndSkippedNeverTrusted)
+{
+    UndoFixture f;
+    const JournaledBatch save = f.Save(QStringLiteral("New "));
+    QString error;
+    const JournalScan sound = f.journal.Scan(error);
+    ASSERT_EQ(sound.batches.size(), 1);
+    const QByteArray journal = ReadAll(save.journalFile);
+    const QString other =
+        f.journal.Folder() + QLatin1Char('/') + QString::fromLatin1(GetParam().fileName);
+    QFile::rename(save.journalFile, other);
+    WriteAll(other, GetParam().damage(journal));
+
+    const JournalScan scan = f.journal.Scan(error);
+    EXPECT_TRUE(scan.batches.isEmpty());
+    ASSERT_EQ(scan.problems.size(), 1);
+    EXPECT_TRUE(scan.problems[0].contains(QString::fromLatin1(GetParam().fileName)));
+    EXPECT_TRUE(scan.problems[0].contains(QString::fromLatin1(GetParam().reason)))
+        << scan.problems[0].toStdString();
+    // Nothing is undone on its word.
+    const std::vector<std::string> saved = f.Lists();
+    const UndoRun undo = f.Run(UndoDirection::Undo);
+    EXPECT_FALSE(undo.plan);
+    EXPECT_EQ(undo.skipped, scan.problems);
+    EXPECT_EQ(f.Lists(), saved);
+}
+
+QByteArray Flip(QByteArray bytes, qsizetype at)
+{
+    bytes[at] = static_cast<char>(bytes[at] ^ 0x20);
+    return bytes;
+}
+
+const DamageCase kDamages[] = {
+    {"ByteFlippedInARecord", "batch-000000000001-1.qmj",
+     [](const QByteArray &j) { return Flip(j, 22); }, "checksum mismatch"},
+    {"NotAJournal", "batch-000000000001-1.qmj",
+     [](const QByteArray &) { return QByteArrayLiteral("RIFF....AVI LIST"); },
+     "not a journal of this program"},
+    {"NewerFormat", "batch-000000000001-1.qmj",
+     [](QByteArray j) {
+         j[8] = 2;
+         return j;
+     },
+     "format (version 2) is not known"},
+    {"HugeRecordLength", "batch-000000000001-1.qmj",
+     [](QByteArray j) {
+         j[15] = '\x7F';
+         return j;
+     },
+     "a record is too large"},
+    {"NameAndContentsDisagree", "batch-000000000002-1.qmj", [](const QByteArray &j) { return j; },
+     "its name and contents disagree"},
+    {"NotOurName", "notes.qmj", [](const QByteArray &j) { return j; },
+     "its name is not one of ours"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Damages, DamagedJournalTest, testing::ValuesIn(kDamages),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST(JournalRecordTest, CutShortOrFlippedGivesAnEarlierStateOrAnErrorNeverOtherValues)
+{
+    UndoFixture f;
+    const JournaledBatch save = f.Save(QStringLiteral("New "));
+    const QByteArray journal = ReadAll(save.journalFile);
+    QString error;
+    const std::optional<JournalBatch> whole = ParseJournal(journal, error);
+    ASSERT_TRUE(whole) << error.toStdString();
+    ASSERT_TRUE(whole->ended);
+    ASSERT_EQ(whole->files.size(), 3);
+
+    const auto expectEarlierState = [&whole](const JournalBatch &part) {
+        EXPECT_EQ(part.id, whole->id);
+        ASSERT_LE(part.files.size(), whole->files.size());
+        for (qsizetype i = 0; i < part.files.size(); ++i) {
+            JournalFile file = whole->files[i];
+            if (!part.files[i].outcome) {
+                file.outcome.reset();
+                file.after.reset();
+                file.newTags = {};
+                file.reason.clear();
+            }
+            EXPECT_EQ(part.files[i], file);
+        }
+    };
+    // A crash may cut the journal anywhere: what is left reads as the batch up to there.
+    for (qsizetype size = 0; size < journal.size(); ++size) {
+        if (const std::optional<JournalBatch> part = ParseJournal(journal.left(size), error)) {
+            expectEarlierState(*part);
+            EXPECT_FALSE(part->ended);
+        }
+    }
+    for (qsizetype at = 0; at < journal.size(); ++at) {
+        if (const std::optional<JournalBatch> part = ParseJournal(Flip(journal, at), error)) {
+            expectEarlierState(*part);
+        }
+    }
+}
+
+} // namespace
+} // namespace qm::undo

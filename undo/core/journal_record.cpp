@@ -1,0 +1,448 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 Bluefern
+#include "undo/core/journal_record.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QtEndian>
+
+#include <array>
+
+namespace qm::undo {
+
+namespace {
+
+using qm::common::BatchOutcome;
+using qm::tagstore::TagStamp;
+
+constexpr char kMagic[] = "QMJRNL\r\n"; // the line end shows a text-mode copy at once
+constexpr qsizetype kMagicSize = 8;
+constexpr quint32 kVersion = 1;
+constexpr qsizetype kFrameBytes = 8;
+// Far beyond what a real record needs (an INFO list holds at most 16 MiB).
+constexpr quint32 kMaxRecordBytes = 40U << 20;
+constexpr quint32 kMaxTextBytes = 1U << 20;
+constexpr quint32 kMaxItems = 1U << 16;
+constexpr qint64 kMaxFiles = 10'000'000;
+
+enum class RecordType : quint8
+{
+    Header = 1,
+    File = 2,
+    Ready = 3,
+    Outcome = 4,
+    End = 5,
+};
+
+// The outcome as stored; BatchOutcome's own numbers may change.
+constexpr std::array<BatchOutcome, 5> kOutcomes = {
+    BatchOutcome::Written, BatchOutcome::Unchanged, BatchOutcome::Refused,
+    BatchOutcome::ChangedSinceRead, BatchOutcome::Failed};
+
+quint8 OutcomeCode(BatchOutcome outcome)
+{
+    for (std::size_t i = 0; i < kOutcomes.size(); ++i) {
+        if (kOutcomes[i] == outcome) {
+            return static_cast<quint8>(i + 1);
+        }
+    }
+    return 0;
+}
+
+quint32 Crc32(const char *data, qsizetype size)
+{
+    static const std::array<quint32, 256> table = [] {
+        std::array<quint32, 256> t{};
+        for (quint32 i = 0; i < 256; ++i) {
+            quint32 c = i;
+            for (int k = 0; k < 8; ++k) {
+                c = (c & 1U) != 0 ? 0xEDB88320U ^ (c >> 1) : c >> 1;
+            }
+            t[i] = c;
+        }
+        return t;
+    }();
+    quint32 crc = 0xFFFFFFFFU;
+    for (qsizetype i = 0; i < size; ++i) {
+        crc = table[(crc ^ static_cast<quint8>(data[i])) & 0xFFU] ^ (crc >> 8);
+    }
+    return crc ^ 0xFFFFFFFFU;
+}
+
+class RecordWriter
+{
+public:
+    explicit RecordWriter(RecordType type) { U8(static_cast<quint8>(type)); }
+
+    void U8(quint8 value) { m_bytes.append(static_cast<char>(value)); }
+    void U32(quint32 value)
+    {
+        char le[4];
+        qToLittleEndian(value, le);
+        m_bytes.append(le, 4);
+    }
+    void U64(quint64 value)
+    {
+        char le[8];
+        qToLittleEndian(value, le);
+        m_bytes.append(le, 8);
+    }
+    void Bytes(const QByteArray &bytes)
+    {
+        U32(static_cast<quint32>(bytes.size()));
+        m_bytes.append(bytes);
+    }
+    void Bytes(const std::string &bytes)
+    {
+        U32(static_cast<quint32>(bytes.size()));
+        m_bytes.append(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    }
+    // UTF-16 as it is: a value read from a file may hold what UTF-8 cannot carry.
+    void Text(const QString &text)
+    {
+        U32(static_cast<quint32>(text.size()));
+        for (const QChar c : text) {
+            char le[2];
+            qToLittleEndian(c.unicode(), le);
+            m_bytes.append(le, 2);
+        }
+    }
+    void Texts(const TagTexts &texts)
+    {
+        for (const QString &text : texts) {
+            Text(text);
+        }
+    }
+    void Stamp(const std::optional<TagStamp> &stamp)
+    {
+        U8(stamp ? 1 : 0);
+        if (stamp) {
+            U64(stamp->device);
+            U64(stamp->inode);
+            U64(stamp->size);
+            U64(static_cast<quint64>(stamp->mtimeNs));
+            U64(stamp->checksum);
+        }
+    }
+
+    /// The record framed: payload length, its checksum, the payload.
+    QByteArray Framed() const
+    {
+        QByteArray out;
+        out.reserve(kFrameBytes + m_bytes.size());
+        char le[4];
+        qToLittleEndian(static_cast<quint32>(m_bytes.size()), le);
+        out.append(le, 4);
+        qToLittleEndian(Crc32(m_bytes.constData(), m_bytes.size()), le);
+        out.append(le, 4);
+        out.append(m_bytes);
+        return out;
+    }
+
+private:
+    QByteArray m_bytes;
+};
+
+// Reads a record's payload; any read past its end fails the whole record.
+class RecordReader
+{
+public:
+    RecordReader(const char *data, qsizetype size) : m_data(data), m_left(size) {}
+
+    bool Ok() const { return m_ok; }
+    bool AtEnd() const { return m_ok && m_left == 0; }
+
+    quint8 U8() { return Take(1) ? static_cast<quint8>(m_data[-1]) : 0; }
+    quint32 U32() { return Take(4) ? qFromLittleEndian<quint32>(m_data - 4) : 0; }
+    quint64 U64() { return Take(8) ? qFromLittleEndian<quint64>(m_data - 8) : 0; }
+    QByteArray Bytes(quint32 maximum)
+    {
+        const quint32 size = U32();
+        if (size > maximum || !Take(size)) {
+            m_ok = false;
+            return {};
+        }
+        return QByteArray(m_data - size, size);
+    }
+    QString Text()
+    {
+        const quint32 count = U32();
+        if (count > kMaxTextBytes / 2 || !Take(qsizetype(count) * 2)) {
+            m_ok = false;
+            return {};
+        }
+        QString text(count, Qt::Uninitialized);
+        const char *at = m_data - qsizetype(count) * 2;
+        for (quint32 i = 0; i < count; ++i) {
+            text[i] = QChar(qFromLittleEndian<quint16>(at + 2 * i));
+        }
+        return text;
+    }
+    TagTexts Texts()
+    {
+        TagTexts texts;
+        for (QString &text : texts) {
+            text = Text();
+        }
+        return texts;
+    }
+    std::optional<TagStamp> Stamp()
+    {
+        const quint8 present = U8();
+        if (present > 1) {
+            m_ok = false;
+        }
+        if (present != 1) {
+            return std::nullopt;
+        }
+        TagStamp stamp;
+        stamp.device = U64();
+        stamp.inode = U64();
+        stamp.size = U64();
+        stamp.mtimeNs = static_cast<qint64>(U64());
+        stamp.checksum = U64();
+        return stamp;
+    }
+
+private:
+    bool Take(qsizetype count)
+    {
+        if (!m_ok || count > m_left) {
+            m_ok = false;
+            return false;
+        }
+        m_data += count;
+        m_left -= count;
+        return true;
+    }
+
+    const char *m_data;
+    qsizetype m_left;
+    bool m_ok = true;
+};
+
+QString Damaged(const char *what)
+{
+    return QCoreApplication::translate("Journal", "it is damaged (%1)")
+        .arg(QCoreApplication::translate("Journal", what));
+}
+
+// Applies one checked record to `batch`; false (with `error`) when it does not fit there.
+bool ApplyRecord(RecordReader &in, JournalBatch &batch, bool &seenHeader, QString &error)
+{
+    const auto type = static_cast<RecordType>(in.U8());
+    if (!seenHeader && type != RecordType::Header) {
+        error = Damaged(QT_TRANSLATE_NOOP("Journal", "no header"));
+        return false;
+    }
+    if (batch.ended) {
+        error = Damaged(QT_TRANSLATE_NOOP("Journal", "records after its end"));
+        return false;
+    }
+    switch (type) {
+    case RecordType::Header: {
+        if (seenHeader) {
+            error = Damaged(QT_TRANSLATE_NOOP("Journal", "two headers"));
+            return false;
+        }
+        seenHeader = true;
+        batch.id = static_cast<qint64>(in.U64());
+        batch.startedMs = static_cast<qint64>(in.U64());
+        const quint8 kind = in.U8();
+        batch.info.kind = static_cast<BatchKind>(kind);
+        batch.info.target = static_cast<qint64>(in.U64());
+        batch.info.summary = in.Text();
+        batch.fileCount = static_cast<qint64>(in.U64());
+        if (!in.AtEnd() || batch.id <= 0 || kind < 1 || kind > 4 || batch.info.target < 0 ||
+            batch.fileCount < 0 || batch.fileCount > kMaxFiles) {
+            error = Damaged(QT_TRANSLATE_NOOP("Journal", "bad header"));
+            return false;
+        }
+        return true;
+    }
+    case RecordType::File: {
+        const quint64 index = in.U64();
+        JournalFile file;
+        file.path = QFile::decodeName(in.Bytes(kMaxTextBytes));
+        file.before = in.Stamp();
+        file.oldTags = in.Texts();
+        const quint32 count = in.U32();
+        if (count > kMaxItems) {
+            error = Damaged(QT_TRANSLATE_NOOP("Journal", "too many items"));
+            return false;
+        }
+        for (quint32 i = 0; i < count && in.Ok(); ++i) {
+            const quint32 id = in.U32();
+            const QByteArray data = in.Bytes(kMaxRecordBytes);
+            file.oldItems.push_back({id, data.toStdString()});
+        }
+        file.plannedTags = in.Texts();
+        if (!in.AtEnd() || batch.ready || index != quint64(batch.files.size()) ||
+            qint64(index) >= batch.fileCount || file.path.isEmpty()) {
+            error = Damaged(QT_TRANSLATE_NOOP("Journal", "bad file record"));
+            return false;
+        }
+        batch.files.append(std::move(file));
+        return true;
+    }
+    case RecordType::Ready:
+        if (!in.AtEnd() || batch.ready || batch.files.size() != batch.fileCount) {
+            error = Damaged(QT_TRANSLATE_NOOP("Journal", "files missing"));
+            return false;
+        }
+        batch.ready = true;
+        return true;
+    case RecordType::Outcome: {
+        const quint64 index = in.U64();
+        const quint8 code = in.U8();
+        const QString reason = in.Text();
+        const std::optional<TagStamp> after = in.Stamp();
+        const TagTexts written = in.Texts();
+        if (!in.AtEnd() || !batch.ready || index >= quint64(batch.files.size()) || code < 1 ||
+            code > kOutcomes.size() || batch.files[qsizetype(index)].outcome) {
+            error = Damaged(QT_TRANSLATE_NOOP("Journal", "bad outcome record"));
+            return false;
+        }
+        JournalFile &file = batch.files[qsizetype(index)];
+        file.outcome = kOutcomes[code - 1];
+        const bool done =
+            *file.outcome == BatchOutcome::Written || *file.outcome == BatchOutcome::Unchanged;
+        if (done != after.has_value()) {
+            error = Damaged(QT_TRANSLATE_NOOP("Journal", "bad outcome record"));
+            return false;
+        }
+        file.reason = reason;
+        file.after = after;
+        file.newTags = written;
+        return true;
+    }
+    case RecordType::End: {
+        const quint8 stopped = in.U8();
+        if (!in.AtEnd() || stopped > 1) {
+            error = Damaged(QT_TRANSLATE_NOOP("Journal", "bad end record"));
+            return false;
+        }
+        batch.ended = true;
+        batch.stopped = stopped == 1;
+        return true;
+    }
+    }
+    error = Damaged(QT_TRANSLATE_NOOP("Journal", "unknown record"));
+    return false;
+}
+
+} // namespace
+
+QByteArray JournalHead()
+{
+    QByteArray head(kMagic, kMagicSize);
+    char le[4];
+    qToLittleEndian(kVersion, le);
+    head.append(le, 4);
+    return head;
+}
+
+QByteArray HeaderRecord(const JournalBatch &batch)
+{
+    RecordWriter out(RecordType::Header);
+    out.U64(static_cast<quint64>(batch.id));
+    out.U64(static_cast<quint64>(batch.startedMs));
+    out.U8(static_cast<quint8>(batch.info.kind));
+    out.U64(static_cast<quint64>(batch.info.target));
+    out.Text(batch.info.summary.left(kMaxTextBytes / 4));
+    out.U64(static_cast<quint64>(batch.fileCount));
+    return out.Framed();
+}
+
+QByteArray FileRecord(qsizetype index, const JournalFile &file)
+{
+    RecordWriter out(RecordType::File);
+    out.U64(static_cast<quint64>(index));
+    out.Bytes(QFile::encodeName(file.path));
+    out.Stamp(file.before);
+    out.Texts(file.oldTags);
+    out.U32(static_cast<quint32>(file.oldItems.size()));
+    for (const qm::tagstore::InfoItem &item : file.oldItems) {
+        out.U32(item.id);
+        out.Bytes(item.data);
+    }
+    out.Texts(file.plannedTags);
+    return out.Framed();
+}
+
+QByteArray ReadyRecord()
+{
+    return RecordWriter(RecordType::Ready).Framed();
+}
+
+QByteArray OutcomeRecord(qsizetype index, const qm::common::BatchResult &result,
+                         const TagTexts &written)
+{
+    RecordWriter out(RecordType::Outcome);
+    out.U64(static_cast<quint64>(index));
+    out.U8(OutcomeCode(result.outcome));
+    out.Text(result.reason.left(kMaxTextBytes / 4));
+    const bool done =
+        result.outcome == BatchOutcome::Written || result.outcome == BatchOutcome::Unchanged;
+    out.Stamp(done ? result.stamp : std::nullopt);
+    out.Texts(result.outcome == BatchOutcome::Written ? written : TagTexts{});
+    return out.Framed();
+}
+
+QByteArray EndRecord(bool stopped)
+{
+    RecordWriter out(RecordType::End);
+    out.U8(stopped ? 1 : 0);
+    return out.Framed();
+}
+
+std::optional<JournalBatch> ParseJournal(const QByteArray &bytes, QString &error)
+{
+    const QByteArray head = JournalHead();
+    if (!bytes.startsWith(head.left(kMagicSize))) {
+        error = QCoreApplication::translate("Journal", "it is not a journal of this program");
+        return std::nullopt;
+    }
+    if (bytes.size() < head.size()) {
+        error = Damaged(QT_TRANSLATE_NOOP("Journal", "cut short"));
+        return std::nullopt;
+    }
+    const quint32 version = qFromLittleEndian<quint32>(bytes.constData() + kMagicSize);
+    if (version != kVersion) {
+        error = QCoreApplication::translate("Journal", "its format (version %1) is not known")
+                    .arg(version);
+        return std::nullopt;
+    }
+    JournalBatch batch;
+    bool seenHeader = false;
+    qsizetype at = head.size();
+    // Checked as subtractions, so that no size in the file can overflow them.
+    while (bytes.size() - at >= kFrameBytes) {
+        const quint32 size = qFromLittleEndian<quint32>(bytes.constData() + at);
+        const quint32 crc = qFromLittleEndian<quint32>(bytes.constData() + at + 4);
+        if (size > kMaxRecordBytes) {
+            error = Damaged(QT_TRANSLATE_NOOP("Journal", "a record is too large"));
+            return std::nullopt;
+        }
+        if (qsizetype(size) > bytes.size() - at - kFrameBytes) {
+            break; // the last record was cut short by a crash: the journal ends before it
+        }
+        const char *payload = bytes.constData() + at + kFrameBytes;
+        if (Crc32(payload, size) != crc) {
+            error = Damaged(QT_TRANSLATE_NOOP("Journal", "checksum mismatch"));
+            return std::nullopt;
+        }
+        RecordReader in(payload, size);
+        if (!ApplyRecord(in, batch, seenHeader, error)) {
+            return std::nullopt;
+        }
+        at += kFrameBytes + size;
+    }
+    if (!seenHeader) {
+        error = Damaged(QT_TRANSLATE_NOOP("Journal", "no header"));
+        return std::nullopt;
+    }
+    return batch;
+}
+
+} // namespace qm::undo

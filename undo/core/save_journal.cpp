@@ -1,0 +1,220 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 Bluefern
+#include "undo/core/save_journal.h"
+
+#include "common/core/platform_sync.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QLockFile>
+#include <QRegularExpression>
+#include <QStandardPaths>
+
+#include <algorithm>
+
+namespace qm::undo {
+
+namespace {
+
+// Long enough for another process to start its batch, short enough to give up visibly.
+constexpr int kLockWaitMs = 10'000;
+
+const QRegularExpression &JournalName()
+{
+    static const QRegularExpression name(QStringLiteral("^batch-(\\d{1,15})-\\d{1,10}\\.qmj$"));
+    return name;
+}
+
+struct NamedJournal
+{
+    QString path;
+    qint64 id = 0;
+    qint64 bytes = 0;
+};
+
+// Our journal files, newest first; other files are left out.
+QList<NamedJournal> ListJournals(const QString &folder)
+{
+    QList<NamedJournal> journals;
+    const QFileInfoList entries =
+        QDir(folder).entryInfoList({QStringLiteral("*.qmj")}, QDir::Files | QDir::Hidden);
+    for (const QFileInfo &entry : entries) {
+        const QRegularExpressionMatch match = JournalName().match(entry.fileName());
+        if (match.hasMatch()) {
+            journals.append({entry.filePath(), match.captured(1).toLongLong(), entry.size()});
+        }
+    }
+    std::sort(journals.begin(), journals.end(),
+              [](const NamedJournal &a, const NamedJournal &b) { return a.id > b.id; });
+    return journals;
+}
+
+} // namespace
+
+JournalWriter::JournalWriter(std::unique_ptr<QFile> file, qint64 id)
+    : m_file(std::move(file)), m_id(id)
+{}
+
+bool JournalWriter::Append(const QByteArray &record, bool sync)
+{
+    if (!m_error.isEmpty()) {
+        return false;
+    }
+    if (m_file->write(record) != record.size() || (sync ? !SyncToDisk(*m_file) : false)) {
+        m_error = m_file->errorString();
+        return false;
+    }
+    return true;
+}
+
+const JournalBatch *JournalScan::Find(qint64 id) const
+{
+    for (const JournalBatch &batch : batches) {
+        if (batch.id == id) {
+            return &batch;
+        }
+    }
+    return nullptr;
+}
+
+SaveJournal::SaveJournal(QString folder) : SaveJournal(std::move(folder), Limits{})
+{}
+
+SaveJournal::SaveJournal(QString folder, Limits limits)
+    : m_folder(std::move(folder)), m_limits(limits)
+{}
+
+QString SaveJournal::DefaultFolder()
+{
+    // Not the application's own folder: the desktop program and quillmark-cli share it.
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+           QStringLiteral("/Quillmark/journal");
+}
+
+bool SaveJournal::WithLock(const std::function<void()> &work, QString &error)
+{
+    if (!QDir().mkpath(m_folder)) {
+        error = QCoreApplication::translate("Journal", "The folder \"%1\" cannot be made.")
+                    .arg(QDir::toNativeSeparators(m_folder));
+        return false;
+    }
+    QLockFile lock(m_folder + QStringLiteral("/journal.lock"));
+    // Never stale by age: a holder that died is noticed by its process id.
+    lock.setStaleLockTime(0);
+    if (!lock.tryLock(kLockWaitMs)) {
+        error =
+            QCoreApplication::translate("Journal", "The journal folder \"%1\" is locked by another "
+                                                   "program of ours, or cannot be written.")
+                .arg(QDir::toNativeSeparators(m_folder));
+        return false;
+    }
+    work();
+    return true;
+}
+
+JournalScan SaveJournal::Scan(QString &error)
+{
+    JournalScan scan;
+    if (!QDir(m_folder).exists()) {
+        return scan;
+    }
+    WithLock([&] { scan = ScanLocked(); }, error);
+    return scan;
+}
+
+JournalScan SaveJournal::ScanLocked() const
+{
+    JournalScan scan;
+    const QFileInfoList entries =
+        QDir(m_folder).entryInfoList({QStringLiteral("*.qmj")}, QDir::Files | QDir::Hidden);
+    for (const QFileInfo &entry : entries) {
+        const auto skip = [&scan, &entry](const QString &why) {
+            scan.problems.append(
+                QCoreApplication::translate("Journal", "Skipped journal \"%1\": %2.")
+                    .arg(QDir::toNativeSeparators(entry.filePath()), why));
+        };
+        const QRegularExpressionMatch match = JournalName().match(entry.fileName());
+        if (!match.hasMatch()) {
+            skip(QCoreApplication::translate("Journal", "its name is not one of ours"));
+            continue;
+        }
+        if (entry.size() > m_limits.fileBytes) {
+            skip(QCoreApplication::translate("Journal", "it is too large"));
+            continue;
+        }
+        QFile file(entry.filePath());
+        if (!file.open(QIODevice::ReadOnly)) {
+            skip(file.errorString());
+            continue;
+        }
+        QString why;
+        std::optional<JournalBatch> batch = ParseJournal(file.read(m_limits.fileBytes), why);
+        if (!batch) {
+            skip(why);
+            continue;
+        }
+        if (batch->id != match.captured(1).toLongLong() || scan.Find(batch->id) != nullptr) {
+            skip(QCoreApplication::translate("Journal", "its name and contents disagree"));
+            continue;
+        }
+        scan.batches.append(std::move(*batch));
+    }
+    std::sort(scan.batches.begin(), scan.batches.end(),
+              [](const JournalBatch &a, const JournalBatch &b) { return a.id < b.id; });
+    return scan;
+}
+
+std::unique_ptr<JournalWriter> SaveJournal::Begin(const BatchInfo &info, qsizetype fileCount,
+                                                  QString &error, bool locked)
+{
+    if (locked) {
+        return BeginLocked(info, fileCount, error);
+    }
+    std::unique_ptr<JournalWriter> writer;
+    WithLock([&] { writer = BeginLocked(info, fileCount, error); }, error);
+    return writer;
+}
+
+std::unique_ptr<JournalWriter> SaveJournal::BeginLocked(const BatchInfo &info, qsizetype fileCount,
+                                                        QString &error)
+{
+    const QList<NamedJournal> journals = ListJournals(m_folder);
+    JournalBatch batch;
+    batch.id = journals.isEmpty() ? 1 : journals.first().id + 1;
+    batch.startedMs = QDateTime::currentMSecsSinceEpoch();
+    batch.info = info;
+    batch.fileCount = fileCount;
+    auto file = std::make_unique<QFile>(m_folder + QStringLiteral("/batch-%1-%2.qmj")
+                                                       .arg(batch.id, 12, 10, QLatin1Char('0'))
+                                                       .arg(QCoreApplication::applicationPid()));
+    if (!file->open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        error = file->errorString();
+        return nullptr;
+    }
+    auto writer = std::make_unique<JournalWriter>(std::move(file), batch.id);
+    if (!writer->Append(JournalHead() + HeaderRecord(batch))) {
+        error = writer->Error();
+        QFile::remove(writer->FileName());
+        return nullptr;
+    }
+    Prune(writer->FileName());
+    return writer;
+}
+
+void SaveJournal::Prune(const QString &keep)
+{
+    // Newest first: a batch goes before the undo and redo journals that name it, which are
+    // newer, so those never lose the batch they belong to while it stays.
+    qint64 bytes = 0;
+    int count = 0;
+    for (const NamedJournal &journal : ListJournals(m_folder)) {
+        bytes += journal.bytes;
+        ++count;
+        if (journal.path != keep && (count > m_limits.batches || bytes > m_limits.bytes)) {
+            QFile::remove(journal.path);
+        }
+    }
+}
+
+} // namespace qm::undo

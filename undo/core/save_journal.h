@@ -1,0 +1,101 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 Bluefern
+#pragma once
+
+#include "undo/core/journal_record.h"
+
+#include <QFile>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+namespace qm::undo {
+
+/// Appends the records of one batch to its journal file, each written through to the disk
+/// (fsync) before Append() returns.
+class JournalWriter
+{
+public:
+    /// Takes over `file`, open for writing at its end.
+    JournalWriter(std::unique_ptr<QFile> file, qint64 id);
+
+    qint64 Id() const { return m_id; }
+    QString FileName() const { return m_file->fileName(); }
+    /// Appends `record`; `sync`: and waits until it is on the disk. False (with Error()) when
+    /// that failed; later appends then do nothing.
+    bool Append(const QByteArray &record, bool sync = true);
+    /// Why the last append failed; empty while none has.
+    const QString &Error() const { return m_error; }
+
+private:
+    std::unique_ptr<QFile> m_file;
+    qint64 m_id;
+    QString m_error;
+};
+
+/// Every journal of the folder, oldest first, and the files that could not be used.
+struct JournalScan
+{
+    QList<JournalBatch> batches;
+    /// One line per damaged or foreign journal file: its name and why it was skipped.
+    QStringList problems;
+
+    /// The batch with `id`, or nullptr.
+    const JournalBatch *Find(qint64 id) const;
+};
+
+/// The folder of save journals: one file per batch, the newest kept within a count and a size
+/// bound. Several of our processes may use one folder at once: ids and file names are given
+/// out under a lock file, and so is every choice that depends on the other journals (which
+/// batch an undo takes back).
+class SaveJournal
+{
+public:
+    struct Limits
+    {
+        /// Journals kept; the oldest go first.
+        int batches = 50;
+        /// Bytes of all journals together; the newest is kept even when it alone is larger.
+        qint64 bytes = 256LL << 20;
+        /// Largest journal file read back.
+        qint64 fileBytes = 256LL << 20;
+    };
+
+    /// Keeps its journals in `folder`, made when the first batch begins.
+    explicit SaveJournal(QString folder);
+    SaveJournal(QString folder, Limits limits);
+
+    /// The per-user data folder's journal folder.
+    static QString DefaultFolder();
+
+    const QString &Folder() const { return m_folder; }
+
+    /// Runs `work` holding the folder's lock; false, with `error`, when the lock cannot be had
+    /// (another of our processes holds it for more than a few seconds, or the folder cannot be
+    /// made). `work` may call Begin() and ScanLocked().
+    bool WithLock(const std::function<void()> &work, QString &error);
+
+    /// Every journal in the folder (takes the lock). Reads only.
+    JournalScan Scan(QString &error);
+    /// Scan() for a caller that holds the lock.
+    JournalScan ScanLocked() const;
+
+    /// Starts the journal of a batch of `fileCount` files: takes the lock unless `locked`,
+    /// gives it the next id, writes its header to the disk and drops the oldest journals
+    /// beyond the limits. None, with `error`, when the journal cannot be written.
+    std::unique_ptr<JournalWriter> Begin(const BatchInfo &info, qsizetype fileCount, QString &error,
+                                         bool locked = false);
+
+private:
+    std::unique_ptr<JournalWriter> BeginLocked(const BatchInfo &info, qsizetype fileCount,
+                                               QString &error);
+    void Prune(const QString &keep);
+
+    QString m_folder;
+    Limits m_limits;
+};
+
+} // namespace qm::undo
