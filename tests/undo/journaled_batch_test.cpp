@@ -53,7 +53,8 @@ TEST(JournaledBatchTest, UndoGivesBackByteIdenticalListsAndRedoWritesTheBatchAga
     ASSERT_TRUE(f.Run(UndoDirection::Undo).plan);
     EXPECT_EQ(f.Lists(), before);
     QString error;
-    const QList<HistoryEntry> history = History(f.journal.Scan(error));
+    const JournalScan scan = f.journal.Scan(error);
+    const QList<HistoryEntry> history = History(scan);
     ASSERT_EQ(history.size(), 4);
     EXPECT_EQ(history[0].batch->info.kind, BatchKind::Undo);
     EXPECT_EQ(history[1].batch->info.kind, BatchKind::Redo);

@@ -30,8 +30,9 @@ struct HistoryEntry
     bool undone = false;
 };
 
-/// The batches of `scan`, newest first.
+/// The batches of `scan`, newest first. The entries point into `scan`, which must outlive them.
 QList<HistoryEntry> History(const JournalScan &scan);
+QList<HistoryEntry> History(const JournalScan &&scan) = delete;
 
 /// Save and Import batches whose newest undo or redo is an undo.
 bool IsUndone(const JournalScan &scan, qint64 id);
