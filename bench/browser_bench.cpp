@@ -18,14 +18,6 @@ namespace {
 
 constexpr int kFiles = 10'000;
 
-class NoProgress : public ProgressSink
-{
-public:
-    void SetRange(int) override {}
-    void SetText(const QString &) override {}
-    void SetPosition(int) override {}
-};
-
 /// A folder of kFiles small tagged AVI files, made once for every benchmark.
 struct Folder
 {

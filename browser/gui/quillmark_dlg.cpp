@@ -43,15 +43,6 @@ namespace {
 
 const QString kSection = QStringLiteral("Settings");
 
-// Working out what an undo would do writes nothing and is quick: no progress to show.
-class NoProgress : public ProgressSink
-{
-public:
-    void SetRange(int) override {}
-    void SetText(const QString &) override {}
-    void SetPosition(int) override {}
-};
-
 // What a maximized or minimized window records as its position, so that the next start
 // opens maximized (the window system reports no negative position of its own for them).
 constexpr int kNoNormalPosition = -1;
@@ -585,6 +576,7 @@ void CQuillmarkDlg::OnUndoLastSave()
     qm::undo::UndoRun dry;
     {
         WaitCursor wait;
+        // Working out what an undo would do writes nothing and is quick: no progress to show.
         NoProgress none;
         dry = qm::undo::RunUndo(*m_services.journal, qm::undo::UndoDirection::Undo, 0, true,
                                 m_services.tagCtrl, none);

@@ -20,3 +20,12 @@ public:
     /// reports what it did. Sinks without a way to ask never stop a loop.
     virtual bool CancelRequested() const { return false; }
 };
+
+/// A sink for loops whose progress is not shown: quick checks, tests and benchmarks.
+class NoProgress final : public ProgressSink
+{
+public:
+    void SetRange(int) override {}
+    void SetText(const QString &) override {}
+    void SetPosition(int) override {}
+};

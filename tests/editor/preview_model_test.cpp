@@ -46,13 +46,6 @@ ExpansionSettings Templates(std::array<const char *, 6> texts)
     return settings;
 }
 
-struct NoProgress : ProgressSink
-{
-    void SetRange(int) override {}
-    void SetText(const QString &) override {}
-    void SetPosition(int) override {}
-};
-
 QString Q(const std::filesystem::path &path)
 {
     return QString::fromStdString(path.string());

@@ -19,14 +19,6 @@ QString U(const char *text)
     return QString::fromUtf8(text);
 }
 
-struct NoProgress : ProgressSink
-{
-    void SetRange(int) override {}
-    void SetText(const QString &) override {}
-    void SetPosition(int) override {}
-    bool CancelRequested() const override { return false; }
-};
-
 class ImportPlanTest : public testing::Test
 {
 protected:
