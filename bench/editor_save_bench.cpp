@@ -6,6 +6,7 @@
 // (as the dialog did before), and `quillmark-cli set`. Every run writes a new title into every
 // file, so no write is skipped as unchanged. Run with QT_QPA_PLATFORM=offscreen or under a
 // display; QM_SAVE_BENCH_FILES sets the number of files (default 5,000).
+#include "bench/bench_support.h"
 #include "common/core/batch_core.h"
 #include "common/gui/progress_wnd.h"
 #include "editor/gui/edit_tags_dlg.h"
@@ -20,15 +21,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-
 namespace {
 
 int FileCount()
 {
-    const char *text = std::getenv("QM_SAVE_BENCH_FILES");
-    const int count = text != nullptr ? std::atoi(text) : 0;
-    return count > 0 ? count : 5'000;
+    return qm::bench::CountFromEnvironment("QM_SAVE_BENCH_FILES", 5'000);
 }
 
 // A folder of small AVI files with a few tags, and a list file naming them, made once.

@@ -5,6 +5,7 @@
 // peak resident memory per run, and the table reader alone. Every import gives every file a
 // title no earlier run wrote, so no file is skipped as unchanged. QM_TABLE_BENCH_FILES sets
 // the number of files (default 10,000). POSIX only: the tool runs under fork and wait4.
+#include "bench/bench_support.h"
 #include "table/core/tag_table.h"
 #include "tests/support/avi_builder.h"
 
@@ -13,7 +14,6 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <fcntl.h>
 #include <functional>
 #include <string>
@@ -26,9 +26,7 @@ namespace {
 
 int FileCount()
 {
-    const char *text = std::getenv("QM_TABLE_BENCH_FILES");
-    const int count = text != nullptr ? std::atoi(text) : 0;
-    return count > 0 ? count : 10'000;
+    return qm::bench::CountFromEnvironment("QM_TABLE_BENCH_FILES", 10'000);
 }
 
 struct Files

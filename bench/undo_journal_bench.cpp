@@ -6,6 +6,7 @@
 // new title into every file in place, and the undo of such a batch. Counters: wall-clock time
 // per file, and the journal's bytes per file. Each journal record is synced to the disk, so the
 // figures depend on the file system of the temporary folder.
+#include "bench/bench_support.h"
 #include "common/core/batch_core.h"
 #include "common/core/progress_sink.h"
 #include "tagstore/reelcap_ctrl.h"
@@ -17,24 +18,12 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-
 namespace {
 
 int FileCount()
 {
-    const char *text = std::getenv("QM_JOURNAL_BENCH_FILES");
-    const int count = text != nullptr ? std::atoi(text) : 0;
-    return count > 0 ? count : 1'000;
+    return qm::bench::CountFromEnvironment("QM_JOURNAL_BENCH_FILES", 1'000);
 }
-
-class NoProgress : public ProgressSink
-{
-public:
-    void SetRange(int) override {}
-    void SetText(const QString &) override {}
-    void SetPosition(int) override {}
-};
 
 // Small AVI files with a few tags and room beside them, so every write is in place.
 struct Files
