@@ -186,6 +186,26 @@ ExitStatus FinishBatch(const Console &console, const qm::common::BatchReport &re
     return failed == 0 ? ExitStatus::Done : ExitStatus::SomeFailed;
 }
 
+QList<qm::common::BatchResult> WriteBatch(const Console &console, const qm::undo::BatchInfo &info,
+                                          const QList<qm::common::BatchItem> &items,
+                                          CReelcapctrl &tagCtrl,
+                                          const qm::common::ValueMaker &remake)
+{
+    // A stop signal lets the file in hand finish, then ends the batch with its summary.
+    CatchStopSignals();
+    TerminalProgress progress(console.err,
+                              console.errIsTerminal && items.size() >= kProgressMinimumFiles,
+                              console.columns);
+    qm::undo::SaveJournal journal(qm::undo::SaveJournal::DefaultFolder());
+    const qm::undo::JournaledBatch batch =
+        qm::undo::ApplyJournaledBatch(journal, info, items, tagCtrl, progress, remake);
+    progress.Finish();
+    if (!batch.journalError.isEmpty()) {
+        Print(console.err, QStringLiteral("%1: %2\n").arg(kToolName, batch.journalError));
+    }
+    return batch.results;
+}
+
 ExitStatus RunShow(const CliOptions &options, CReelcapctrl &tagCtrl, const Console &console)
 {
     StderrMessageSink messages(console.err);
@@ -254,21 +274,11 @@ ExitStatus RunSet(const CliOptions &options, CReelcapctrl &tagCtrl, const Consol
         return missing + unreadable == 0 ? ExitStatus::Done : ExitStatus::SomeFailed;
     }
 
-    // A stop signal lets the file in hand finish, then ends the batch with its summary.
-    CatchStopSignals();
-    TerminalProgress progress(console.err,
-                              console.errIsTerminal && items.size() >= kProgressMinimumFiles,
-                              console.columns);
     // Each file's values are worked out again under its lock, from its tags as they are.
-    qm::undo::SaveJournal journal(qm::undo::SaveJournal::DefaultFolder());
-    const qm::undo::JournaledBatch batch = qm::undo::ApplyJournaledBatch(
-        journal, {qm::undo::BatchKind::Save, SetSummary(options.settings), 0}, items, tagCtrl,
-        progress, makeValues);
-    const qm::common::BatchReport report = qm::common::SummarizeBatch(batch.results, items.size());
-    progress.Finish();
-    if (!batch.journalError.isEmpty()) {
-        Print(console.err, QStringLiteral("%1: %2\n").arg(kToolName, batch.journalError));
-    }
+    const QList<qm::common::BatchResult> results =
+        WriteBatch(console, {qm::undo::BatchKind::Save, SetSummary(options.settings), 0}, items,
+                   tagCtrl, makeValues);
+    const qm::common::BatchReport report = qm::common::SummarizeBatch(results, items.size());
     for (const qm::common::BatchResult &failure : report.problems) {
         ReportFailure(console, failure.path, failure.reason);
     }

@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: 2026 Bluefern
 #pragma once
 
+#include "common/core/batch_core.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -10,8 +12,8 @@
 
 class CReelcapctrl;
 
-namespace qm::common {
-struct BatchReport;
+namespace qm::undo {
+struct BatchInfo;
 }
 
 namespace qm::cli {
@@ -74,6 +76,15 @@ QString Files(qsizetype count);
 /// returns the exit status; `failedBefore` files failed before the batch began.
 ExitStatus FinishBatch(const Console &console, const qm::common::BatchReport &report,
                        qsizetype failedBefore);
+
+/// Writes a planned batch as a journaled batch (so that undo can take it back), with the
+/// terminal's progress line and stop signals that end it after the file in hand; names a
+/// journal that could not be written. `remake` works out each file's values again under its
+/// lock. Returns one result per item reached, in order.
+QList<qm::common::BatchResult> WriteBatch(const Console &console, const qm::undo::BatchInfo &info,
+                                          const QList<qm::common::BatchItem> &items,
+                                          CReelcapctrl &tagCtrl,
+                                          const qm::common::ValueMaker &remake);
 
 /// show: prints the six tags of every file. Reads only.
 ExitStatus RunShow(const CliOptions &options, CReelcapctrl &tagCtrl, const Console &console);

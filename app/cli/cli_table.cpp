@@ -4,14 +4,12 @@
 
 #include "app/cli/cli_options.h"
 #include "app/cli/console_sinks.h"
-#include "app/cli/platform_terminal.h"
 #include "app/cli/tag_report.h"
 #include "common/core/batch_core.h"
 #include "table/core/import_plan.h"
 #include "table/core/table_export.h"
 #include "table/core/tag_table.h"
-#include "undo/core/journaled_batch.h"
-#include "undo/core/save_journal.h"
+#include "undo/core/journal_record.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -171,24 +169,12 @@ ExitStatus RunImport(const CliOptions &options, CReelcapctrl &tagCtrl, const Con
         return refused == 0 ? ExitStatus::Done : ExitStatus::SomeFailed;
     }
 
-    // A stop signal lets the file in hand finish, then ends the batch with its summary.
-    CatchStopSignals();
-    TerminalProgress progress(console.err,
-                              console.errIsTerminal && plan.items.size() >= kProgressMinimumFiles,
-                              console.columns);
-    // The one write of an import, journaled so that it can be undone: each file's kept tags
-    // are taken again under its lock.
-    qm::undo::SaveJournal journal(qm::undo::SaveJournal::DefaultFolder());
-    const qm::undo::JournaledBatch batch = qm::undo::ApplyJournaledBatch(
-        journal,
-        {qm::undo::BatchKind::Import,
-         QStringLiteral("import %1").arg(QFileInfo(tableName).fileName()), 0},
-        plan.items, tagCtrl, progress, qm::table::ImportValues(*rows));
-    const QList<qm::common::BatchResult> &results = batch.results;
-    progress.Finish();
-    if (!batch.journalError.isEmpty()) {
-        Print(console.err, QStringLiteral("quillmark-cli: %1\n").arg(batch.journalError));
-    }
+    // The one write of an import: each file's kept tags are taken again under its lock.
+    const QList<qm::common::BatchResult> results =
+        WriteBatch(console,
+                   {qm::undo::BatchKind::Import,
+                    QStringLiteral("import %1").arg(QFileInfo(tableName).fileName()), 0},
+                   plan.items, tagCtrl, qm::table::ImportValues(*rows));
     const qm::common::BatchReport report = qm::common::SummarizeBatch(results, plan.items.size());
     for (qsizetype i = 0; i < results.size(); ++i) {
         const qm::common::BatchOutcome outcome = results[i].outcome;
