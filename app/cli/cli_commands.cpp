@@ -241,6 +241,7 @@ ExitStatus RunSet(const CliOptions &options, CReelcapctrl &tagCtrl, const Consol
     };
     QList<FileReport> previews;
     QList<qm::common::BatchItem> items;
+    qsizetype refused = 0;
     for (qsizetype position = 0; position < files.size(); ++position) {
         const QString &path = files[position];
         const qm::common::BatchItem item =
@@ -258,6 +259,7 @@ ExitStatus RunSet(const CliOptions &options, CReelcapctrl &tagCtrl, const Consol
             preview.tags = {};
             preview.error = item.refusal;
             ReportFailure(console, path, preview.error);
+            ++refused;
         }
         items.append(item);
         previews.append(preview);
@@ -270,8 +272,9 @@ ExitStatus RunSet(const CliOptions &options, CReelcapctrl &tagCtrl, const Consol
         }
         Print(console.err, QCoreApplication::translate("CliCommands",
                                                        "Dry run: %1 previewed, nothing written.\n")
-                               .arg(Files(items.size())));
-        return missing + unreadable == 0 ? ExitStatus::Done : ExitStatus::SomeFailed;
+                               .arg(Files(items.size() - refused)));
+        // A file the real run would refuse fails the dry run too.
+        return missing + unreadable + refused == 0 ? ExitStatus::Done : ExitStatus::SomeFailed;
     }
 
     // Each file's values are worked out again under its lock, from its tags as they are.

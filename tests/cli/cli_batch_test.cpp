@@ -175,10 +175,20 @@ TEST_F(CliTest, TemplatesThatWouldPassTheSizeLimitAreRefusedPerFile)
     const QString sixty = QStringLiteral("{N}").repeated(60);
     for (int round = 0; round < 6; ++round) {
         const QByteArray before = Bytes(kTagged);
+        const RunResult dryRun = Cli({QStringLiteral("set"), QStringLiteral("--dry-run"),
+                                      QStringLiteral("--comment"), sixty, kTagged, kBraces});
+        EXPECT_EQ(Bytes(kTagged), before);
         const RunResult run =
             Cli({QStringLiteral("set"), QStringLiteral("--comment"), sixty, kTagged, kBraces});
         if (run.exitCode == 1) {
             EXPECT_EQ(round, 3);
+            // The dry run before it named the same refusal and failed as the real run did.
+            EXPECT_EQ(dryRun.exitCode, 1);
+            EXPECT_TRUE(dryRun.err.contains(QStringLiteral("tagged.avi: The template of Comment")))
+                << dryRun.err.toStdString();
+            EXPECT_TRUE(
+                dryRun.err.endsWith(QStringLiteral("Dry run: 1 file previewed, nothing written.\n")))
+                << dryRun.err.toStdString();
             EXPECT_TRUE(run.err.contains(QStringLiteral("tagged.avi: The template of Comment "
                                                         "could make a value longer than a tag "
                                                         "can hold (16 MiB)")))
