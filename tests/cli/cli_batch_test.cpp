@@ -186,8 +186,8 @@ TEST_F(CliTest, TemplatesThatWouldPassTheSizeLimitAreRefusedPerFile)
             EXPECT_EQ(dryRun.exitCode, 1);
             EXPECT_TRUE(dryRun.err.contains(QStringLiteral("tagged.avi: The template of Comment")))
                 << dryRun.err.toStdString();
-            EXPECT_TRUE(
-                dryRun.err.endsWith(QStringLiteral("Dry run: 1 file previewed, nothing written.\n")))
+            EXPECT_TRUE(dryRun.err.endsWith(
+                QStringLiteral("Dry run: 1 file previewed, nothing written.\n")))
                 << dryRun.err.toStdString();
             EXPECT_TRUE(run.err.contains(QStringLiteral("tagged.avi: The template of Comment "
                                                         "could make a value longer than a tag "
