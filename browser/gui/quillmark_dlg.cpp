@@ -22,6 +22,7 @@
 #include "undo/core/journaled_batch.h"
 
 #include <QAction>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -32,6 +33,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QTableWidget>
 
 #include <algorithm>
@@ -215,6 +217,17 @@ void CQuillmarkDlg::CreateControls(FolderSource *folders)
     separator->setSeparator(true);
     m_wndFileList->addActions({m_exportTags, separator, undo, about});
     m_wndFileList->setContextMenuPolicy(Qt::ActionsContextMenu);
+    // Shift+F10 opens that menu too, as the Menu key does, beside the current row.
+    auto *menuKey = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10), m_wndFileList, nullptr,
+                                  nullptr, Qt::WidgetShortcut);
+    connect(menuKey, &QShortcut::activated, this, [this] {
+        QWidget *viewport = m_wndFileList->viewport();
+        const QRect row = m_wndFileList->visualRect(m_wndFileList->currentIndex());
+        const QPoint at = viewport->rect().contains(row.center()) ? row.center() : QPoint(0, 0);
+        QContextMenuEvent event(QContextMenuEvent::Keyboard, viewport->mapTo(m_wndFileList, at),
+                                viewport->mapToGlobal(at));
+        QCoreApplication::sendEvent(m_wndFileList, &event);
+    });
 }
 
 void CQuillmarkDlg::setVisible(bool visible)

@@ -17,6 +17,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
@@ -676,6 +677,47 @@ private slots:
         static_cast<QPushButton *>(w.Control(1003))->click();
         QTRY_COMPARE(w.Shown().first(), QStringLiteral("Holiday"));
         QCOMPARE(w.Shown()[2], QStringLiteral("C"));
+    }
+
+    void shiftF10OpensTheFileListMenuBesideTheCurrentRow()
+    {
+        // The Menu key is Qt's own; Shift+F10 is the other key a keyboard user reaches for.
+        Browser w;
+        w.SelectRows({2});
+        QCoreApplication::processEvents(); // the selection's read, whose window would close a menu
+        w.dialog->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.dialog.get()));
+        w.FileList()->setFocus();
+        const QRect row = w.FileList()->visualRect(w.FileList()->currentIndex());
+        const QPoint rowCentre = w.FileList()->viewport()->mapToGlobal(row.center());
+
+        QStringList items;
+        QPoint shownAt;
+        QTimer poll;
+        poll.setInterval(5);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            if (menu == nullptr || !menu->isVisible()) {
+                return;
+            }
+            poll.stop();
+            for (const QAction *action : menu->actions()) {
+                items.append(action->isSeparator() ? QStringLiteral("-") : action->text());
+            }
+            shownAt = menu->pos();
+            menu->close();
+        });
+        poll.start();
+        QTest::keyClick(w.FileList(), Qt::Key_F10, Qt::ShiftModifier);
+        QVERIFY(!poll.isActive());
+        QCOMPARE(items, (QStringList{QStringLiteral("&Export Tags…"), QStringLiteral("-"),
+                                     QStringLiteral("Undo Last Save"),
+                                     QStringLiteral("&About Quillmark...")}));
+        // Beside the row: at its middle, moved left only as far as the screen's edge asks.
+        QCOMPARE(shownAt.y(), rowCentre.y());
+        QVERIFY2(shownAt.x() <= rowCentre.x() &&
+                     shownAt.x() >= w.FileList()->mapToGlobal(QPoint(0, 0)).x(),
+                 qPrintable(QStringLiteral("%1 %2").arg(shownAt.x()).arg(rowCentre.x())));
     }
 
     void exportTagsSavesTheSelectedFilesAsCsv_data()
