@@ -65,6 +65,27 @@ QStringList SeedsFor(const QStringList &shown)
     return seeds;
 }
 
+/// Calls `act` once, as soon as `find` names a visible window: from inside the modal loop of
+/// the dialog or menu the caller then opens. The timer must live until that loop has run; it is
+/// stopped once `act` has run.
+template <typename Find, typename Act>
+std::unique_ptr<QTimer> WhenShown(Find find, Act act)
+{
+    auto poll = std::make_unique<QTimer>();
+    poll->setInterval(5);
+    QTimer *timer = poll.get();
+    QObject::connect(timer, &QTimer::timeout, [timer, find, act] {
+        auto *window = find();
+        if (window == nullptr || !window->isVisible()) {
+            return;
+        }
+        timer->stop();
+        act(window);
+    });
+    poll->start();
+    return poll;
+}
+
 } // namespace
 
 class QuillmarkDlgTest : public QObject
@@ -128,25 +149,19 @@ private:
         {
             std::pair<QStringList, QStringList> seen;
             // Polls: the button may read the selection first, and the editor opens after.
-            QTimer poll;
-            poll.setInterval(5);
-            QObject::connect(&poll, &QTimer::timeout, [&poll, &seen, act] {
-                auto *editor = qobject_cast<CEditTagsDlg *>(QApplication::activeModalWidget());
-                if (editor == nullptr || !editor->isVisible()) {
-                    return;
-                }
-                poll.stop();
-                seen.first = editor->FileNames();
-                for (int slot = 0; slot < 6; ++slot) {
-                    seen.second.append(editor->Template(slot));
-                }
-                if (act) {
-                    act(editor);
-                } else {
-                    editor->reject();
-                }
-            });
-            poll.start();
+            const auto poll = WhenShown(
+                [] { return qobject_cast<CEditTagsDlg *>(QApplication::activeModalWidget()); },
+                [&seen, act](CEditTagsDlg *editor) {
+                    seen.first = editor->FileNames();
+                    for (int slot = 0; slot < 6; ++slot) {
+                        seen.second.append(editor->Template(slot));
+                    }
+                    if (act) {
+                        act(editor);
+                    } else {
+                        editor->reject();
+                    }
+                });
             static_cast<QPushButton *>(Control(1003))->click();
             return seen;
         }
@@ -693,23 +708,17 @@ private slots:
 
         QStringList items;
         QPoint shownAt;
-        QTimer poll;
-        poll.setInterval(5);
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-            if (menu == nullptr || !menu->isVisible()) {
-                return;
-            }
-            poll.stop();
-            for (const QAction *action : menu->actions()) {
-                items.append(action->isSeparator() ? QStringLiteral("-") : action->text());
-            }
-            shownAt = menu->pos();
-            menu->close();
-        });
-        poll.start();
+        const auto poll = WhenShown(
+            [] { return qobject_cast<QMenu *>(QApplication::activePopupWidget()); },
+            [&](QMenu *menu) {
+                for (const QAction *action : menu->actions()) {
+                    items.append(action->isSeparator() ? QStringLiteral("-") : action->text());
+                }
+                shownAt = menu->pos();
+                menu->close();
+            });
         QTest::keyClick(w.FileList(), Qt::Key_F10, Qt::ShiftModifier);
-        QVERIFY(!poll.isActive());
+        QVERIFY(!poll->isActive());
         QCOMPARE(items, (QStringList{QStringLiteral("&Export Tags…"), QStringLiteral("-"),
                                      QStringLiteral("Undo Last Save"),
                                      QStringLiteral("&About Quillmark...")}));
@@ -774,19 +783,13 @@ private slots:
         const qsizetype before = w.messages.Shown().size();
 
         QString startFolder;
-        QTimer poll;
-        poll.setInterval(5);
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
-            if (dialog == nullptr || !dialog->isVisible()) {
-                return;
-            }
-            poll.stop();
-            startFolder = dialog->directory().absolutePath() + QLatin1Char('/');
-            dialog->selectFile(typed);
-            static_cast<QDialog *>(dialog)->accept(); // as the Save button does
-        });
-        poll.start();
+        const auto poll =
+            WhenShown([] { return qobject_cast<QFileDialog *>(QApplication::activeModalWidget()); },
+                      [&](QFileDialog *dialog) {
+                          startFolder = dialog->directory().absolutePath() + QLatin1Char('/');
+                          dialog->selectFile(typed);
+                          static_cast<QDialog *>(dialog)->accept(); // as the Save button does
+                      });
         exportTags->trigger();
         QCOMPARE(startFolder, w.folder);
         QFile file(w.folder + saved);
