@@ -302,21 +302,21 @@ bool ChunkMap::PathSound(int index) const
 {
     for (int at = index; at >= 0; at = (*this)[at].parent) {
         const Chunk &c = (*this)[at];
-        if (c.depth == 0) {
-            // The top-level RIFF's own size may be unfinished. A chunk that overran its parent
-            // still claims the bytes after it, so what lies inside that span is not a chunk of
-            // its own: writing there would write into the other chunk's data.
-            for (int i = 0; i < at; ++i) {
-                const Chunk &earlier = (*this)[i];
-                if (earlier.overruns && !BogusRiffSize(earlier) && earlier.DataEnd() > c.offset)
-                    return false;
-            }
-            break;
-        }
-        if (c.overruns)
+        // The top-level RIFF's own size may be unfinished.
+        if (c.depth > 0 && c.overruns)
             return false;
-        for (int i = c.parent + 1; i < at; ++i) {
-            if ((*this)[i].parent == c.parent && (*this)[i].overruns)
+        // A chunk that overran its parent still claims the bytes after it, at any depth, so
+        // what lies inside that span is not a chunk of its own: writing there would write into
+        // the other chunk's data. Only the lists that hold this chunk may reach past it.
+        int holder = c.parent;
+        for (int i = at - 1; i >= 0; --i) {
+            if (i == holder) {
+                holder = (*this)[i].parent;
+                continue;
+            }
+            const Chunk &earlier = (*this)[i];
+            if (earlier.overruns && !(earlier.depth == 0 && BogusRiffSize(earlier)) &&
+                earlier.DataEnd() > c.offset)
                 return false;
         }
     }

@@ -136,27 +136,55 @@ const BrokenCase kBroken[] = {
 INSTANTIATE_TEST_SUITE_P(Layouts, ChunkMapBrokenTest, testing::ValuesIn(kBroken),
                          [](const auto &info) { return std::string(info.param.name); });
 
-TEST(ChunkMapTest, AListInsideTheSpanOfAChunkThatOverranIsNoPlaceOfItsOwn)
+struct OverrunCase
+{
+    const char *name;
+    bool infoAfterRiff; ///< the INFO list follows the RIFF; else it sits in the RIFF after hdrl
+    const char *overrunning; ///< the list type of the chunk made to claim the INFO list's bytes
+};
+
+void PrintTo(const OverrunCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class ChunkMapOverrunTest : public testing::TestWithParam<OverrunCase>
+{};
+
+TEST_P(ChunkMapOverrunTest, AListInsideTheSpanOfAChunkThatOverranIsNoPlaceOfItsOwn)
 {
     test::TempFolder folder;
     AviRecipe recipe;
-    recipe.infoPlace = test::InfoPlace::None;
+    recipe.info = {{"INAM", "x"}};
+    recipe.infoPlace =
+        GetParam().infoAfterRiff ? test::InfoPlace::None : test::InfoPlace::AfterHdrl;
     recipe.idx1 = test::Idx1Kind::None;
-    const std::string riff = BuildAvi(recipe);
-    const std::string bytes = riff + test::RiffChunk("LIST", "INFO" + test::RiffChunk("INAM", "x"));
+    std::string bytes = BuildAvi(recipe);
+    if (GetParam().infoAfterRiff)
+        bytes += test::RiffChunk("LIST", "INFO" + test::RiffChunk("INAM", "x"));
 
     const ChunkMap plain = MapOf(bytes, folder);
     ASSERT_EQ(plain.InfoLists().size(), 1U);
     EXPECT_TRUE(plain.PathSound(plain.InfoLists().front()));
 
-    // The media list now claims the bytes of the list after its RIFF.
-    std::string overrun = bytes;
-    const auto movi = overrun.find("movi") - 8;
-    Put32(overrun, movi + 4, static_cast<std::uint32_t>(overrun.size() - movi - 8));
-    const ChunkMap map = MapOf(overrun, folder);
+    // The chosen list now claims every byte up to the end of the INFO list, past its parent:
+    // the media list past its RIFF, or the last stream list past hdrl, whatever its depth.
+    const auto info = bytes.find("INFO") - 8;
+    const auto list = bytes.rfind(GetParam().overrunning, info) - 8;
+    ASSERT_LT(list, info);
+    Put32(bytes, list + 4, static_cast<std::uint32_t>(info + 12 - list - 8));
+    const ChunkMap map = MapOf(bytes, folder);
     ASSERT_EQ(map.InfoLists().size(), 1U);
     EXPECT_FALSE(map.PathSound(map.InfoLists().front()));
 }
+
+const OverrunCase kOverruns[] = {
+    {"MoviPastItsRiff", true, "movi"},
+    {"StreamListPastHdrl", false, "strl"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Spans, ChunkMapOverrunTest, testing::ValuesIn(kOverruns),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST(ChunkMapTest, HostileChunkCountsAreCapped)
 {
