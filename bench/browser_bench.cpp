@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 Bluefern
+#include "bench/many_folders.h"
 #include "browser/core/dir_tree_model.h"
 #include "browser/core/file_listing.h"
 #include "browser/core/tag_merge.h"
@@ -104,25 +105,6 @@ void BM_ListFolder(benchmark::State &state)
 }
 BENCHMARK(BM_ListFolder)->Unit(benchmark::kMillisecond);
 
-class ManyFolders : public qm::browser::FolderSource
-{
-public:
-    explicit ManyFolders(int count)
-    {
-        for (int i = 0; i < count; ++i) {
-            m_names.append(QStringLiteral("folder%1").arg(i));
-        }
-    }
-    QStringList Drives() const override { return {QStringLiteral("/")}; }
-    QStringList SubFolders(const QString &folder) const override
-    {
-        return folder == QStringLiteral("/big/") ? m_names : QStringList{QStringLiteral("big")};
-    }
-
-private:
-    QStringList m_names;
-};
-
 class CountedImages : public qm::browser::TreeImageList
 {
 public:
@@ -131,30 +113,57 @@ public:
     int AddComputerIcon() override { return m_count++; }
     int AddFolderIcon(const QString &, bool) override { return m_count++; }
     void Remove(int) override { --m_count; }
+    void RemoveMany(const std::vector<int> &indexes) override
+    {
+        m_count -= static_cast<int>(indexes.size());
+    }
 
 private:
     int m_count = 0;
 };
 
-// Expanding and collapsing a folder with state.range(0) sub-folders: every removed image
-// entry shifts the indexes of the whole tree once.
-void BM_ExpandAndCollapseFolder(benchmark::State &state)
+// Expanding, then collapsing, a folder with state.range(0) sub-folders; only the step named
+// by `collapse` is timed. The collapse releases two image entries per sub-folder and moves
+// every remaining index down, so it shows whether the tree's bookkeeping stays linear.
+void ExpandThenCollapse(benchmark::State &state, bool collapse)
 {
-    ManyFolders folders(static_cast<int>(state.range(0)));
+    qm::bench::ManyFolders folders(static_cast<int>(state.range(0)));
     CountedImages images;
     qm::browser::DirTreeModel model(folders, images);
     model.InitTree();
     const auto expand = [&model](const QModelIndex &item) { model.Expand(item); };
     for (auto _ : state) {
+        if (collapse) {
+            state.PauseTiming();
+        }
         const auto big = model.ExpandToPath(QStringLiteral("/big"), expand);
+        if (collapse) {
+            state.ResumeTiming();
+        } else {
+            state.PauseTiming();
+        }
         if (!big || model.rowCount(*big) != state.range(0)) {
             state.SkipWithError("not expanded");
             break;
         }
         model.Collapse(*big);
+        if (!collapse) {
+            state.ResumeTiming();
+        }
     }
 }
-BENCHMARK(BM_ExpandAndCollapseFolder)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+void BM_ExpandFolder(benchmark::State &state)
+{
+    ExpandThenCollapse(state, false);
+}
+BENCHMARK(BM_ExpandFolder)->Arg(1000)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
+
+void BM_CollapseFolder(benchmark::State &state)
+{
+    ExpandThenCollapse(state, true);
+}
+BENCHMARK(BM_CollapseFolder)->Arg(1000)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 Bluefern
+#include "bench/many_folders.h"
 #include "browser/core/tag_merge.h"
+#include "browser/gui/dir_tree_ctrl.h"
 #include "common/core/throttled_progress.h"
 #include "common/gui/progress_wnd.h"
 #include "tagstore/reelcap_ctrl.h"
@@ -59,6 +61,43 @@ void BM_ReadSelectionWithProgressWindow(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * kFiles);
 }
 BENCHMARK(BM_ReadSelectionWithProgressWindow)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The folder tree on screen with a folder of state.range(0) sub-folders: expanding it
+// (state.range(1) == 0) or collapsing it (1) as a click on its button does, each timed alone.
+void BM_TreeExpandOrCollapse(benchmark::State &state)
+{
+    qm::bench::ManyFolders folders(static_cast<int>(state.range(0)));
+    const bool collapse = state.range(1) == 1;
+    CDirTreeCtrl tree(folders, nullptr);
+    tree.resize(300, 600);
+    tree.show();
+    tree.InitTree();
+    for (auto _ : state) {
+        if (collapse) {
+            state.PauseTiming();
+        }
+        tree.ExpandToPath(QStringLiteral("/big"));
+        QApplication::processEvents();
+        const QModelIndex big = tree.SelectedItem().isValid() ? tree.currentIndex() : QModelIndex();
+        if (collapse) {
+            state.ResumeTiming();
+        } else {
+            state.PauseTiming();
+        }
+        if (!big.isValid() || tree.model()->rowCount(big) != state.range(0)) {
+            state.SkipWithError("not expanded");
+            break;
+        }
+        tree.collapse(big);
+        QApplication::processEvents();
+        if (!collapse) {
+            state.ResumeTiming();
+        }
+    }
+}
+BENCHMARK(BM_TreeExpandOrCollapse)
+    ->ArgsProduct({{1000, 5000, 20000}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -4,6 +4,8 @@
 
 #include <QDir>
 
+#include <algorithm>
+
 namespace qm::browser {
 
 struct DirTreeModel::Node
@@ -155,13 +157,21 @@ void DirTreeModel::AppendChildren(Node *parent, std::vector<std::unique_ptr<Node
 void DirTreeModel::DeleteChildren(Node *node, bool addPlaceholder)
 {
     if (!node->children.empty()) {
-        // The views learn of the removal in one step; the image list is still emptied child
-        // by child, depth first, exactly as if each item went on its own.
+        // The views learn of the removal in one step, and so does the image list: its entries
+        // go in one pass and every remaining index moves down in one walk of the tree, so a
+        // collapse costs time in proportion to the tree, not to its square.
         beginRemoveRows(IndexOf(node), 0, static_cast<int>(node->children.size()) - 1);
+        std::vector<int> released;
         for (auto &child : node->children) {
-            ReleaseImages(child.get());
+            CollectImages(child.get(), released);
         }
         node->children.clear();
+        std::sort(released.begin(), released.end());
+        released.erase(std::unique(released.begin(), released.end()), released.end());
+        if (!released.empty()) {
+            m_images.RemoveMany(released);
+            ShiftImageIndexes(m_top.get(), released);
+        }
         endRemoveRows();
         NotifyImagesChanged(m_top.get());
     }
@@ -175,36 +185,33 @@ void DirTreeModel::DeleteChildren(Node *node, bool addPlaceholder)
     }
 }
 
-void DirTreeModel::ReleaseImages(Node *node)
+void DirTreeModel::CollectImages(Node *node, std::vector<int> &released)
 {
+    // Entry 0 is the placeholders' blank, shared by all and never removed.
     for (auto &child : node->children) {
-        ReleaseImages(child.get());
+        CollectImages(child.get(), released);
     }
-    // The selected image first: it is the higher index of the pair.
-    const int image = node->image;
-    const int selected = node->selectedImage;
-    if (selected != 0 && selected != image) {
-        m_images.Remove(selected);
-        ShiftImageIndexes(m_hRoot, selected);
+    if (node->image != 0) {
+        released.push_back(node->image);
     }
-    if (image != 0) {
-        m_images.Remove(image);
-        ShiftImageIndexes(m_hRoot, image);
+    if (node->selectedImage != 0 && node->selectedImage != node->image) {
+        released.push_back(node->selectedImage);
     }
     node->image = 0;
     node->selectedImage = 0;
 }
 
-void DirTreeModel::ShiftImageIndexes(Node *node, int removedIndex)
+void DirTreeModel::ShiftImageIndexes(Node *node, const std::vector<int> &released)
 {
+    // An entry moves down by the number of released entries below it.
+    const auto shifted = [&released](int index) {
+        const auto below = std::lower_bound(released.begin(), released.end(), index);
+        return index - static_cast<int>(below - released.begin());
+    };
     for (auto &child : node->children) {
-        if (child->image > removedIndex) {
-            --child->image;
-        }
-        if (child->selectedImage > removedIndex) {
-            --child->selectedImage;
-        }
-        ShiftImageIndexes(child.get(), removedIndex);
+        child->image = shifted(child->image);
+        child->selectedImage = shifted(child->selectedImage);
+        ShiftImageIndexes(child.get(), released);
     }
 }
 

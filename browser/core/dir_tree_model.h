@@ -94,8 +94,8 @@ private:
                                          bool withPlaceholder);
     void AppendChildren(Node *parent, std::vector<std::unique_ptr<Node>> children);
     void DeleteChildren(Node *node, bool addPlaceholder);
-    void ReleaseImages(Node *node);
-    void ShiftImageIndexes(Node *node, int removedIndex);
+    void CollectImages(Node *node, std::vector<int> &released);
+    void ShiftImageIndexes(Node *node, const std::vector<int> &released);
     void NotifyImagesChanged(Node *node);
     QString BuildItemPath(const QString &suffix, const Node *node) const;
     Node *FindChild(const QString &name, Node *parent) const;

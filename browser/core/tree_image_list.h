@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <vector>
+
 namespace qm::browser {
 
 /// The folder tree's own image list: pictures kept by index. The tree model decides what is
@@ -24,6 +26,36 @@ public:
     virtual int AddFolderIcon(const QString &path, bool open) = 0;
     /// Removes entry `index`; every later entry moves down by one.
     virtual void Remove(int index) = 0;
+    /// Removes the entries at `indexes` (ascending, no repeats) in one go; every later entry
+    /// moves down by the number of removed entries before it. The same result as removing
+    /// them one by one, highest first, which is what this default does; lists that can
+    /// compact themselves in one pass override it.
+    virtual void RemoveMany(const std::vector<int> &indexes)
+    {
+        for (auto it = indexes.rbegin(); it != indexes.rend(); ++it) {
+            Remove(*it);
+        }
+    }
 };
+
+/// Removes the entries at `indexes` (ascending, no repeats) from `list` in one pass that keeps
+/// every other entry in order: removing thousands of entries one by one would move the rest of
+/// the list each time. For image lists that keep their pictures in a Qt list.
+template <typename List>
+void RemoveEntries(List &list, const std::vector<int> &indexes)
+{
+    List kept;
+    kept.reserve(list.size());
+    auto next = indexes.begin();
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        while (next != indexes.end() && *next < i) {
+            ++next;
+        }
+        if (next == indexes.end() || *next != i) {
+            kept.append(list[i]);
+        }
+    }
+    list = std::move(kept);
+}
 
 } // namespace qm::browser

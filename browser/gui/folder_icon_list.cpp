@@ -43,6 +43,11 @@ void FolderIconList::Remove(int index)
     }
 }
 
+void FolderIconList::RemoveMany(const std::vector<int> &indexes)
+{
+    qm::browser::RemoveEntries(m_icons, indexes);
+}
+
 QIcon FolderIconList::At(int index) const
 {
     return index >= 0 && index < m_icons.size() ? m_icons[index] : QIcon();

@@ -19,6 +19,7 @@ public:
     int AddComputerIcon() override;
     int AddFolderIcon(const QString &path, bool open) override;
     void Remove(int index) override;
+    void RemoveMany(const std::vector<int> &indexes) override;
 
     /// The icon at `index`; a null icon outside the list.
     QIcon At(int index) const;

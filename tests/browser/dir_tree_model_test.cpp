@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <ostream>
 
 using qm::browser::DirTreeModel;
@@ -49,6 +51,16 @@ public:
         ASSERT_GE(index, 2) << "the blank entries are never removed";
         ASSERT_LT(index, entries.size());
         entries.removeAt(index);
+    }
+    void RemoveMany(const std::vector<int> &indexes) override
+    {
+        ASSERT_FALSE(indexes.empty());
+        ASSERT_GE(indexes.front(), 2) << "the blank entries are never removed";
+        ASSERT_LT(indexes.back(), entries.size());
+        ASSERT_TRUE(std::adjacent_find(indexes.begin(), indexes.end(), std::greater_equal<>()) ==
+                    indexes.end())
+            << "ascending, without repeats";
+        qm::browser::RemoveEntries(entries, indexes);
     }
 
 private:
