@@ -61,10 +61,14 @@ QList<qm::common::BatchItem> PreviewModel::BatchItems() const
 {
     QList<qm::common::BatchItem> items;
     items.reserve(static_cast<qsizetype>(m_rows.size()));
-    for (const Row &row : m_rows) {
+    for (size_t r = 0; r < m_rows.size(); ++r) {
+        const Row &row = m_rows[r];
+        if (row.written) {
+            continue;
+        }
         qm::common::BatchItem item;
         item.path = row.path;
-        item.position = static_cast<int>(items.size());
+        item.position = static_cast<int>(r);
         if (const auto it = m_stamps.constFind(row.path); it != m_stamps.constEnd()) {
             item.stamp = *it;
         }
@@ -78,6 +82,77 @@ QList<qm::common::BatchItem> PreviewModel::BatchItems() const
         items.append(std::move(item));
     }
     return items;
+}
+
+QList<int> PreviewModel::PendingRows() const
+{
+    QList<int> rows;
+    for (size_t r = 0; r < m_rows.size(); ++r) {
+        if (!m_rows[r].written) {
+            rows.append(static_cast<int>(r));
+        }
+    }
+    return rows;
+}
+
+void PreviewModel::MarkWritten(int row)
+{
+    if (row < 0 || row >= rowCount()) {
+        return;
+    }
+    m_rows[static_cast<size_t>(row)].written = true;
+    emit dataChanged(index(row, 0), index(row, kColumnCount - 1));
+}
+
+void PreviewModel::NoteOldTags(const QString &path, const std::optional<TagTexts> &tags)
+{
+    m_oldTags.insert(path, tags);
+}
+
+PreviewModel::CellChange PreviewModel::ChangeOf(int row, int column) const
+{
+    if (row < 0 || row >= rowCount() || column < 1 || column >= kColumnCount) {
+        return CellChange::Unknown;
+    }
+    const Row &r = m_rows[static_cast<size_t>(row)];
+    if (r.written) {
+        return CellChange::Written;
+    }
+    const auto it = m_oldTags.constFind(r.path);
+    if (it == m_oldTags.constEnd() || !*it) {
+        return CellChange::Unknown;
+    }
+    const QString &old = (**it)[static_cast<size_t>(column - 1)];
+    const QString &now = r.cells[static_cast<size_t>(column)];
+    if (old == now) {
+        return CellChange::Unchanged;
+    }
+    return now.isEmpty() ? CellChange::Cleared : CellChange::Changed;
+}
+
+PreviewModel::ChangeCount PreviewModel::CountChanges() const
+{
+    ChangeCount count;
+    for (int r = 0; r < rowCount(); ++r) {
+        bool changing = false;
+        bool clearing = false;
+        for (int column = 1; column < kColumnCount; ++column) {
+            const CellChange change = ChangeOf(r, column);
+            changing = changing || change == CellChange::Changed || change == CellChange::Cleared;
+            clearing = clearing || change == CellChange::Cleared;
+        }
+        count.changing += changing ? 1 : 0;
+        count.clearing += clearing ? 1 : 0;
+    }
+    return count;
+}
+
+void PreviewModel::MarksChanged()
+{
+    if (!m_rows.empty()) {
+        emit dataChanged(index(0, 1), index(rowCount() - 1, kColumnCount - 1),
+                         {Qt::ToolTipRole, kChangeRole});
+    }
 }
 
 void PreviewModel::NoteStamp(const QString &path,
@@ -102,12 +177,40 @@ int PreviewModel::columnCount(const QModelIndex &parent) const
 
 QVariant PreviewModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::ToolTipRole)) {
+    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::ToolTipRole &&
+                             role != kChangeRole && role != kOldValueRole)) {
         return {};
     }
     const Row &row = m_rows[static_cast<size_t>(index.row())];
+    if (index.column() == 0) {
+        if (role == Qt::DisplayRole || role == Qt::ToolTipRole) {
+            return role == Qt::ToolTipRole ? row.path : row.cells[0];
+        }
+        return {};
+    }
+    const CellChange change = ChangeOf(index.row(), index.column());
+    if (role == kChangeRole) {
+        return static_cast<int>(change);
+    }
+    const auto old = m_oldTags.value(row.path);
+    const QString was = old ? (*old)[static_cast<size_t>(index.column() - 1)] : QString();
+    if (role == kOldValueRole) {
+        return old ? QVariant(was) : QVariant();
+    }
     if (role == Qt::ToolTipRole) {
-        return index.column() == 0 ? row.path : QVariant();
+        switch (change) {
+        case CellChange::Written:
+            return tr("Written");
+        case CellChange::Cleared:
+            return tr("Cleared; it was: %1").arg(was);
+        case CellChange::Changed:
+            return was.isEmpty() ? tr("New; it was empty") : tr("Changed; it was: %1").arg(was);
+        case CellChange::Unchanged:
+            return tr("Unchanged");
+        case CellChange::Unknown:
+            break;
+        }
+        return QVariant();
     }
     return row.cells[static_cast<size_t>(index.column())];
 }
@@ -159,6 +262,7 @@ OldTagsReaders ReadOldTagsOnce(CReelcapctrl &tagCtrl, PreviewModel *stamps)
             memo->tags = qm::common::ReadTagTexts(tagCtrl, path, memo->error);
             if (stamps != nullptr) {
                 stamps->NoteStamp(path, memo->tags ? tagCtrl.GetStamp() : std::nullopt);
+                stamps->NoteOldTags(path, memo->tags);
             }
             memo->path = path;
             memo->valid = true;
@@ -177,6 +281,16 @@ OldValueReader ReadOldValuesOnce(CReelcapctrl &tagCtrl, PreviewModel *stamps)
     return ReadOldTagsOnce(tagCtrl, stamps).value;
 }
 
+void ReadMissingOldTags(PreviewModel &model, const OldValueReader &readOld)
+{
+    for (int r = 0; r < model.rowCount(); ++r) {
+        if (!model.IsWritten(r) && !model.HasOldTags(model.Path(r))) {
+            readOld(model.Path(r), 0);
+        }
+    }
+    model.MarksChanged();
+}
+
 void RefreshPreview(PreviewModel &model, const ExpansionSettings &settings, int which,
                     const OldValueReader &readOld, std::array<bool, 6> &previewed,
                     const ReadErrorOf &readError)
@@ -192,6 +306,17 @@ void RefreshPreview(PreviewModel &model, const ExpansionSettings &settings, int 
     }
     // Row by row, Title first, so that one file's old values are asked for together.
     for (int r = 0; r < rows; ++r) {
+        if (model.IsWritten(r)) {
+            // A written file keeps what it was given: its tags now would make its values
+            // anew from themselves ("{N}" once more).
+            for (int k = 0; k < 6; ++k) {
+                if (which == 0 || which == k + 1) {
+                    columns[static_cast<size_t>(k)].push_back(model.Cell(r, k + 1));
+                    errors[static_cast<size_t>(k)].push_back(std::nullopt);
+                }
+            }
+            continue;
+        }
         const QString path = model.Path(r);
         std::array<bool, 6> fromOld{};
         const OldValueSource oldValue = [&readOld, &path, &fromOld](int field) {
