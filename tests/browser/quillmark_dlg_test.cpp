@@ -585,7 +585,7 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), w.Control(1003));
     }
 
-    void aFileThatCannotBeReadIsNamedAndTheFieldsStay()
+    void aFileThatCannotBeReadIsNamedOnceMarkedAndLeftOutOfTheMerge()
     {
         Browser w;
         QVERIFY(QTest::qWaitForWindowExposed(w.dialog.get()));
@@ -602,7 +602,43 @@ private slots:
         QTRY_COMPARE(w.messages.Shown().size(), 1);
         QVERIFY(w.messages.Shown().first().text.contains(QStringLiteral("b.avi")));
         QCOMPARE(w.messages.Shown().first().icon, MessageIcon::Error);
-        QCOMPARE(w.Shown().first(), QStringLiteral("A"));
+        // The merge of a.avi and c.avi, which could be read.
+        QCOMPARE(w.Shown(), QStringList({QStringLiteral("A"), QString(), QStringLiteral(" "),
+                                         QString(), QStringLiteral(" "), QString()}));
+        QVERIFY(!w.FileList()->item(1, 0)->icon().isNull());
+        QVERIFY(w.FileList()->item(1, 0)->toolTip().contains(QStringLiteral("cannot be read")));
+        QVERIFY(w.FileList()->item(0, 0)->icon().isNull());
+
+        // Moving on through the list names it no more.
+        for (const QList<int> &rows : {QList<int>{1}, QList<int>{0, 1}, QList<int>{1}}) {
+            w.SelectRows(rows);
+            QTest::qWait(20);
+        }
+        QCOMPARE(w.messages.Shown().size(), 1);
+        QCOMPARE(w.Shown(), QStringList(6));
+
+        // A file deleted meanwhile is named once too; F5 lists the folder again, keeping the
+        // names that remain selected, and names a broken file anew.
+        QVERIFY(QFile::remove(w.folder + QStringLiteral("c.avi")));
+        w.SelectRows({0, 2});
+        QTRY_COMPARE(w.messages.Shown().size(), 2);
+        QVERIFY(w.messages.Shown().last().text.contains(QStringLiteral("c.avi")));
+        QCOMPARE(w.Shown(), kTagsOfA);
+        w.SelectRows({1, 2});
+        QTRY_COMPARE(w.Shown(), QStringList(6));
+        QCoreApplication::processEvents(); // the read's progress window comes and goes first
+        w.dialog->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.dialog.get()));
+        QTest::keyClick(w.FileList(), Qt::Key_F5);
+        QTRY_COMPARE(w.messages.Shown().size(), 3);
+        QCOMPARE(w.ListedNames(),
+                 QStringList({QStringLiteral("a.avi|0 Mb"), QStringLiteral("b.avi|0 Mb")}));
+        QList<int> selected;
+        for (const QModelIndex &index : w.FileList()->selectionModel()->selectedRows()) {
+            selected.append(index.row());
+        }
+        QCOMPARE(selected, QList<int>({1}));
+        QVERIFY(w.messages.Shown().last().text.contains(QStringLiteral("b.avi")));
     }
 
     void editTagsSeedsTheEditorAndCancelReadsNothing()
