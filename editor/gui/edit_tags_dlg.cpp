@@ -78,8 +78,8 @@ QString FailureText(const QList<qm::common::BatchResult> &failures, qsizetype to
     return text;
 }
 
-// Marks what a save does to each tag cell: a new value in bold, a value that is removed as the
-// old value struck through on a red ground, a row already written in grey.
+// Marks what a save does to each tag cell: a new value on a green ground, a value that is
+// removed as the old value struck through on a red ground, a row already written in grey.
 class PreviewMarks : public QStyledItemDelegate
 {
 public:
@@ -95,7 +95,8 @@ protected:
         }
         switch (static_cast<PreviewModel::CellChange>(mark.toInt())) {
         case PreviewModel::CellChange::Changed:
-            option->font.setBold(true);
+            // A ground, not a bolder font: the columns are fitted to the plain text.
+            option->backgroundBrush = QColor(215, 240, 210);
             break;
         case PreviewModel::CellChange::Cleared: {
             option->text = index.data(PreviewModel::kOldValueRole).toString();

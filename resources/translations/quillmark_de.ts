@@ -132,13 +132,13 @@ Beheben Sie die Ursache und klicken Sie erneut auf „Start!“, um nur diese Da
     <message>
         <source>%1 of 1 file changes, %2 with cleared values</source>
         <extracomment>Added to the window title: how many of the files a save changes, and how many of those lose a value.</extracomment>
-        <translation>%1 von 1 Datei ändert sich, %2 mit gelöschten Werten</translation>
+        <translation>%1 von 1 Datei geändert, %2 mit Löschungen</translation>
     </message>
     <message numerus="yes">
         <source>%1 of %n files change, %2 with cleared values</source>
         <translation>
-            <numerusform>%1 von %n Datei ändert sich, %2 mit gelöschten Werten</numerusform>
-            <numerusform>%1 von %n Dateien ändern sich, %2 mit gelöschten Werten</numerusform>
+            <numerusform>%1 von %n Datei geändert, %2 mit Löschungen</numerusform>
+            <numerusform>%1 von %n Dateien geändert, %2 mit Löschungen</numerusform>
         </translation>
     </message>
 </context>
