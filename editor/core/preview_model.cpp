@@ -23,6 +23,8 @@ void PreviewModel::SetFiles(const QStringList &paths)
     beginResetModel();
     m_rows.clear();
     m_stamps.clear();
+    m_oldTags.clear();
+    m_oldTagsComplete = false;
     m_rows.reserve(static_cast<size_t>(paths.size()));
     for (const QString &path : paths) {
         Row row;
@@ -109,6 +111,24 @@ void PreviewModel::NoteOldTags(const QString &path, const std::optional<TagTexts
     m_oldTags.insert(path, tags);
 }
 
+namespace {
+
+PreviewModel::CellChange Compare(const QString &old, const QString &now)
+{
+    if (old == now) {
+        return PreviewModel::CellChange::Unchanged;
+    }
+    return now.isEmpty() ? PreviewModel::CellChange::Cleared : PreviewModel::CellChange::Changed;
+}
+
+} // namespace
+
+const TagTexts *PreviewModel::OldTagsOf(const Row &row) const
+{
+    const auto it = m_oldTags.constFind(row.path);
+    return it == m_oldTags.constEnd() || !*it ? nullptr : &**it;
+}
+
 PreviewModel::CellChange PreviewModel::ChangeOf(int row, int column) const
 {
     if (row < 0 || row >= rowCount() || column < 1 || column >= kColumnCount) {
@@ -118,27 +138,26 @@ PreviewModel::CellChange PreviewModel::ChangeOf(int row, int column) const
     if (r.written) {
         return CellChange::Written;
     }
-    const auto it = m_oldTags.constFind(r.path);
-    if (it == m_oldTags.constEnd() || !*it) {
-        return CellChange::Unknown;
-    }
-    const QString &old = (**it)[static_cast<size_t>(column - 1)];
-    const QString &now = r.cells[static_cast<size_t>(column)];
-    if (old == now) {
-        return CellChange::Unchanged;
-    }
-    return now.isEmpty() ? CellChange::Cleared : CellChange::Changed;
+    const TagTexts *old = OldTagsOf(r);
+    return old == nullptr ? CellChange::Unknown
+                          : Compare((*old)[static_cast<size_t>(column - 1)],
+                                    r.cells[static_cast<size_t>(column)]);
 }
 
 PreviewModel::ChangeCount PreviewModel::CountChanges() const
 {
+    // Runs after every refresh: one look-up of each row's old tags, not one per cell.
     ChangeCount count;
-    for (int r = 0; r < rowCount(); ++r) {
+    for (const Row &r : m_rows) {
+        const TagTexts *old = r.written ? nullptr : OldTagsOf(r);
+        if (old == nullptr) {
+            continue;
+        }
         bool changing = false;
         bool clearing = false;
-        for (int column = 1; column < kColumnCount; ++column) {
-            const CellChange change = ChangeOf(r, column);
-            changing = changing || change == CellChange::Changed || change == CellChange::Cleared;
+        for (size_t k = 0; k < old->size(); ++k) {
+            const CellChange change = Compare((*old)[k], r.cells[k + 1]);
+            changing = changing || change != CellChange::Unchanged;
             clearing = clearing || change == CellChange::Cleared;
         }
         count.changing += changing ? 1 : 0;
@@ -283,10 +302,14 @@ OldValueReader ReadOldValuesOnce(CReelcapctrl &tagCtrl, PreviewModel *stamps)
 
 void ReadMissingOldTags(PreviewModel &model, const OldValueReader &readOld)
 {
-    for (int r = 0; r < model.rowCount(); ++r) {
-        if (!model.IsWritten(r) && !model.HasOldTags(model.Path(r))) {
-            readOld(model.Path(r), 0);
+    // Once every row is known, a keystroke need not look at each row again.
+    if (!model.OldTagsComplete()) {
+        for (int r = 0; r < model.rowCount(); ++r) {
+            if (!model.IsWritten(r) && !model.HasOldTags(model.Path(r))) {
+                readOld(model.Path(r), 0);
+            }
         }
+        model.SetOldTagsComplete();
     }
     model.MarksChanged();
 }

@@ -84,11 +84,16 @@ public:
     {
         m_stamps.remove(path);
         m_oldTags.remove(path);
+        m_oldTagsComplete = false;
     }
     /// Records the tags of `path` as last read (none: unreadable), for the marks of its cells.
     void NoteOldTags(const QString &path, const std::optional<TagTexts> &tags);
     /// The tags of `path` were read (or found unreadable) since SetFiles().
     bool HasOldTags(const QString &path) const { return m_oldTags.contains(path); }
+    /// Every row's tags were read since SetFiles() or the last ForgetStamp() (told by
+    /// ReadMissingOldTags through SetOldTagsComplete()).
+    bool OldTagsComplete() const { return m_oldTagsComplete; }
+    void SetOldTagsComplete() { m_oldTagsComplete = true; }
     /// The change of tag cell (`row`, `column` 1 to 6).
     CellChange ChangeOf(int row, int column) const;
     /// Counts the rows not yet written whose tags change, and those that clear a value.
@@ -117,9 +122,12 @@ private:
         std::array<std::optional<QString>, 6> readErrors;
         bool written = false;
     };
+    const TagTexts *OldTagsOf(const Row &row) const;
+
     std::vector<Row> m_rows;
     QHash<QString, qm::tagstore::TagStamp> m_stamps;
     QHash<QString, std::optional<TagTexts>> m_oldTags;
+    bool m_oldTagsComplete = false;
 };
 
 /// Gives the current value of tag `field` (0 to 5) of the file at `path`.
