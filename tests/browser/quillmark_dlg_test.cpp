@@ -779,6 +779,11 @@ private slots:
             << QList<int>{0, 2} << false << QStringLiteral("tags") << QStringLiteral("tags.csv")
             << header + "a.avi,A,,C,,Home,\r\nc.avi,A,,,,,\r\n"
             << QString();
+        // The table names its files from its own folder, so that it travels with them.
+        QTest::newRow("table in another folder")
+            << QList<int>{0, 2} << false << QStringLiteral("sub/t.csv")
+            << QStringLiteral("sub/t.csv") << header + "../a.avi,A,,C,,Home,\r\n../c.avi,A,,,,,\r\n"
+            << QString();
         QTest::newRow("unreadable file left out and named")
             << QList<int>{0, 1} << true << QStringLiteral("t.csv") << QStringLiteral("t.csv")
             << header + "a.avi,A,,C,,Home,\r\n"
@@ -800,6 +805,7 @@ private slots:
         QFETCH(QByteArray, table);
         QFETCH(QString, message);
         Browser w;
+        QVERIFY(QDir(w.folder).mkdir(QStringLiteral("sub")));
         QVERIFY(QTest::qWaitForWindowExposed(w.dialog.get()));
         QAction *exportTags = w.dialog->findChild<QAction *>(QStringLiteral("exportTagsAction"));
         QVERIFY(exportTags != nullptr);
