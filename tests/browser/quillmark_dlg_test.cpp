@@ -4,11 +4,13 @@
 
 #include "browser/core/edit_seed.h"
 #include "browser/gui/dir_tree_ctrl.h"
+#include "common/core/progress_sink.h"
 #include "editor/gui/edit_tags_dlg.h"
 #include "tagstore/reelcap_ctrl.h"
 #include "tests/support/avi_builder.h"
 #include "tests/support/memory_settings_store.h"
 #include "tests/support/recording_message_sink.h"
+#include "undo/core/journaled_batch.h"
 #include "undo/core/save_journal.h"
 
 #include <QComboBox>
@@ -845,6 +847,45 @@ private slots:
             QVERIFY2(w.messages.Shown().last().text.contains(message),
                      qPrintable(w.messages.Shown().last().text));
         }
+    }
+
+    void theUndoQuestionNamesAnImportAndOnlyTheFilesThatChange()
+    {
+        Browser w;
+        QVERIFY(QTest::qWaitForWindowExposed(w.dialog.get()));
+        // An import (as quillmark-cli writes one) that gives a.avi a new Title and leaves
+        // c.avi as it was.
+        QList<qm::common::BatchItem> items;
+        for (const char *name : {"a.avi", "c.avi"}) {
+            const QString path = w.folder + QLatin1StringView(name);
+            items.append(qm::common::PlanItem(
+                w.tagCtrl, path, int(items.size()),
+                [](int, const QString &, const qm::common::OldTagSource &old, QString &) {
+                    TagTexts values;
+                    for (int k = 0; k < 6; ++k) {
+                        values[size_t(k)] = old(k);
+                    }
+                    values[0] = values[0] == QStringLiteral("A") && values[4].isEmpty()
+                                    ? values[0]
+                                    : QStringLiteral("Imported");
+                    return std::optional<TagTexts>(values);
+                }));
+        }
+        NoProgress none;
+        const qm::undo::JournaledBatch batch = qm::undo::ApplyJournaledBatch(
+            w.journal, {qm::undo::BatchKind::Import, QStringLiteral("import tags.csv"), 0}, items,
+            w.tagCtrl, none);
+        QCOMPARE(batch.results.size(), 2);
+
+        w.dialog->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.dialog.get()));
+        QTest::keyClick(w.FileList(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(w.messages.Asked().size(), 1);
+        const QString question = w.messages.Asked()[0].text;
+        QVERIFY2(question.startsWith(QStringLiteral("Undo the import of ")), qPrintable(question));
+        QVERIFY2(question.contains(QStringLiteral("\nimport tags.csv\n")), qPrintable(question));
+        QVERIFY2(question.contains(QStringLiteral("\na.avi: Title \"A\"")), qPrintable(question));
+        QVERIFY2(!question.contains(QStringLiteral("c.avi")), qPrintable(question));
     }
 
     void undoLastSaveShowsWhatItRestoresAsksOnceAndReadsTheTagsAgain()
