@@ -4,7 +4,8 @@
 // How long the edit dialog's preview takes to refresh over 10,000 files: one column without
 // "{N}" (recomputed on every keystroke in a template), and all six columns with "{N}", whose
 // old values come from real files through the tag store. Both include the column fitting
-// with the dialog's real font metrics, and a table view is attached as in the dialog.
+// with the dialog's real font metrics, and a table view is attached as in the dialog. The
+// one-column refresh is also timed with what the dialog's change marks add to it.
 #include "editor/core/preview_model.h"
 #include "editor/gui/quick_text_width.h"
 #include "tagstore/reelcap_ctrl.h"
@@ -17,6 +18,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 
@@ -92,6 +94,45 @@ void Refresh(benchmark::State &state, const ExpansionSettings &settings, int whi
     state.counters["rows"] = kRows;
 }
 
+// What the dialog adds to each refresh for its marks: the tags of the files no template read
+// (read once, on the first refresh), the comparison of every cell and the count in the title.
+void RefreshWithMarks(benchmark::State &state, const ExpansionSettings &settings, int which)
+{
+    PreviewModel model;
+    model.SetFiles(TheFiles().paths);
+    QTableView view;
+    view.setModel(&model);
+    view.resize(900, 400);
+    view.show();
+    CReelcapctrl tagCtrl;
+    std::array<bool, 6> previewed{};
+    const auto refresh = [&] {
+        const OldTagsReaders readers = ReadOldTagsOnce(tagCtrl, &model);
+        RefreshPreview(model, settings, which, readers.value, previewed, readers.error);
+        ReadMissingOldTags(model, readers.value);
+        FitAll(model, view, which);
+        benchmark::DoNotOptimize(model.CountChanges());
+        QApplication::processEvents();
+    };
+    // The opening refresh, timed once on its own: it reads every file for the marks.
+    const auto start = std::chrono::steady_clock::now();
+    refresh();
+    state.counters["first_ms"] =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    for (auto _ : state) {
+        refresh();
+    }
+    state.counters["rows"] = kRows;
+}
+
+void BM_OneColumnWithMarks(benchmark::State &state)
+{
+    ExpansionSettings settings;
+    settings.templates = {QStringLiteral("{F} - part {C}"), {}, {}, {}, {}, {}};
+    settings.counterDigits = 3;
+    RefreshWithMarks(state, settings, 1);
+}
+
 void BM_OneColumnWithoutOldValues(benchmark::State &state)
 {
     ExpansionSettings settings;
@@ -146,6 +187,7 @@ void BM_OneColumnFittingOnly(benchmark::State &state)
 }
 
 BENCHMARK(BM_OneColumnWithoutOldValues)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OneColumnWithMarks)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OneColumnExpansionOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OneColumnFittingOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SixColumnsWithOldValues)->Unit(benchmark::kMillisecond);

@@ -93,9 +93,15 @@ ExitStatus RunExport(const CliOptions &options, CReelcapctrl &tagCtrl, const Con
     TerminalProgress progress(console.err,
                               console.errIsTerminal && files.size() >= kProgressMinimumFiles,
                               console.columns);
-    // The table names files as an import from this folder finds them again.
-    const qm::table::ExportRows exported =
-        qm::table::ReadExportRows(tagCtrl, files, console.currentDir, progress);
+    // The table names files as an import finds them again: a saved table from its own
+    // folder, wherever it is moved with them; a printed one from this folder.
+    const QDir base(console.currentDir);
+    const bool saved = !options.output.isEmpty();
+    const qm::table::ExportRows exported = qm::table::ReadExportRows(
+        tagCtrl, files,
+        saved ? QFileInfo(base.absoluteFilePath(options.output)).absolutePath()
+              : console.currentDir,
+        progress, saved);
     progress.Finish();
     for (const qm::table::ExportFailure &failure : exported.failures) {
         ReportFailure(console, failure.path, failure.reason);
@@ -111,7 +117,6 @@ ExitStatus RunExport(const CliOptions &options, CReelcapctrl &tagCtrl, const Con
     } else {
         table = qm::table::CsvTable(exported.rows);
     }
-    const QDir base(console.currentDir);
     if (options.output.isEmpty()) {
         if (console.outIsTerminal) {
             table = ForTerminal(table);
@@ -146,7 +151,12 @@ ExitStatus RunImport(const CliOptions &options, CReelcapctrl &tagCtrl, const Con
         return ExitStatus::SomeFailed;
     }
 
-    const qm::table::ImportPlan plan = qm::table::PlanImport(*rows, tagCtrl, console.currentDir);
+    // Relative names are taken from the table's own folder, as export names them. Its real
+    // folder: a ".." in a name then leads where export meant it to.
+    const QFileInfo tableFile(QDir(console.currentDir), tableName);
+    const QString tableDir =
+        tableFile.canonicalPath().isEmpty() ? tableFile.absolutePath() : tableFile.canonicalPath();
+    const qm::table::ImportPlan plan = qm::table::PlanImport(*rows, tagCtrl, tableDir);
     const auto reportRow = [&](int line, const QString &file, const QString &reason) {
         ReportTableLine(console, tableName, line, file + QStringLiteral(": ") + reason);
     };

@@ -65,12 +65,19 @@ QString ForDisplay(const QString &path)
 
 QString UsageText()
 {
-    //: Keep "Quillmark.exe"; the texts in brackets name what is given in its place.
+#ifdef Q_OS_WIN
+    const QString program = QStringLiteral("quillmark.exe");
+#else
+    const QString program = QStringLiteral("quillmark");
+#endif
+    //: %1 is the program's command (quillmark); the texts in brackets name what is given in
+    //: its place.
     return QCoreApplication::translate(
-        "CMyCommandLineInfo",
-        "Usage: Quillmark.exe [Filelist] [Filename1.avi] [Filename1.avi]...\nwhere :\n\t[Filename] "
-        "is name of AVI files;\n\t[Filelist] is text list of AVI files.\n\nIf parameter not "
-        "present, the GUI for file selection opens");
+               "CMyCommandLineInfo",
+               "Usage: %1 [Filelist] [Filename1.avi] [Filename1.avi]...\nwhere :\n\t[Filename] "
+               "is name of AVI files;\n\t[Filelist] is text list of AVI files.\n\nIf parameter not "
+               "present, the GUI for file selection opens")
+        .arg(program);
 }
 
 CMyCommandLineInfo::CMyCommandLineInfo(StartupState &state, MessageSink &messages,

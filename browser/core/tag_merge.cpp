@@ -42,11 +42,10 @@ ReadTagsResult ReadMergedTags(CReelcapctrl &tagCtrl, const QString &folder,
         // files do not have.
         if (!tagCtrl.LastError().empty()) {
             result.ok = false;
-            result.failedName = name;
-            result.error = LastErrorText(tagCtrl);
-            return result;
+            result.unread.append({name, LastErrorText(tagCtrl)});
+        } else {
+            MergeTags(result.tags, values);
         }
-        MergeTags(result.tags, values);
         progress.SetPosition(++done);
     }
     return result;

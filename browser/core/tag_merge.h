@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 Bluefern
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -27,22 +28,32 @@ void MergeTagValue(QString &displayed, const QString &value);
 /// MergeTagValue for each of the six tags.
 void MergeTags(DisplayedTags &displayed, const DisplayedTags &values);
 
+/// A selected file whose tags could not be read.
+struct UnreadFile
+{
+    QString name;
+    /// Why, in plain language.
+    QString error;
+
+    bool operator==(const UnreadFile &) const = default;
+};
+
 /// The result of reading a selection.
 struct ReadTagsResult
 {
-    /// The merged values of every file read.
+    /// The merged values of every file that could be read.
     DisplayedTags tags;
-    /// Every file was read. When false, reading stopped at `failedName`.
+    /// Every file was read. When false, `unread` names the others.
     bool ok = true;
-    QString failedName;
-    /// Why that file could not be read, in plain language.
-    QString error;
+    /// The files that could not be read, in list order; they are not in `tags`.
+    QList<UnreadFile> unread;
 };
 
 /// Reads the six tags of `folder` + each of `names` in order through `tagCtrl` and merges
 /// them, starting from six empty values. `progress` gets the range, "Reading tags...\r\n" +
-/// name before each file, and the number of files done after each. Stops at the first file
-/// the tag store cannot read.
+/// name before each file, and the number of files done after each. A file the tag store
+/// cannot read is left out of the merge (its empty values would show tags the files do not
+/// have) and named in `unread`.
 ReadTagsResult ReadMergedTags(CReelcapctrl &tagCtrl, const QString &folder,
                               const QStringList &names, ProgressSink &progress);
 

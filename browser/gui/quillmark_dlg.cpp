@@ -7,6 +7,7 @@
 #include "browser/core/file_listing.h"
 #include "browser/core/main_layout.h"
 #include "browser/core/tag_merge.h"
+#include "browser/core/undo_question.h"
 #include "browser/gui/dir_tree_ctrl.h"
 #include "common/core/field_table.h"
 #include "common/core/message_sink.h"
@@ -34,6 +35,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
+#include <QStyle>
 #include <QTableWidget>
 
 #include <algorithm>
@@ -217,6 +219,10 @@ void CQuillmarkDlg::CreateControls(FolderSource *folders)
     separator->setSeparator(true);
     m_wndFileList->addActions({m_exportTags, separator, undo, about});
     m_wndFileList->setContextMenuPolicy(Qt::ActionsContextMenu);
+    // F5 lists the folder again, as file managers do.
+    auto *refresh =
+        new QShortcut(QKeySequence(Qt::Key_F5), this, nullptr, nullptr, Qt::WindowShortcut);
+    connect(refresh, &QShortcut::activated, this, &CQuillmarkDlg::OnRefreshList);
     // Shift+F10 opens that menu too, as the Menu key does, beside the current row.
     auto *menuKey = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10), m_wndFileList, nullptr,
                                   nullptr, Qt::WidgetShortcut);
@@ -433,11 +439,18 @@ void CQuillmarkDlg::OnFolderSelChanged()
     m_services.folderPath = folder;
     DoDataExchange(false);
     m_services.settings.WriteString(kSection, QStringLiteral("Last Path"), folder);
+    FillFileList({});
+}
 
+void CQuillmarkDlg::FillFileList(const QStringList &keepSelected)
+{
+    m_reportedUnread.clear();
     m_wndFileList->clearContents();
     m_wndFileList->setRowCount(0);
-    const QList<ListedFile> files = ListAviFiles(folder);
+    const QList<ListedFile> files = ListAviFiles(m_services.folderPath);
     m_wndFileList->setRowCount(static_cast<int>(files.size()));
+    const QSet<QString> keep(keepSelected.begin(), keepSelected.end());
+    QItemSelection selection;
     int row = 0;
     for (const ListedFile &file : files) {
         auto *name = new QTableWidgetItem(file.name);
@@ -445,7 +458,47 @@ void CQuillmarkDlg::OnFolderSelChanged()
         size->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         m_wndFileList->setItem(row, 0, name);
         m_wndFileList->setItem(row, 1, size);
+        if (keep.contains(file.name)) {
+            selection.select(m_wndFileList->model()->index(row, 0),
+                             m_wndFileList->model()->index(row, 1));
+        }
         ++row;
+    }
+    if (!selection.isEmpty()) {
+        m_wndFileList->selectionModel()->setCurrentIndex(selection.first().topLeft(),
+                                                         QItemSelectionModel::NoUpdate);
+        m_wndFileList->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+    }
+}
+
+void CQuillmarkDlg::OnRefreshList()
+{
+    // Files may have come, gone or changed meanwhile: the folder is listed again and the
+    // names that remain stay selected, and their tags are read again.
+    FillFileList(SelectedNames());
+    PostReadTags();
+}
+
+void CQuillmarkDlg::MarkUnreadRows(const QList<UnreadFile> &unread, const QStringList &names)
+{
+    QHash<QString, QString> errors;
+    for (const UnreadFile &file : unread) {
+        errors.insert(file.name, file.error);
+    }
+    const QSet<QString> read(names.begin(), names.end());
+    for (int row = 0; row < m_wndFileList->rowCount(); ++row) {
+        QTableWidgetItem *item = m_wndFileList->item(row, 0);
+        if (item == nullptr || !read.contains(item->text())) {
+            continue;
+        }
+        const auto it = errors.constFind(item->text());
+        if (it != errors.constEnd()) {
+            item->setIcon(style()->standardIcon(QStyle::SP_MessageBoxWarning));
+            item->setToolTip(tr("The tags of this file cannot be read:\n%1").arg(*it));
+        } else if (!item->icon().isNull()) {
+            item->setIcon(QIcon());
+            item->setToolTip(QString());
+        }
     }
 }
 
@@ -519,13 +572,15 @@ void CQuillmarkDlg::OnReadTags()
         DoDataExchange(true);
         result = ReadMergedTags(m_services.tagCtrl, m_services.folderPath, names, shown);
     }
-    if (!result.ok) {
-        m_shownValid = false;
-        // The fields keep what they showed before this read.
-        m_services.messages.Show(
-            tr("The tags of \"%1\" cannot be read:\n%2").arg(result.failedName, result.error),
-            QStringLiteral("Quillmark"), MessageIcon::Error);
-        return;
+    // A file that cannot be read is marked in the list and named once while the folder is
+    // listed, not on every move of the selection; the fields show the merge of the others.
+    MarkUnreadRows(result.unread, names);
+    QList<UnreadFile> fresh;
+    for (const UnreadFile &file : result.unread) {
+        if (!m_reportedUnread.contains(file.name)) {
+            m_reportedUnread.insert(file.name);
+            fresh.append(file);
+        }
     }
     const auto members = TagMembers();
     for (size_t i = 0; i < members.size(); ++i) {
@@ -535,6 +590,17 @@ void CQuillmarkDlg::OnReadTags()
     m_shownFolder = m_services.folderPath;
     m_shownNames = names;
     m_shownValid = true;
+    if (fresh.size() == 1) {
+        m_services.messages.Show(tr("The tags of \"%1\" cannot be read:\n%2")
+                                     .arg(fresh.first().name, fresh.first().error),
+                                 QStringLiteral("Quillmark"), MessageIcon::Error);
+    } else if (!fresh.isEmpty()) {
+        QString text = tr("The tags of these files cannot be read:");
+        for (const UnreadFile &file : fresh) {
+            text += QStringLiteral("\n%1: %2").arg(file.name, file.error);
+        }
+        m_services.messages.Show(text, QStringLiteral("Quillmark"), MessageIcon::Error);
+    }
 }
 
 void CQuillmarkDlg::OnEditTags()
@@ -602,11 +668,11 @@ void CQuillmarkDlg::OnUndoLastSave()
         return;
     }
     if (dry.plan->items.isEmpty()) {
-        m_services.messages.Show(qm::undo::DescribeUndo(*dry.plan) + skipped, caption,
+        m_services.messages.Show(UndoQuestion(*dry.plan) + skipped, caption,
                                  MessageIcon::Information);
         return;
     }
-    if (!m_services.messages.Ask(qm::undo::DescribeUndo(*dry.plan) + skipped, caption)) {
+    if (!m_services.messages.Ask(UndoQuestion(*dry.plan) + skipped, caption)) {
         return;
     }
     qm::undo::UndoRun run;

@@ -2,11 +2,13 @@
 // SPDX-FileCopyrightText: 2026 Bluefern
 #pragma once
 
+#include "browser/core/tag_merge.h"
 #include "common/core/app_services.h"
 #include "common/gui/frame_keeper.h"
 
 #include <QDialog>
 #include <QIcon>
+#include <QSet>
 
 #include <array>
 
@@ -69,6 +71,9 @@ private:
     void OnSize(int cx, int cy);
     void OnMove();
     void OnFolderSelChanged();
+    void FillFileList(const QStringList &keepSelected);
+    void OnRefreshList();
+    void MarkUnreadRows(const QList<qm::browser::UnreadFile> &unread, const QStringList &names);
     void OnFileListClick(const QPoint &pos);
     bool OnFileListKeyDown(int key, Qt::KeyboardModifiers modifiers);
     void PostReadTags();
@@ -105,4 +110,6 @@ private:
     std::array<QLineEdit *, 6> m_tagFields{};
     QPushButton *m_editTags = nullptr;
     QAction *m_exportTags = nullptr;
+    /// Files named as unreadable since the folder was last listed: each is named once.
+    QSet<QString> m_reportedUnread;
 };

@@ -23,6 +23,8 @@ void PreviewModel::SetFiles(const QStringList &paths)
     beginResetModel();
     m_rows.clear();
     m_stamps.clear();
+    m_oldTags.clear();
+    m_oldTagsComplete = false;
     m_rows.reserve(static_cast<size_t>(paths.size()));
     for (const QString &path : paths) {
         Row row;
@@ -61,10 +63,14 @@ QList<qm::common::BatchItem> PreviewModel::BatchItems() const
 {
     QList<qm::common::BatchItem> items;
     items.reserve(static_cast<qsizetype>(m_rows.size()));
-    for (const Row &row : m_rows) {
+    for (size_t r = 0; r < m_rows.size(); ++r) {
+        const Row &row = m_rows[r];
+        if (row.written) {
+            continue;
+        }
         qm::common::BatchItem item;
         item.path = row.path;
-        item.position = static_cast<int>(items.size());
+        item.position = static_cast<int>(r);
         if (const auto it = m_stamps.constFind(row.path); it != m_stamps.constEnd()) {
             item.stamp = *it;
         }
@@ -78,6 +84,94 @@ QList<qm::common::BatchItem> PreviewModel::BatchItems() const
         items.append(std::move(item));
     }
     return items;
+}
+
+QList<int> PreviewModel::PendingRows() const
+{
+    QList<int> rows;
+    for (size_t r = 0; r < m_rows.size(); ++r) {
+        if (!m_rows[r].written) {
+            rows.append(static_cast<int>(r));
+        }
+    }
+    return rows;
+}
+
+void PreviewModel::MarkWritten(int row)
+{
+    if (row < 0 || row >= rowCount()) {
+        return;
+    }
+    m_rows[static_cast<size_t>(row)].written = true;
+    emit dataChanged(index(row, 0), index(row, kColumnCount - 1));
+}
+
+void PreviewModel::NoteOldTags(const QString &path, const std::optional<TagTexts> &tags)
+{
+    m_oldTags.insert(path, tags);
+}
+
+namespace {
+
+PreviewModel::CellChange Compare(const QString &old, const QString &now)
+{
+    if (old == now) {
+        return PreviewModel::CellChange::Unchanged;
+    }
+    return now.isEmpty() ? PreviewModel::CellChange::Cleared : PreviewModel::CellChange::Changed;
+}
+
+} // namespace
+
+const TagTexts *PreviewModel::OldTagsOf(const Row &row) const
+{
+    const auto it = m_oldTags.constFind(row.path);
+    return it == m_oldTags.constEnd() || !*it ? nullptr : &**it;
+}
+
+PreviewModel::CellChange PreviewModel::ChangeOf(int row, int column) const
+{
+    if (row < 0 || row >= rowCount() || column < 1 || column >= kColumnCount) {
+        return CellChange::Unknown;
+    }
+    const Row &r = m_rows[static_cast<size_t>(row)];
+    if (r.written) {
+        return CellChange::Written;
+    }
+    const TagTexts *old = OldTagsOf(r);
+    return old == nullptr ? CellChange::Unknown
+                          : Compare((*old)[static_cast<size_t>(column - 1)],
+                                    r.cells[static_cast<size_t>(column)]);
+}
+
+PreviewModel::ChangeCount PreviewModel::CountChanges() const
+{
+    // Runs after every refresh: one look-up of each row's old tags, not one per cell.
+    ChangeCount count;
+    for (const Row &r : m_rows) {
+        const TagTexts *old = r.written ? nullptr : OldTagsOf(r);
+        if (old == nullptr) {
+            continue;
+        }
+        bool changing = false;
+        bool clearing = false;
+        for (size_t k = 0; k < old->size(); ++k) {
+            const CellChange change = Compare((*old)[k], r.cells[k + 1]);
+            changing = changing || change != CellChange::Unchanged;
+            clearing = clearing || change == CellChange::Cleared;
+        }
+        count.changing += changing ? 1 : 0;
+        count.clearing += clearing ? 1 : 0;
+    }
+    return count;
+}
+
+void PreviewModel::MarksChanged()
+{
+    if (!m_rows.empty()) {
+        emit dataChanged(index(0, 1), index(rowCount() - 1, kColumnCount - 1),
+                         {Qt::ToolTipRole, kChangeRole});
+    }
 }
 
 void PreviewModel::NoteStamp(const QString &path,
@@ -102,12 +196,40 @@ int PreviewModel::columnCount(const QModelIndex &parent) const
 
 QVariant PreviewModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::ToolTipRole)) {
+    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::ToolTipRole &&
+                             role != kChangeRole && role != kOldValueRole)) {
         return {};
     }
     const Row &row = m_rows[static_cast<size_t>(index.row())];
+    if (index.column() == 0) {
+        if (role == Qt::DisplayRole || role == Qt::ToolTipRole) {
+            return role == Qt::ToolTipRole ? row.path : row.cells[0];
+        }
+        return {};
+    }
+    const CellChange change = ChangeOf(index.row(), index.column());
+    if (role == kChangeRole) {
+        return static_cast<int>(change);
+    }
+    const auto old = m_oldTags.value(row.path);
+    const QString was = old ? (*old)[static_cast<size_t>(index.column() - 1)] : QString();
+    if (role == kOldValueRole) {
+        return old ? QVariant(was) : QVariant();
+    }
     if (role == Qt::ToolTipRole) {
-        return index.column() == 0 ? row.path : QVariant();
+        switch (change) {
+        case CellChange::Written:
+            return tr("Written");
+        case CellChange::Cleared:
+            return tr("Cleared; it was: %1").arg(was);
+        case CellChange::Changed:
+            return was.isEmpty() ? tr("New; it was empty") : tr("Changed; it was: %1").arg(was);
+        case CellChange::Unchanged:
+            return tr("Unchanged");
+        case CellChange::Unknown:
+            break;
+        }
+        return QVariant();
     }
     return row.cells[static_cast<size_t>(index.column())];
 }
@@ -159,6 +281,7 @@ OldTagsReaders ReadOldTagsOnce(CReelcapctrl &tagCtrl, PreviewModel *stamps)
             memo->tags = qm::common::ReadTagTexts(tagCtrl, path, memo->error);
             if (stamps != nullptr) {
                 stamps->NoteStamp(path, memo->tags ? tagCtrl.GetStamp() : std::nullopt);
+                stamps->NoteOldTags(path, memo->tags);
             }
             memo->path = path;
             memo->valid = true;
@@ -177,6 +300,20 @@ OldValueReader ReadOldValuesOnce(CReelcapctrl &tagCtrl, PreviewModel *stamps)
     return ReadOldTagsOnce(tagCtrl, stamps).value;
 }
 
+void ReadMissingOldTags(PreviewModel &model, const OldValueReader &readOld)
+{
+    // Once every row is known, a keystroke need not look at each row again.
+    if (!model.OldTagsComplete()) {
+        for (int r = 0; r < model.rowCount(); ++r) {
+            if (!model.IsWritten(r) && !model.HasOldTags(model.Path(r))) {
+                readOld(model.Path(r), 0);
+            }
+        }
+        model.SetOldTagsComplete();
+    }
+    model.MarksChanged();
+}
+
 void RefreshPreview(PreviewModel &model, const ExpansionSettings &settings, int which,
                     const OldValueReader &readOld, std::array<bool, 6> &previewed,
                     const ReadErrorOf &readError)
@@ -192,6 +329,17 @@ void RefreshPreview(PreviewModel &model, const ExpansionSettings &settings, int 
     }
     // Row by row, Title first, so that one file's old values are asked for together.
     for (int r = 0; r < rows; ++r) {
+        if (model.IsWritten(r)) {
+            // A written file keeps what it was given: its tags now would make its values
+            // anew from themselves ("{N}" once more).
+            for (int k = 0; k < 6; ++k) {
+                if (which == 0 || which == k + 1) {
+                    columns[static_cast<size_t>(k)].push_back(model.Cell(r, k + 1));
+                    errors[static_cast<size_t>(k)].push_back(std::nullopt);
+                }
+            }
+            continue;
+        }
         const QString path = model.Path(r);
         std::array<bool, 6> fromOld{};
         const OldValueSource oldValue = [&readOld, &path, &fromOld](int field) {

@@ -27,6 +27,27 @@ class PreviewModel : public QAbstractTableModel
 
 public:
     static constexpr int kColumnCount = 7;
+    /// Role of a tag cell's CellChange (as int) in data().
+    static constexpr int kChangeRole = Qt::UserRole + 1;
+    /// Role of a tag cell's old value (as last read) in data(); none when it is not known.
+    static constexpr int kOldValueRole = Qt::UserRole + 2;
+
+    /// What saving will do to one tag of a file, against its tags as last read.
+    enum class CellChange
+    {
+        Unknown,   ///< the file's tags are not known (not read, or unreadable)
+        Unchanged, ///< the new value is the old one
+        Changed,   ///< a new value in place of another one (or of none)
+        Cleared,   ///< a non-empty old value is removed
+        Written,   ///< the row was written by this dialog and is kept as it is
+    };
+
+    /// Files whose tags a save will change, and those of them that lose a value.
+    struct ChangeCount
+    {
+        int changing = 0;
+        int clearing = 0;
+    };
 
     explicit PreviewModel(QObject *parent = nullptr);
 
@@ -42,10 +63,16 @@ public:
     /// the file's old tags, else why they could not be read (empty when they were read).
     void SetColumn(int column, std::vector<QString> values,
                    std::vector<std::optional<QString>> readErrors = {});
-    /// Each row as a planned batch item: its path, its six tag cells as the new values, the
-    /// stamp of the first read of its file, and whether the cells were made from old tags
-    /// and whether those could be read.
+    /// Each row not yet written as a planned batch item: its path, its row as the position,
+    /// its six tag cells as the new values, the stamp of the first read of its file, and
+    /// whether the cells were made from old tags and whether those could be read.
     QList<qm::common::BatchItem> BatchItems() const;
+    /// The rows BatchItems() speaks of, in the same order.
+    QList<int> PendingRows() const;
+    /// Marks `row` as holding its values in its file (written, or found so): a refresh keeps
+    /// its cells and BatchItems() leaves it out, so that no file is written twice.
+    void MarkWritten(int row);
+    bool IsWritten(int row) const { return m_rows[static_cast<size_t>(row)].written; }
     /// Records what the first read of `path` saw since SetFiles(): its values, and any shown
     /// before (the browser's, which may have seeded the templates), were worked out from it.
     /// Later reads do not replace it. Nothing (a failed read) is kept as a stamp that no
@@ -53,7 +80,26 @@ public:
     void NoteStamp(const QString &path, const std::optional<qm::tagstore::TagStamp> &stamp);
     /// Forgets the stamp of `path`, so that the next read of it is noted (after its values
     /// were found stale and are worked out again).
-    void ForgetStamp(const QString &path) { m_stamps.remove(path); }
+    void ForgetStamp(const QString &path)
+    {
+        m_stamps.remove(path);
+        m_oldTags.remove(path);
+        m_oldTagsComplete = false;
+    }
+    /// Records the tags of `path` as last read (none: unreadable), for the marks of its cells.
+    void NoteOldTags(const QString &path, const std::optional<TagTexts> &tags);
+    /// The tags of `path` were read (or found unreadable) since SetFiles().
+    bool HasOldTags(const QString &path) const { return m_oldTags.contains(path); }
+    /// Every row's tags were read since SetFiles() or the last ForgetStamp() (told by
+    /// ReadMissingOldTags through SetOldTagsComplete()).
+    bool OldTagsComplete() const { return m_oldTagsComplete; }
+    void SetOldTagsComplete() { m_oldTagsComplete = true; }
+    /// The change of tag cell (`row`, `column` 1 to 6).
+    CellChange ChangeOf(int row, int column) const;
+    /// Counts the rows not yet written whose tags change, and those that clear a value.
+    ChangeCount CountChanges() const;
+    /// Tells views that the marks of every cell may have changed.
+    void MarksChanged();
     /// Takes `stamp` (of the file as a save left it) in place of the stamp of `path`.
     void ReplaceStamp(const QString &path, const qm::tagstore::TagStamp &stamp)
     {
@@ -74,9 +120,14 @@ private:
         std::array<QString, kColumnCount> cells;
         /// Per tag cell: made from the old tags, and why they could not be read (or empty).
         std::array<std::optional<QString>, 6> readErrors;
+        bool written = false;
     };
+    const TagTexts *OldTagsOf(const Row &row) const;
+
     std::vector<Row> m_rows;
     QHash<QString, qm::tagstore::TagStamp> m_stamps;
+    QHash<QString, std::optional<TagTexts>> m_oldTags;
+    bool m_oldTagsComplete = false;
 };
 
 /// Gives the current value of tag `field` (0 to 5) of the file at `path`.
@@ -93,7 +144,7 @@ using ReadErrorOf = std::function<QString(const QString &path)>;
 /// could not be read. A refresh asks for a file's fields one after the other, so one
 /// remembered file is enough. Make new ones for every refresh, so every refresh sees the
 /// files as they are then. With `stamps`, each read's stamp is noted there
-/// (PreviewModel::NoteStamp).
+/// (PreviewModel::NoteStamp), and its tags (PreviewModel::NoteOldTags).
 struct OldTagsReaders
 {
     OldValueReader value;
@@ -102,6 +153,10 @@ struct OldTagsReaders
 OldTagsReaders ReadOldTagsOnce(CReelcapctrl &tagCtrl, PreviewModel *stamps = nullptr);
 /// ReadOldTagsOnce's value reader alone.
 OldValueReader ReadOldValuesOnce(CReelcapctrl &tagCtrl, PreviewModel *stamps = nullptr);
+
+/// Reads, through `readOld`, the tags of every row not yet written whose tags `model` does
+/// not know, so that its cells can be marked; each file is read once per dialog.
+void ReadMissingOldTags(PreviewModel &model, const OldValueReader &readOld);
 
 /// Notes in `model` the stamps of the reads of its files that `tagCtrl` remembers, such as
 /// the main window's: values it showed may have seeded the templates.

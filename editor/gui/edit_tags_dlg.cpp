@@ -29,6 +29,7 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QScreen>
+#include <QStyledItemDelegate>
 #include <QTableView>
 
 using namespace qm::editor;
@@ -72,10 +73,49 @@ QString FailureText(const QList<qm::common::BatchResult> &failures, qsizetype to
     text +=
         failures.size() < total ? CEditTagsDlg::tr("\n\nThe other files were written.") : QString();
     //: "Start!" is the caption of the button that writes the tags: use its translation.
-    text += CEditTagsDlg::tr("\n\nCorrect the cause and press \"Start!\" again, or close the "
-                             "window.");
+    text += CEditTagsDlg::tr("\n\nCorrect the cause and press \"Start!\" again to write only "
+                             "these files, or close the window.");
     return text;
 }
+
+// Marks what a save does to each tag cell: a new value on a green ground, a value that is
+// removed as the old value struck through on a red ground, a row already written in grey.
+class PreviewMarks : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        const QVariant mark = index.data(PreviewModel::kChangeRole);
+        if (!mark.isValid()) {
+            return;
+        }
+        switch (static_cast<PreviewModel::CellChange>(mark.toInt())) {
+        case PreviewModel::CellChange::Changed:
+            // A ground, not a bolder font: the columns are fitted to the plain text.
+            option->backgroundBrush = QColor(215, 240, 210);
+            break;
+        case PreviewModel::CellChange::Cleared: {
+            option->text = index.data(PreviewModel::kOldValueRole).toString();
+            option->font.setStrikeOut(true);
+            option->font.setItalic(true);
+            option->backgroundBrush = QColor(255, 205, 205);
+            option->palette.setColor(QPalette::Text, QColor(140, 40, 40));
+            option->palette.setColor(QPalette::HighlightedText, QColor(255, 225, 225));
+            break;
+        }
+        case PreviewModel::CellChange::Written:
+            option->palette.setColor(QPalette::Text,
+                                     option->palette.color(QPalette::Disabled, QPalette::Text));
+            break;
+        default:
+            break;
+        }
+    }
+};
 
 } // namespace
 
@@ -197,6 +237,7 @@ void CEditTagsDlg::CreateControls()
     m_preview = new QTableView(this);
     m_preview->setObjectName(IdName(kPreviewId));
     m_preview->setModel(&m_previewModel);
+    m_preview->setItemDelegate(new PreviewMarks(m_preview));
     m_preview->setSortingEnabled(false);
     m_preview->setWordWrap(false);
     m_preview->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -425,7 +466,27 @@ void CEditTagsDlg::OnRefreshPreview(int which)
     settings.replaceText = m_templates[kReplaceSlot];
     const OldTagsReaders readers = ReadOldTagsOnce(m_services.tagCtrl, &m_previewModel);
     RefreshPreview(m_previewModel, settings, which, readers.value, m_previewed, readers.error);
+    // The marks compare with every file's tags, also where no template asks for them.
+    ReadMissingOldTags(m_previewModel, readers.value);
     FitPreviewColumns(which);
+    ShowChangeCount();
+}
+
+void CEditTagsDlg::ShowChangeCount()
+{
+    const QString title = tr("Quillmark - Edit Tags");
+    const int rows = m_previewModel.rowCount();
+    if (rows == 0) {
+        setWindowTitle(title);
+        return;
+    }
+    const PreviewModel::ChangeCount count = m_previewModel.CountChanges();
+    //: Added to the window title: how many of the files a save changes, and how many of
+    //: those lose a value.
+    const QString counted =
+        rows == 1 ? tr("%1 of 1 file changes, %2 with cleared values")
+                  : tr("%1 of %n files change, %2 with cleared values", nullptr, rows);
+    setWindowTitle(title + QStringLiteral(" - ") + counted.arg(count.changing).arg(count.clearing));
 }
 
 void CEditTagsDlg::FitPreviewColumns(int which)
@@ -477,7 +538,10 @@ void CEditTagsDlg::OnOK()
         progress.Create();
         // Painting after every file took twice as long as writing small files.
         qm::common::ThrottledProgress shown(progress);
+        // After a save in which some files failed, "Start!" writes only those: the others
+        // already hold their values, and a template with "{N}" would build on them again.
         const QList<qm::common::BatchItem> items = m_previewModel.BatchItems();
+        const QList<int> rows = m_previewModel.PendingRows();
         QString journalError;
         QList<qm::common::BatchResult> results;
         if (m_services.journal != nullptr) {
@@ -500,17 +564,23 @@ void CEditTagsDlg::OnOK()
             QApplication::setOverrideCursor(Qt::WaitCursor);
         }
         // Our own writes are no change by another program when "Start!" is pressed again.
-        for (const qm::common::BatchResult &result : results) {
+        for (qsizetype i = 0; i < results.size() && i < rows.size(); ++i) {
+            const qm::common::BatchResult &result = results[i];
             if (result.stamp) {
                 m_previewModel.ReplaceStamp(result.path, *result.stamp);
             }
+            if (result.outcome == qm::common::BatchOutcome::Written ||
+                result.outcome == qm::common::BatchOutcome::Unchanged) {
+                m_previewModel.MarkWritten(rows[i]);
+            }
         }
+        ShowChangeCount();
         const QList<qm::common::BatchResult> failures =
             qm::common::SummarizeBatch(results, items.size()).problems;
         if (!failures.isEmpty()) {
             progress.hide();
             QApplication::restoreOverrideCursor();
-            ShowMessage(FailureText(failures, m_previewModel.rowCount()));
+            ShowMessage(FailureText(failures, items.size()));
             QApplication::setOverrideCursor(Qt::WaitCursor);
             // Values worked out from tags a file no longer has are worked out again from
             // what it holds now, for the user to see before pressing "Start!" again.

@@ -76,6 +76,7 @@ private:
     void PostRefresh(int which);
     void OnRefreshPreview(int which);
     void FitPreviewColumns(int which);
+    void ShowChangeCount();
     void RestoreGeometry();
     void OnSize();
     void RecordPosition();

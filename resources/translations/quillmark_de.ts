@@ -60,15 +60,6 @@ The other files were written.</source>
 Die übrigen Dateien wurden geschrieben.</translation>
     </message>
     <message>
-        <source>
-
-Correct the cause and press &quot;Start!&quot; again, or close the window.</source>
-        <extracomment>&quot;Start!&quot; is the caption of the button that writes the tags: use its translation.</extracomment>
-        <translation>
-
-Beheben Sie die Ursache und klicken Sie erneut auf „Start!“, oder schließen Sie das Fenster.</translation>
-    </message>
-    <message>
         <source>Quillmark - Edit Tags</source>
         <translation>Quillmark - Tags bearbeiten</translation>
     </message>
@@ -129,6 +120,27 @@ Beheben Sie die Ursache und klicken Sie erneut auf „Start!“, oder schließen
         <extracomment>The button that writes the tags; the message after a failed write names it.</extracomment>
         <translation>Start!</translation>
     </message>
+    <message>
+        <source>
+
+Correct the cause and press &quot;Start!&quot; again to write only these files, or close the window.</source>
+        <extracomment>&quot;Start!&quot; is the caption of the button that writes the tags: use its translation.</extracomment>
+        <translation>
+
+Beheben Sie die Ursache und klicken Sie erneut auf „Start!“, um nur diese Dateien zu schreiben, oder schließen Sie das Fenster.</translation>
+    </message>
+    <message>
+        <source>%1 of 1 file changes, %2 with cleared values</source>
+        <extracomment>Added to the window title: how many of the files a save changes, and how many of those lose a value.</extracomment>
+        <translation>%1 von 1 Datei geändert, %2 mit Löschungen</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 of %n files change, %2 with cleared values</source>
+        <translation>
+            <numerusform>%1 von %n Datei geändert, %2 mit Löschungen</numerusform>
+            <numerusform>%1 von %n Dateien geändert, %2 mit Löschungen</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>CMyCommandLineInfo</name>
@@ -141,14 +153,14 @@ Beheben Sie die Ursache und klicken Sie erneut auf „Start!“, oder schließen
         <translation>Dateiliste %1 kann nicht geöffnet werden</translation>
     </message>
     <message>
-        <source>Usage: Quillmark.exe [Filelist] [Filename1.avi] [Filename1.avi]...
+        <source>Usage: %1 [Filelist] [Filename1.avi] [Filename1.avi]...
 where :
 	[Filename] is name of AVI files;
 	[Filelist] is text list of AVI files.
 
 If parameter not present, the GUI for file selection opens</source>
-        <extracomment>Keep &quot;Quillmark.exe&quot;; the texts in brackets name what is given in its place.</extracomment>
-        <translation>Aufruf: Quillmark.exe [Dateiliste] [Dateiname1.avi] [Dateiname2.avi]...
+        <extracomment>%1 is the program&apos;s command (quillmark); the texts in brackets name what is given in its place.</extracomment>
+        <translation>Aufruf: %1 [Dateiliste] [Dateiname1.avi] [Dateiname2.avi]...
 Dabei ist:
 	[Dateiname] der Name einer AVI-Datei;
 	[Dateiliste] eine Textdatei, die AVI-Dateien aufzählt.
@@ -200,6 +212,16 @@ Ohne Parameter öffnet sich das Fenster zur Dateiauswahl.</translation>
     <message>
         <source>Some files did not get their old tags back:</source>
         <translation>Einige Dateien haben ihre alten Tags nicht zurückbekommen:</translation>
+    </message>
+    <message>
+        <source>The tags of this file cannot be read:
+%1</source>
+        <translation>Die Tags dieser Datei können nicht gelesen werden:
+%1</translation>
+    </message>
+    <message>
+        <source>The tags of these files cannot be read:</source>
+        <translation>Die Tags dieser Dateien können nicht gelesen werden:</translation>
     </message>
 </context>
 <context>
@@ -510,57 +532,6 @@ Zähler.
         <translation>keine Tabelle angegeben.</translation>
     </message>
     <message>
-        <source>export  prints a table of every file and its six tags, for a spreadsheet or a
-        script: CSV (the default) with a header row File, Title, Author, Copyright,
-        Comment, Category, Genre, in UTF-8 with a byte-order mark; a cell that
-        begins with = + - or @ gets a leading &apos; so that a spreadsheet shows it as
-        text (import takes it off). Files inside the current folder are named
-        relative to it, others in full.
-  --csv                  print CSV (the default)
-  --json                 print one JSON array of objects, as show --json does
-  -o, --output FILE      write the table to FILE instead of standard output
-</source>
-        <translation>export  gibt eine Tabelle aller Dateien mit ihren sechs Tags aus, für eine
-        Tabellenkalkulation oder ein Skript: CSV (Vorgabe) mit der Kopfzeile
-        File, Title, Author, Copyright, Comment, Category, Genre, in UTF-8 mit
-        Byte-Order-Mark; eine Zelle, die mit = + - oder @ beginnt, erhält ein
-        führendes &apos;, damit eine Tabellenkalkulation sie als Text zeigt (import
-        entfernt es wieder). Dateien im aktuellen Ordner werden relativ dazu
-        genannt, andere mit vollem Pfad.
-  --csv                  CSV ausgeben (Vorgabe)
-  --json                 ein JSON-Array von Objekten ausgeben, wie show --json
-  -o, --output DATEI     die Tabelle in DATEI statt in die Standardausgabe
-                         schreiben
-</translation>
-    </message>
-    <message>
-        <source>import  writes the tags a table gives to the files it names: CSV as export
-        writes it (any of the six columns, in any order) or JSON as export --json
-        writes it. A column the table has sets that tag, an empty cell removes it,
-        a column it lacks keeps it. Relative names are taken from the current
-        folder. Check a table from others with --dry-run: it writes the files it
-        names, wherever they are. A table that cannot be read is named with its
-        line and nothing is written; a row naming a missing or unreadable file,
-        or a file another row also names, is named with its line and not written.
-  --dry-run              print the new tags of every file and write nothing
-  --json                 with --dry-run: print them as show --json does
-</source>
-        <translation>import  schreibt die Tags einer Tabelle in die Dateien, die sie nennt: CSV, wie
-        export sie schreibt (beliebige der sechs Spalten, in beliebiger
-        Reihenfolge), oder JSON, wie export --json es schreibt. Eine vorhandene
-        Spalte setzt diesen Tag, eine leere Zelle entfernt ihn, eine fehlende
-        Spalte lässt ihn, wie er ist. Relative Namen gelten ab dem aktuellen
-        Ordner. Tabellen von anderen zuerst mit --dry-run prüfen: import
-        schreibt die genannten Dateien, wo immer sie liegen. Eine unlesbare
-        Tabelle wird mit ihrer Zeile genannt, und nichts wird geschrieben; eine
-        Zeile mit einer fehlenden oder unlesbaren Datei oder mit einer Datei,
-        die auch eine andere Zeile nennt, wird mit ihrer Nummer genannt und
-        nicht geschrieben.
-  --dry-run              die neuen Tags jeder Datei ausgeben, nichts schreiben
-  --json                 mit --dry-run: sie wie show --json ausgeben
-</translation>
-    </message>
-    <message>
         <source>undo &apos;%1&apos;: give a batch number as history shows it.</source>
         <translation>undo &apos;%1&apos;: geben Sie eine Laufnummer an, wie history sie zeigt.</translation>
     </message>
@@ -626,6 +597,61 @@ to undo or redo, 2 for a usage error.
 Datei fehlschlug oder nicht angetastet wurde (jede wird mit dem Grund auf
 stderr genannt) oder es nichts rückgängig zu machen oder zu wiederholen gab;
 2 bei einem Aufruffehler.
+</translation>
+    </message>
+    <message>
+        <source>export  prints a table of every file and its six tags, for a spreadsheet or a
+        script: CSV (the default) with a header row File, Title, Author, Copyright,
+        Comment, Category, Genre, in UTF-8 with a byte-order mark; a cell that
+        begins with = + - or @ gets a leading &apos; so that a spreadsheet shows it as
+        text (import takes it off). With -o, files are named relative to the
+        table&apos;s folder (in full on another file system), so the table travels
+        with them; on standard output, files inside the current folder are named
+        relative to it, others in full.
+  --csv                  print CSV (the default)
+  --json                 print one JSON array of objects, as show --json does
+  -o, --output FILE      write the table to FILE instead of standard output
+</source>
+        <translation>export  gibt eine Tabelle aller Dateien mit ihren sechs Tags aus, für eine
+        Tabellenkalkulation oder ein Skript: CSV (Vorgabe) mit der Kopfzeile
+        File, Title, Author, Copyright, Comment, Category, Genre, in UTF-8 mit
+        Byte-Order-Mark; eine Zelle, die mit = + - oder @ beginnt, erhält ein
+        führendes &apos;, damit eine Tabellenkalkulation sie als Text zeigt (import
+        entfernt es wieder). Mit -o werden Dateien relativ zum Ordner der
+        Tabelle genannt (auf einem anderen Dateisystem mit vollem Pfad), so
+        wandert die Tabelle mit ihnen; in der Standardausgabe werden Dateien im
+        aktuellen Ordner relativ dazu genannt, andere mit vollem Pfad.
+  --csv                  CSV ausgeben (Vorgabe)
+  --json                 ein JSON-Array von Objekten ausgeben, wie show --json
+  -o, --output DATEI     die Tabelle in DATEI statt in die Standardausgabe
+                         schreiben
+</translation>
+    </message>
+    <message>
+        <source>import  writes the tags a table gives to the files it names: CSV as export
+        writes it (any of the six columns, in any order) or JSON as export --json
+        writes it. A column the table has sets that tag, an empty cell removes it,
+        a column it lacks keeps it. Relative names are taken from the table&apos;s own
+        folder. Check a table from others with --dry-run: it writes the files it
+        names, wherever they are. A table that cannot be read is named with its
+        line and nothing is written; a row naming a missing or unreadable file,
+        or a file another row also names, is named with its line and not written.
+  --dry-run              print the new tags of every file and write nothing
+  --json                 with --dry-run: print them as show --json does
+</source>
+        <translation>import  schreibt die Tags einer Tabelle in die Dateien, die sie nennt: CSV, wie
+        export sie schreibt (beliebige der sechs Spalten, in beliebiger
+        Reihenfolge), oder JSON, wie export --json es schreibt. Eine vorhandene
+        Spalte setzt diesen Tag, eine leere Zelle entfernt ihn, eine fehlende
+        Spalte lässt ihn, wie er ist. Relative Namen gelten ab dem Ordner der
+        Tabelle. Tabellen von anderen zuerst mit --dry-run prüfen: import
+        schreibt die genannten Dateien, wo immer sie liegen. Eine unlesbare
+        Tabelle wird mit ihrer Zeile genannt, und nichts wird geschrieben; eine
+        Zeile mit einer fehlenden oder unlesbaren Datei oder mit einer Datei,
+        die auch eine andere Zeile nennt, wird mit ihrer Nummer genannt und
+        nicht geschrieben.
+  --dry-run              die neuen Tags jeder Datei ausgeben, nichts schreiben
+  --json                 mit --dry-run: sie wie show --json ausgeben
 </translation>
     </message>
 </context>
@@ -1256,6 +1282,59 @@ stderr genannt) oder es nichts rückgängig zu machen oder zu wiederholen gab;
     </message>
 </context>
 <context>
+    <name>UndoQuestion</name>
+    <message>
+        <source>Undo the import of %1?</source>
+        <translation>Den Import vom %1 rückgängig machen?</translation>
+    </message>
+    <message>
+        <source>Undo the undo of %1?</source>
+        <translation>Das Rückgängigmachen vom %1 rückgängig machen?</translation>
+    </message>
+    <message>
+        <source>Undo the redo of %1?</source>
+        <translation>Das Wiederherstellen vom %1 rückgängig machen?</translation>
+    </message>
+    <message>
+        <source>Undo the save of %1?</source>
+        <translation>Das Speichern vom %1 rückgängig machen?</translation>
+    </message>
+    <message>
+        <source>No file can be given its tags back.</source>
+        <translation>Keine Datei kann ihre Tags zurückbekommen.</translation>
+    </message>
+    <message>
+        <source>These files get their old tags back:</source>
+        <translation>Diese Dateien bekommen ihre alten Tags zurück:</translation>
+    </message>
+    <message>
+        <source>and 1 more file</source>
+        <translation>und 1 weitere Datei</translation>
+    </message>
+    <message numerus="yes">
+        <source>and %n more files</source>
+        <translation>
+            <numerusform>und %n weitere Datei</numerusform>
+            <numerusform>und %n weitere Dateien</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>1 file gets back its old tag list, which reads the same.</source>
+        <translation>1 Datei bekommt ihre alte Tag-Liste zurück, die sich gleich liest.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n files get back their old tag lists, which read the same.</source>
+        <translation>
+            <numerusform>%n Datei bekommt ihre alte Tag-Liste zurück, die sich gleich liest.</numerusform>
+            <numerusform>%n Dateien bekommen ihre alten Tag-Listen zurück, die sich gleich lesen.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>These files are left alone:</source>
+        <translation>Diese Dateien werden nicht angetastet:</translation>
+    </message>
+</context>
+<context>
     <name>qm::browser::DirTreeModel</name>
     <message>
         <source>Computer</source>
@@ -1268,6 +1347,26 @@ stderr genannt) oder es nichts rückgängig zu machen oder zu wiederholen gab;
     <message>
         <source>File Name</source>
         <translation>Dateiname</translation>
+    </message>
+    <message>
+        <source>Written</source>
+        <translation>Geschrieben</translation>
+    </message>
+    <message>
+        <source>Cleared; it was: %1</source>
+        <translation>Gelöscht; bisher: %1</translation>
+    </message>
+    <message>
+        <source>New; it was empty</source>
+        <translation>Neu; bisher leer</translation>
+    </message>
+    <message>
+        <source>Changed; it was: %1</source>
+        <translation>Geändert; bisher: %1</translation>
+    </message>
+    <message>
+        <source>Unchanged</source>
+        <translation>Unverändert</translation>
     </message>
 </context>
 </TS>

@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QStorageInfo>
 
 namespace qm::table {
 
@@ -20,10 +21,42 @@ QString TableFileName(const QString &path, const QDir &base)
     return QDir::toNativeSeparators(inside ? relative : path);
 }
 
+TableFolderNames::TableFolderNames(const QString &tableDir)
+{
+    const QString absolute = QDir::cleanPath(QDir(tableDir).absolutePath());
+    m_tableDir = Canonical(absolute);
+    m_tableRoot = m_folders.value(absolute).second;
+}
+
+QString TableFolderNames::Canonical(const QString &folder)
+{
+    auto it = m_folders.constFind(folder);
+    if (it == m_folders.constEnd()) {
+        // Files come a folder at a time: one look at each folder, not at each file.
+        const QString real = QDir(folder).canonicalPath();
+        const QString canonical = real.isEmpty() ? folder : real;
+        it = m_folders.insert(folder, {canonical, QStorageInfo(canonical).rootPath()});
+    }
+    return it->first;
+}
+
+QString TableFolderNames::operator()(const QString &path)
+{
+    const QFileInfo info(path);
+    const QString folder = QDir::cleanPath(info.absolutePath());
+    const QString real = Canonical(folder) + u'/' + info.fileName();
+    if (m_tableRoot.isEmpty() || m_folders.value(folder).second != m_tableRoot) {
+        return QDir::toNativeSeparators(QDir::cleanPath(info.absoluteFilePath()));
+    }
+    // Both paths are free of links, so a ".." in the name leads where it reads.
+    return QDir::toNativeSeparators(QDir(m_tableDir).relativeFilePath(real));
+}
+
 ExportRows ReadExportRows(CReelcapctrl &tagCtrl, const QStringList &paths, const QString &baseDir,
-                          ProgressSink &progress)
+                          ProgressSink &progress, bool tableFolder)
 {
     const QDir base(baseDir);
+    TableFolderNames tableNames(baseDir);
     ExportRows exported;
     progress.SetRange(int(paths.size()));
     for (qsizetype i = 0; i < paths.size() && !progress.CancelRequested(); ++i) {
@@ -32,7 +65,8 @@ ExportRows ReadExportRows(CReelcapctrl &tagCtrl, const QStringList &paths, const
                          QStringLiteral("\r\n") + QFileInfo(path).fileName());
         QString error;
         if (const std::optional<TagTexts> tags = qm::common::ReadTagTexts(tagCtrl, path, error)) {
-            exported.rows.append({TableFileName(path, base), *tags});
+            exported.rows.append(
+                {tableFolder ? tableNames(path) : TableFileName(path, base), *tags});
         } else {
             exported.failures.append({path, error});
         }

@@ -64,8 +64,8 @@ bool ExportTags(QWidget *parent, const AppServices &services, const QStringList 
         CProgressWnd window(parent);
         window.Create();
         qm::common::ThrottledProgress progress(window);
-        exported =
-            ReadExportRows(services.tagCtrl, paths, QFileInfo(target).absolutePath(), progress);
+        exported = ReadExportRows(services.tagCtrl, paths, QFileInfo(target).absolutePath(),
+                                  progress, true);
     }
     if (exported.rows.isEmpty()) {
         services.messages.Show(

@@ -183,6 +183,13 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(info.param.name);
     });
 
+// The usage names the program as it is started here.
+#ifdef Q_OS_WIN
+#define QM_TEST_PROGRAM "quillmark.exe"
+#else
+#define QM_TEST_PROGRAM "quillmark"
+#endif
+
 TEST_F(CommandLineTest, UsageTextAndCaption)
 {
     Parse({QStringLiteral("-help")});
@@ -191,7 +198,8 @@ TEST_F(CommandLineTest, UsageTextAndCaption)
     EXPECT_EQ(m.caption, QStringLiteral("Quillmark"));
     EXPECT_EQ(m.icon, MessageIcon::Information);
     EXPECT_EQ(m.text,
-              QStringLiteral("Usage: Quillmark.exe [Filelist] [Filename1.avi] [Filename1.avi]...\n"
+              QStringLiteral("Usage: " QM_TEST_PROGRAM
+                             " [Filelist] [Filename1.avi] [Filename1.avi]...\n"
                              "where :\n\t[Filename] is name of AVI files;\n\t[Filelist] is text "
                              "list of AVI files.\n\nIf parameter not present, the GUI for file "
                              "selection opens"));

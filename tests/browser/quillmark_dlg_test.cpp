@@ -4,11 +4,13 @@
 
 #include "browser/core/edit_seed.h"
 #include "browser/gui/dir_tree_ctrl.h"
+#include "common/core/progress_sink.h"
 #include "editor/gui/edit_tags_dlg.h"
 #include "tagstore/reelcap_ctrl.h"
 #include "tests/support/avi_builder.h"
 #include "tests/support/memory_settings_store.h"
 #include "tests/support/recording_message_sink.h"
+#include "undo/core/journaled_batch.h"
 #include "undo/core/save_journal.h"
 
 #include <QComboBox>
@@ -585,7 +587,7 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), w.Control(1003));
     }
 
-    void aFileThatCannotBeReadIsNamedAndTheFieldsStay()
+    void aFileThatCannotBeReadIsNamedOnceMarkedAndLeftOutOfTheMerge()
     {
         Browser w;
         QVERIFY(QTest::qWaitForWindowExposed(w.dialog.get()));
@@ -602,7 +604,43 @@ private slots:
         QTRY_COMPARE(w.messages.Shown().size(), 1);
         QVERIFY(w.messages.Shown().first().text.contains(QStringLiteral("b.avi")));
         QCOMPARE(w.messages.Shown().first().icon, MessageIcon::Error);
-        QCOMPARE(w.Shown().first(), QStringLiteral("A"));
+        // The merge of a.avi and c.avi, which could be read.
+        QCOMPARE(w.Shown(), QStringList({QStringLiteral("A"), QString(), QStringLiteral(" "),
+                                         QString(), QStringLiteral(" "), QString()}));
+        QVERIFY(!w.FileList()->item(1, 0)->icon().isNull());
+        QVERIFY(w.FileList()->item(1, 0)->toolTip().contains(QStringLiteral("cannot be read")));
+        QVERIFY(w.FileList()->item(0, 0)->icon().isNull());
+
+        // Moving on through the list names it no more.
+        for (const QList<int> &rows : {QList<int>{1}, QList<int>{0, 1}, QList<int>{1}}) {
+            w.SelectRows(rows);
+            QTest::qWait(20);
+        }
+        QCOMPARE(w.messages.Shown().size(), 1);
+        QCOMPARE(w.Shown(), QStringList(6));
+
+        // A file deleted meanwhile is named once too; F5 lists the folder again, keeping the
+        // names that remain selected, and names a broken file anew.
+        QVERIFY(QFile::remove(w.folder + QStringLiteral("c.avi")));
+        w.SelectRows({0, 2});
+        QTRY_COMPARE(w.messages.Shown().size(), 2);
+        QVERIFY(w.messages.Shown().last().text.contains(QStringLiteral("c.avi")));
+        QCOMPARE(w.Shown(), kTagsOfA);
+        w.SelectRows({1, 2});
+        QTRY_COMPARE(w.Shown(), QStringList(6));
+        QCoreApplication::processEvents(); // the read's progress window comes and goes first
+        w.dialog->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.dialog.get()));
+        QTest::keyClick(w.FileList(), Qt::Key_F5);
+        QTRY_COMPARE(w.messages.Shown().size(), 3);
+        QCOMPARE(w.ListedNames(),
+                 QStringList({QStringLiteral("a.avi|0 Mb"), QStringLiteral("b.avi|0 Mb")}));
+        QList<int> selected;
+        for (const QModelIndex &index : w.FileList()->selectionModel()->selectedRows()) {
+            selected.append(index.row());
+        }
+        QCOMPARE(selected, QList<int>({1}));
+        QVERIFY(w.messages.Shown().last().text.contains(QStringLiteral("b.avi")));
     }
 
     void editTagsSeedsTheEditorAndCancelReadsNothing()
@@ -743,6 +781,11 @@ private slots:
             << QList<int>{0, 2} << false << QStringLiteral("tags") << QStringLiteral("tags.csv")
             << header + "a.avi,A,,C,,Home,\r\nc.avi,A,,,,,\r\n"
             << QString();
+        // The table names its files from its own folder, so that it travels with them.
+        QTest::newRow("table in another folder")
+            << QList<int>{0, 2} << false << QStringLiteral("sub/t.csv")
+            << QStringLiteral("sub/t.csv") << header + "../a.avi,A,,C,,Home,\r\n../c.avi,A,,,,,\r\n"
+            << QString();
         QTest::newRow("unreadable file left out and named")
             << QList<int>{0, 1} << true << QStringLiteral("t.csv") << QStringLiteral("t.csv")
             << header + "a.avi,A,,C,,Home,\r\n"
@@ -764,6 +807,7 @@ private slots:
         QFETCH(QByteArray, table);
         QFETCH(QString, message);
         Browser w;
+        QVERIFY(QDir(w.folder).mkdir(QStringLiteral("sub")));
         QVERIFY(QTest::qWaitForWindowExposed(w.dialog.get()));
         QAction *exportTags = w.dialog->findChild<QAction *>(QStringLiteral("exportTagsAction"));
         QVERIFY(exportTags != nullptr);
@@ -803,6 +847,45 @@ private slots:
             QVERIFY2(w.messages.Shown().last().text.contains(message),
                      qPrintable(w.messages.Shown().last().text));
         }
+    }
+
+    void theUndoQuestionNamesAnImportAndOnlyTheFilesThatChange()
+    {
+        Browser w;
+        QVERIFY(QTest::qWaitForWindowExposed(w.dialog.get()));
+        // An import (as quillmark-cli writes one) that gives a.avi a new Title and leaves
+        // c.avi as it was.
+        QList<qm::common::BatchItem> items;
+        for (const char *name : {"a.avi", "c.avi"}) {
+            const QString path = w.folder + QLatin1StringView(name);
+            items.append(qm::common::PlanItem(
+                w.tagCtrl, path, int(items.size()),
+                [](int, const QString &, const qm::common::OldTagSource &old, QString &) {
+                    TagTexts values;
+                    for (int k = 0; k < 6; ++k) {
+                        values[size_t(k)] = old(k);
+                    }
+                    values[0] = values[0] == QStringLiteral("A") && values[4].isEmpty()
+                                    ? values[0]
+                                    : QStringLiteral("Imported");
+                    return std::optional<TagTexts>(values);
+                }));
+        }
+        NoProgress none;
+        const qm::undo::JournaledBatch batch = qm::undo::ApplyJournaledBatch(
+            w.journal, {qm::undo::BatchKind::Import, QStringLiteral("import tags.csv"), 0}, items,
+            w.tagCtrl, none);
+        QCOMPARE(batch.results.size(), 2);
+
+        w.dialog->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.dialog.get()));
+        QTest::keyClick(w.FileList(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(w.messages.Asked().size(), 1);
+        const QString question = w.messages.Asked()[0].text;
+        QVERIFY2(question.startsWith(QStringLiteral("Undo the import of ")), qPrintable(question));
+        QVERIFY2(question.contains(QStringLiteral("\nimport tags.csv\n")), qPrintable(question));
+        QVERIFY2(question.contains(QStringLiteral("\na.avi: Title \"A\"")), qPrintable(question));
+        QVERIFY2(!question.contains(QStringLiteral("c.avi")), qPrintable(question));
     }
 
     void undoLastSaveShowsWhatItRestoresAsksOnceAndReadsTheTagsAgain()

@@ -245,5 +245,57 @@ TEST_F(CliTest, ExportNamesUnreadableFilesAndLeavesThemOut)
               kHeader + "tagged.avi,the long road,Ann,\xC2\xA9 2020,first cut,Movie,Drama\r\n");
 }
 
+TEST_F(CliTest, ASavedTableNamesFilesFromItsOwnFolderAndTravelsWithThem)
+{
+    // trip/videos/tagged.avi and a table in trip/tables/, exported from the test's folder.
+    QDir root(m_dir.path());
+    ASSERT_TRUE(root.mkpath(QStringLiteral("trip/videos")) &&
+                root.mkpath(QStringLiteral("trip/tables")));
+    ASSERT_TRUE(root.rename(kTagged, QStringLiteral("trip/videos/tagged.avi")));
+    const RunResult exported = Cli(
+        L({"export", "-o", "trip/tables/tags.csv", "trip/videos/tagged.avi", "Road trip {2}.avi"}));
+    ASSERT_EQ(exported.exitCode, 0) << ::testing::PrintToString(exported);
+    QByteArray table = Bytes(QStringLiteral("trip/tables/tags.csv"));
+    EXPECT_EQ(table, kBom + kHeader +
+                         "../videos/tagged.avi,the long road,Ann,\xC2\xA9 2020,first cut,Movie,"
+                         "Drama\r\n"
+                         "../../Road trip {2}.avi,,,,,,\r\n");
+    // A printed table names them from the current folder, as before.
+    const RunResult printed = Cli(L({"export", "trip/videos/tagged.avi"}));
+    EXPECT_TRUE(printed.out.contains(QStringLiteral("\ntrip/videos/tagged.avi,")));
+
+    // The whole trip is moved elsewhere, the table edited, and imported from a third folder.
+    ASSERT_TRUE(root.mkpath(QStringLiteral("moved")) && root.mkpath(QStringLiteral("third")));
+    ASSERT_TRUE(root.rename(QStringLiteral("trip"), QStringLiteral("moved/trip")));
+    ASSERT_TRUE(QFile::copy(Path(kBraces), Path(QStringLiteral("moved/") + kBraces)));
+    table.replace("the long road", "moved along");
+    table.replace("Road trip {2}.avi,,", "Road trip {2}.avi,far,");
+    Write(QStringLiteral("moved/trip/tables/tags.csv"), table);
+    const RunResult imported =
+        RunProgram(kCli, L({"import", "../moved/trip/tables/tags.csv"}),
+                   Path(QStringLiteral("third")), [this] {
+                       QProcessEnvironment environment = EnglishEnvironment();
+                       environment.insert(QStringLiteral("XDG_CONFIG_HOME"), ConfigFolder());
+                       environment.insert(QStringLiteral("XDG_DATA_HOME"), DataFolder());
+                       return environment;
+                   }());
+    ASSERT_EQ(imported.exitCode, 0) << ::testing::PrintToString(imported);
+    EXPECT_EQ(imported.err, QStringLiteral("2 files written.\n"));
+    EXPECT_EQ(Tag(ProbeTags(QStringLiteral("moved/trip/videos/tagged.avi")), "title"),
+              QStringLiteral("moved along"));
+    EXPECT_EQ(Tag(ProbeTags(QStringLiteral("moved/") + kBraces), "title"), QStringLiteral("far"));
+    EXPECT_FALSE(ProbeTags(kBraces).contains(QLatin1StringView("title")));
+
+    // Saved through a link to a deeper folder, the names lead from the real folder, where an
+    // import through the same link starts.
+    ASSERT_TRUE(root.mkpath(QStringLiteral("deep/er/still")));
+    ASSERT_TRUE(QFile::link(Path(QStringLiteral("deep/er/still")), Path(QStringLiteral("link"))));
+    const RunResult linked = Cli(L({"export", "-o", "link/tags.csv", "Road trip {2}.avi"}));
+    ASSERT_EQ(linked.exitCode, 0) << ::testing::PrintToString(linked);
+    EXPECT_TRUE(Bytes(QStringLiteral("link/tags.csv")).contains("\n../../../Road trip {2}.avi,"));
+    const RunResult check = Cli(L({"import", "--dry-run", "link/tags.csv"}));
+    EXPECT_EQ(check.exitCode, 0) << ::testing::PrintToString(check);
+}
+
 } // namespace
 } // namespace qm::cli::test

@@ -135,12 +135,14 @@ private slots:
         e.dlg.OnOK();
         QApplication::processEvents();
         QCOMPARE(e.messages.Shown().size(), 1);
-        QCOMPARE(e.messages.Shown().first().text,
-                 QStringLiteral("Die Tags dieser 2 Dateien wurden nicht geschrieben:\n"
-                                "\n/fehlt/eins.avi\n    Die Datei existiert nicht."
-                                "\n/fehlt/zwei.avi\n    Die Datei existiert nicht."
-                                "\n\nBeheben Sie die Ursache und klicken Sie erneut auf "
-                                "„Start!“, oder schließen Sie das Fenster."));
+        QCOMPARE(
+            e.messages.Shown().first().text,
+            QStringLiteral("Die Tags dieser 2 Dateien wurden nicht geschrieben:\n"
+                           "\n/fehlt/eins.avi\n    Die Datei existiert nicht."
+                           "\n/fehlt/zwei.avi\n    Die Datei existiert nicht."
+                           "\n\nBeheben Sie die Ursache und klicken Sie erneut auf "
+                           "„Start!“, um nur diese Dateien zu schreiben, oder schließen Sie das "
+                           "Fenster."));
         QCOMPARE(e.messages.Shown().first().icon, MessageIcon::Warning);
         e.dlg.reject();
         QVERIFY(e.settings.Contains(QStringLiteral("Settings"), QStringLiteral("Select 01")));

@@ -129,7 +129,10 @@ private slots:
     {
         Editor e({QStringLiteral("/d/Clip.avi")});
         e.Open();
-        QCOMPARE(e.dlg->windowTitle(), QStringLiteral("Quillmark - Edit Tags"));
+        // The title counts the files a save changes; one that cannot be read is not counted.
+        QCOMPARE(
+            e.dlg->windowTitle(),
+            QStringLiteral("Quillmark - Edit Tags - 0 of 1 file changes, 0 with cleared values"));
         QCOMPARE(e.Combo(1021)->currentText(), QStringLiteral("{F}"));
         QCOMPARE(e.Combo(1039)->currentText(), QStringLiteral("{N}"));
         QCOMPARE(e.Combo(1041)->currentText(),
@@ -388,6 +391,125 @@ private slots:
         CReelcapctrl fresh;
         fresh.FileName(good);
         QCOMPARE(QString::fromStdU16String(fresh.GetTitle()), QStringLiteral("New"));
+    }
+
+    void startAgainWritesOnlyTheFilesNotYetWritten()
+    {
+        // "{N}{N}{N}" on three files; another program changes the middle one before "Start!".
+        qm::test::TempFolder folder;
+        QStringList paths;
+        for (const char *name : {"one.avi", "two.avi", "three.avi"}) {
+            const auto path = folder / name;
+            qm::test::AviRecipe recipe;
+            recipe.info = {{"ICMT", "ab"}};
+            qm::test::WriteFileBytes(path, qm::test::BuildAvi(recipe));
+            paths.append(QString::fromStdString(path.string()));
+        }
+        Editor e(paths);
+        e.dlg->SetTemplate(3, QStringLiteral("{N}{N}{N}"));
+        e.Open();
+        QCOMPARE(e.Cell(1, 4), QStringLiteral("ababab"));
+        {
+            CReelcapctrl other;
+            other.FileName(paths[1].toStdString());
+            QVERIFY(other.SetTags(u"", u"", u"", u"", u"", u"x", false));
+        }
+        const auto comment = [&paths](int i) {
+            CReelcapctrl fresh;
+            fresh.FileName(paths[i].toStdString());
+            return QString::fromStdU16String(fresh.GetComment());
+        };
+        const auto writes = [&folder] {
+            // Each write by a file's own copy would change its modification time and
+            // size; the list bytes say whether it was written again.
+            return qm::test::InfoListBytes(folder / "one.avi") +
+                   qm::test::InfoListBytes(folder / "three.avi");
+        };
+
+        QTest::mouseClick(e.Control<QPushButton>(1), Qt::LeftButton);
+        QCOMPARE(e.messages.Shown().size(), 1);
+        QVERIFY(e.messages.Shown().first().text.contains(QStringLiteral("two.avi")));
+        QVERIFY(e.dlg->isVisible());
+        QCOMPARE(comment(0), QStringLiteral("ababab"));
+        QCOMPARE(comment(1), QStringLiteral("x"));
+        QCOMPARE(comment(2), QStringLiteral("ababab"));
+        const std::string written = writes();
+        const auto stampOne = std::filesystem::last_write_time(folder / "one.avi");
+        // The changed file's row is worked out again from what it holds now; the written
+        // rows keep their values, also when a template changes.
+        QTRY_COMPARE(e.Cell(1, 4), QStringLiteral("xxx"));
+        QCOMPARE(e.Cell(0, 4), QStringLiteral("ababab"));
+        e.Type(e.Combo(1039)->lineEdit(), QStringLiteral("Ann"));
+        QCOMPARE(e.Cell(0, 2), QString());
+        QCOMPARE(e.Cell(1, 2), QStringLiteral("Ann"));
+
+        QTest::mouseClick(e.Control<QPushButton>(1), Qt::LeftButton);
+        QCOMPARE(e.messages.Shown().size(), 1);
+        QCOMPARE(e.dlg->result(), static_cast<int>(QDialog::Accepted));
+        QCOMPARE(comment(0), QStringLiteral("ababab"));
+        QCOMPARE(comment(1), QStringLiteral("xxx"));
+        QCOMPARE(comment(2), QStringLiteral("ababab"));
+        QCOMPARE(writes(), written);
+        QCOMPARE(std::filesystem::last_write_time(folder / "one.avi"), stampOne);
+    }
+
+    void thePreviewMarksChangedAndClearedCellsAndCountsThem()
+    {
+        qm::test::TempFolder folder;
+        QStringList paths;
+        const std::vector<std::vector<std::pair<std::string, std::string>>> infos = {
+            {{"INAM", "T"}, {"IART", "Ann"}}, {{"INAM", "T"}, {"IART", "Bob"}}, {}};
+        for (size_t i = 0; i < infos.size(); ++i) {
+            const auto path = folder / ("f" + std::to_string(i) + ".avi");
+            qm::test::AviRecipe recipe;
+            recipe.info = infos[i];
+            qm::test::WriteFileBytes(path, qm::test::BuildAvi(recipe));
+            paths.append(QString::fromStdString(path.string()));
+        }
+        paths.append(QStringLiteral("/missing/gone.avi"));
+        // As the main window seeds them: the Authors differ, so that template is empty.
+        Editor e(paths);
+        e.dlg->SetTemplate(0, QStringLiteral("T"));
+        e.dlg->SetTemplate(1, QString());
+        e.Open();
+        using Change = qm::editor::PreviewModel::CellChange;
+        const QAbstractItemModel *model = e.Control<QTableView>(1030)->model();
+        const auto change = [model](int row, int column) {
+            return static_cast<Change>(
+                model->index(row, column).data(qm::editor::PreviewModel::kChangeRole).toInt());
+        };
+        const auto tip = [model](int row, int column) {
+            return model->index(row, column).data(Qt::ToolTipRole).toString();
+        };
+        struct Case
+        {
+            int row, column;
+            Change change;
+            const char *tip;
+        };
+        for (const Case &c : std::initializer_list<Case>{
+                 {0, 1, Change::Unchanged, "Unchanged"},
+                 {0, 2, Change::Cleared, "Cleared; it was: Ann"},
+                 {1, 2, Change::Cleared, "Cleared; it was: Bob"},
+                 {2, 1, Change::Changed, "New; it was empty"},
+                 {2, 2, Change::Unchanged, "Unchanged"},
+                 {3, 1, Change::Unknown, ""},
+             }) {
+            QCOMPARE(change(c.row, c.column), c.change);
+            QCOMPARE(tip(c.row, c.column), QString::fromUtf8(c.tip));
+        }
+        QCOMPARE(e.Cell(0, 2), QString()); // the cell itself holds what is written
+        QCOMPARE(e.dlg->windowTitle(), QStringLiteral("Quillmark - Edit Tags - 3 of 4 files "
+                                                      "change, 2 with cleared values"));
+
+        // The marks follow the templates.
+        e.Type(e.Combo(1039)->lineEdit(), QStringLiteral("{N}"));
+        QCOMPARE(change(0, 2), Change::Unchanged);
+        e.Type(e.Combo(1021)->lineEdit(), QStringLiteral("{N}!"));
+        QCOMPARE(change(0, 1), Change::Changed);
+        QCOMPARE(tip(0, 1), QStringLiteral("Changed; it was: T"));
+        QCOMPARE(e.dlg->windowTitle(), QStringLiteral("Quillmark - Edit Tags - 3 of 4 files "
+                                                      "change, 0 with cleared values"));
     }
 
     void startWithACounterOutOfRangeWritesNothing_data()

@@ -293,3 +293,65 @@ TEST(PreviewModel, FilesChangedSinceThePreviewReadAreNamedNotWritten)
     fresh.FileName(folder / "edited.avi");
     EXPECT_EQ(fresh.GetTitle(), u"edited elsewhere, 1");
 }
+
+TEST(PreviewModel, AWrittenRowKeepsItsCellsAndIsNotPlannedAgain)
+{
+    PreviewModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    model.SetFiles(QStringList{QStringLiteral("/d/a.avi"), QStringLiteral("/d/b.avi"),
+                               QStringLiteral("/d/c.avi")});
+    RecordingReader reader;
+    std::array<bool, 6> previewed{};
+    RefreshPreview(model, Templates({"{N}{C}", "", "", "", "", ""}), 0, reader.Reader(), previewed);
+    model.MarkWritten(0);
+    model.MarkWritten(2);
+    reader.reads.clear();
+    RefreshPreview(model, Templates({"{N}!{C}", "z", "", "", "", ""}), 0, reader.Reader(),
+                   previewed);
+    // Only the row not written is worked out again (and its file read), at its own position.
+    EXPECT_EQ(Column(model, 1), L({"a.avi:01", "b.avi:0!2", "c.avi:03"}));
+    EXPECT_EQ(Column(model, 2), L({"", "z", ""}));
+    EXPECT_EQ(reader.reads, L({"/d/b.avi#0"}));
+    EXPECT_EQ(model.PendingRows(), QList<int>({1}));
+    const QList<qm::common::BatchItem> items = model.BatchItems();
+    ASSERT_EQ(items.size(), 1);
+    EXPECT_EQ(items[0].path, QStringLiteral("/d/b.avi"));
+    EXPECT_EQ(items[0].position, 1);
+}
+
+TEST(PreviewModel, CellsAreMarkedAgainstTheTagsLastReadAndCounted)
+{
+    PreviewModel model;
+    model.SetFiles(QStringList{QStringLiteral("/d/a.avi"), QStringLiteral("/d/b.avi"),
+                               QStringLiteral("/d/c.avi"), QStringLiteral("/d/gone.avi")});
+    model.NoteOldTags(QStringLiteral("/d/a.avi"),
+                      TagTexts{QStringLiteral("T"), QStringLiteral("A")});
+    model.NoteOldTags(QStringLiteral("/d/b.avi"), TagTexts{QStringLiteral("T")});
+    model.NoteOldTags(QStringLiteral("/d/c.avi"),
+                      TagTexts{QStringLiteral("T"), QStringLiteral("C")});
+    model.NoteOldTags(QStringLiteral("/d/gone.avi"), std::nullopt);
+    std::array<bool, 6> previewed{};
+    RefreshPreview(model, Templates({"T", "", "", "", "", ""}), 0, RecordingReader().Reader(),
+                   previewed);
+    model.MarkWritten(2);
+    using Change = PreviewModel::CellChange;
+    EXPECT_EQ(model.ChangeOf(0, 1), Change::Unchanged);
+    EXPECT_EQ(model.ChangeOf(0, 2), Change::Cleared);
+    EXPECT_EQ(model.ChangeOf(1, 2), Change::Unchanged); // empty stays empty
+    EXPECT_EQ(model.ChangeOf(2, 2), Change::Written);
+    EXPECT_EQ(model.ChangeOf(3, 1), Change::Unknown);
+    EXPECT_EQ(model.index(0, 2).data(PreviewModel::kOldValueRole).toString(), QStringLiteral("A"));
+    // Only a.avi changes (and loses a value); the written and the unreadable are not counted.
+    const PreviewModel::ChangeCount count = model.CountChanges();
+    EXPECT_EQ(count.changing, 1);
+    EXPECT_EQ(count.clearing, 1);
+    RefreshPreview(
+        model, Templates({"New", "{N}", "", "", "", ""}), 0,
+        [](const QString &path, int) {
+            return path == QStringLiteral("/d/a.avi") ? QStringLiteral("A") : QString();
+        },
+        previewed);
+    EXPECT_EQ(model.ChangeOf(1, 1), Change::Changed);
+    EXPECT_EQ(model.CountChanges().changing, 2);
+    EXPECT_EQ(model.CountChanges().clearing, 0);
+}

@@ -1,0 +1,97 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 Bluefern
+#include "browser/core/undo_question.h"
+
+#include "common/core/field_table.h"
+#include "undo/core/undo_plan.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QFileInfo>
+#include <QLocale>
+
+namespace qm::browser {
+
+namespace {
+
+QString Heading(qm::undo::BatchKind kind, const QString &when)
+{
+    switch (kind) {
+    case qm::undo::BatchKind::Import:
+        return QCoreApplication::translate("UndoQuestion", "Undo the import of %1?").arg(when);
+    case qm::undo::BatchKind::Undo:
+        return QCoreApplication::translate("UndoQuestion", "Undo the undo of %1?").arg(when);
+    case qm::undo::BatchKind::Redo:
+        return QCoreApplication::translate("UndoQuestion", "Undo the redo of %1?").arg(when);
+    case qm::undo::BatchKind::Save:
+        break;
+    }
+    return QCoreApplication::translate("UndoQuestion", "Undo the save of %1?").arg(when);
+}
+
+} // namespace
+
+QString UndoQuestion(const qm::undo::UndoPlan &plan, qsizetype maxFiles)
+{
+    const QString when = QLocale().toString(QDateTime::fromMSecsSinceEpoch(plan.target.startedMs),
+                                            QLocale::ShortFormat);
+    QString text = Heading(plan.target.info.kind, when);
+    if (!plan.target.info.summary.isEmpty()) {
+        text += u'\n' + plan.target.info.summary;
+    }
+    // A file whose tags read the same before and after is given back only its bytes (the
+    // order or spelling of its list): the user has nothing to weigh there.
+    QStringList changing;
+    qsizetype same = 0;
+    for (const qm::common::BatchItem &item : plan.items) {
+        QStringList changes;
+        for (int field = 0; field < qm::tagstore::kFieldCount; ++field) {
+            const auto f = static_cast<std::size_t>(field);
+            if (!item.oldTags || (*item.oldTags)[f] != item.newTags[f]) {
+                changes.append(QStringLiteral("%1 \"%2\"")
+                                   .arg(qm::common::DisplayName(field), item.newTags[f]));
+            }
+        }
+        if (changes.isEmpty()) {
+            ++same;
+        } else {
+            changing.append(QStringLiteral("%1: %2").arg(QFileInfo(item.path).fileName(),
+                                                         changes.join(QStringLiteral(", "))));
+        }
+    }
+    text += QStringLiteral("\n\n");
+    if (plan.items.isEmpty()) {
+        text += QCoreApplication::translate("UndoQuestion", "No file can be given its tags back.");
+    } else if (!changing.isEmpty()) {
+        text += QCoreApplication::translate("UndoQuestion", "These files get their old tags back:");
+    }
+    for (qsizetype i = 0; i < changing.size() && i < maxFiles; ++i) {
+        text += u'\n' + changing[i];
+    }
+    if (changing.size() > maxFiles) {
+        const int more = int(changing.size() - maxFiles);
+        text += u'\n' + (more == 1 ? QCoreApplication::translate("UndoQuestion", "and 1 more file")
+                                   : QCoreApplication::translate(
+                                         "UndoQuestion", "and %n more files", nullptr, more));
+    }
+    if (same > 0) {
+        text += (changing.isEmpty() ? QString() : QStringLiteral("\n")) +
+                (same == 1 ? QCoreApplication::translate(
+                                 "UndoQuestion",
+                                 "1 file gets back its old tag list, which reads the same.")
+                           : QCoreApplication::translate(
+                                 "UndoQuestion",
+                                 "%n files get back their old tag lists, which read the same.",
+                                 nullptr, int(same)));
+    }
+    if (!plan.leftAlone.isEmpty()) {
+        text += QStringLiteral("\n\n") +
+                QCoreApplication::translate("UndoQuestion", "These files are left alone:");
+        for (const qm::common::BatchResult &left : plan.leftAlone) {
+            text += QStringLiteral("\n%1: %2").arg(QFileInfo(left.path).fileName(), left.reason);
+        }
+    }
+    return text;
+}
+
+} // namespace qm::browser
