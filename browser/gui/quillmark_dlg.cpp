@@ -634,6 +634,9 @@ void CQuillmarkDlg::OnUndoLastSave()
                 QStringLiteral("%1: %2").arg(QFileInfo(failure.path).fileName(), failure.reason));
         }
     }
+    if (!run.batch.refused.isEmpty()) {
+        problems.append(tr("Nothing was written: %1.").arg(run.batch.refused));
+    }
     if (!run.batch.journalError.isEmpty()) {
         problems.append(run.batch.journalError);
     }
