@@ -138,7 +138,10 @@ private:
             if (!m_before.contains(key)) {
                 m_before.insert(key, m_labels.value(before));
             }
-            m_labels.insert(after, After(batch.id));
+            // A file it found holding its values already keeps the label of that state.
+            if (file.outcome == BatchOutcome::Written) {
+                m_labels.insert(after, After(batch.id));
+            }
             break;
         }
         case BatchKind::Redo:
@@ -366,15 +369,13 @@ std::optional<UndoPlan> PlanUndo(const JournalScan &scan, UndoDirection directio
         // Between the two states one of our writes of this file was cut off: its tags are
         // each old or new, and writing it again finishes that write.
         const bool cut = (maybeWritten || cutOff.contains(path)) && state.isEmpty() &&
-                         EachTagOldOrNew(*now, file.oldTags, *values) && *now != file.oldTags;
+                         EachTagOldOrNew(*now, file.oldTags, *values);
         bool write = false;
         if (direction == UndoDirection::Undo) {
             if (state == batchLeft || cut) {
                 write = true;
             } else if (!before.isEmpty() && state == before) {
                 plan.alreadyDone += maybeWritten ? 0 : 1; // never written counts as nothing
-            } else if (maybeWritten && state.isEmpty() && *now == file.oldTags) {
-                // Its write never showed: the file holds what it held.
             } else {
                 leaveAlone(
                     file.path,
