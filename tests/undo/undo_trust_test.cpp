@@ -130,9 +130,8 @@ TEST(UndoTrustTest, ABatchThatWroteNothingIsNotTheUndoTarget)
     const qint64 real = f.Save(QStringLiteral("New ")).id;
     // A batch of a mistyped name: refused, nothing written.
     QList<common::BatchItem> items = f.Plan(QStringLiteral("x"), {QStringLiteral("nope.avi")});
-    const JournaledBatch nothing =
-        ApplyJournaledBatch(f.journal, {BatchKind::Save, QStringLiteral("x"), 0}, items,
-                            f.tagCtrl, f.progress);
+    const JournaledBatch nothing = ApplyJournaledBatch(
+        f.journal, {BatchKind::Save, QStringLiteral("x"), 0}, items, f.tagCtrl, f.progress);
     ASSERT_GT(nothing.id, real);
     // So does a batch whose files all held their new tags already.
     const JournaledBatch unchanged =
@@ -191,8 +190,8 @@ TEST(UndoTrustTest, ABatchStillBeingWrittenOrUndoneIsNotUndone)
         ASSERT_TRUE(running);
         const UndoRun undo = f.Run(UndoDirection::Undo);
         EXPECT_FALSE(undo.plan);
-        EXPECT_TRUE(undo.error.contains(QStringLiteral("Batch %1 is still being written")
-                                            .arg(running->Id())))
+        EXPECT_TRUE(undo.error.contains(
+            QStringLiteral("Batch %1 is still being written").arg(running->Id())))
             << undo.error.toStdString();
         const JournalScan scan = f.journal.Scan(error, JournalDetail::Counts);
         EXPECT_TRUE(scan.Find(running->Id())->live);
