@@ -8,7 +8,7 @@
 # Usage: bench/undo_history_bench.sh BUILD_DIR   (a build with -DQM_BENCH=ON; Release for figures)
 set -euo pipefail
 build="${1:?usage: $0 BUILD_DIR}"
-cli="$build/app/cli/quillmark-cli"
+cli="$(realpath "$build/app/cli/quillmark-cli")"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 "$build/bench/undo_history_fixture" "$work"
@@ -22,7 +22,7 @@ measure() {
     local best="" peak=0
     for _ in 1 2 3; do
         /usr/bin/time -f '%e %M' -o "$work/time" "$@" >/dev/null 2>&1 || true
-        read -r seconds kib <"$work/time"
+        read -r seconds kib < <(tail -1 "$work/time")
         if [ -z "$best" ] || awk "BEGIN{exit !($seconds < $best)}"; then best="$seconds"; fi
         if [ "$kib" -gt "$peak" ]; then peak="$kib"; fi
     done
@@ -32,4 +32,5 @@ measure "history" "$cli" history
 measure "history --json" "$cli" history --json
 measure "undo --dry-run" "$cli" undo --dry-run
 measure "undo --dry-run --json" "$cli" undo --dry-run --json
-(cd "$work" && measure "import --dry-run (one file)" "$cli" import --dry-run one-file.csv)
+cd "$work"
+measure "import --dry-run (one file)" "$cli" import --dry-run one-file.csv

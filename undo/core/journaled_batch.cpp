@@ -155,7 +155,7 @@ UndoRun RunUndo(SaveJournal &journal, UndoDirection direction, qint64 requested,
     QString beginError;
     const bool locked = journal.WithLock(
         [&] {
-            const JournalScan scan = journal.ScanLocked();
+            const JournalScan scan = journal.ScanLocked(JournalDetail::Counts);
             run.skipped = scan.problems;
             run.plan = PlanUndo(scan, direction, requested, tagCtrl, run.error);
             if (!run.plan || dryRun || !journaled) {

@@ -186,8 +186,8 @@ JournalScan SaveJournal::ScanLocked(JournalDetail detail) const
     return scan;
 }
 
-std::optional<JournalBatch> SaveJournal::ReadWhole(const JournalScan &scan, qint64 id,
-                                                   QString &error)
+std::optional<JournalBatch> SaveJournal::Read(const JournalScan &scan, qint64 id,
+                                              JournalDetail detail, QString &error)
 {
     const QString path = scan.paths.value(id);
     QFile file(path);
@@ -197,7 +197,7 @@ std::optional<JournalBatch> SaveJournal::ReadWhole(const JournalScan &scan, qint
         return std::nullopt;
     }
     QString why;
-    std::optional<JournalBatch> batch = ReadJournal(file, JournalDetail::Full, why);
+    std::optional<JournalBatch> batch = ReadJournal(file, detail, why);
     if (!batch || batch->id != id) {
         error = QCoreApplication::translate("Journal", "Cannot read journal \"%1\": %2")
                     .arg(QDir::toNativeSeparators(path),

@@ -91,9 +91,9 @@ public:
     JournalScan Scan(QString &error, JournalDetail detail = JournalDetail::Stamps);
     /// Scan() for a caller that holds the lock.
     JournalScan ScanLocked(JournalDetail detail = JournalDetail::Stamps) const;
-    /// Batch `id` of `scan` read again whole; none, with `error`, when that fails.
-    static std::optional<JournalBatch> ReadWhole(const JournalScan &scan, qint64 id,
-                                                 QString &error);
+    /// Batch `id` of `scan` read again with `detail`; none, with `error`, when that fails.
+    static std::optional<JournalBatch> Read(const JournalScan &scan, qint64 id,
+                                            JournalDetail detail, QString &error);
 
     /// Starts the journal of a batch of `fileCount` files: takes the lock unless `locked`,
     /// gives it the next id, writes its header to the disk and drops the oldest journals

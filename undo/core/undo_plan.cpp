@@ -62,62 +62,82 @@ QList<const JournalBatch *> ChainOf(const JournalScan &scan, qint64 id)
     return chain;
 }
 
-QString StampKey(const qm::tagstore::TagStamp &stamp)
+// A stamp as a key: the fields themselves, hashed.
+struct StampKey
 {
-    return QStringLiteral("%1:%2:%3:%4:%5")
-        .arg(stamp.device)
-        .arg(stamp.inode)
-        .arg(stamp.size)
-        .arg(stamp.mtimeNs)
-        .arg(stamp.checksum);
+    quint64 device = 0;
+    quint64 inode = 0;
+    quint64 size = 0;
+    qint64 mtimeNs = 0;
+    quint64 checksum = 0;
+
+    explicit StampKey(const qm::tagstore::TagStamp &stamp)
+        : device(stamp.device), inode(stamp.inode), size(stamp.size), mtimeNs(stamp.mtimeNs),
+          checksum(stamp.checksum)
+    {}
+    bool operator==(const StampKey &) const = default;
+};
+
+size_t qHash(const StampKey &key, size_t seed = 0)
+{
+    return qHashMulti(seed, key.device, key.inode, key.size, key.mtimeNs, key.checksum);
 }
 
-// Which state of its tags each stamp shows a file in: "X<id>" as batch <id> left it, or as an
-// earlier state that batch was written over. An undo gives a file its state before the batch
-// back under a new stamp, and a redo the batch's own: so after undoing a later batch, a file
-// counts as left by the earlier one again.
+// A state of a file's tags: as batch `batch` left it (`path` -1), or as batch `batch` found the
+// file `path` (an index into the names). None: batch 0.
+struct Label
+{
+    qint64 batch = 0;
+    qint32 path = -1;
+
+    bool IsNone() const { return batch == 0; }
+    bool operator==(const Label &) const = default;
+};
+
+// Which state of its tags each stamp shows a file in: as batch <id> left it, or as an earlier
+// state that batch was written over. An undo gives a file its state before the batch back
+// under a new stamp, and a redo the batch's own: so after undoing a later batch, a file counts
+// as left by the earlier one again. Fed one batch at a time, oldest first, so that no more than
+// one journal's records are held at once.
 class StateLabels
 {
 public:
-    explicit StateLabels(const JournalScan &scan)
+    void Add(const JournalBatch &batch)
     {
-        for (const JournalBatch &batch : scan.batches) {
-            for (const JournalFile &file : batch.files) {
-                if (Done(file) && file.before && file.after) {
-                    Add(batch, file);
-                } else if (IsEdit(batch) && file.before && !file.outcome) {
-                    AddUntouched(batch, file);
-                }
+        for (const JournalFile &file : batch.files) {
+            if (Done(file) && file.before && file.after) {
+                Add(batch, file);
+            } else if (IsEdit(batch) && file.before && !file.outcome) {
+                AddUntouched(batch, file);
             }
         }
     }
 
-    /// The label of the state `stamp` shows; empty when none is known.
-    QString Of(const qm::tagstore::TagStamp &stamp) const
-    {
-        return m_labels.value(StampKey(stamp));
-    }
+    /// The label of the state `stamp` shows; none when none is known.
+    Label Of(const qm::tagstore::TagStamp &stamp) const { return m_labels.value(StampKey(stamp)); }
     /// The label of the state batch `id` found `path` in.
-    QString Before(qint64 id, const QString &path) const
+    Label Before(qint64 id, const QString &path) const
     {
-        return m_before.value(BatchPath(id, path));
+        const auto known = m_pathIds.constFind(path);
+        return known == m_pathIds.constEnd() ? Label{} : m_before.value({id, *known});
     }
-    static QString After(qint64 id) { return QStringLiteral("X%1").arg(id); }
+    static Label After(qint64 id) { return {id, -1}; }
 
 private:
-    static QString BatchPath(qint64 id, const QString &path)
+    qint32 PathId(const QString &path)
     {
-        return QString::number(id) + QLatin1Char('|') + path;
+        return *m_pathIds.insert(path, m_pathIds.value(path, qint32(m_pathIds.size())));
     }
 
     // A file whose outcome the journal does not tell: as the batch found it, it is untouched.
     void AddUntouched(const JournalBatch &batch, const JournalFile &file)
     {
-        const QString before = StampKey(*file.before);
+        const StampKey before(*file.before);
+        const qint32 path = PathId(file.path);
         if (!m_labels.contains(before)) {
-            m_labels.insert(before, QStringLiteral("B%1").arg(BatchPath(batch.id, file.path)));
+            m_labels.insert(before, {batch.id, path});
         }
-        const QString key = BatchPath(batch.id, file.path);
+        const std::pair<qint64, qint32> key{batch.id, path};
         if (!m_before.contains(key)) {
             m_before.insert(key, m_labels.value(before));
         }
@@ -125,39 +145,31 @@ private:
 
     void Add(const JournalBatch &batch, const JournalFile &file)
     {
-        const QString before = StampKey(*file.before);
-        const QString after = StampKey(*file.after);
+        const StampKey after(*file.after);
         switch (batch.info.kind) {
         case BatchKind::Save:
-        case BatchKind::Import: {
-            if (!m_labels.contains(before)) {
-                m_labels.insert(before, QStringLiteral("B%1").arg(BatchPath(batch.id, file.path)));
-            }
+        case BatchKind::Import:
             // A file named twice: what the batch found is what its first write found.
-            const QString key = BatchPath(batch.id, file.path);
-            if (!m_before.contains(key)) {
-                m_before.insert(key, m_labels.value(before));
-            }
+            AddUntouched(batch, file);
             // A file it found holding its values already keeps the label of that state.
             if (file.outcome == BatchOutcome::Written) {
                 m_labels.insert(after, After(batch.id));
             }
             break;
-        }
         case BatchKind::Redo:
             m_labels.insert(after, After(batch.info.target));
             break;
         case BatchKind::Undo:
-            if (const QString restored = Before(batch.info.target, file.path);
-                !restored.isEmpty()) {
+            if (const Label restored = Before(batch.info.target, file.path); !restored.IsNone()) {
                 m_labels.insert(after, restored);
             }
             break;
         }
     }
 
-    QHash<QString, QString> m_labels;
-    QHash<QString, QString> m_before;
+    QHash<StampKey, Label> m_labels;
+    QHash<std::pair<qint64, qint32>, Label> m_before;
+    QHash<QString, qint32> m_pathIds;
 };
 
 QString StopsAtDamaged(const QString &problem)
@@ -302,25 +314,35 @@ std::optional<UndoPlan> PlanUndo(const JournalScan &scan, UndoDirection directio
         return std::nullopt;
     }
     // Only the batch taken back is read whole; its records move into the plan's items.
-    std::optional<JournalBatch> whole = SaveJournal::ReadWhole(scan, picked->id, error);
+    std::optional<JournalBatch> whole =
+        SaveJournal::Read(scan, picked->id, JournalDetail::Full, error);
     if (!whole) {
         return std::nullopt;
     }
     JournalBatch &target = *whole;
     UndoPlan plan;
     plan.direction = direction;
-    const StateLabels labels(scan);
-    const QString batchLeft = StateLabels::After(target.id);
+    // The journals are read again one at a time, for the stamps of their files.
+    StateLabels labels;
+    const QList<const JournalBatch *> chain = ChainOf(scan, target.id);
     // Files whose undo or redo was cut off: the newest of them ended before their outcome.
     QSet<QString> cutOff;
-    if (const QList<const JournalBatch *> chain = ChainOf(scan, target.id);
-        !chain.isEmpty() && chain.last()->ready && !chain.last()->ended) {
-        for (const JournalFile &file : chain.last()->files) {
-            if (!file.outcome) {
-                cutOff.insert(file.path);
+    for (const JournalBatch &header : scan.batches) {
+        const std::optional<JournalBatch> batch =
+            SaveJournal::Read(scan, header.id, JournalDetail::Stamps, error);
+        if (!batch) {
+            return std::nullopt;
+        }
+        labels.Add(*batch);
+        if (!chain.isEmpty() && chain.last()->id == batch->id && batch->ready && !batch->ended) {
+            for (const JournalFile &file : batch->files) {
+                if (!file.outcome) {
+                    cutOff.insert(file.path);
+                }
             }
         }
     }
+    const Label batchLeft = StateLabels::After(target.id);
     // Each file's records in the batch, in order: a file may be named more than once.
     QHash<QString, QList<qsizetype>> recordsOf;
     QStringList order;
@@ -364,17 +386,17 @@ std::optional<UndoPlan> PlanUndo(const JournalScan &scan, UndoDirection directio
             plan.unaccounted += maybeWritten ? 1 : 0;
             continue;
         }
-        const QString state = labels.Of(*stamp);
-        const QString before = labels.Before(target.id, file.path);
+        const Label state = labels.Of(*stamp);
+        const Label before = labels.Before(target.id, file.path);
         // Between the two states one of our writes of this file was cut off: its tags are
         // each old or new, and writing it again finishes that write.
-        const bool cut = (maybeWritten || cutOff.contains(path)) && state.isEmpty() &&
+        const bool cut = (maybeWritten || cutOff.contains(path)) && state.IsNone() &&
                          EachTagOldOrNew(*now, file.oldTags, *values);
         bool write = false;
         if (direction == UndoDirection::Undo) {
             if (state == batchLeft || cut) {
                 write = true;
-            } else if (!before.isEmpty() && state == before) {
+            } else if (!before.IsNone() && state == before) {
                 plan.alreadyDone += maybeWritten ? 0 : 1; // never written counts as nothing
             } else {
                 leaveAlone(
@@ -385,7 +407,7 @@ std::optional<UndoPlan> PlanUndo(const JournalScan &scan, UndoDirection directio
             }
         } else if (maybeWritten) {
             continue; // a redo writes only what the batch is known to have written
-        } else if ((!before.isEmpty() && state == before) || cut) {
+        } else if ((!before.IsNone() && state == before) || cut) {
             write = true;
         } else if (state == batchLeft) {
             ++plan.alreadyDone;

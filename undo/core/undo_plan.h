@@ -77,8 +77,8 @@ struct UndoPlan
 /// left it; a file whose undo or redo was cut off is taken up again. None, with `error`, when
 /// there is no such batch, it cannot be taken back in this direction, it (or an undo or redo of
 /// it) is still being written by a live process, or, without `requested`, a journal newer than
-/// the one picked cannot be read. `scan` needs JournalDetail::Stamps; the batch is read whole
-/// from its journal.
+/// the one picked cannot be read. `scan` needs only the counts (JournalDetail::Counts): each
+/// journal is read again on its own for its stamps, and the batch whole.
 std::optional<UndoPlan> PlanUndo(const JournalScan &scan, UndoDirection direction, qint64 requested,
                                  CReelcapctrl &tagCtrl, QString &error);
 
