@@ -604,6 +604,11 @@ void CQuillmarkDlg::OnUndoLastSave()
     if (dry.plan->items.isEmpty()) {
         m_services.messages.Show(qm::undo::DescribeUndo(*dry.plan) + skipped, caption,
                                  MessageIcon::Information);
+        // Nothing to write, but the undo is kept, as quillmark-cli keeps it: the batch counts
+        // as undone (each file named as left alone), or a cut-off undo as finished.
+        NoProgress none;
+        qm::undo::RunUndo(*m_services.journal, qm::undo::UndoDirection::Undo, dry.plan->target.id,
+                          false, m_services.tagCtrl, none);
         return;
     }
     if (!m_services.messages.Ask(qm::undo::DescribeUndo(*dry.plan) + skipped, caption)) {

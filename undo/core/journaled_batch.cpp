@@ -19,16 +19,26 @@ namespace {
 using qm::common::BatchItem;
 using qm::common::BatchResult;
 
+// A reason set in parentheses inside a sentence: without its own closing full stop.
+QString Inner(QString why)
+{
+    if (why.endsWith(u'.')) {
+        why.chop(1);
+    }
+    return why;
+}
+
 QString CannotUndo(const QString &why)
 {
     return QCoreApplication::translate(
                "Journal", "This save cannot be undone: its journal cannot be written (%1).")
-        .arg(why);
+        .arg(Inner(why));
 }
 
 QString NoJournal(const QString &why)
 {
-    return QCoreApplication::translate("Journal", "its journal cannot be written (%1)").arg(why);
+    return QCoreApplication::translate("Journal", "its journal cannot be written (%1)")
+        .arg(Inner(why));
 }
 
 // Passes progress on, and asks to stop once the journal can no longer be written: a file
