@@ -12,8 +12,11 @@
 #include <QFile>
 #include <QtEndian>
 
+#include <csignal>
+
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -275,6 +278,54 @@ TEST(UndoTrustTest, AJournalCutBeforeAFileWasWrittenLeavesThatFileAsItIs)
     // a.avi and b.avi are told written by their values; c.avi, never begun, is as it was.
     EXPECT_EQ(undo.plan->items.size(), 2);
     EXPECT_EQ(undo.plan->unaccounted, 0);
+    EXPECT_EQ(f.Lists(), before);
+}
+
+// Where the first outcome record of a journal begins.
+qint64 FirstOutcomeAt(const QString &path)
+{
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    qsizetype at = 12;
+    while (at + 9 <= bytes.size() && quint8(bytes[at + 8]) != 4) {
+        at += 8 + qFromLittleEndian<quint32>(bytes.constData() + at);
+    }
+    return at;
+}
+
+TEST(UndoTrustTest, AJournalThatFillsTheDiskStopsTheBatchAfterTheFileInHand)
+{
+    // Both files are written in place, near their start; the journal grows past the limit a
+    // full disk would set.
+    const QStringList names = {QStringLiteral("a.avi"), QStringLiteral("c.avi")};
+    qint64 limit = 0;
+    {
+        UndoFixture f;
+        limit = FirstOutcomeAt(f.Save(QStringLiteral("New "), names).journalFile) + 4;
+    }
+    UndoFixture f;
+    const std::vector<std::string> before = f.Lists();
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        signal(SIGXFSZ, SIG_IGN);
+        const rlimit fileSize{rlim_t(limit), rlim_t(limit)};
+        setrlimit(RLIMIT_FSIZE, &fileSize);
+        const JournaledBatch save = f.Save(QStringLiteral("New "), names);
+        // The first file was written; its outcome could not be kept, so the second was not
+        // begun, and the batch says so.
+        _exit(save.results.size() == 1 && !save.journalError.isEmpty() ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(f.Title("a.avi"), QStringLiteral("New 1"));
+    EXPECT_EQ(f.Lists()[2], before[2]);
+    // The journal ends before the first outcome: the undo tells a.avi by its values.
+    const UndoRun undo = f.Run(UndoDirection::Undo);
+    ASSERT_TRUE(undo.plan) << undo.error.toStdString();
+    EXPECT_EQ(undo.plan->items.size(), 1);
     EXPECT_EQ(f.Lists(), before);
 }
 
