@@ -148,6 +148,10 @@ TEST_F(CliHistoryTest, UndoPassesOverABatchThatWroteNothingAndStopsAtADamagedJou
                    QStringLiteral("missing.avi")})
                   .exitCode,
               1);
+    const RunResult dry = Cli({QStringLiteral("undo"), QStringLiteral("--dry-run")});
+    EXPECT_EQ(dry.exitCode, 0) << testing::PrintToString(dry);
+    EXPECT_EQ(dry.err,
+              QStringLiteral("Dry run: undo of batch 1 would restore 2 files; nothing written.\n"));
     ASSERT_EQ(
         Cli({QStringLiteral("set"), QStringLiteral("--genre"), QStringLiteral("Jazz"), kBraces})
             .exitCode,
@@ -168,9 +172,11 @@ TEST_F(CliHistoryTest, UndoPassesOverABatchThatWroteNothingAndStopsAtADamagedJou
     }
     const RunResult stopped = Cli({QStringLiteral("undo")});
     EXPECT_EQ(stopped.exitCode, 1) << testing::PrintToString(stopped);
-    EXPECT_TRUE(stopped.err.contains(journals[0]) &&
+    EXPECT_TRUE(stopped.err.contains(QStringLiteral("Undo stops at a newer journal")) &&
+                stopped.err.contains(journals[0]) &&
                 stopped.err.contains(QStringLiteral("checksum mismatch")))
         << testing::PrintToString(stopped);
+    EXPECT_FALSE(stopped.err.contains(QStringLiteral("restored")));
     EXPECT_EQ(Tag(ProbeTags(kBraces), "genre"), QStringLiteral("Jazz"));
 
     // By its number, batch 1 is reached past it (batch 2 wrote nothing).
