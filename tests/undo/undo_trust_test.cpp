@@ -329,5 +329,29 @@ TEST(UndoTrustTest, AJournalThatFillsTheDiskStopsTheBatchAfterTheFileInHand)
     EXPECT_EQ(f.Lists(), before);
 }
 
+TEST(UndoTrustTest, AFlipInsideAFileRecordOfTheNewestJournalStopsUndoToo)
+{
+    // History reads only headers and counts; undo reads every record and finds it.
+    UndoFixture f;
+    f.Save(QStringLiteral("One "));
+    const JournaledBatch second = f.Save(QStringLiteral("Two "));
+    const std::vector<std::string> saved = f.Lists();
+    const qint64 at = FirstOutcomeAt(second.journalFile) - 30; // inside the last file record
+    QFile file(second.journalFile);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    file.seek(at);
+    char c = 0;
+    file.getChar(&c);
+    file.seek(at);
+    file.putChar(char(c ^ 0x01));
+    file.close();
+
+    const UndoRun undo = f.Run(UndoDirection::Undo);
+    EXPECT_FALSE(undo.plan);
+    EXPECT_TRUE(undo.error.contains(QStringLiteral("checksum mismatch")))
+        << undo.error.toStdString();
+    EXPECT_EQ(f.Lists(), saved);
+}
+
 } // namespace
 } // namespace qm::undo

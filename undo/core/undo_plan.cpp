@@ -241,7 +241,8 @@ const JournalBatch *PickTarget(const JournalScan &scan, UndoDirection direction,
         error = StopsAtDamaged(damaged);
         return nullptr;
     }
-    if (latest == nullptr) {
+    // The batch itself may have left the journal folder before its undo.
+    if (latest == nullptr || scan.Find(latest->info.target) == nullptr) {
         error = QCoreApplication::translate("Undo", "There is no undo to redo.");
         return nullptr;
     }
@@ -328,10 +329,17 @@ std::optional<UndoPlan> PlanUndo(const JournalScan &scan, UndoDirection directio
     // Files whose undo or redo was cut off: the newest of them ended before their outcome.
     QSet<QString> cutOff;
     for (const JournalBatch &header : scan.batches) {
+        QString readError;
         const std::optional<JournalBatch> batch =
-            SaveJournal::Read(scan, header.id, JournalDetail::Stamps, error);
-        if (!batch) {
+            SaveJournal::Read(scan, header.id, JournalDetail::Stamps, readError);
+        if (!batch && requested == 0 && header.id > target.id) {
+            // Damaged where the scan of counts did not look: as a newer damaged journal.
+            error = StopsAtDamaged(readError + u'.');
             return std::nullopt;
+        }
+        if (!batch) {
+            // Its files lose the states it knew: they are left alone rather than guessed at.
+            continue;
         }
         labels.Add(*batch);
         if (!chain.isEmpty() && chain.last()->id == batch->id && batch->ready && !batch->ended) {
