@@ -7,3 +7,8 @@ find_package(benchmark REQUIRED)
 add_executable(undo_journal_bench ${CMAKE_CURRENT_LIST_DIR}/undo_journal_bench.cpp)
 target_link_libraries(undo_journal_bench PRIVATE qm_core qm_test_avi benchmark::benchmark)
 qm_target_defaults(undo_journal_bench)
+
+# The fixture of undo_history_bench.sh: many files and the journals of several batches over them.
+add_executable(undo_history_fixture ${CMAKE_CURRENT_LIST_DIR}/undo_history_fixture.cpp)
+target_link_libraries(undo_history_fixture PRIVATE qm_core qm_test_avi)
+qm_target_defaults(undo_history_fixture)

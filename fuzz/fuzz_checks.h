@@ -16,5 +16,6 @@ void CheckChunkMap(const std::uint8_t *data, std::size_t size);
 void CheckInfoList(const std::uint8_t *data, std::size_t size);
 void CheckWriteReread(const std::uint8_t *data, std::size_t size);
 void CheckTagTable(const std::uint8_t *data, std::size_t size);
+void CheckJournal(const std::uint8_t *data, std::size_t size);
 
 } // namespace qm::fuzz

@@ -174,7 +174,7 @@ QString SetSummary(const qm::editor::ExpansionSettings &settings)
 } // namespace
 
 ExitStatus FinishBatch(const Console &console, const qm::common::BatchReport &report,
-                       qsizetype failedBefore)
+                       qsizetype failedBefore, bool journalFailed)
 {
     const int stopSignal = StopSignal();
     const qsizetype failed = failedBefore + report.problems.size();
@@ -183,27 +183,52 @@ ExitStatus FinishBatch(const Console &console, const qm::common::BatchReport &re
     if (stopSignal != 0) {
         return ExitStatus(int(ExitStatus::Stopped) + stopSignal);
     }
-    return failed == 0 ? ExitStatus::Done : ExitStatus::SomeFailed;
+    return failed == 0 && !journalFailed ? ExitStatus::Done : ExitStatus::SomeFailed;
 }
 
-QList<qm::common::BatchResult> WriteBatch(const Console &console, const qm::undo::BatchInfo &info,
+QList<qm::common::BatchResult> WriteBatch(const Console &console, const CliOptions &options,
+                                          const qm::undo::BatchInfo &info,
                                           const QList<qm::common::BatchItem> &items,
                                           CReelcapctrl &tagCtrl,
-                                          const qm::common::ValueMaker &remake)
+                                          const qm::common::ValueMaker &remake, bool &journalFailed)
 {
     // A stop signal lets the file in hand finish, then ends the batch with its summary.
     CatchStopSignals();
     TerminalProgress progress(console.err,
                               console.errIsTerminal && items.size() >= kProgressMinimumFiles,
                               console.columns);
+    if (options.noUndo) {
+        journalFailed = false;
+        const QList<qm::common::BatchResult> results =
+            qm::common::ApplyBatch(items, tagCtrl, progress, remake);
+        progress.Finish();
+        return results;
+    }
     qm::undo::SaveJournal journal(qm::undo::SaveJournal::DefaultFolder());
     const qm::undo::JournaledBatch batch =
         qm::undo::ApplyJournaledBatch(journal, info, items, tagCtrl, progress, remake);
     progress.Finish();
-    if (!batch.journalError.isEmpty()) {
-        Print(console.err, QStringLiteral("%1: %2\n").arg(kToolName, batch.journalError));
-    }
+    ReportJournal(console, batch);
+    journalFailed = !batch.refused.isEmpty() || !batch.journalError.isEmpty();
     return batch.results;
+}
+
+void ReportJournal(const Console &console, const qm::undo::JournaledBatch &batch)
+{
+    if (!batch.refused.isEmpty()) {
+        //: %1 says why, such as "its journal cannot be written (No space left on device)".
+        Print(console.err, WithoutControls(QStringLiteral("%1: ").arg(kToolName) +
+                                           QCoreApplication::translate(
+                                               "CliCommands",
+                                               "Nothing was written: the batch could not be "
+                                               "undone, as %1. --no-undo writes without a journal.")
+                                               .arg(batch.refused)) +
+                               u'\n');
+    }
+    if (!batch.journalError.isEmpty()) {
+        Print(console.err,
+              WithoutControls(QStringLiteral("%1: %2").arg(kToolName, batch.journalError)) + u'\n');
+    }
 }
 
 ExitStatus RunShow(const CliOptions &options, CReelcapctrl &tagCtrl, const Console &console)
@@ -278,14 +303,15 @@ ExitStatus RunSet(const CliOptions &options, CReelcapctrl &tagCtrl, const Consol
     }
 
     // Each file's values are worked out again under its lock, from its tags as they are.
+    bool journalFailed = false;
     const QList<qm::common::BatchResult> results =
-        WriteBatch(console, {qm::undo::BatchKind::Save, SetSummary(options.settings), 0}, items,
-                   tagCtrl, makeValues);
+        WriteBatch(console, options, {qm::undo::BatchKind::Save, SetSummary(options.settings), 0},
+                   items, tagCtrl, makeValues, journalFailed);
     const qm::common::BatchReport report = qm::common::SummarizeBatch(results, items.size());
     for (const qm::common::BatchResult &failure : report.problems) {
         ReportFailure(console, failure.path, failure.reason);
     }
-    return FinishBatch(console, report, missing + unreadable);
+    return FinishBatch(console, report, missing + unreadable, journalFailed);
 }
 
 } // namespace qm::cli

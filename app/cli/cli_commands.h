@@ -14,7 +14,8 @@ class CReelcapctrl;
 
 namespace qm::undo {
 struct BatchInfo;
-}
+struct JournaledBatch;
+} // namespace qm::undo
 
 namespace qm::cli {
 
@@ -73,18 +74,25 @@ QString Files(qsizetype count);
 
 /// Prints the closing line of a batch written through ApplyBatch ("2 files written,
 /// 1 unchanged, 1 failed.", with the files not written when a stop signal ended it) and
-/// returns the exit status; `failedBefore` files failed before the batch began.
+/// returns the exit status; `failedBefore` files failed before the batch began; `journalFailed`
+/// (its journal could not be written) fails it too.
 ExitStatus FinishBatch(const Console &console, const qm::common::BatchReport &report,
-                       qsizetype failedBefore);
+                       qsizetype failedBefore, bool journalFailed = false);
 
-/// Writes a planned batch as a journaled batch (so that undo can take it back), with the
-/// terminal's progress line and stop signals that end it after the file in hand; names a
-/// journal that could not be written. `remake` works out each file's values again under its
-/// lock. Returns one result per item reached, in order.
-QList<qm::common::BatchResult> WriteBatch(const Console &console, const qm::undo::BatchInfo &info,
-                                          const QList<qm::common::BatchItem> &items,
-                                          CReelcapctrl &tagCtrl,
-                                          const qm::common::ValueMaker &remake);
+/// Writes a planned batch as a journaled batch (so that undo can take it back), or without a
+/// journal with --no-undo, with the terminal's progress line and stop signals that end it after
+/// the file in hand. A journal that cannot be written is named: before the first write, no file
+/// is written; later, the batch stops after the file in hand. `journalFailed` tells of either.
+/// `remake` works out each file's values again under its lock. Returns one result per item
+/// reached, in order.
+QList<qm::common::BatchResult>
+WriteBatch(const Console &console, const CliOptions &options, const qm::undo::BatchInfo &info,
+           const QList<qm::common::BatchItem> &items, CReelcapctrl &tagCtrl,
+           const qm::common::ValueMaker &remake, bool &journalFailed);
+
+/// Names on stderr a journal that could not be written: before the batch (nothing was
+/// written) or during it.
+void ReportJournal(const Console &console, const qm::undo::JournaledBatch &batch);
 
 /// show: prints the six tags of every file. Reads only.
 ExitStatus RunShow(const CliOptions &options, CReelcapctrl &tagCtrl, const Console &console);

@@ -58,15 +58,48 @@ QString What(const JournalBatch &batch)
     return batch.info.summary;
 }
 
+QLatin1StringView StateKey(qm::undo::UndoState state)
+{
+    switch (state) {
+    case qm::undo::UndoState::Done:
+        return QLatin1StringView("done");
+    case qm::undo::UndoState::Undone:
+        return QLatin1StringView("undone");
+    case qm::undo::UndoState::PartlyUndone:
+        return QLatin1StringView("partly-undone");
+    case qm::undo::UndoState::PartlyRedone:
+        return QLatin1StringView("partly-redone");
+    }
+    return QLatin1StringView("done");
+}
+
 QString State(const qm::undo::HistoryEntry &entry)
 {
     if (entry.undone) {
         return QCoreApplication::translate("CliHistory", "undone");
     }
+    if (entry.state == qm::undo::UndoState::PartlyUndone) {
+        //: A state in the history: an undo of the batch ended before its last file.
+        return QCoreApplication::translate("CliHistory", "partly undone");
+    }
+    if (entry.state == qm::undo::UndoState::PartlyRedone) {
+        return QCoreApplication::translate("CliHistory", "partly redone");
+    }
+    if (entry.batch->live) {
+        //: A state in the history: another process is still writing the batch.
+        return QCoreApplication::translate("CliHistory", "running");
+    }
     if (!entry.batch->ended) {
         return QCoreApplication::translate("CliHistory", "unfinished");
     }
     return entry.batch->stopped ? QCoreApplication::translate("CliHistory", "stopped") : QString();
+}
+
+/// A long text cut to what fits one line of a terminal, "…" where it was cut.
+QString OneLine(const QString &text)
+{
+    constexpr qsizetype kMaxUnits = 60;
+    return text.size() <= kMaxUnits ? text : text.left(kMaxUnits - 1) + QChar(0x2026);
 }
 
 QByteArray HistoryJson(const QList<qm::undo::HistoryEntry> &entries)
@@ -82,6 +115,8 @@ QByteArray HistoryJson(const QList<qm::undo::HistoryEntry> &entries)
             {QStringLiteral("files"), QJsonValue(batch.fileCount)},
             {QStringLiteral("written"), QJsonValue(qint64(entry.written))},
             {QStringLiteral("undone"), entry.undone},
+            {QStringLiteral("state"), QString(StateKey(entry.state))},
+            {QStringLiteral("running"), batch.live},
             {QStringLiteral("finished"), batch.ended},
             {QStringLiteral("stopped"), batch.stopped},
             {QStringLiteral("summary"), batch.info.summary},
@@ -96,9 +131,10 @@ QByteArray HistoryJson(const QList<qm::undo::HistoryEntry> &entries)
 
 QString HistoryTable(const QList<qm::undo::HistoryEntry> &entries)
 {
-    QString table = QCoreApplication::translate(
-                        "CliHistory", "BATCH  STARTED              WRITTEN      STATE       WHAT") +
-                    u'\n';
+    QString table =
+        QCoreApplication::translate(
+            "CliHistory", "BATCH  STARTED              WRITTEN      STATE          WHAT") +
+        u'\n';
     for (const qm::undo::HistoryEntry &entry : entries) {
         const JournalBatch &batch = *entry.batch;
         table += QStringLiteral("%1  %2  %3  %4  %5\n")
@@ -109,8 +145,8 @@ QString HistoryTable(const QList<qm::undo::HistoryEntry> &entries)
                               .arg(entry.written)
                               .arg(batch.fileCount),
                           -11)
-                     .arg(State(entry), -10)
-                     .arg(WithoutControls(What(batch)));
+                     .arg(State(entry), -13)
+                     .arg(OneLine(WithoutControls(What(batch))));
     }
     return table;
 }
@@ -121,7 +157,7 @@ ExitStatus RunHistory(const CliOptions &options, const Console &console)
 {
     qm::undo::SaveJournal journal(qm::undo::SaveJournal::DefaultFolder());
     QString error;
-    const qm::undo::JournalScan scan = journal.Scan(error);
+    const qm::undo::JournalScan scan = journal.Scan(error, qm::undo::JournalDetail::Counts);
     if (!error.isEmpty()) {
         PrintLine(console.err, error);
         return ExitStatus::SomeFailed;
@@ -151,7 +187,7 @@ ExitStatus RunUndoRedo(const CliOptions &options, CReelcapctrl &tagCtrl, const C
     qm::undo::SaveJournal journal(qm::undo::SaveJournal::DefaultFolder());
     const qm::undo::UndoRun run = qm::undo::RunUndo(
         journal, undo ? qm::undo::UndoDirection::Undo : qm::undo::UndoDirection::Redo,
-        options.batch, options.dryRun, tagCtrl, progress);
+        options.batch, options.dryRun, tagCtrl, progress, !options.noUndo);
     progress.Finish();
     for (const QString &problem : run.skipped) {
         PrintLine(console.err, problem);
@@ -161,6 +197,11 @@ ExitStatus RunUndoRedo(const CliOptions &options, CReelcapctrl &tagCtrl, const C
         return ExitStatus::SomeFailed;
     }
     const qm::undo::UndoPlan &plan = *run.plan;
+    if (!run.batch.refused.isEmpty()) {
+        PrintLine(console.err, QCoreApplication::translate("CliHistory", "Nothing was written: %1.")
+                                   .arg(run.batch.refused));
+        return ExitStatus::SomeFailed;
+    }
     QList<FileReport> rows;
     for (const qm::common::BatchItem &item : plan.items) {
         rows.append({item.path, item.newTags, {}});
@@ -209,13 +250,24 @@ ExitStatus RunUndoRedo(const CliOptions &options, CReelcapctrl &tagCtrl, const C
         summary += QCoreApplication::translate("CliHistory", "; nothing written");
     }
     Print(console.err, summary + QStringLiteral(".\n"));
+    if (plan.unaccounted > 0) {
+        PrintLine(console.err,
+                  QCoreApplication::translate("CliHistory",
+                                              "%n file(s) of batch %1 cannot be accounted for: "
+                                              "its journal ends before their outcome, and each "
+                                              "holds neither its old tags nor the batch's.",
+                                              nullptr, int(plan.unaccounted))
+                      .arg(plan.target.id));
+    }
     if (!run.batch.journalError.isEmpty()) {
         PrintLine(console.err, run.batch.journalError);
     }
     if (stopSignal != 0 && !options.dryRun) {
         return ExitStatus(int(ExitStatus::Stopped) + stopSignal);
     }
-    return failed == 0 && run.skipped.isEmpty() ? ExitStatus::Done : ExitStatus::SomeFailed;
+    return failed == 0 && run.skipped.isEmpty() && run.batch.journalError.isEmpty()
+               ? ExitStatus::Done
+               : ExitStatus::SomeFailed;
 }
 
 } // namespace qm::cli

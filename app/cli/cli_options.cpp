@@ -333,15 +333,17 @@ ParsedCommandLine ParseCliArguments(const QStringList &arguments)
         const bool writes = options.command == Command::Set || options.command == Command::Import ||
                             options.command == Command::Undo || options.command == Command::Redo;
         const bool exports = options.command == Command::Export;
+        const bool journals = writes && options.command != Command::Undo;
         if (name == u"--json" || (writes && name == u"--dry-run") ||
-            (exports && name == u"--csv")) {
+            (exports && name == u"--csv") || (journals && name == u"--no-undo")) {
             if (inlineValue) {
                 return UsageError(
                     QCoreApplication::translate("CliOptions", "%1 takes no value.").arg(name));
             }
-            (name == u"--json"  ? options.json
-             : name == u"--csv" ? csvGiven
-                                : options.dryRun) = true;
+            (name == u"--json"      ? options.json
+             : name == u"--csv"     ? csvGiven
+             : name == u"--no-undo" ? options.noUndo
+                                    : options.dryRun) = true;
             continue;
         }
         if (exports && (name == u"--output" || name == u"-o")) {
@@ -489,6 +491,11 @@ QString CliHelpText()
         "      clears what can be redone.\n"
         "  --dry-run              undo, redo: print what would be written, write nothing\n"
         "  --json                 print the batches, or the files and their tags, as JSON\n");
+    const QString noUndo = QCoreApplication::translate(
+        "CliOptions",
+        "  --no-undo              set, import, redo: write without a journal, so that the\n"
+        "                         batch cannot be undone (without it, a batch whose\n"
+        "                         journal cannot be written writes no file)\n");
     const QString tokens = QCoreApplication::translate(
         "CliOptions",
         "Template tokens: {F} the file name without extension, {F3-8} its characters 3\n"
@@ -501,8 +508,8 @@ QString CliHelpText()
     const QString example = QCoreApplication::translate(
         "CliOptions",
         "Example: quillmark-cli set --title '{C} - {F}' --counter-digits 2 --dry-run *.avi\n");
-    return QStringList{usage,      about,   show,   set,        exportPart,
-                       importPart, journal, tokens, exitStatus, example}
+    return QStringList{usage,  about,      show,   set, exportPart, importPart, journal + noUndo,
+                       tokens, exitStatus, example}
         .join(u'\n');
 }
 

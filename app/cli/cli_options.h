@@ -35,6 +35,8 @@ struct CliOptions
     bool json = false;
     /// set, import, undo, redo: print the new values and write nothing.
     bool dryRun = false;
+    /// set, import, redo: write without a journal (the batch cannot be undone).
+    bool noUndo = false;
     /// export: the file to write the table to; empty for stdout.
     QString output;
     /// set: one template per field; a field without its option keeps "{N}" (its old value).

@@ -180,11 +180,12 @@ ExitStatus RunImport(const CliOptions &options, CReelcapctrl &tagCtrl, const Con
     }
 
     // The one write of an import: each file's kept tags are taken again under its lock.
+    bool journalFailed = false;
     const QList<qm::common::BatchResult> results =
-        WriteBatch(console,
+        WriteBatch(console, options,
                    {qm::undo::BatchKind::Import,
                     QStringLiteral("import %1").arg(QFileInfo(tableName).fileName()), 0},
-                   plan.items, tagCtrl, qm::table::ImportValues(*rows));
+                   plan.items, tagCtrl, qm::table::ImportValues(*rows), journalFailed);
     const qm::common::BatchReport report = qm::common::SummarizeBatch(results, plan.items.size());
     for (qsizetype i = 0; i < results.size(); ++i) {
         const qm::common::BatchOutcome outcome = results[i].outcome;
@@ -194,7 +195,7 @@ ExitStatus RunImport(const CliOptions &options, CReelcapctrl &tagCtrl, const Con
             reportRow(row.line, row.file, results[i].reason);
         }
     }
-    return FinishBatch(console, report, refused);
+    return FinishBatch(console, report, refused, journalFailed);
 }
 
 } // namespace qm::cli

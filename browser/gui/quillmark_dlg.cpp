@@ -670,6 +670,11 @@ void CQuillmarkDlg::OnUndoLastSave()
     if (dry.plan->items.isEmpty()) {
         m_services.messages.Show(UndoQuestion(*dry.plan) + skipped, caption,
                                  MessageIcon::Information);
+        // Nothing to write, but the undo is kept, as quillmark-cli keeps it: the batch counts
+        // as undone (each file named as left alone), or a cut-off undo as finished.
+        NoProgress none;
+        qm::undo::RunUndo(*m_services.journal, qm::undo::UndoDirection::Undo, dry.plan->target.id,
+                          false, m_services.tagCtrl, none);
         return;
     }
     if (!m_services.messages.Ask(UndoQuestion(*dry.plan) + skipped, caption)) {
@@ -699,6 +704,9 @@ void CQuillmarkDlg::OnUndoLastSave()
             problems.append(
                 QStringLiteral("%1: %2").arg(QFileInfo(failure.path).fileName(), failure.reason));
         }
+    }
+    if (!run.batch.refused.isEmpty()) {
+        problems.append(tr("Nothing was written: %1.").arg(run.batch.refused));
     }
     if (!run.batch.journalError.isEmpty()) {
         problems.append(run.batch.journalError);

@@ -3,8 +3,18 @@
 #pragma once
 
 class QFile;
+class QString;
 
 /// Writes what `file` (open for writing) has buffered and waits until the operating system has
 /// put its data on the disk (fsync), so that it survives a crash or power loss. Returns false
 /// when either step fails.
 bool SyncToDisk(QFile &file);
+
+/// Takes an exclusive advisory lock on `file` (open), held until the file is closed or the
+/// process ends, also when it is killed. Waits for none: false when another open of the file
+/// holds a lock.
+bool LockOpenFile(QFile &file);
+
+/// Whether some open of the file at `path`, in this process or another, holds the lock of
+/// LockOpenFile(). False when the file cannot be opened.
+bool IsFileLockHeld(const QString &path);

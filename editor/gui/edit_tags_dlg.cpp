@@ -553,6 +553,20 @@ void CEditTagsDlg::OnOK()
                 m_services.tagCtrl, shown);
             results = batch.results;
             journalError = batch.journalError;
+            if (!batch.refused.isEmpty()) {
+                // Nothing was written: a save that could not be undone is the user's choice.
+                progress.hide();
+                QApplication::restoreOverrideCursor();
+                const bool anyway = m_services.messages.Ask(
+                    tr("This save cannot be undone: %1. Save anyway?").arg(batch.refused),
+                    QStringLiteral("Quillmark"));
+                QApplication::setOverrideCursor(Qt::WaitCursor);
+                if (!anyway) {
+                    return;
+                }
+                progress.show();
+                results = qm::common::ApplyBatch(items, m_services.tagCtrl, shown);
+            }
         } else {
             results = qm::common::ApplyBatch(items, m_services.tagCtrl, shown);
         }

@@ -37,6 +37,7 @@ _quillmark_cli()
             if [[ $cur == -* ]]; then
                 local options="--json --help"
                 [[ $command != history ]] && options+=" --dry-run"
+                [[ $command == redo ]] && options+=" --no-undo"
                 mapfile -t COMPREPLY < <(compgen -W "$options" -- "$cur")
             fi
             return
@@ -86,11 +87,11 @@ _quillmark_cli()
         if [[ $command == set ]]; then
             options+=" --title --author --copyright --comment --category --genre --case"
             options+=" --search --replace --apply-to --counter-from --counter-step"
-            options+=" --counter-digits --dry-run"
+            options+=" --counter-digits --dry-run --no-undo"
         elif [[ $command == export ]]; then
             options+=" --csv --output"
         elif [[ $command == import ]]; then
-            options+=" --dry-run"
+            options+=" --dry-run --no-undo"
         fi
         mapfile -t COMPREPLY < <(compgen -W "$options" -- "$cur")
         return

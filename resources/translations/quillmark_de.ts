@@ -141,6 +141,10 @@ Beheben Sie die Ursache und klicken Sie erneut auf „Start!“, um nur diese Da
             <numerusform>%1 von %n Dateien geändert, %2 mit Löschungen</numerusform>
         </translation>
     </message>
+    <message>
+        <source>This save cannot be undone: %1. Save anyway?</source>
+        <translation>Dieses Speichern kann nicht rückgängig gemacht werden: %1. Trotzdem speichern?</translation>
+    </message>
 </context>
 <context>
     <name>CMyCommandLineInfo</name>
@@ -223,6 +227,10 @@ Ohne Parameter öffnet sich das Fenster zur Dateiauswahl.</translation>
         <source>The tags of these files cannot be read:</source>
         <translation>Die Tags dieser Dateien können nicht gelesen werden:</translation>
     </message>
+    <message>
+        <source>Nothing was written: %1.</source>
+        <translation>Nichts wurde geschrieben: %1.</translation>
+    </message>
 </context>
 <context>
     <name>CSelectRange</name>
@@ -284,6 +292,11 @@ Ohne Parameter öffnet sich das Fenster zur Dateiauswahl.</translation>
         <translation>Probelauf: %1 in der Vorschau, nichts geschrieben.
 </translation>
     </message>
+    <message>
+        <source>Nothing was written: the batch could not be undone, as %1. --no-undo writes without a journal.</source>
+        <extracomment>%1 says why, such as &quot;its journal cannot be written (No space left on device)&quot;.</extracomment>
+        <translation>Nichts wurde geschrieben: der Lauf könnte nicht rückgängig gemacht werden, denn %1. --no-undo schreibt ohne Journal.</translation>
+    </message>
 </context>
 <context>
     <name>CliHistory</name>
@@ -306,10 +319,6 @@ Ohne Parameter öffnet sich das Fenster zur Dateiauswahl.</translation>
     <message>
         <source>stopped</source>
         <translation>angehalten</translation>
-    </message>
-    <message>
-        <source>BATCH  STARTED              WRITTEN      STATE       WHAT</source>
-        <translation>LAUF   BEGONNEN             GESCHRIEBEN  ZUSTAND     WAS</translation>
     </message>
     <message>
         <source>%1 of %2</source>
@@ -354,6 +363,35 @@ Ohne Parameter öffnet sich das Fenster zur Dateiauswahl.</translation>
     <message>
         <source>; nothing written</source>
         <translation>; nichts geschrieben</translation>
+    </message>
+    <message>
+        <source>partly undone</source>
+        <extracomment>A state in the history: an undo of the batch ended before its last file.</extracomment>
+        <translation>teils zurück</translation>
+    </message>
+    <message>
+        <source>partly redone</source>
+        <translation>teils erneut</translation>
+    </message>
+    <message>
+        <source>running</source>
+        <extracomment>A state in the history: another process is still writing the batch.</extracomment>
+        <translation>läuft</translation>
+    </message>
+    <message>
+        <source>BATCH  STARTED              WRITTEN      STATE          WHAT</source>
+        <translation>LAUF   BEGONNEN             GESCHRIEBEN  ZUSTAND        WAS</translation>
+    </message>
+    <message>
+        <source>Nothing was written: %1.</source>
+        <translation>Nichts wurde geschrieben: %1.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n file(s) of batch %1 cannot be accounted for: its journal ends before their outcome, and each holds neither its old tags nor the batch&apos;s.</source>
+        <translation>
+            <numerusform>%n Datei von Lauf %1 kann nicht zugeordnet werden: sein Journal endet vor ihrem Ergebnis, und sie enthält weder ihre alten Tags noch die des Laufs.</numerusform>
+            <numerusform>%n Dateien von Lauf %1 können nicht zugeordnet werden: sein Journal endet vor ihrem Ergebnis, und jede enthält weder ihre alten Tags noch die des Laufs.</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -654,6 +692,17 @@ stderr genannt) oder es nichts rückgängig zu machen oder zu wiederholen gab;
   --json                 mit --dry-run: sie wie show --json ausgeben
 </translation>
     </message>
+    <message>
+        <source>  --no-undo              set, import, redo: write without a journal, so that the
+                         batch cannot be undone (without it, a batch whose
+                         journal cannot be written writes no file)
+</source>
+        <translation>  --no-undo              set, import, redo: ohne Journal schreiben, sodass der
+                         Lauf nicht rückgängig gemacht werden kann (ohne diese
+                         Option schreibt ein Lauf, dessen Journal nicht
+                         geschrieben werden kann, keine Datei)
+</translation>
+    </message>
 </context>
 <context>
     <name>CliTable</name>
@@ -924,12 +973,20 @@ stderr genannt) oder es nichts rückgängig zu machen oder zu wiederholen gab;
         <translation>ihr Name ist keiner von unseren</translation>
     </message>
     <message>
-        <source>it is too large</source>
-        <translation>sie ist zu groß</translation>
-    </message>
-    <message>
         <source>its name and contents disagree</source>
         <translation>ihr Name und ihr Inhalt passen nicht zusammen</translation>
+    </message>
+    <message>
+        <source>the tags of &quot;%1&quot; are larger than a journal holds</source>
+        <translation>die Tags von „%1“ sind größer, als ein Journal fasst</translation>
+    </message>
+    <message>
+        <source>its journal cannot be written (%1)</source>
+        <translation>sein Journal kann nicht geschrieben werden (%1)</translation>
+    </message>
+    <message>
+        <source>Cannot read journal &quot;%1&quot;: %2</source>
+        <translation>Journal „%1“ kann nicht gelesen werden: %2</translation>
     </message>
 </context>
 <context>
@@ -1194,6 +1251,14 @@ stderr genannt) oder es nichts rückgängig zu machen oder zu wiederholen gab;
         <source>an entry without &quot;file&quot;</source>
         <translation>ein Eintrag ohne &quot;file&quot;</translation>
     </message>
+    <message>
+        <source>a cell holds a NUL character, which a tag cannot hold</source>
+        <translation>eine Zelle enthält ein NUL-Zeichen, das kein Tag fassen kann</translation>
+    </message>
+    <message>
+        <source>the key &quot;%1&quot; appears twice in one entry</source>
+        <translation>der Schlüssel „%1“ kommt in einem Eintrag zweimal vor</translation>
+    </message>
 </context>
 <context>
     <name>TokenLabels</name>
@@ -1279,6 +1344,18 @@ stderr genannt) oder es nichts rückgängig zu machen oder zu wiederholen gab;
     <message>
         <source>These files are left alone:</source>
         <translation>Diese Dateien werden nicht angetastet:</translation>
+    </message>
+    <message>
+        <source>Undo stops at a newer journal it cannot read, which may hold a later save: %1 To undo an older batch all the same, name it by its number.</source>
+        <translation>Rückgängig hält an einem neueren Journal an, das es nicht lesen kann und das ein späteres Speichern enthalten kann: %1 Um trotzdem einen älteren Lauf rückgängig zu machen, nennen Sie ihn mit seiner Nummer.</translation>
+    </message>
+    <message>
+        <source>Batch %1 is still being written by another program of ours; try again when it has ended.</source>
+        <translation>Lauf %1 wird noch von einem anderen unserer Programme geschrieben; versuchen Sie es erneut, wenn er beendet ist.</translation>
+    </message>
+    <message>
+        <source>Batch %1 is being undone or redone by another program of ours (batch %2); try again when that has ended.</source>
+        <translation>Lauf %1 wird gerade von einem anderen unserer Programme rückgängig gemacht oder wiederholt (Lauf %2); versuchen Sie es erneut, wenn das beendet ist.</translation>
     </message>
 </context>
 <context>

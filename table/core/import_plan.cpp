@@ -23,15 +23,6 @@ QString FileKey(const qm::common::BatchItem &item)
                       : QFileInfo(item.path).canonicalFilePath();
 }
 
-QString LineList(const QList<int> &lines)
-{
-    QStringList texts;
-    for (const int line : lines) {
-        texts.append(QString::number(line));
-    }
-    return texts.join(QLatin1StringView(", "));
-}
-
 } // namespace
 
 qm::common::ValueMaker ImportValues(const QList<TableRow> &rows)
@@ -61,8 +52,17 @@ ImportPlan PlanImport(const QList<TableRow> &rows, CReelcapctrl &tagCtrl, const 
     const QDir base(baseDir);
     const qm::common::ValueMaker makeValues = ImportValues(rows);
     QList<qm::common::BatchItem> planned;
-    // The rows of each file, by device and inode: two spellings or a link are one file.
-    QHash<QString, QList<int>> linesOfFile;
+    // The file of each planned item, by device and inode: two spellings or a link are one
+    // file. Each file's first two lines are all a row's reason names.
+    QList<QString> keys;
+    struct Lines
+    {
+        int first = 0;
+        int second = 0;
+    };
+    QHash<QString, Lines> linesOfFile;
+    // A path named again is not read again: its key is the one its first read gave.
+    QHash<QString, QString> keyOfPath;
     for (qsizetype r = 0; r < rows.size(); ++r) {
         const TableRow &row = rows[r];
         if (row.file.isEmpty()) {
@@ -72,31 +72,50 @@ ImportPlan PlanImport(const QList<TableRow> &rows, CReelcapctrl &tagCtrl, const 
             continue;
         }
         const QString path = QDir::cleanPath(base.absoluteFilePath(row.file));
-        if (!QFileInfo(path).isFile()) {
-            plan.problems.append({row.line, row.file,
-                                  QCoreApplication::translate("ImportPlan", "Cannot find file")});
-            continue;
+        QString key = keyOfPath.value(path);
+        if (key.isEmpty()) {
+            if (!QFileInfo(path).isFile()) {
+                plan.problems.append(
+                    {row.line, row.file,
+                     QCoreApplication::translate("ImportPlan", "Cannot find file")});
+                continue;
+            }
+            qm::common::BatchItem item = qm::common::PlanItem(tagCtrl, path, int(r), makeValues);
+            if (!item.refusal.isEmpty()) {
+                plan.problems.append({row.line, row.file, item.refusal});
+                continue;
+            }
+            key = FileKey(item);
+            keyOfPath.insert(path, key);
+            planned.append(std::move(item));
+        } else {
+            // Only its key matters: a file named twice is not written.
+            qm::common::BatchItem again;
+            again.path = path;
+            again.position = int(r);
+            planned.append(std::move(again));
         }
-        qm::common::BatchItem item = qm::common::PlanItem(tagCtrl, path, int(r), makeValues);
-        if (!item.refusal.isEmpty()) {
-            plan.problems.append({row.line, row.file, item.refusal});
-            continue;
+        keys.append(key);
+        Lines &lines = linesOfFile[key];
+        if (lines.first == 0) {
+            lines.first = row.line;
+        } else if (lines.second == 0) {
+            lines.second = row.line;
         }
-        linesOfFile[FileKey(item)].append(row.line);
-        planned.append(std::move(item));
     }
-    for (qm::common::BatchItem &item : planned) {
+    for (qsizetype k = 0; k < planned.size(); ++k) {
+        qm::common::BatchItem &item = planned[k];
         const TableRow &row = rows[item.position];
-        const QList<int> &lines = linesOfFile[FileKey(item)];
-        if (lines.size() > 1) {
-            // Which row is meant cannot be known: the file is left as it is.
-            QList<int> others = lines;
-            others.removeOne(row.line);
+        const Lines &lines = linesOfFile[keys[k]];
+        if (lines.second != 0) {
+            // Which row is meant cannot be known: the file is left as it is. Each row names
+            // the first other line of its file.
+            const int other = row.line == lines.first ? lines.second : lines.first;
             plan.problems.append(
                 {row.line, row.file,
                  QCoreApplication::translate(
                      "ImportPlan", "the file is also named on line %1; none of its rows is written")
-                     .arg(LineList(others))});
+                     .arg(other)});
             continue;
         }
         plan.items.append(std::move(item));

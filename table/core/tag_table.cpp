@@ -8,6 +8,10 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSet>
+
+#include <utility>
+#include <vector>
 
 namespace qm::table {
 
@@ -135,6 +139,65 @@ QList<int> ElementLines(QByteArrayView bytes)
     return lines;
 }
 
+/// The first key that an entry of a valid JSON array holds twice, with the line it is on: the
+/// JSON reader keeps only the last, so the table would say two things of one tag.
+std::optional<std::pair<int, QString>> RepeatedKey(QByteArrayView bytes)
+{
+    int line = 1;
+    // The open arrays and objects, innermost last.
+    std::vector<char> open;
+    bool expectKey = false;
+    QSet<QString> keys;
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const char c = bytes[i];
+        if (c == '\n') {
+            ++line;
+        } else if (c == '"') {
+            // A valid string holds no raw line break: it ends on this line.
+            qsizetype end = i + 1;
+            bool escaped = false;
+            while (end < bytes.size() && bytes[end] != '"') {
+                escaped = escaped || bytes[end] == '\\';
+                end += bytes[end] == '\\' ? 2 : 1;
+            }
+            if (expectKey && open.size() == 2) {
+                const QByteArrayView raw = bytes.sliced(i, std::min(end, bytes.size() - 1) - i + 1);
+                const QString key = escaped ? QJsonDocument::fromJson("[" + raw.toByteArray() + "]")
+                                                  .array()
+                                                  .at(0)
+                                                  .toString()
+                                            : QString::fromUtf8(raw.sliced(1, raw.size() - 2));
+                if (keys.contains(key)) {
+                    return std::pair{line, key};
+                }
+                keys.insert(key);
+            }
+            expectKey = false;
+            i = end;
+        } else if (c == '{' || c == '[') {
+            open.push_back(c);
+            if (open.size() == 2) {
+                keys.clear();
+            }
+            expectKey = c == '{';
+        } else if (c == '}' || c == ']') {
+            if (!open.empty()) {
+                open.pop_back();
+            }
+            expectKey = false;
+        } else if (c == ',') {
+            expectKey = !open.empty() && open.back() == '{';
+        }
+    }
+    return std::nullopt;
+}
+
+QString NulRefused()
+{
+    return QCoreApplication::translate("TagTable",
+                                       "a cell holds a NUL character, which a tag cannot hold");
+}
+
 QByteArrayView WithoutBom(QByteArrayView bytes)
 {
     return bytes.startsWith("\xEF\xBB\xBF") ? bytes.sliced(3) : bytes;
@@ -196,6 +259,12 @@ std::optional<QList<TableRow>> ReadCsvTable(QByteArrayView bytes, TableError &er
                          .arg(header.cells.size())};
             return std::nullopt;
         }
+        for (const QString &cell : record.cells) {
+            if (cell.contains(QChar(0))) {
+                error = {record.line, NulRefused()};
+                return std::nullopt;
+            }
+        }
         TableRow row;
         row.line = record.line;
         row.file = Unguarded(record.cells[fileColumn]);
@@ -226,6 +295,12 @@ std::optional<QList<TableRow>> ReadJsonTable(QByteArrayView bytes, TableError &e
                      "TagTable", "a JSON table is an array of objects, as show --json prints it")};
         return std::nullopt;
     }
+    if (const std::optional<std::pair<int, QString>> repeated = RepeatedKey(bytes)) {
+        error = {repeated->first, QCoreApplication::translate(
+                                      "TagTable", "the key \"%1\" appears twice in one entry")
+                                      .arg(repeated->second)};
+        return std::nullopt;
+    }
     const QJsonArray array = document.array();
     const QList<int> lines = ElementLines(bytes);
     QList<TableRow> rows;
@@ -253,6 +328,10 @@ std::optional<QList<TableRow>> ReadJsonTable(QByteArrayView bytes, TableError &e
                 error = {row.line, QCoreApplication::translate(
                                        "TagTable", "the value of \"%1\" is not a text in quotes")
                                        .arg(it.key())};
+                return std::nullopt;
+            }
+            if (it.value().toString().contains(QChar(0))) {
+                error = {row.line, NulRefused()};
                 return std::nullopt;
             }
             (field < 0 ? row.file : row.tags[std::size_t(field)].emplace()) = it.value().toString();

@@ -214,7 +214,8 @@ TEST_F(CliTest, AFileSizeLimitIsARefusalNotTheEnd)
     const RunResult run = RunProgram(
         QStringLiteral("/bin/sh"),
         {QStringLiteral("-c"), QStringLiteral("ulimit -f %1; exec \"$0\" \"$@\"").arg(limit), kCli,
-         QStringLiteral("set"), QStringLiteral("--comment"), QString(3000, u'c'), kTagged, kBraces},
+         QStringLiteral("set"), QStringLiteral("--no-undo"), QStringLiteral("--comment"),
+         QString(3000, u'c'), kTagged, kBraces},
         m_dir.path());
     EXPECT_EQ(run.exitCode, 1) << ::testing::PrintToString(run);
     EXPECT_TRUE(run.err.contains(QStringLiteral("tagged.avi: Making room for the tags would pass "

@@ -115,6 +115,93 @@ TEST_F(CliHistoryTest, AFileChangedSinceIsNamedAndLeftAlone)
     EXPECT_EQ(Tag(ProbeTags(kTagged), "title"), QStringLiteral("the long road"));
 }
 
+TEST_F(CliHistoryTest, NoJournalNoWriteUnlessNoUndoIsGiven)
+{
+    // A file where the journal folder should be.
+    Write(QStringLiteral("data"), "not a folder");
+    const QByteArray before = Bytes(kTagged);
+    for (const QStringList &command :
+         {QStringList{QStringLiteral("set"), QStringLiteral("--title"), QStringLiteral("x"),
+                      kTagged},
+          QStringList{QStringLiteral("import"), QStringLiteral("tags.csv")}}) {
+        Write(QStringLiteral("tags.csv"), "File,Title\n" + kTagged.toUtf8() + ",x\n");
+        const RunResult run = Cli(command);
+        EXPECT_EQ(run.exitCode, 1) << testing::PrintToString(run);
+        EXPECT_TRUE(run.err.contains(
+            QStringLiteral("Nothing was written: the batch could not be undone, as its journal "
+                           "cannot be written")))
+            << testing::PrintToString(run);
+        EXPECT_EQ(Bytes(kTagged), before);
+    }
+    const RunResult anyway = Cli({QStringLiteral("set"), QStringLiteral("--no-undo"),
+                                  QStringLiteral("--title"), QStringLiteral("x"), kTagged});
+    EXPECT_EQ(anyway.exitCode, 0) << testing::PrintToString(anyway);
+    EXPECT_EQ(Tag(ProbeTags(kTagged), "title"), QStringLiteral("x"));
+}
+
+TEST_F(CliHistoryTest, UndoPassesOverABatchThatWroteNothingAndStopsAtADamagedJournal)
+{
+    const QJsonObject tagged = ProbeTags(kTagged);
+    ASSERT_EQ(SetTitles().exitCode, 0);
+    // A mistyped name: the batch writes nothing.
+    EXPECT_EQ(Cli({QStringLiteral("set"), QStringLiteral("--title"), QStringLiteral("y"),
+                   QStringLiteral("missing.avi")})
+                  .exitCode,
+              1);
+    const RunResult dry = Cli({QStringLiteral("undo"), QStringLiteral("--dry-run")});
+    EXPECT_EQ(dry.exitCode, 0) << testing::PrintToString(dry);
+    EXPECT_EQ(dry.err,
+              QStringLiteral("Dry run: undo of batch 1 would restore 2 files; nothing written.\n"));
+    ASSERT_EQ(
+        Cli({QStringLiteral("set"), QStringLiteral("--genre"), QStringLiteral("Jazz"), kBraces})
+            .exitCode,
+        0);
+    // The newest journal gets a flipped byte.
+    const QStringList journals =
+        QDir(DataFolder() + QStringLiteral("/Quillmark/journal"))
+            .entryList({QStringLiteral("batch-000000000003-*.qmj")}, QDir::Files);
+    ASSERT_EQ(journals.size(), 1);
+    const QString newest = DataFolder() + QStringLiteral("/Quillmark/journal/") + journals[0];
+    {
+        QFile file(newest);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        QByteArray bytes = file.readAll();
+        bytes[30] = char(bytes[30] ^ 1);
+        file.seek(0);
+        file.write(bytes);
+    }
+    const RunResult stopped = Cli({QStringLiteral("undo")});
+    EXPECT_EQ(stopped.exitCode, 1) << testing::PrintToString(stopped);
+    EXPECT_TRUE(stopped.err.contains(QStringLiteral("Undo stops at a newer journal")) &&
+                stopped.err.contains(journals[0]) &&
+                stopped.err.contains(QStringLiteral("checksum mismatch")))
+        << testing::PrintToString(stopped);
+    EXPECT_FALSE(stopped.err.contains(QStringLiteral("restored")));
+    EXPECT_EQ(Tag(ProbeTags(kBraces), "genre"), QStringLiteral("Jazz"));
+
+    // By its number, batch 1 is reached past it (batch 2 wrote nothing).
+    const RunResult undo = Cli({QStringLiteral("undo"), QStringLiteral("1")});
+    EXPECT_EQ(undo.exitCode, 1) << testing::PrintToString(undo); // the damaged one is named
+    EXPECT_TRUE(undo.err.contains(QStringLiteral("Undo of batch 1: 1 file restored, 1 left alone")))
+        << testing::PrintToString(undo);
+    EXPECT_EQ(ProbeTags(kTagged), tagged);
+}
+
+TEST_F(CliHistoryTest, HistoryCutsALongTemplateToALineAndJsonKeepsIt)
+{
+    const QString title = QString(300, u'T') + QStringLiteral("{C}");
+    ASSERT_EQ(Cli({QStringLiteral("set"), QStringLiteral("--title"), title, kTagged}).exitCode, 0);
+    const RunResult history = Cli({QStringLiteral("history")});
+    const QStringList lines = history.out.split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 2) << testing::PrintToString(history);
+    EXPECT_LT(lines[1].size(), 130);
+    EXPECT_TRUE(lines[1].endsWith(QChar(0x2026)));
+    const QJsonArray json = ParseJson(Cli({QStringLiteral("history"), QStringLiteral("--json")}));
+    EXPECT_EQ(json[0].toObject().value(QStringLiteral("summary")).toString(),
+              QStringLiteral("Title=\"%1\"").arg(title));
+    EXPECT_EQ(json[0].toObject().value(QStringLiteral("state")).toString(), QStringLiteral("done"));
+}
+
 struct StatusCase
 {
     const char *name;

@@ -6,6 +6,7 @@
 #include "tests/support/avi_builder.h"
 #include "tests/support/memory_settings_store.h"
 #include "tests/support/recording_message_sink.h"
+#include "undo/core/save_journal.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>
@@ -362,6 +363,47 @@ private slots:
         }
         QCOMPARE(read, L({"Clip [1]", "A", "C", "M", "K", "G"}));
         QCOMPARE(e.History(QStringLiteral("Comment")), L({"M"}));
+    }
+
+    void aSaveThatCannotBeUndoneIsAskedFirst()
+    {
+        qm::test::TempFolder folder;
+        const auto path = folder / "one.avi";
+        qm::test::AviRecipe recipe;
+        recipe.info = {{"INAM", "old"}};
+        qm::test::WriteFileBytes(path, qm::test::BuildAvi(recipe));
+        // A file where the journal folder should be.
+        qm::test::WriteFileBytes(folder / "journal", "not a folder");
+        qm::undo::SaveJournal journal(QString::fromStdString((folder / "journal").string()));
+        Editor e;
+        e.dlg = std::make_unique<CEditTagsDlg>(
+            AppServices{e.settings, e.messages, e.tagCtrl, e.folder, &journal});
+        e.dlg->AddFile(QString::fromStdString(path.string()));
+        e.dlg->SetTemplate(0, QStringLiteral("new"));
+        e.Open();
+        const auto title = [&path] {
+            CReelcapctrl fresh;
+            fresh.FileName(path);
+            return QString::fromStdU16String(fresh.GetTitle());
+        };
+
+        // Answered No: nothing is written and the dialog stays open.
+        QTest::mouseClick(e.Control<QPushButton>(1), Qt::LeftButton);
+        QCOMPARE(e.messages.Asked().size(), 1);
+        const QString question = e.messages.Asked()[0].text;
+        QVERIFY2(question.startsWith(
+                     QStringLiteral("This save cannot be undone: its journal cannot be written (")),
+                 qPrintable(question));
+        QVERIFY2(question.endsWith(QStringLiteral("). Save anyway?")), qPrintable(question));
+        QCOMPARE(title(), QStringLiteral("old"));
+        QVERIFY(e.dlg->isVisible());
+
+        e.messages.SetAnswer(true);
+        QTest::mouseClick(e.Control<QPushButton>(1), Qt::LeftButton);
+        QCOMPARE(e.messages.Asked().size(), 2);
+        QCOMPARE(title(), QStringLiteral("new"));
+        QCOMPARE(e.messages.Shown().size(), 0);
+        QVERIFY(!e.dlg->isVisible());
     }
 
     void aFailedFileDoesNotStopTheOthers()

@@ -103,4 +103,25 @@ TEST_F(ImportPlanTest, RowsThatCannotBeWrittenAreNamedByLineAndLeftOut)
     EXPECT_EQ(plan.problems[3].reason, U("the row names no file"));
 }
 
+TEST_F(ImportPlanTest, ManyRowsNamingOneFileAreEachNamedOnceWithTheFirstOtherLine)
+{
+    // Rows 2 to 5001 name a.avi (also as ./a.avi); row 5002 names c.avi.
+    QList<TableRow> rows;
+    for (int line = 2; line <= 5001; ++line) {
+        rows.append(Row(line, line % 2 == 0 ? "a.avi" : "./a.avi", U("x")));
+    }
+    rows.append(Row(5002, "c.avi", U("C")));
+    const ImportPlan plan = PlanImport(rows, m_tagCtrl, Base());
+    ASSERT_EQ(plan.items.size(), 1);
+    EXPECT_EQ(plan.items[0].path, Base() + U("/c.avi"));
+    ASSERT_EQ(plan.problems.size(), 5000);
+    EXPECT_EQ(plan.problems[0].reason,
+              U("the file is also named on line 3; none of its rows is written"));
+    for (qsizetype k = 1; k < plan.problems.size(); ++k) {
+        ASSERT_EQ(plan.problems[k].line, k + 2);
+        ASSERT_EQ(plan.problems[k].reason,
+                  U("the file is also named on line 2; none of its rows is written"));
+    }
+}
+
 } // namespace

@@ -71,7 +71,9 @@ INSTANTIATE_TEST_SUITE_P(
                  4, "1 cells where the header row has 2"},
         BadTable{"long_row", false, "File\na.avi\nb.avi,x\n", 3,
                  "2 cells where the header row has 1"},
-        BadTable{"bad_csv", false, "File\n\"a.avi\n", 2, "never closed"}),
+        BadTable{"bad_csv", false, "File\n\"a.avi\n", 2, "never closed"},
+        BadTable{"nul_in_a_cell", false, QByteArray("File,Title\na.avi,x\nb.avi,\"y\0z\"\n", 31), 3,
+                 "holds a NUL character"}),
     [](const testing::TestParamInfo<BadTable> &info) { return std::string(info.param.name); });
 
 TEST(CsvTable, FormulaLikeCellsAreWrittenAsTextAndReadBackAsTheyWere)
@@ -142,7 +144,18 @@ INSTANTIATE_TEST_SUITE_P(
                     BadTable{"null_value", true, "[{\"file\": \"a.avi\", \"title\": null}]", 1,
                              "\"title\" is not a text"},
                     BadTable{"no_file", true, "[{\"file\": \"a.avi\"},\n {\"title\": \"x\"}]", 2,
-                             "without \"file\""}),
+                             "without \"file\""},
+                    BadTable{"repeated_key", true,
+                             "[{\"file\": \"a.avi\"},\n {\"file\": \"b.avi\", \"title\": \"x\",\n"
+                             "  \"title\": \"y\"}]",
+                             3, "\"title\" appears twice"},
+                    BadTable{"repeated_key_spelt_with_an_escape", true,
+                             "[{\"file\": \"a.avi\", \"genre\": \"[x]\", \"g\\u0065nre\": \"y\"}]",
+                             1, "\"genre\" appears twice"},
+                    BadTable{
+                        "nul_in_a_value", true,
+                        "[{\"file\": \"a.avi\"},\n {\"file\": \"b.avi\", \"title\": \"x\\u0000\"}]",
+                        2, "holds a NUL character"}),
     [](const testing::TestParamInfo<BadTable> &info) { return std::string(info.param.name); });
 
 } // namespace

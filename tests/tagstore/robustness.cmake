@@ -16,6 +16,7 @@ qm_add_gtest(robustness_regress_test
         ${_qm_fuzz}/template_engine_fuzz.cpp
         ${_qm_fuzz}/write_reread_fuzz.cpp
         ${_qm_fuzz}/tag_table_fuzz.cpp
+        ${_qm_fuzz}/journal_fuzz.cpp
     LIBS qm_core qm_tagstore)
 target_compile_definitions(robustness_regress_test PRIVATE
     QM_FUZZ_NO_ENTRY QM_REGRESS_DIR="${PROJECT_SOURCE_DIR}/tests/data/regress")

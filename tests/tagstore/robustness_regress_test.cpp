@@ -27,6 +27,7 @@ const std::map<std::string, Check> kChecks = {
     {"template_engine", &qm::fuzz::CheckTemplateEngine},
     {"write_reread", &qm::fuzz::CheckWriteReread},
     {"tag_table", &qm::fuzz::CheckTagTable},
+    {"journal", &qm::fuzz::CheckJournal},
 };
 
 struct CheckFailed : std::runtime_error

@@ -139,5 +139,91 @@ TEST(JournalRecordTest, CutShortOrFlippedGivesAnEarlierStateOrAnErrorNeverOtherV
     }
 }
 
+struct ExtremeList
+{
+    const char *name;
+    std::function<void(JournalFile &file)> fill;
+
+    friend void PrintTo(const ExtremeList &c, std::ostream *os) { *os << c.name; }
+};
+
+class JournalRoundTripTest : public testing::TestWithParam<ExtremeList>
+{};
+
+// Every list the tag store can hold comes back from the journal as it went in, whatever the
+// detail a read keeps.
+TEST_P(JournalRoundTripTest, EveryLegalListReadsBackAsItWasWritten)
+{
+    JournalBatch batch;
+    batch.id = 7;
+    batch.startedMs = 1'700'000'000'000;
+    batch.info = {BatchKind::Import, QStringLiteral("import t.csv"), 0};
+    batch.fileCount = 1;
+    JournalFile file;
+    file.path = QStringLiteral("/videos/a.avi");
+    file.before = tagstore::TagStamp{1, 2, 3, 4, 5};
+    GetParam().fill(file);
+    QString error;
+    const std::optional<QByteArray> record = FileRecord(0, file, error);
+    ASSERT_TRUE(record) << error.toStdString();
+    const QByteArray journal = JournalHead() + HeaderRecord(batch) + *record + ReadyRecord();
+
+    const std::optional<JournalBatch> read = ParseJournal(journal, error);
+    ASSERT_TRUE(read) << error.toStdString();
+    ASSERT_EQ(read->files.size(), 1);
+    EXPECT_TRUE(read->files[0] == file);
+    EXPECT_TRUE(read->ready);
+    const std::optional<JournalBatch> counts = ParseJournal(journal, error, JournalDetail::Counts);
+    ASSERT_TRUE(counts) << error.toStdString();
+    EXPECT_EQ(counts->recorded, 1);
+    EXPECT_EQ(counts->Pending(), 1);
+}
+
+const ExtremeList kExtremeLists[] = {
+    {"NothingAtAll", [](JournalFile &) {}},
+    {"ValueJustPastHalfAMebiunit",
+     [](JournalFile &f) { f.oldTags[3] = QString(524'289, QLatin1Char('c')); }},
+    {"ValueAsLongAsAListCanHold",
+     [](JournalFile &f) { f.plannedTags[0] = QString(kMaxJournalTextUnits, QLatin1Char('t')); }},
+    {"LoneSurrogatesAndNuls",
+     [](JournalFile &f) {
+         f.oldTags[0] = QString(QChar(0xD800)) + QChar(0) + QChar(0xDFFF) + QChar(0xFFFF);
+     }},
+    {"SeventyThousandItems",
+     [](JournalFile &f) {
+         for (quint32 i = 0; i < 70'000; ++i) {
+             f.oldItems.push_back({0x4B455949U, std::string(1, char(i))});
+         }
+     }},
+    {"ItemOfEightMebibytes",
+     [](JournalFile &f) {
+         f.oldItems.push_back({0x544D4349U, std::string(8U << 20, '\0')});
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Lists, JournalRoundTripTest, testing::ValuesIn(kExtremeLists),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST(JournalRecordTest, AListLargerThanAJournalHoldsRefusesTheBatchBeforeItsFirstFile)
+{
+    JournalFile file;
+    file.path = QStringLiteral("/videos/a.avi");
+    file.plannedTags[2] = QString(kMaxJournalTextUnits + 1, QLatin1Char('x'));
+    QString error;
+    EXPECT_FALSE(FileRecord(0, file, error));
+    EXPECT_TRUE(error.contains(QStringLiteral("a.avi"))) << error.toStdString();
+
+    UndoFixture f;
+    const std::vector<std::string> before = f.Lists();
+    QList<common::BatchItem> items = f.Plan(QStringLiteral("New "));
+    items[2].newTags[2] = file.plannedTags[2];
+    const JournaledBatch save = ApplyJournaledBatch(f.journal, {}, items, f.tagCtrl, f.progress);
+    EXPECT_TRUE(save.results.isEmpty());
+    EXPECT_TRUE(save.refused.contains(QStringLiteral("c.avi"))) << save.refused.toStdString();
+    EXPECT_EQ(f.Lists(), before);
+    QString scanError;
+    EXPECT_TRUE(f.journal.Scan(scanError).batches.isEmpty());
+}
+
 } // namespace
 } // namespace qm::undo

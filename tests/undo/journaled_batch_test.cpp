@@ -243,16 +243,18 @@ TEST(JournaledBatchTest, AFileWrittenWithoutAStampIsWrittenOnlyOverWhatWasJourna
     EXPECT_EQ(f.Title("b.avi"), QStringLiteral("Theirs"));
 }
 
-TEST(JournaledBatchTest, ABatchWhoseJournalCannotBeWrittenRunsAndSaysSo)
+TEST(JournaledBatchTest, ABatchWhoseJournalCannotBeWrittenWritesNothingAndSaysWhy)
 {
     UndoFixture f;
+    const std::vector<std::string> before = f.Lists();
     // A file where the journal folder should be.
     test::WriteFileBytes(f.folder / "journal", "not a folder");
     const JournaledBatch save = f.Save(QStringLiteral("New "));
     EXPECT_EQ(save.id, 0);
-    EXPECT_TRUE(save.journalError.startsWith(QStringLiteral("This save cannot be undone")))
-        << save.journalError.toStdString();
-    EXPECT_EQ(Count(save.results, BatchOutcome::Written), 3);
+    EXPECT_TRUE(save.refused.startsWith(QStringLiteral("its journal cannot be written")))
+        << save.refused.toStdString();
+    EXPECT_TRUE(save.results.isEmpty());
+    EXPECT_EQ(f.Lists(), before);
     const UndoRun undo = f.Run(UndoDirection::Undo);
     EXPECT_FALSE(undo.plan);
     EXPECT_FALSE(undo.error.isEmpty());

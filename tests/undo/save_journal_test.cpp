@@ -22,7 +22,7 @@ QString Folder(const test::TempFolder &folder)
 TEST(SaveJournalTest, KeepsTheNewestWithinTheCountAndTheSize)
 {
     test::TempFolder folder;
-    SaveJournal journal(Folder(folder), SaveJournal::Limits{3, 1 << 20, 1 << 20});
+    SaveJournal journal(Folder(folder), SaveJournal::Limits{3, 1 << 20});
     QString error;
     for (int i = 1; i <= 5; ++i) {
         const auto writer = journal.Begin({BatchKind::Save, QString::number(i), 0}, 0, error);
@@ -35,7 +35,7 @@ TEST(SaveJournalTest, KeepsTheNewestWithinTheCountAndTheSize)
     EXPECT_TRUE(scan.problems.isEmpty());
 
     // A size bound of a few hundred bytes keeps only the newest, however large it is.
-    SaveJournal small(Folder(folder), SaveJournal::Limits{50, 100, 1 << 20});
+    SaveJournal small(Folder(folder), SaveJournal::Limits{50, 100});
     const auto big = small.Begin({BatchKind::Save, QString(400, QLatin1Char('x')), 0}, 0, error);
     ASSERT_TRUE(big);
     scan = small.Scan(error);

@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 Bluefern
 #include "undo/core/journal_record.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QFile>
 #include <QtEndian>
@@ -19,10 +20,9 @@ constexpr char kMagic[] = "QMJRNL\r\n"; // the line end shows a text-mode copy a
 constexpr qsizetype kMagicSize = 8;
 constexpr quint32 kVersion = 1;
 constexpr qsizetype kFrameBytes = 8;
-// Far beyond what a real record needs (an INFO list holds at most 16 MiB).
-constexpr quint32 kMaxRecordBytes = 40U << 20;
-constexpr quint32 kMaxTextBytes = 1U << 20;
-constexpr quint32 kMaxItems = 1U << 16;
+constexpr quint32 kMaxPathBytes = 1U << 20;
+// Texts the batch itself writes (its summary, a reason) are cut to this many units.
+constexpr qsizetype kMaxOwnTextUnits = 1 << 18;
 constexpr qint64 kMaxFiles = 10'000'000;
 
 enum class RecordType : quint8
@@ -125,6 +125,8 @@ public:
         }
     }
 
+    qsizetype PayloadSize() const { return m_bytes.size(); }
+
     /// The record framed: payload length, its checksum, the payload.
     QByteArray Framed() const
     {
@@ -167,7 +169,7 @@ public:
     QString Text()
     {
         const quint32 count = U32();
-        if (count > kMaxTextBytes / 2 || !Take(qsizetype(count) * 2)) {
+        if (count > kMaxJournalTextUnits || !Take(qsizetype(count) * 2)) {
             m_ok = false;
             return {};
         }
@@ -227,9 +229,19 @@ QString Damaged(const char *what)
         .arg(QCoreApplication::translate("Journal", what));
 }
 
-// Applies one checked record to `batch`; false (with `error`) when it does not fit there.
-bool ApplyRecord(RecordReader &in, JournalBatch &batch, bool &seenHeader, QString &error)
+// What a read keeps, and what it knows of records it did not keep.
+struct ReadState
 {
+    JournalDetail detail = JournalDetail::Full;
+    bool seenHeader = false;
+    // Per file: an outcome was read.
+    std::vector<bool> hasOutcome;
+};
+
+// Applies one checked record to `batch`; false (with `error`) when it does not fit there.
+bool ApplyRecord(RecordReader &in, JournalBatch &batch, ReadState &state, QString &error)
+{
+    bool &seenHeader = state.seenHeader;
     const auto type = static_cast<RecordType>(in.U8());
     if (!seenHeader && type != RecordType::Header) {
         error = Damaged(QT_TRANSLATE_NOOP("Journal", "no header"));
@@ -258,35 +270,42 @@ bool ApplyRecord(RecordReader &in, JournalBatch &batch, bool &seenHeader, QStrin
             error = Damaged(QT_TRANSLATE_NOOP("Journal", "bad header"));
             return false;
         }
+        state.hasOutcome.assign(std::size_t(batch.fileCount), false);
         return true;
     }
     case RecordType::File: {
         const quint64 index = in.U64();
         JournalFile file;
-        file.path = QFile::decodeName(in.Bytes(kMaxTextBytes));
+        file.path = QFile::decodeName(in.Bytes(kMaxPathBytes));
         file.before = in.Stamp();
         file.oldTags = in.Texts();
         const quint32 count = in.U32();
-        if (count > kMaxItems) {
+        if (count > kMaxJournalItems) {
             error = Damaged(QT_TRANSLATE_NOOP("Journal", "too many items"));
             return false;
         }
         for (quint32 i = 0; i < count && in.Ok(); ++i) {
             const quint32 id = in.U32();
-            const QByteArray data = in.Bytes(kMaxRecordBytes);
+            const QByteArray data = in.Bytes(kMaxJournalRecordBytes);
             file.oldItems.push_back({id, data.toStdString()});
         }
         file.plannedTags = in.Texts();
-        if (!in.AtEnd() || batch.ready || index != quint64(batch.files.size()) ||
+        if (!in.AtEnd() || batch.ready || index != quint64(batch.recorded) ||
             qint64(index) >= batch.fileCount || file.path.isEmpty()) {
             error = Damaged(QT_TRANSLATE_NOOP("Journal", "bad file record"));
             return false;
+        }
+        ++batch.recorded;
+        if (state.detail == JournalDetail::Stamps) {
+            file.oldTags = {};
+            file.oldItems = {};
+            file.plannedTags = {};
         }
         batch.files.append(std::move(file));
         return true;
     }
     case RecordType::Ready:
-        if (!in.AtEnd() || batch.ready || batch.files.size() != batch.fileCount) {
+        if (!in.AtEnd() || batch.ready || batch.recorded != batch.fileCount) {
             error = Damaged(QT_TRANSLATE_NOOP("Journal", "files missing"));
             return false;
         }
@@ -298,22 +317,29 @@ bool ApplyRecord(RecordReader &in, JournalBatch &batch, bool &seenHeader, QStrin
         const QString reason = in.Text();
         const std::optional<TagStamp> after = in.Stamp();
         const TagTexts written = in.Texts();
-        if (!in.AtEnd() || !batch.ready || index >= quint64(batch.files.size()) || code < 1 ||
-            code > kOutcomes.size() || batch.files[qsizetype(index)].outcome) {
+        if (!in.AtEnd() || !batch.ready || index >= quint64(batch.recorded) || code < 1 ||
+            code > kOutcomes.size() || state.hasOutcome[std::size_t(index)]) {
             error = Damaged(QT_TRANSLATE_NOOP("Journal", "bad outcome record"));
             return false;
         }
-        JournalFile &file = batch.files[qsizetype(index)];
-        file.outcome = kOutcomes[code - 1];
-        const bool done =
-            *file.outcome == BatchOutcome::Written || *file.outcome == BatchOutcome::Unchanged;
+        const BatchOutcome outcome = kOutcomes[code - 1];
+        const bool done = outcome == BatchOutcome::Written || outcome == BatchOutcome::Unchanged;
         if (done != after.has_value()) {
             error = Damaged(QT_TRANSLATE_NOOP("Journal", "bad outcome record"));
             return false;
         }
-        file.reason = reason;
-        file.after = after;
-        file.newTags = written;
+        state.hasOutcome[std::size_t(index)] = true;
+        ++batch.outcomes;
+        batch.written += outcome == BatchOutcome::Written ? 1 : 0;
+        if (state.detail != JournalDetail::Counts) {
+            JournalFile &file = batch.files[qsizetype(index)];
+            file.outcome = outcome;
+            file.reason = reason;
+            file.after = after;
+            if (state.detail == JournalDetail::Full) {
+                file.newTags = written;
+            }
+        }
         return true;
     }
     case RecordType::End: {
@@ -349,16 +375,34 @@ QByteArray HeaderRecord(const JournalBatch &batch)
     out.U64(static_cast<quint64>(batch.startedMs));
     out.U8(static_cast<quint8>(batch.info.kind));
     out.U64(static_cast<quint64>(batch.info.target));
-    out.Text(batch.info.summary.left(kMaxTextBytes / 4));
+    out.Text(batch.info.summary.left(kMaxOwnTextUnits));
     out.U64(static_cast<quint64>(batch.fileCount));
     return out.Framed();
 }
 
-QByteArray FileRecord(qsizetype index, const JournalFile &file)
+std::optional<QByteArray> FileRecord(qsizetype index, const JournalFile &file, QString &error)
 {
+    // What the reader would refuse is never written: the batch cannot begin instead.
+    const QByteArray path = QFile::encodeName(file.path);
+    bool fits = path.size() <= qsizetype(kMaxPathBytes) &&
+                file.oldItems.size() <= std::size_t(kMaxJournalItems);
+    for (const TagTexts *texts : {&file.oldTags, &file.plannedTags}) {
+        for (const QString &text : *texts) {
+            fits = fits && text.size() <= qsizetype(kMaxJournalTextUnits);
+        }
+    }
+    for (const qm::tagstore::InfoItem &item : file.oldItems) {
+        fits = fits && item.data.size() <= std::size_t(kMaxJournalRecordBytes);
+    }
     RecordWriter out(RecordType::File);
+    if (!fits) {
+        error = QCoreApplication::translate("Journal",
+                                            "the tags of \"%1\" are larger than a journal holds")
+                    .arg(file.path);
+        return std::nullopt;
+    }
     out.U64(static_cast<quint64>(index));
-    out.Bytes(QFile::encodeName(file.path));
+    out.Bytes(path);
     out.Stamp(file.before);
     out.Texts(file.oldTags);
     out.U32(static_cast<quint32>(file.oldItems.size()));
@@ -367,6 +411,12 @@ QByteArray FileRecord(qsizetype index, const JournalFile &file)
         out.Bytes(item.data);
     }
     out.Texts(file.plannedTags);
+    if (out.PayloadSize() > qsizetype(kMaxJournalRecordBytes)) {
+        error = QCoreApplication::translate("Journal",
+                                            "the tags of \"%1\" are larger than a journal holds")
+                    .arg(file.path);
+        return std::nullopt;
+    }
     return out.Framed();
 }
 
@@ -381,7 +431,7 @@ QByteArray OutcomeRecord(qsizetype index, const qm::common::BatchResult &result,
     RecordWriter out(RecordType::Outcome);
     out.U64(static_cast<quint64>(index));
     out.U8(OutcomeCode(result.outcome));
-    out.Text(result.reason.left(kMaxTextBytes / 4));
+    out.Text(result.reason.left(kMaxOwnTextUnits));
     const bool done =
         result.outcome == BatchOutcome::Written || result.outcome == BatchOutcome::Unchanged;
     out.Stamp(done ? result.stamp : std::nullopt);
@@ -396,49 +446,83 @@ QByteArray EndRecord(bool stopped)
     return out.Framed();
 }
 
-std::optional<JournalBatch> ParseJournal(const QByteArray &bytes, QString &error)
+std::optional<JournalBatch> ParseJournal(const QByteArray &bytes, QString &error,
+                                         JournalDetail detail)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    return ReadJournal(buffer, detail, error);
+}
+
+std::optional<JournalBatch> ReadJournal(QIODevice &device, JournalDetail detail, QString &error)
 {
     const QByteArray head = JournalHead();
-    if (!bytes.startsWith(head.left(kMagicSize))) {
+    const QByteArray start = device.read(head.size());
+    if (!start.startsWith(head.left(kMagicSize))) {
         error = QCoreApplication::translate("Journal", "it is not a journal of this program");
         return std::nullopt;
     }
-    if (bytes.size() < head.size()) {
+    if (start.size() < head.size()) {
         error = Damaged(QT_TRANSLATE_NOOP("Journal", "cut short"));
         return std::nullopt;
     }
-    const quint32 version = qFromLittleEndian<quint32>(bytes.constData() + kMagicSize);
+    const quint32 version = qFromLittleEndian<quint32>(start.constData() + kMagicSize);
     if (version != kVersion) {
         error = QCoreApplication::translate("Journal", "its format (version %1) is not known")
                     .arg(version);
         return std::nullopt;
     }
     JournalBatch batch;
-    bool seenHeader = false;
-    qsizetype at = head.size();
-    // Checked as subtractions, so that no size in the file can overflow them.
-    while (bytes.size() - at >= kFrameBytes) {
-        const quint32 size = qFromLittleEndian<quint32>(bytes.constData() + at);
-        const quint32 crc = qFromLittleEndian<quint32>(bytes.constData() + at + 4);
-        if (size > kMaxRecordBytes) {
+    ReadState state;
+    state.detail = detail;
+    QByteArray payload;
+    for (;;) {
+        char frame[kFrameBytes];
+        if (device.read(frame, kFrameBytes) != kFrameBytes) {
+            break; // the end, or a frame cut short by a crash
+        }
+        const quint32 size = qFromLittleEndian<quint32>(frame);
+        const quint32 crc = qFromLittleEndian<quint32>(frame + 4);
+        if (size > kMaxJournalRecordBytes) {
             error = Damaged(QT_TRANSLATE_NOOP("Journal", "a record is too large"));
             return std::nullopt;
         }
-        if (qsizetype(size) > bytes.size() - at - kFrameBytes) {
+        // Checked against what is there before anything is allocated.
+        if (qint64(size) > device.size() - device.pos()) {
             break; // the last record was cut short by a crash: the journal ends before it
         }
-        const char *payload = bytes.constData() + at + kFrameBytes;
-        if (Crc32(payload, size) != crc) {
+        if (detail == JournalDetail::Counts && state.seenHeader && size >= 9) {
+            // A file record is stepped over: only its number is checked and counted.
+            char first[9];
+            if (device.peek(first, 9) == 9 && quint8(first[0]) == quint8(RecordType::File)) {
+                const quint64 index = qFromLittleEndian<quint64>(first + 1);
+                if (batch.ended || batch.ready || index != quint64(batch.recorded) ||
+                    qint64(index) >= batch.fileCount) {
+                    error = Damaged(QT_TRANSLATE_NOOP("Journal", "bad file record"));
+                    return std::nullopt;
+                }
+                ++batch.recorded;
+                if (!device.seek(device.pos() + size)) {
+                    break;
+                }
+                continue;
+            }
+        }
+        payload.resize(size);
+        if (device.read(payload.data(), size) != qint64(size)) {
+            break;
+        }
+        if (Crc32(payload.constData(), size) != crc) {
             error = Damaged(QT_TRANSLATE_NOOP("Journal", "checksum mismatch"));
             return std::nullopt;
         }
-        RecordReader in(payload, size);
-        if (!ApplyRecord(in, batch, seenHeader, error)) {
+        RecordReader in(payload.constData(), size);
+        if (!ApplyRecord(in, batch, state, error)) {
             return std::nullopt;
         }
-        at += kFrameBytes + size;
     }
-    if (!seenHeader) {
+    if (!state.seenHeader) {
         error = Damaged(QT_TRANSLATE_NOOP("Journal", "no header"));
         return std::nullopt;
     }

@@ -8,6 +8,7 @@
 #include "tagstore/tag_stamp.h"
 
 #include <QByteArray>
+#include <QIODevice>
 #include <QList>
 #include <QString>
 
@@ -79,9 +80,43 @@ struct JournalBatch
     bool ended = false;
     /// The user or a signal stopped it before its last file.
     bool stopped = false;
+    /// Files with a record, files with an outcome, and files written, counted as read (also
+    /// when the records themselves are not kept).
+    qint64 recorded = 0;
+    qint64 outcomes = 0;
+    qint64 written = 0;
+    /// Its journal is held open by a live process: the batch is still being written. Found by
+    /// the scan, not stored.
+    bool live = false;
+
+    /// Files recorded before the first write whose outcome is not known: the batch ended
+    /// (killed, or its journal cut) while they were in hand or before their turn.
+    qint64 Pending() const { return ready && !ended ? recorded - outcomes : 0; }
+    /// The batch may have written a file: one was written, or one's outcome is not known.
+    bool MayHaveWritten() const { return written > 0 || Pending() > 0; }
 
     bool operator==(const JournalBatch &) const = default;
 };
+
+/// How much of a journal a read keeps.
+enum class JournalDetail
+{
+    /// The header and the counts: file records are stepped over unread.
+    Counts,
+    /// Each file's path, stamps and outcome, without its tags and INFO items.
+    Stamps,
+    /// Everything.
+    Full,
+};
+
+/// Largest number of UTF-16 units of a text a journal holds: every value the tag store can
+/// hold (an INFO list holds at most 16 MiB, each unit takes at least one byte).
+inline constexpr quint32 kMaxJournalTextUnits = 16U << 20;
+/// Largest number of INFO items of one file a journal holds: every list the tag store can
+/// hold (each item takes at least 8 bytes).
+inline constexpr quint32 kMaxJournalItems = (16U << 20) / 8;
+/// Largest record a journal holds.
+inline constexpr quint32 kMaxJournalRecordBytes = 1U << 30;
 
 /// The first bytes of every journal: a signature and the format version.
 QByteArray JournalHead();
@@ -89,7 +124,9 @@ QByteArray JournalHead();
 /// The records of a journal, in the order they are appended. Each is framed by its length and
 /// a checksum, so a damaged record is noticed and a record cut short by a crash is dropped.
 QByteArray HeaderRecord(const JournalBatch &batch);
-QByteArray FileRecord(qsizetype index, const JournalFile &file);
+/// None, with `error` naming the file, when the record would be larger than a journal holds
+/// (a reader would refuse it).
+std::optional<QByteArray> FileRecord(qsizetype index, const JournalFile &file, QString &error);
 /// Every file is recorded and flushed; writes may begin.
 QByteArray ReadyRecord();
 QByteArray OutcomeRecord(qsizetype index, const qm::common::BatchResult &result,
@@ -100,6 +137,11 @@ QByteArray EndRecord(bool stopped);
 /// and numbering of records); none, with `error` set to the reason, when the bytes are not a
 /// sound journal of this program. A last record cut short (a crash while appending) is not
 /// an error: the journal ends before it.
-std::optional<JournalBatch> ParseJournal(const QByteArray &bytes, QString &error);
+std::optional<JournalBatch> ParseJournal(const QByteArray &bytes, QString &error,
+                                         JournalDetail detail = JournalDetail::Full);
+
+/// ParseJournal() of a journal read record by record from `device` (open for reading, at
+/// its start), keeping `detail`: a journal is never held in memory whole.
+std::optional<JournalBatch> ReadJournal(QIODevice &device, JournalDetail detail, QString &error);
 
 } // namespace qm::undo

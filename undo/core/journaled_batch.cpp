@@ -19,17 +19,54 @@ namespace {
 using qm::common::BatchItem;
 using qm::common::BatchResult;
 
+// A reason set in parentheses inside a sentence: without its own closing full stop.
+QString Inner(QString why)
+{
+    if (why.endsWith(u'.')) {
+        why.chop(1);
+    }
+    return why;
+}
+
 QString CannotUndo(const QString &why)
 {
     return QCoreApplication::translate(
                "Journal", "This save cannot be undone: its journal cannot be written (%1).")
-        .arg(why);
+        .arg(Inner(why));
 }
+
+QString NoJournal(const QString &why)
+{
+    return QCoreApplication::translate("Journal", "its journal cannot be written (%1)")
+        .arg(Inner(why));
+}
+
+// Passes progress on, and asks to stop once the journal can no longer be written: a file
+// written then could not be undone.
+class JournalGuard : public ProgressSink
+{
+public:
+    JournalGuard(ProgressSink &progress, const JournalWriter &writer)
+        : m_progress(progress), m_writer(writer)
+    {}
+    void SetRange(int maximum) override { m_progress.SetRange(maximum); }
+    void SetText(const QString &text) override { m_progress.SetText(text); }
+    void SetPosition(int position) override { m_progress.SetPosition(position); }
+    bool CancelRequested() const override
+    {
+        return !m_writer.Error().isEmpty() || m_progress.CancelRequested();
+    }
+
+private:
+    ProgressSink &m_progress;
+    const JournalWriter &m_writer;
+};
 
 // Records every file that may be written, as it is now, and writes the records to the disk
 // before any file is touched. A file that would be written without a stamp gets the one
 // recorded, so that what the journal holds is what the write replaces.
-bool JournalAhead(JournalWriter &writer, QList<BatchItem> &items, CReelcapctrl &tagCtrl)
+bool JournalAhead(JournalWriter &writer, QList<BatchItem> &items, CReelcapctrl &tagCtrl,
+                  QString &error)
 {
     for (qsizetype i = 0; i < items.size(); ++i) {
         BatchItem &item = items[i];
@@ -52,11 +89,20 @@ bool JournalAhead(JournalWriter &writer, QList<BatchItem> &items, CReelcapctrl &
                 }
             }
         }
-        if (!writer.Append(FileRecord(i, file), false)) {
+        const std::optional<QByteArray> record = FileRecord(i, file, error);
+        if (!record) {
+            return false;
+        }
+        if (!writer.Append(*record, false)) {
+            error = writer.Error();
             return false;
         }
     }
-    return writer.Append(ReadyRecord());
+    if (!writer.Append(ReadyRecord())) {
+        error = writer.Error();
+        return false;
+    }
+    return true;
 }
 
 JournaledBatch RunJournaled(std::unique_ptr<JournalWriter> writer, const QString &beginError,
@@ -65,9 +111,13 @@ JournaledBatch RunJournaled(std::unique_ptr<JournalWriter> writer, const QString
 {
     JournaledBatch done;
     QList<BatchItem> journaled = items;
-    if (!writer || !JournalAhead(*writer, journaled, tagCtrl)) {
-        done.journalError = CannotUndo(writer ? writer->Error() : beginError);
-        done.results = qm::common::ApplyBatch(items, tagCtrl, progress, remake);
+    QString aheadError;
+    if (!writer || !JournalAhead(*writer, journaled, tagCtrl, aheadError)) {
+        // No file is written that the journal could not give back.
+        done.refused = NoJournal(writer ? aheadError : beginError);
+        if (writer) {
+            writer->Discard();
+        }
         return done;
     }
     done.id = writer->Id();
@@ -86,7 +136,8 @@ JournaledBatch RunJournaled(std::unique_ptr<JournalWriter> writer, const QString
         writer->Append(OutcomeRecord(index, result, made ? *made : journaled[index].newTags));
         made.reset();
     };
-    done.results = qm::common::ApplyBatch(journaled, tagCtrl, progress, remember, record);
+    JournalGuard guarded(progress, *writer);
+    done.results = qm::common::ApplyBatch(journaled, tagCtrl, guarded, remember, record);
     writer->Append(EndRecord(done.results.size() < items.size()));
     if (!writer->Error().isEmpty()) {
         done.journalError = CannotUndo(writer->Error());
@@ -106,17 +157,18 @@ JournaledBatch ApplyJournaledBatch(SaveJournal &journal, const BatchInfo &info,
 }
 
 UndoRun RunUndo(SaveJournal &journal, UndoDirection direction, qint64 requested, bool dryRun,
-                CReelcapctrl &tagCtrl, ProgressSink &progress)
+                CReelcapctrl &tagCtrl, ProgressSink &progress, bool journaled)
 {
+    journaled = journaled || direction == UndoDirection::Undo;
     UndoRun run;
     std::unique_ptr<JournalWriter> writer;
     QString beginError;
     const bool locked = journal.WithLock(
         [&] {
-            const JournalScan scan = journal.ScanLocked();
+            const JournalScan scan = journal.ScanLocked(JournalDetail::Counts);
             run.skipped = scan.problems;
             run.plan = PlanUndo(scan, direction, requested, tagCtrl, run.error);
-            if (!run.plan || dryRun || run.plan->items.isEmpty()) {
+            if (!run.plan || dryRun || !journaled) {
                 return;
             }
             // Begun under the same lock: from here on the batch counts as undone (or redone)
@@ -127,7 +179,11 @@ UndoRun RunUndo(SaveJournal &journal, UndoDirection direction, qint64 requested,
             writer = journal.Begin(info, run.plan->items.size(), beginError, true);
         },
         run.error);
-    if (!locked || !run.plan || dryRun || run.plan->items.isEmpty()) {
+    if (!locked || !run.plan || dryRun) {
+        return run;
+    }
+    if (!journaled) {
+        run.batch.results = qm::common::ApplyBatch(run.plan->items, tagCtrl, progress);
         return run;
     }
     if (!writer) {

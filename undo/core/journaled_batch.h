@@ -29,6 +29,9 @@ struct JournaledBatch
     QString journalFile;
     /// Why the batch cannot be undone (its journal could not be written); empty when it can.
     QString journalError;
+    /// Why no file was written: the journal could not be written before the first write
+    /// ("its journal cannot be written (reason)"); empty when the batch ran.
+    QString refused;
 };
 
 /// qm::common::ApplyBatch() that can be taken back: the journal of the batch is written to the
@@ -36,8 +39,11 @@ struct JournaledBatch
 /// and each file's outcome with its stamp after the write is appended and written to the disk
 /// before the next file is begun, so a crash or kill leaves a journal that undoes what was
 /// done. A file that would be written without a stamp is written only while it still matches
-/// what the journal recorded. When the journal cannot be written the batch runs all the same,
-/// and `journalError` says so. Every caller that writes tags switches to it in one line:
+/// what the journal recorded. No journal, no write: when the journal cannot be begun or a file
+/// cannot be recorded before the first write, no file is written and `refused` says why; when
+/// an outcome cannot be recorded, the batch stops after the file in hand and `journalError`
+/// says so. The journal is held locked while the batch runs. Every caller that writes tags
+/// switches to it in one line:
 ///   ApplyJournaledBatch(journal, BatchInfo{BatchKind::Save, summary}, items, tagCtrl, progress)
 JournaledBatch ApplyJournaledBatch(SaveJournal &journal, const BatchInfo &info,
                                    const QList<qm::common::BatchItem> &items, CReelcapctrl &tagCtrl,
@@ -58,11 +64,13 @@ struct UndoRun
 };
 
 /// Plans the undo or redo of batch `requested` (0: the one the direction picks, see
-/// PlanUndo()) and, unless `dryRun`, writes it as a journaled batch. The choice of the batch and
-/// the start of the new journal happen under the journal folder's lock, so two processes never
-/// take back the same batch.
+/// PlanUndo()) and, unless `dryRun`, writes it as a journaled batch, also when no file needs
+/// writing (so that the batch counts as undone). The choice of the batch and the start of the
+/// new journal happen under the journal folder's lock, and the new journal stays locked while
+/// it runs, so two processes never work on the same batch. `journaled` false (a redo the user
+/// asked to run without a journal) writes without one; an undo is always journaled.
 UndoRun RunUndo(SaveJournal &journal, UndoDirection direction, qint64 requested, bool dryRun,
-                CReelcapctrl &tagCtrl, ProgressSink &progress);
+                CReelcapctrl &tagCtrl, ProgressSink &progress, bool journaled = true);
 
 /// The history line of a batch of the editor or quillmark-cli: the templates of the fields
 /// that get new values ("{N}" keeps a field's value), in field order.

@@ -68,6 +68,25 @@ bool JournalWriter::Append(const QByteArray &record, bool sync)
     return true;
 }
 
+void JournalWriter::Discard()
+{
+    m_file->close();
+    QFile::remove(m_file->fileName());
+}
+
+QString JournalScan::DamagedAfter(qint64 after) const
+{
+    qint64 newest = after;
+    QString line;
+    for (qsizetype i = 0; i < problems.size(); ++i) {
+        if (problemIds[i] > newest) {
+            newest = problemIds[i];
+            line = problems[i];
+        }
+    }
+    return line;
+}
+
 const JournalBatch *JournalScan::Find(qint64 id) const
 {
     for (const JournalBatch &batch : batches) {
@@ -113,34 +132,32 @@ bool SaveJournal::WithLock(const std::function<void()> &work, QString &error)
     return true;
 }
 
-JournalScan SaveJournal::Scan(QString &error)
+JournalScan SaveJournal::Scan(QString &error, JournalDetail detail)
 {
     JournalScan scan;
     if (!QDir(m_folder).exists()) {
         return scan;
     }
-    WithLock([&] { scan = ScanLocked(); }, error);
+    WithLock([&] { scan = ScanLocked(detail); }, error);
     return scan;
 }
 
-JournalScan SaveJournal::ScanLocked() const
+JournalScan SaveJournal::ScanLocked(JournalDetail detail) const
 {
     JournalScan scan;
     const QFileInfoList entries =
         QDir(m_folder).entryInfoList({QStringLiteral("*.qmj")}, QDir::Files | QDir::Hidden);
     for (const QFileInfo &entry : entries) {
-        const auto skip = [&scan, &entry](const QString &why) {
+        const QRegularExpressionMatch match = JournalName().match(entry.fileName());
+        const qint64 named = match.hasMatch() ? match.captured(1).toLongLong() : 0;
+        const auto skip = [&scan, &entry, named](const QString &why) {
             scan.problems.append(
                 QCoreApplication::translate("Journal", "Skipped journal \"%1\": %2.")
                     .arg(QDir::toNativeSeparators(entry.filePath()), why));
+            scan.problemIds.append(named);
         };
-        const QRegularExpressionMatch match = JournalName().match(entry.fileName());
         if (!match.hasMatch()) {
             skip(QCoreApplication::translate("Journal", "its name is not one of ours"));
-            continue;
-        }
-        if (entry.size() > m_limits.fileBytes) {
-            skip(QCoreApplication::translate("Journal", "it is too large"));
             continue;
         }
         QFile file(entry.filePath());
@@ -149,20 +166,50 @@ JournalScan SaveJournal::ScanLocked() const
             continue;
         }
         QString why;
-        std::optional<JournalBatch> batch = ParseJournal(file.read(m_limits.fileBytes), why);
+        std::optional<JournalBatch> batch = ReadJournal(file, detail, why);
         if (!batch) {
             skip(why);
             continue;
         }
-        if (batch->id != match.captured(1).toLongLong() || scan.Find(batch->id) != nullptr) {
+        if (batch->id != named || scan.paths.contains(batch->id)) {
             skip(QCoreApplication::translate("Journal", "its name and contents disagree"));
             continue;
         }
+        file.close();
+        // A journal that has not ended may still be written by a live process.
+        batch->live = !batch->ended && IsFileLockHeld(entry.filePath());
+        scan.paths.insert(batch->id, entry.filePath());
         scan.batches.append(std::move(*batch));
     }
     std::sort(scan.batches.begin(), scan.batches.end(),
               [](const JournalBatch &a, const JournalBatch &b) { return a.id < b.id; });
     return scan;
+}
+
+std::optional<JournalBatch> SaveJournal::Read(const JournalScan &scan, qint64 id,
+                                              JournalDetail detail, QString &error)
+{
+    const QString path = scan.paths.value(id);
+    QFile file(path);
+    if (path.isEmpty() || !file.open(QIODevice::ReadOnly)) {
+        error = QCoreApplication::translate("Journal", "Cannot read journal \"%1\": %2")
+                    .arg(QDir::toNativeSeparators(path), file.errorString());
+        return std::nullopt;
+    }
+    QString why;
+    std::optional<JournalBatch> batch = ReadJournal(file, detail, why);
+    if (!batch || batch->id != id) {
+        error = QCoreApplication::translate("Journal", "Cannot read journal \"%1\": %2")
+                    .arg(QDir::toNativeSeparators(path),
+                         batch ? QCoreApplication::translate("Journal",
+                                                             "its name and contents disagree")
+                               : why);
+        return std::nullopt;
+    }
+    if (const JournalBatch *scanned = scan.Find(id)) {
+        batch->live = scanned->live;
+    }
+    return batch;
 }
 
 std::unique_ptr<JournalWriter> SaveJournal::Begin(const BatchInfo &info, qsizetype fileCount,
@@ -192,6 +239,9 @@ std::unique_ptr<JournalWriter> SaveJournal::BeginLocked(const BatchInfo &info, q
         error = file->errorString();
         return nullptr;
     }
+    // Held while the batch runs: a journal without its end whose lock is free belongs to a
+    // batch that was killed, one whose lock is held to a batch still at work.
+    LockOpenFile(*file);
     auto writer = std::make_unique<JournalWriter>(std::move(file), batch.id);
     if (!writer->Append(JournalHead() + HeaderRecord(batch))) {
         error = writer->Error();

@@ -5,6 +5,7 @@
 #include "undo/core/journal_record.h"
 
 #include <QFile>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -29,6 +30,8 @@ public:
     bool Append(const QByteArray &record, bool sync = true);
     /// Why the last append failed; empty while none has.
     const QString &Error() const { return m_error; }
+    /// Closes and removes the journal: for a batch that ends before its first write.
+    void Discard();
 
 private:
     std::unique_ptr<QFile> m_file;
@@ -42,9 +45,16 @@ struct JournalScan
     QList<JournalBatch> batches;
     /// One line per damaged or foreign journal file: its name and why it was skipped.
     QStringList problems;
+    /// For each line of `problems`, the batch its file name gives; 0 for a name not ours.
+    QList<qint64> problemIds;
+    /// The journal file of each batch, by id.
+    QHash<qint64, QString> paths;
 
     /// The batch with `id`, or nullptr.
     const JournalBatch *Find(qint64 id) const;
+    /// The newest journal named as ours that could not be read and is newer than batch
+    /// `after`: the line of `problems` that names it, or empty.
+    QString DamagedAfter(qint64 after) const;
 };
 
 /// The folder of save journals: one file per batch, the newest kept within a count and a size
@@ -60,8 +70,6 @@ public:
         int batches = 50;
         /// Bytes of all journals together; the newest is kept even when it alone is larger.
         qint64 bytes = 256LL << 20;
-        /// Largest journal file read back.
-        qint64 fileBytes = 256LL << 20;
     };
 
     /// Keeps its journals in `folder`, made when the first batch begins.
@@ -78,10 +86,14 @@ public:
     /// made). `work` may call Begin() and ScanLocked().
     bool WithLock(const std::function<void()> &work, QString &error);
 
-    /// Every journal in the folder (takes the lock). Reads only.
-    JournalScan Scan(QString &error);
+    /// Every journal in the folder, read with `detail` (takes the lock). Reads only. Marks
+    /// each batch whose journal a live process holds open.
+    JournalScan Scan(QString &error, JournalDetail detail = JournalDetail::Stamps);
     /// Scan() for a caller that holds the lock.
-    JournalScan ScanLocked() const;
+    JournalScan ScanLocked(JournalDetail detail = JournalDetail::Stamps) const;
+    /// Batch `id` of `scan` read again with `detail`; none, with `error`, when that fails.
+    static std::optional<JournalBatch> Read(const JournalScan &scan, qint64 id,
+                                            JournalDetail detail, QString &error);
 
     /// Starts the journal of a batch of `fileCount` files: takes the lock unless `locked`,
     /// gives it the next id, writes its header to the disk and drops the oldest journals

@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QLocale>
+#include <QSet>
 
 namespace qm::undo {
 
@@ -31,6 +32,24 @@ bool Done(const JournalFile &file)
     return file.outcome == BatchOutcome::Written || file.outcome == BatchOutcome::Unchanged;
 }
 
+// An undo or redo that gave back (or named) every file it set out to.
+bool Complete(const JournalBatch &op)
+{
+    return op.ended && !op.stopped && op.ready && op.outcomes == op.fileCount && !op.live;
+}
+
+// Each tag holds what the file had before the batch or what the batch gives it: the file is
+// as one of our writes between those two left it.
+bool EachTagOldOrNew(const TagTexts &now, const TagTexts &old, const TagTexts &values)
+{
+    for (std::size_t field = 0; field < now.size(); ++field) {
+        if (now[field] != old[field] && now[field] != values[field]) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // The undo and redo journals of batch `id`, oldest first.
 QList<const JournalBatch *> ChainOf(const JournalScan &scan, qint64 id)
 {
@@ -43,85 +62,123 @@ QList<const JournalBatch *> ChainOf(const JournalScan &scan, qint64 id)
     return chain;
 }
 
-QString StampKey(const qm::tagstore::TagStamp &stamp)
+// A stamp as a key: the fields themselves, hashed.
+struct StampKey
 {
-    return QStringLiteral("%1:%2:%3:%4:%5")
-        .arg(stamp.device)
-        .arg(stamp.inode)
-        .arg(stamp.size)
-        .arg(stamp.mtimeNs)
-        .arg(stamp.checksum);
+    quint64 device = 0;
+    quint64 inode = 0;
+    quint64 size = 0;
+    qint64 mtimeNs = 0;
+    quint64 checksum = 0;
+
+    explicit StampKey(const qm::tagstore::TagStamp &stamp)
+        : device(stamp.device), inode(stamp.inode), size(stamp.size), mtimeNs(stamp.mtimeNs),
+          checksum(stamp.checksum)
+    {}
+    bool operator==(const StampKey &) const = default;
+};
+
+size_t qHash(const StampKey &key, size_t seed = 0)
+{
+    return qHashMulti(seed, key.device, key.inode, key.size, key.mtimeNs, key.checksum);
 }
 
-// Which state of its tags each stamp shows a file in: "X<id>" as batch <id> left it, or as an
-// earlier state that batch was written over. An undo gives a file its state before the batch
-// back under a new stamp, and a redo the batch's own: so after undoing a later batch, a file
-// counts as left by the earlier one again.
+// A state of a file's tags: as batch `batch` left it (`path` -1), or as batch `batch` found the
+// file `path` (an index into the names). None: batch 0.
+struct Label
+{
+    qint64 batch = 0;
+    qint32 path = -1;
+
+    bool IsNone() const { return batch == 0; }
+    bool operator==(const Label &) const = default;
+};
+
+// Which state of its tags each stamp shows a file in: as batch <id> left it, or as an earlier
+// state that batch was written over. An undo gives a file its state before the batch back
+// under a new stamp, and a redo the batch's own: so after undoing a later batch, a file counts
+// as left by the earlier one again. Fed one batch at a time, oldest first, so that no more than
+// one journal's records are held at once.
 class StateLabels
 {
 public:
-    explicit StateLabels(const JournalScan &scan)
+    void Add(const JournalBatch &batch)
     {
-        for (const JournalBatch &batch : scan.batches) {
-            for (const JournalFile &file : batch.files) {
-                if (Done(file) && file.before && file.after) {
-                    Add(batch, file);
-                }
+        for (const JournalFile &file : batch.files) {
+            if (Done(file) && file.before && file.after) {
+                Add(batch, file);
+            } else if (IsEdit(batch) && file.before && !file.outcome) {
+                AddUntouched(batch, file);
             }
         }
     }
 
-    /// The label of the state `stamp` shows; empty when none is known.
-    QString Of(const qm::tagstore::TagStamp &stamp) const
-    {
-        return m_labels.value(StampKey(stamp));
-    }
+    /// The label of the state `stamp` shows; none when none is known.
+    Label Of(const qm::tagstore::TagStamp &stamp) const { return m_labels.value(StampKey(stamp)); }
     /// The label of the state batch `id` found `path` in.
-    QString Before(qint64 id, const QString &path) const
+    Label Before(qint64 id, const QString &path) const
     {
-        return m_before.value(BatchPath(id, path));
+        const auto known = m_pathIds.constFind(path);
+        return known == m_pathIds.constEnd() ? Label{} : m_before.value({id, *known});
     }
-    static QString After(qint64 id) { return QStringLiteral("X%1").arg(id); }
+    static Label After(qint64 id) { return {id, -1}; }
 
 private:
-    static QString BatchPath(qint64 id, const QString &path)
+    qint32 PathId(const QString &path)
     {
-        return QString::number(id) + QLatin1Char('|') + path;
+        return *m_pathIds.insert(path, m_pathIds.value(path, qint32(m_pathIds.size())));
+    }
+
+    // A file whose outcome the journal does not tell: as the batch found it, it is untouched.
+    void AddUntouched(const JournalBatch &batch, const JournalFile &file)
+    {
+        const StampKey before(*file.before);
+        const qint32 path = PathId(file.path);
+        if (!m_labels.contains(before)) {
+            m_labels.insert(before, {batch.id, path});
+        }
+        const std::pair<qint64, qint32> key{batch.id, path};
+        if (!m_before.contains(key)) {
+            m_before.insert(key, m_labels.value(before));
+        }
     }
 
     void Add(const JournalBatch &batch, const JournalFile &file)
     {
-        const QString before = StampKey(*file.before);
-        const QString after = StampKey(*file.after);
+        const StampKey after(*file.after);
         switch (batch.info.kind) {
         case BatchKind::Save:
-        case BatchKind::Import: {
-            if (!m_labels.contains(before)) {
-                m_labels.insert(before, QStringLiteral("B%1").arg(BatchPath(batch.id, file.path)));
-            }
+        case BatchKind::Import:
             // A file named twice: what the batch found is what its first write found.
-            const QString key = BatchPath(batch.id, file.path);
-            if (!m_before.contains(key)) {
-                m_before.insert(key, m_labels.value(before));
+            AddUntouched(batch, file);
+            // A file it found holding its values already keeps the label of that state.
+            if (file.outcome == BatchOutcome::Written) {
+                m_labels.insert(after, After(batch.id));
             }
-            m_labels.insert(after, After(batch.id));
             break;
-        }
         case BatchKind::Redo:
             m_labels.insert(after, After(batch.info.target));
             break;
         case BatchKind::Undo:
-            if (const QString restored = Before(batch.info.target, file.path);
-                !restored.isEmpty()) {
+            if (const Label restored = Before(batch.info.target, file.path); !restored.IsNone()) {
                 m_labels.insert(after, restored);
             }
             break;
         }
     }
 
-    QHash<QString, QString> m_labels;
-    QHash<QString, QString> m_before;
+    QHash<StampKey, Label> m_labels;
+    QHash<std::pair<qint64, qint32>, Label> m_before;
+    QHash<QString, qint32> m_pathIds;
 };
+
+QString StopsAtDamaged(const QString &problem)
+{
+    return QCoreApplication::translate("Undo", "Undo stops at a newer journal it cannot read, "
+                                               "which may hold a later save: %1 To undo an "
+                                               "older batch all the same, name it by its number.")
+        .arg(problem);
+}
 
 const JournalBatch *PickTarget(const JournalScan &scan, UndoDirection direction, qint64 requested,
                                QString &error)
@@ -139,7 +196,8 @@ const JournalBatch *PickTarget(const JournalScan &scan, UndoDirection direction,
         } else if (direction == UndoDirection::Undo && IsUndone(scan, requested)) {
             error =
                 QCoreApplication::translate("Undo", "Batch %1 is already undone.").arg(requested);
-        } else if (direction == UndoDirection::Redo && !IsUndone(scan, requested)) {
+        } else if (direction == UndoDirection::Redo &&
+                   StateOf(scan, requested) == UndoState::Done) {
             error = QCoreApplication::translate("Undo", "Batch %1 is not undone.").arg(requested);
         } else {
             return batch;
@@ -147,51 +205,103 @@ const JournalBatch *PickTarget(const JournalScan &scan, UndoDirection direction,
         return nullptr;
     }
     if (direction == UndoDirection::Undo) {
-        for (auto it = scan.batches.crbegin(); it != scan.batches.crend(); ++it) {
-            if (IsEdit(*it) && !IsUndone(scan, it->id)) {
-                return &*it;
+        const JournalBatch *target = nullptr;
+        for (auto it = scan.batches.crbegin(); it != scan.batches.crend() && !target; ++it) {
+            // A batch that wrote nothing has nothing to take back: the one before it is meant.
+            if (IsEdit(*it) && (it->MayHaveWritten() || it->live) && !IsUndone(scan, it->id)) {
+                target = &*it;
             }
         }
-        error = QCoreApplication::translate("Undo", "There is no save to undo.");
+        // A journal that cannot be read may be that of the newest save.
+        if (const QString damaged = scan.DamagedAfter(target ? target->id : 0);
+            !damaged.isEmpty()) {
+            error = StopsAtDamaged(damaged);
+            return nullptr;
+        }
+        if (target == nullptr) {
+            error = QCoreApplication::translate("Undo", "There is no save to undo.");
+        }
+        return target;
+    }
+    // The batch whose undo (or unfinished redo) is the newest, while no batch was saved after.
+    const JournalBatch *latest = nullptr;
+    for (const JournalBatch &batch : scan.batches) {
+        if (!IsEdit(batch) && ChainOf(scan, batch.info.target).last() == &batch &&
+            StateOf(scan, batch.info.target) != UndoState::Done) {
+            latest = &batch;
+        }
+    }
+    for (const JournalBatch &batch : scan.batches) {
+        if (latest != nullptr && IsEdit(batch) && batch.id > latest->id &&
+            (batch.MayHaveWritten() || batch.live)) {
+            latest = nullptr;
+        }
+    }
+    if (const QString damaged = scan.DamagedAfter(latest ? latest->id : 0); !damaged.isEmpty()) {
+        error = StopsAtDamaged(damaged);
         return nullptr;
     }
-    // The batch whose undo is the newest, while no batch was saved after that undo.
-    const JournalBatch *latestUndo = nullptr;
-    for (const JournalBatch &batch : scan.batches) {
-        if (batch.info.kind == BatchKind::Undo && IsUndone(scan, batch.info.target) &&
-            ChainOf(scan, batch.info.target).last() == &batch) {
-            latestUndo = &batch;
-        }
-    }
-    for (const JournalBatch &batch : scan.batches) {
-        if (latestUndo != nullptr && IsEdit(batch) && batch.id > latestUndo->id) {
-            latestUndo = nullptr;
-        }
-    }
-    if (latestUndo == nullptr) {
+    // The batch itself may have left the journal folder before its undo.
+    if (latest == nullptr || scan.Find(latest->info.target) == nullptr) {
         error = QCoreApplication::translate("Undo", "There is no undo to redo.");
         return nullptr;
     }
-    return scan.Find(latestUndo->info.target);
+    return scan.Find(latest->info.target);
+}
+
+// Whether a live process is at work on `target`: writing it, a newer save, or an undo or redo
+// of it. Two of ours never work on one batch at once.
+bool Busy(const JournalScan &scan, const JournalBatch &target, bool newerCount, QString &error)
+{
+    for (const JournalBatch &batch : scan.batches) {
+        if (!batch.live) {
+            continue;
+        }
+        if (batch.id == target.id || (newerCount && IsEdit(batch) && batch.id > target.id)) {
+            error = QCoreApplication::translate(
+                        "Undo", "Batch %1 is still being written by another program of ours; "
+                                "try again when it has ended.")
+                        .arg(batch.id);
+            return true;
+        }
+        if (!IsEdit(batch) && batch.info.target == target.id) {
+            error = QCoreApplication::translate(
+                        "Undo", "Batch %1 is being undone or redone by another program of "
+                                "ours (batch %2); try again when that has ended.")
+                        .arg(target.id)
+                        .arg(batch.id);
+            return true;
+        }
+    }
+    return false;
 }
 
 } // namespace
 
-bool IsUndone(const JournalScan &scan, qint64 id)
+UndoState StateOf(const JournalScan &scan, qint64 id)
 {
     const QList<const JournalBatch *> chain = ChainOf(scan, id);
-    return !chain.isEmpty() && chain.last()->info.kind == BatchKind::Undo;
+    if (chain.isEmpty()) {
+        return UndoState::Done;
+    }
+    const bool complete = Complete(*chain.last());
+    if (chain.last()->info.kind == BatchKind::Undo) {
+        return complete ? UndoState::Undone : UndoState::PartlyUndone;
+    }
+    return complete ? UndoState::Done : UndoState::PartlyRedone;
+}
+
+bool IsUndone(const JournalScan &scan, qint64 id)
+{
+    return StateOf(scan, id) == UndoState::Undone;
 }
 
 QList<HistoryEntry> History(const JournalScan &scan)
 {
     QList<HistoryEntry> entries;
     for (auto it = scan.batches.crbegin(); it != scan.batches.crend(); ++it) {
-        HistoryEntry entry{&*it, 0, IsEdit(*it) && IsUndone(scan, it->id)};
-        for (const JournalFile &file : it->files) {
-            entry.written += file.outcome == BatchOutcome::Written ? 1 : 0;
-        }
-        entries.append(entry);
+        const UndoState state = IsEdit(*it) ? StateOf(scan, it->id) : UndoState::Done;
+        entries.append({&*it, it->written, state == UndoState::Undone, state});
     }
     return entries;
 }
@@ -199,38 +309,76 @@ QList<HistoryEntry> History(const JournalScan &scan)
 std::optional<UndoPlan> PlanUndo(const JournalScan &scan, UndoDirection direction, qint64 requested,
                                  CReelcapctrl &tagCtrl, QString &error)
 {
-    const JournalBatch *target = PickTarget(scan, direction, requested, error);
-    if (target == nullptr) {
+    const JournalBatch *picked = PickTarget(scan, direction, requested, error);
+    if (picked == nullptr ||
+        Busy(scan, *picked, requested == 0 && direction == UndoDirection::Undo, error)) {
         return std::nullopt;
     }
+    // Only the batch taken back is read whole; its records move into the plan's items.
+    std::optional<JournalBatch> whole =
+        SaveJournal::Read(scan, picked->id, JournalDetail::Full, error);
+    if (!whole) {
+        return std::nullopt;
+    }
+    JournalBatch &target = *whole;
     UndoPlan plan;
     plan.direction = direction;
-    plan.target = *target;
-    const StateLabels labels(scan);
-    const QString batchLeft = StateLabels::After(target->id);
+    // The journals are read again one at a time, for the stamps of their files.
+    StateLabels labels;
+    const QList<const JournalBatch *> chain = ChainOf(scan, target.id);
+    // Files whose undo or redo was cut off: the newest of them ended before their outcome.
+    QSet<QString> cutOff;
+    for (const JournalBatch &header : scan.batches) {
+        QString readError;
+        const std::optional<JournalBatch> batch =
+            SaveJournal::Read(scan, header.id, JournalDetail::Stamps, readError);
+        if (!batch && requested == 0 && header.id > target.id) {
+            // Damaged where the scan of counts did not look: as a newer damaged journal.
+            error = StopsAtDamaged(readError + u'.');
+            return std::nullopt;
+        }
+        if (!batch) {
+            // Its files lose the states it knew: they are left alone rather than guessed at.
+            continue;
+        }
+        labels.Add(*batch);
+        if (!chain.isEmpty() && chain.last()->id == batch->id && batch->ready && !batch->ended) {
+            for (const JournalFile &file : batch->files) {
+                if (!file.outcome) {
+                    cutOff.insert(file.path);
+                }
+            }
+        }
+    }
+    const Label batchLeft = StateLabels::After(target.id);
     // Each file's records in the batch, in order: a file may be named more than once.
     QHash<QString, QList<qsizetype>> recordsOf;
     QStringList order;
-    for (qsizetype i = 0; i < target->files.size(); ++i) {
-        QList<qsizetype> &records = recordsOf[target->files[i].path];
+    for (qsizetype i = 0; i < target.files.size(); ++i) {
+        QList<qsizetype> &records = recordsOf[target.files[i].path];
         if (records.isEmpty()) {
-            order.append(target->files[i].path);
+            order.append(target.files[i].path);
         }
         records.append(i);
     }
+    const auto leaveAlone = [&plan](const QString &path, const QString &why) {
+        plan.leftAlone.append({path, BatchOutcome::ChangedSinceRead, why, {}});
+    };
     for (const QString &path : order) {
         const QList<qsizetype> &records = recordsOf[path];
         // What the file held before the batch is in its first record.
-        const JournalFile &file = target->files[records.first()];
+        JournalFile &file = target.files[records.first()];
         // The batch's values for the file: those of its last record that wrote it.
         std::optional<TagTexts> values;
         bool maybeWritten = false;
         for (const qsizetype k : records) {
-            const JournalFile &same = target->files[k];
+            const JournalFile &same = target.files[k];
             if (Done(same)) {
                 values = same.outcome == BatchOutcome::Written ? same.newTags : same.oldTags;
-            } else if (!same.outcome && same.before && !target->ended) {
-                // The batch was ended during this file: its write may have landed.
+                maybeWritten = false;
+            } else if (!same.outcome && same.before && target.ready && !target.ended) {
+                // The batch ended during this file, or its journal was cut: its write may
+                // have landed.
                 maybeWritten = !values;
                 values = same.plannedTags;
             }
@@ -243,28 +391,41 @@ std::optional<UndoPlan> PlanUndo(const JournalScan &scan, UndoDirection directio
         const std::optional<qm::tagstore::TagStamp> stamp = tagCtrl.GetStamp();
         if (!now || !stamp) {
             plan.leftAlone.append({file.path, BatchOutcome::Refused, readError, {}});
+            plan.unaccounted += maybeWritten ? 1 : 0;
             continue;
         }
-        const QString state = labels.Of(*stamp);
-        const QString before = labels.Before(target->id, file.path);
-        const QString wanted = direction == UndoDirection::Undo ? batchLeft : before;
-        if (maybeWritten && state.isEmpty()) {
-            // Its write landed only when the file holds the batch's values.
-            if (direction == UndoDirection::Redo || *now != *values || *now == file.oldTags) {
-                continue;
-            }
-        } else if (state != wanted || wanted.isEmpty()) {
-            if (!state.isEmpty() &&
-                state == (direction == UndoDirection::Undo ? before : batchLeft)) {
-                ++plan.alreadyDone;
+        const Label state = labels.Of(*stamp);
+        const Label before = labels.Before(target.id, file.path);
+        // Between the two states one of our writes of this file was cut off: its tags are
+        // each old or new, and writing it again finishes that write.
+        const bool cut = (maybeWritten || cutOff.contains(path)) && state.IsNone() &&
+                         EachTagOldOrNew(*now, file.oldTags, *values);
+        bool write = false;
+        if (direction == UndoDirection::Undo) {
+            if (state == batchLeft || cut) {
+                write = true;
+            } else if (!before.IsNone() && state == before) {
+                plan.alreadyDone += maybeWritten ? 0 : 1; // never written counts as nothing
             } else {
-                plan.leftAlone.append(
-                    {file.path,
-                     BatchOutcome::ChangedSinceRead,
-                     QCoreApplication::translate(
-                         "Undo", "It was changed after the batch wrote it; it is left as it is."),
-                     {}});
+                leaveAlone(
+                    file.path,
+                    QCoreApplication::translate(
+                        "Undo", "It was changed after the batch wrote it; it is left as it is."));
+                plan.unaccounted += maybeWritten ? 1 : 0;
             }
+        } else if (maybeWritten) {
+            continue; // a redo writes only what the batch is known to have written
+        } else if ((!before.IsNone() && state == before) || cut) {
+            write = true;
+        } else if (state == batchLeft) {
+            ++plan.alreadyDone;
+        } else {
+            leaveAlone(
+                file.path,
+                QCoreApplication::translate(
+                    "Undo", "It was changed after the batch wrote it; it is left as it is."));
+        }
+        if (!write) {
             continue;
         }
         BatchItem item;
@@ -273,13 +434,15 @@ std::optional<UndoPlan> PlanUndo(const JournalScan &scan, UndoDirection directio
         item.oldTags = now;
         item.stamp = stamp;
         if (direction == UndoDirection::Undo) {
-            item.newTags = file.oldTags;
-            item.restoreItems = file.oldItems;
+            item.newTags = std::move(file.oldTags);
+            item.restoreItems = std::move(file.oldItems);
         } else {
             item.newTags = *values;
         }
-        plan.items.append(item);
+        plan.items.append(std::move(item));
     }
+    target.files.clear();
+    plan.target = std::move(target);
     return plan;
 }
 

@@ -20,21 +20,35 @@ enum class UndoDirection
     Redo, ///< write the new tags of the batch the last undo took back again
 };
 
+/// Where a Save or Import batch stands, by the newest undo or redo of it.
+enum class UndoState
+{
+    Done,         ///< never undone, or redone whole
+    Undone,       ///< an undo gave back (or named as left alone) every file it wrote
+    PartlyUndone, ///< its newest undo ended before its last file (killed or stopped)
+    PartlyRedone, ///< its newest redo ended before its last file
+};
+
 /// One line of the history.
 struct HistoryEntry
 {
     const JournalBatch *batch = nullptr;
     /// Files the batch wrote.
     qsizetype written = 0;
-    /// Save and Import: the last undo of it has not been redone.
+    /// Save and Import: wholly undone (state Undone).
     bool undone = false;
+    UndoState state = UndoState::Done;
 };
 
 /// The batches of `scan`, newest first. The entries point into `scan`, which must outlive them.
+/// Needs only the counts of each journal (JournalDetail::Counts).
 QList<HistoryEntry> History(const JournalScan &scan);
 QList<HistoryEntry> History(const JournalScan &&scan) = delete;
 
-/// Save and Import batches whose newest undo or redo is an undo.
+/// Where batch `id` stands.
+UndoState StateOf(const JournalScan &scan, qint64 id);
+
+/// Save and Import batches that are wholly undone.
 bool IsUndone(const JournalScan &scan, qint64 id);
 
 /// What an undo or redo will do.
@@ -51,13 +65,20 @@ struct UndoPlan
     QList<qm::common::BatchResult> leftAlone;
     /// Files already as the undo or redo would leave them.
     qsizetype alreadyDone = 0;
+    /// Files of the batch whose fate its journal does not tell (it ends early) and that are
+    /// not as the batch found them nor as it meant to leave them; each is also in `leftAlone`.
+    qsizetype unaccounted = 0;
 };
 
 /// Works out the undo (or redo) of batch `requested` (0: the one the direction picks: the
-/// newest batch not undone; for a redo, the batch the newest undo took back, unless a batch
-/// was saved after that undo). Reads each file through `tagCtrl` to check that it is still
-/// as the batch (or the last undo or redo of it) left it. None, with `error`, when there is no
-/// such batch or it cannot be taken back in this direction.
+/// newest batch that may have written a file and is not wholly undone; for a redo, the batch
+/// the newest undo took back, unless a batch was saved after that undo). Reads each file
+/// through `tagCtrl` to check that it is still as the batch (or the last undo or redo of it)
+/// left it; a file whose undo or redo was cut off is taken up again. None, with `error`, when
+/// there is no such batch, it cannot be taken back in this direction, it (or an undo or redo of
+/// it) is still being written by a live process, or, without `requested`, a journal newer than
+/// the one picked cannot be read. `scan` needs only the counts (JournalDetail::Counts): each
+/// journal is read again on its own for its stamps, and the batch whole.
 std::optional<UndoPlan> PlanUndo(const JournalScan &scan, UndoDirection direction, qint64 requested,
                                  CReelcapctrl &tagCtrl, QString &error);
 

@@ -1,0 +1,357 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 Bluefern
+//
+// What undo may and may not do when a batch or an undo ended early, when journals are damaged,
+// and when another of our processes is at work.
+#include "undo/core/journaled_batch.h"
+
+#include "tagstore/avi_writer.h"
+#include "tests/support/avi_fault_ops.h"
+#include "tests/undo/undo_fixture.h"
+
+#include <QFile>
+#include <QtEndian>
+
+#include <csignal>
+
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace qm::undo {
+namespace {
+
+using common::BatchOutcome;
+using test::UndoFixture;
+
+UndoState StateOfNewestSave(UndoFixture &f)
+{
+    QString error;
+    const JournalScan scan = f.journal.Scan(error);
+    for (auto it = scan.batches.crbegin(); it != scan.batches.crend(); ++it) {
+        if (it->info.kind == BatchKind::Save) {
+            return StateOf(scan, it->id);
+        }
+    }
+    return UndoState::Done;
+}
+
+// Runs an undo of the newest batch in a child that is killed at its `killAt`-th file operation
+// (0: never); true when it was killed.
+bool UndoKilledAt(UndoFixture &f, std::uint64_t killAt, std::uint64_t *calls = nullptr)
+{
+    const pid_t child = fork();
+    if (child == 0) {
+        test::FaultyFileOps ops(tagstore::SystemFileOps());
+        CReelcapctrl tagCtrl(ops);
+        bool armed = false;
+        f.progress.onFile = [&ops, &armed, killAt](const QString &) {
+            if (std::exchange(armed, true)) {
+                return; // counted from the first file on
+            }
+            if (killAt > 0) {
+                ops.KillAt(killAt);
+            } else {
+                ops.FailAt(0); // counts from the first file, fails nothing
+            }
+        };
+        const UndoRun run = RunUndo(f.journal, UndoDirection::Undo, 0, false, tagCtrl, f.progress);
+        if (calls != nullptr) {
+            // Told back through the exit status: the count of one small undo fits.
+            _exit(int(std::min<std::uint64_t>(ops.Count(), 250)));
+        }
+        _exit(run.plan ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (calls != nullptr && WIFEXITED(status)) {
+        *calls = std::uint64_t(WEXITSTATUS(status));
+    }
+    return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+}
+
+TEST(UndoTrustTest, AnUndoKilledAtAnyStepIsPartlyUndoneAndTheNextUndoFinishesIt)
+{
+    std::uint64_t calls = 0;
+    {
+        UndoFixture f;
+        f.Save(QStringLiteral("New "));
+        ASSERT_FALSE(UndoKilledAt(f, 0, &calls));
+        ASSERT_GT(calls, 3U);
+        ASSERT_LT(calls, 250U);
+    }
+    for (std::uint64_t killAt = 1; killAt <= calls; ++killAt) {
+        SCOPED_TRACE(killAt);
+        UndoFixture f;
+        const std::vector<std::string> before = f.Lists();
+        f.Save(QStringLiteral("New "));
+        ASSERT_TRUE(UndoKilledAt(f, killAt));
+        EXPECT_EQ(StateOfNewestSave(f), UndoState::PartlyUndone);
+
+        const UndoRun undo = f.Run(UndoDirection::Undo);
+        ASSERT_TRUE(undo.plan) << undo.error.toStdString();
+        EXPECT_EQ(undo.plan->target.id, 1);
+        EXPECT_TRUE(undo.plan->leftAlone.isEmpty());
+        EXPECT_EQ(f.Lists(), before);
+        EXPECT_EQ(StateOfNewestSave(f), UndoState::Undone);
+        const UndoRun again = f.Run(UndoDirection::Undo);
+        EXPECT_FALSE(again.plan);
+        EXPECT_EQ(again.error, QStringLiteral("There is no save to undo."));
+    }
+}
+
+TEST(UndoTrustTest, AStoppedUndoIsPartlyUndoneAndRedoWritesTheBatchAgain)
+{
+    UndoFixture f;
+    f.Save(QStringLiteral("New "));
+    const std::vector<std::string> saved = f.Lists();
+    f.progress.stopAfter = 0;
+    const UndoRun stopped = f.Run(UndoDirection::Undo);
+    ASSERT_TRUE(stopped.plan);
+    EXPECT_EQ(stopped.batch.results.size(), 1);
+    f.progress.stopAfter = -1;
+    f.progress.stop = false;
+    EXPECT_EQ(StateOfNewestSave(f), UndoState::PartlyUndone);
+    QString error;
+    const JournalScan scan = f.journal.Scan(error, JournalDetail::Counts);
+    EXPECT_EQ(History(scan).last().state, UndoState::PartlyUndone);
+
+    const UndoRun redo = f.Run(UndoDirection::Redo);
+    ASSERT_TRUE(redo.plan) << redo.error.toStdString();
+    EXPECT_EQ(redo.plan->items.size(), 1);
+    EXPECT_EQ(redo.plan->alreadyDone, 2);
+    EXPECT_EQ(f.Lists(), saved);
+    EXPECT_EQ(StateOfNewestSave(f), UndoState::Done);
+}
+
+TEST(UndoTrustTest, ABatchThatWroteNothingIsNotTheUndoTarget)
+{
+    UndoFixture f;
+    const std::vector<std::string> before = f.Lists();
+    const qint64 real = f.Save(QStringLiteral("New ")).id;
+    // A batch of a mistyped name: refused, nothing written.
+    QList<common::BatchItem> items = f.Plan(QStringLiteral("x"), {QStringLiteral("nope.avi")});
+    const JournaledBatch nothing = ApplyJournaledBatch(
+        f.journal, {BatchKind::Save, QStringLiteral("x"), 0}, items, f.tagCtrl, f.progress);
+    ASSERT_GT(nothing.id, real);
+    // So does a batch whose files all held their new tags already.
+    const JournaledBatch unchanged =
+        ApplyJournaledBatch(f.journal, {BatchKind::Save, QStringLiteral("same"), 0},
+                            f.Plan(QStringLiteral("New ")), f.tagCtrl, f.progress);
+    ASSERT_EQ(std::count_if(unchanged.results.begin(), unchanged.results.end(),
+                            [](const auto &r) { return r.outcome == BatchOutcome::Unchanged; }),
+              3);
+
+    const UndoRun undo = f.Run(UndoDirection::Undo);
+    ASSERT_TRUE(undo.plan) << undo.error.toStdString();
+    EXPECT_EQ(undo.plan->target.id, real);
+    EXPECT_EQ(f.Lists(), before);
+}
+
+TEST(UndoTrustTest, ANewerJournalThatCannotBeReadStopsUndoAndANumberReachesPastIt)
+{
+    UndoFixture f;
+    const std::vector<std::string> before = f.Lists();
+    const qint64 first = f.Save(QStringLiteral("One ")).id;
+    const JournaledBatch second = f.Save(QStringLiteral("Two "), {QStringLiteral("a.avi")});
+    const std::vector<std::string> saved = f.Lists();
+    QFile file(second.journalFile);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    file.seek(40);
+    char c = 0;
+    file.getChar(&c);
+    file.seek(40);
+    file.putChar(char(c ^ 0x10));
+    file.close();
+
+    const UndoRun undo = f.Run(UndoDirection::Undo);
+    EXPECT_FALSE(undo.plan);
+    EXPECT_TRUE(undo.error.contains(QStringLiteral("batch-000000000002-")))
+        << undo.error.toStdString();
+    EXPECT_TRUE(undo.error.contains(QStringLiteral("checksum mismatch")));
+    EXPECT_EQ(f.Lists(), saved);
+
+    const UndoRun past = f.Run(UndoDirection::Undo, first);
+    ASSERT_TRUE(past.plan) << past.error.toStdString();
+    // a.avi was written again by the damaged batch: it is left alone, the others go back.
+    EXPECT_EQ(past.plan->leftAlone.size(), 1);
+    EXPECT_EQ(f.Lists()[1], before[1]);
+    EXPECT_EQ(f.Lists()[2], before[2]);
+}
+
+TEST(UndoTrustTest, ABatchStillBeingWrittenOrUndoneIsNotUndone)
+{
+    UndoFixture f;
+    const qint64 id = f.Save(QStringLiteral("New ")).id;
+    const std::vector<std::string> saved = f.Lists();
+    QString error;
+    {
+        // Another batch has begun and holds its journal.
+        const auto running = f.journal.Begin({BatchKind::Save, QStringLiteral("r"), 0}, 1, error);
+        ASSERT_TRUE(running);
+        const UndoRun undo = f.Run(UndoDirection::Undo);
+        EXPECT_FALSE(undo.plan);
+        EXPECT_TRUE(undo.error.contains(
+            QStringLiteral("Batch %1 is still being written").arg(running->Id())))
+            << undo.error.toStdString();
+        const JournalScan scan = f.journal.Scan(error, JournalDetail::Counts);
+        EXPECT_TRUE(scan.Find(running->Id())->live);
+    }
+    {
+        // Another undo of the batch is at work.
+        const auto undoing = f.journal.Begin({BatchKind::Undo, QString(), id}, 3, error);
+        ASSERT_TRUE(undoing);
+        for (const qint64 requested : {qint64(0), id}) {
+            const UndoRun undo = f.Run(UndoDirection::Undo, requested);
+            EXPECT_FALSE(undo.plan);
+            EXPECT_TRUE(undo.error.contains(QStringLiteral("being undone or redone")))
+                << undo.error.toStdString();
+        }
+    }
+    EXPECT_EQ(f.Lists(), saved);
+    // Both were killed (their locks are gone): the undo that never began goes on.
+    const UndoRun undo = f.Run(UndoDirection::Undo);
+    ASSERT_TRUE(undo.plan) << undo.error.toStdString();
+    EXPECT_EQ(undo.plan->target.id, id);
+}
+
+// Cuts the journal of a batch after its `outcomes` first outcomes: what a full disk or a hand
+// leaves.
+void CutAfterOutcomes(const QString &path, int outcomes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    const QByteArray bytes = file.readAll();
+    qsizetype at = 12;
+    int seen = 0;
+    bool ready = false;
+    while (at + 8 <= bytes.size()) {
+        const quint32 size = qFromLittleEndian<quint32>(bytes.constData() + at);
+        const auto type = quint8(bytes[at + 8]);
+        if (ready && type == 4 && seen++ == outcomes) {
+            break;
+        }
+        ready = ready || type == 3;
+        at += 8 + size;
+    }
+    file.resize(at);
+}
+
+TEST(UndoTrustTest, AJournalEndingEarlyIsAccountedForFileByFile)
+{
+    UndoFixture f;
+    const std::vector<std::string> before = f.Lists();
+    const JournaledBatch save = f.Save(QStringLiteral("New "));
+    CutAfterOutcomes(save.journalFile, 1);
+    // Another program changes c.avi, whose outcome is lost.
+    tagstore::TagSet other;
+    other[tagstore::Field::Title] = u"Theirs";
+    ASSERT_TRUE(tagstore::Succeeded(
+        tagstore::WriteAviTags(tagstore::SystemFileOps(), f.folder / "c.avi", other).status));
+
+    const UndoRun undo = f.Run(UndoDirection::Undo);
+    ASSERT_TRUE(undo.plan) << undo.error.toStdString();
+    // b.avi holds the batch's values: written, so restored; c.avi cannot be told.
+    EXPECT_EQ(undo.plan->items.size(), 2);
+    EXPECT_EQ(undo.plan->unaccounted, 1);
+    ASSERT_EQ(undo.plan->leftAlone.size(), 1);
+    EXPECT_EQ(undo.plan->leftAlone[0].path, f.files[2]);
+    EXPECT_EQ(f.Lists()[0], before[0]);
+    EXPECT_EQ(f.Lists()[1], before[1]);
+    EXPECT_EQ(f.Title("c.avi"), QStringLiteral("Theirs"));
+}
+
+TEST(UndoTrustTest, AJournalCutBeforeAFileWasWrittenLeavesThatFileAsItIs)
+{
+    UndoFixture f;
+    const std::vector<std::string> before = f.Lists();
+    // The batch writes a.avi and b.avi and is stopped; the journal loses every outcome.
+    f.progress.stopAfter = 1;
+    const JournaledBatch save = f.Save(QStringLiteral("New "));
+    f.progress.stopAfter = -1;
+    f.progress.stop = false;
+    CutAfterOutcomes(save.journalFile, 0);
+    const UndoRun undo = f.Run(UndoDirection::Undo);
+    ASSERT_TRUE(undo.plan) << undo.error.toStdString();
+    // a.avi and b.avi are told written by their values; c.avi, never begun, is as it was.
+    EXPECT_EQ(undo.plan->items.size(), 2);
+    EXPECT_EQ(undo.plan->unaccounted, 0);
+    EXPECT_EQ(f.Lists(), before);
+}
+
+// Where the first outcome record of a journal begins.
+qint64 FirstOutcomeAt(const QString &path)
+{
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    qsizetype at = 12;
+    while (at + 9 <= bytes.size() && quint8(bytes[at + 8]) != 4) {
+        at += 8 + qFromLittleEndian<quint32>(bytes.constData() + at);
+    }
+    return at;
+}
+
+TEST(UndoTrustTest, AJournalThatFillsTheDiskStopsTheBatchAfterTheFileInHand)
+{
+    // Both files are written in place, near their start; the journal grows past the limit a
+    // full disk would set.
+    const QStringList names = {QStringLiteral("a.avi"), QStringLiteral("c.avi")};
+    qint64 limit = 0;
+    {
+        UndoFixture f;
+        limit = FirstOutcomeAt(f.Save(QStringLiteral("New "), names).journalFile) + 4;
+    }
+    UndoFixture f;
+    const std::vector<std::string> before = f.Lists();
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        signal(SIGXFSZ, SIG_IGN);
+        const rlimit fileSize{rlim_t(limit), rlim_t(limit)};
+        setrlimit(RLIMIT_FSIZE, &fileSize);
+        const JournaledBatch save = f.Save(QStringLiteral("New "), names);
+        // The first file was written; its outcome could not be kept, so the second was not
+        // begun, and the batch says so.
+        _exit(save.results.size() == 1 && !save.journalError.isEmpty() ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(f.Title("a.avi"), QStringLiteral("New 1"));
+    EXPECT_EQ(f.Lists()[2], before[2]);
+    // The journal ends before the first outcome: the undo tells a.avi by its values.
+    const UndoRun undo = f.Run(UndoDirection::Undo);
+    ASSERT_TRUE(undo.plan) << undo.error.toStdString();
+    EXPECT_EQ(undo.plan->items.size(), 1);
+    EXPECT_EQ(f.Lists(), before);
+}
+
+TEST(UndoTrustTest, AFlipInsideAFileRecordOfTheNewestJournalStopsUndoToo)
+{
+    // History reads only headers and counts; undo reads every record and finds it.
+    UndoFixture f;
+    f.Save(QStringLiteral("One "));
+    const JournaledBatch second = f.Save(QStringLiteral("Two "));
+    const std::vector<std::string> saved = f.Lists();
+    const qint64 at = FirstOutcomeAt(second.journalFile) - 30; // inside the last file record
+    QFile file(second.journalFile);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    file.seek(at);
+    char c = 0;
+    file.getChar(&c);
+    file.seek(at);
+    file.putChar(char(c ^ 0x01));
+    file.close();
+
+    const UndoRun undo = f.Run(UndoDirection::Undo);
+    EXPECT_FALSE(undo.plan);
+    EXPECT_TRUE(undo.error.contains(QStringLiteral("checksum mismatch")))
+        << undo.error.toStdString();
+    EXPECT_EQ(f.Lists(), saved);
+}
+
+} // namespace
+} // namespace qm::undo
