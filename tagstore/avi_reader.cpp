@@ -29,11 +29,11 @@ bool LocksUnsupported(std::error_code ec)
            ec == std::errc::function_not_supported || ec == std::errc::invalid_argument;
 }
 
-ReadResult Failed(TagStatus status)
+ReadResult Failed(TagStatus status, std::string_view detail = {})
 {
     ReadResult result;
     result.status = status;
-    result.detail = std::string(DescribeStatus(status));
+    result.detail = std::string(detail.empty() ? DescribeStatus(status) : detail);
     return result;
 }
 
@@ -109,8 +109,21 @@ std::error_code ReadInfoContents(FileOps &ops, FileHandle file, const ChunkMap &
     return {};
 }
 
+std::string_view WalkProblem(const ChunkMap &map)
+{
+    if (map.Notes().tooDeep)
+        return kReasonNestedTooDeep;
+    if (map.Notes().limitReached)
+        return kReasonTooManyParts;
+    return {};
+}
+
 bool TagListSound(const ChunkMap &map, const InfoContents &contents)
 {
+    // A walk cut short by a limit may have passed over a later list: showing an earlier one
+    // would show a value that is not the file's.
+    if (!WalkProblem(map).empty())
+        return false;
     // Without movi and without a list the walk may have stopped before a list it never saw.
     if (contents.damaged || (map.FirstMovi() < 0 && map.InfoLists().empty()))
         return false;
@@ -168,12 +181,14 @@ ReadResult ReadAviTags(FileOps &ops, const std::filesystem::path &path, unsigned
     const ChunkMap map = ReadChunkMap(ops, file.Get(), info.size, readError);
     if (readError || !map.IsAvi())
         return Failed(readError ? TagStatus::ReadFailed : TagStatus::NotAvi);
+    if (const std::string_view problem = WalkProblem(map); !problem.empty())
+        return Failed(TagStatus::TagListDamaged, problem);
     InfoContents contents;
     if (ReadInfoContents(ops, file.Get(), map, fallbackCodePage, contents))
         return Failed(TagStatus::ReadFailed);
     // An unsound list must not pass for a file without tags.
     if (!TagListSound(map, contents))
-        return Failed(TagStatus::TagListDamaged);
+        return Failed(TagStatus::TagListDamaged, WalkProblem(map));
     ReadResult result;
     result.tags = contents.tags;
     result.stamp = StampOf(info, contents);

@@ -45,9 +45,13 @@ struct InfoContents
 std::error_code ReadInfoContents(FileOps &ops, FileHandle file, const ChunkMap &map,
                                  unsigned fallbackCodePage, InfoContents &contents);
 
-/// True when the INFO lists of `map` were read whole (none is cut off or overruns) and the
-/// walk found one or reached movi, so that no list can have been missed.
+/// True when the INFO lists of `map` were read whole (none is cut off or overruns), the walk
+/// found one or reached movi, and it stopped at no limit, so that no list can have been missed.
 bool TagListSound(const ChunkMap &map, const InfoContents &contents);
+
+/// The fixed reason (tag_status.h) why the walk of `map` stopped short of the whole file:
+/// nesting too deep or a chunk limit; empty when it did not.
+std::string_view WalkProblem(const ChunkMap &map);
 
 /// The stamp of a read that saw `info` and `contents`.
 TagStamp StampOf(const FileInfo &info, const InfoContents &contents);

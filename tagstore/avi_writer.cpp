@@ -234,6 +234,28 @@ std::string Le32(std::uint64_t value)
     return out;
 }
 
+/// Largest payload a JUNK chunk we write declares: ffmpeg stops reading the header at a larger
+/// chunk before movi and misreads the first packet.
+constexpr std::uint64_t kMaxJunkBytes = 1000000;
+
+/// The headers of the JUNK chunks that fill `total` bytes (at least 8) from `at`, none larger
+/// than kMaxJunkBytes, each paired with its file offset.
+std::vector<std::pair<std::uint64_t, std::string>> JunkHeaders(std::uint64_t at,
+                                                               std::uint64_t total)
+{
+    std::vector<std::pair<std::uint64_t, std::string>> headers;
+    while (total - 8 > kMaxJunkBytes) {
+        // The rest must keep room for a header of its own.
+        const std::uint64_t payload =
+            total - 8 - kMaxJunkBytes < 8 ? kMaxJunkBytes - 8 : kMaxJunkBytes;
+        headers.emplace_back(at, Header("JUNK", payload));
+        at += 8 + payload;
+        total -= 8 + payload;
+    }
+    headers.emplace_back(at, Header("JUNK", total - 8));
+    return headers;
+}
+
 /// Case A, double-buffered: the new list is written hidden in free space, shown by one 4-byte
 /// size write, then the old list is hidden by one 4-byte id write, each flushed. A crash at
 /// any moment leaves every tag old or new; a failed step is undone in reverse order.
@@ -250,34 +272,30 @@ public:
         if (m_plan.writeList) {
             const std::uint64_t space = m_plan.runEnd - m_plan.runStart - 8;
             std::string content = RenderInfoList(m_plan.items);
-            if (space - content.size() >= 8)
-                content += Header("JUNK", space - content.size() - 8);
-            m_original.resize(8 + content.size());
-            std::size_t got = 0;
-            ec = m_ops.ReadAt(m_file, m_plan.runStart, m_original.data(), m_original.size(), got);
-            if (ec || got != m_original.size())
-                return Outcome(TagStatus::ReadFailed);
+            std::vector<std::pair<std::uint64_t, std::string>> junk;
+            if (space - content.size() >= 8) {
+                junk = JunkHeaders(m_plan.runStart + 8 + content.size(), space - content.size());
+                content += junk.front().second;
+                junk.erase(junk.begin());
+            }
             // 0. Several JUNK chunks in a row become one, so the list can span them.
-            if (m_plan.runFolds) {
+            if (m_plan.runFolds)
                 ec = Step(m_plan.runStart + 4, Le32(space));
-                m_folded = !ec;
-            }
             // 1. The list and the JUNK after it go into that chunk's payload: still hidden.
-            if (!ec) {
-                m_filled = true;
+            for (std::size_t i = 0; i < junk.size() && !ec; ++i)
+                ec = Step(junk[i].first, junk[i].second);
+            if (!ec)
                 ec = Step(m_plan.runStart + 8, content);
-            }
             // 2. The JUNK in front ends where the list begins: both lists show now.
-            if (!ec) {
-                m_shown = true;
+            if (!ec)
                 ec = Step(m_plan.runStart + 4, Le32(0));
-            }
         }
-        // 3. The old lists are hidden.
-        for (std::size_t i = 0; i < m_plan.hide.size() && !ec; ++i) {
-            m_hidden = i + 1;
+        // 3. The old lists are hidden, then a hidden list too large for one JUNK is cut into
+        // several: their headers go into its payload, now hidden, before its size shrinks.
+        for (std::size_t i = 0; i < m_plan.hide.size() && !ec; ++i)
             ec = Step(m_plan.hide[i], "JUNK");
-        }
+        for (std::size_t i = 0; i < m_plan.hide.size() && !ec; ++i)
+            ec = SplitHidden(m_plan.hide[i]);
         if (!ec && !Verify(options))
             ec = std::make_error_code(std::errc::io_error);
         if (ec) {
@@ -291,11 +309,43 @@ public:
     }
 
 private:
+    /// Writes `bytes` at `pos` and flushes, noting first what was there so Restore() can put
+    /// it back; a step that fails part way is put back as well.
     std::error_code Step(std::uint64_t pos, const std::string &bytes)
+    {
+        std::string before(bytes.size(), '\0');
+        std::size_t got = 0;
+        if (std::error_code ec = m_ops.ReadAt(m_file, pos, before.data(), before.size(), got))
+            return ec;
+        if (got != before.size())
+            return std::make_error_code(std::errc::io_error);
+        m_undo.emplace_back(pos, std::move(before));
+        return Write(pos, bytes);
+    }
+
+    std::error_code Write(std::uint64_t pos, const std::string &bytes)
     {
         if (std::error_code ec = m_ops.WriteAt(m_file, pos, bytes.data(), bytes.size()))
             return ec;
         return m_ops.Flush(m_file);
+    }
+
+    std::error_code SplitHidden(std::uint64_t at)
+    {
+        unsigned char size[4] = {};
+        std::size_t got = 0;
+        if (std::error_code ec = m_ops.ReadAt(m_file, at + 4, size, 4, got))
+            return ec;
+        if (got != 4)
+            return std::make_error_code(std::errc::io_error);
+        if (GetLe32(size) <= kMaxJunkBytes)
+            return {};
+        const auto headers = JunkHeaders(at, 8 + std::uint64_t{GetLe32(size)});
+        for (std::size_t i = 1; i < headers.size(); ++i) {
+            if (std::error_code ec = Step(headers[i].first, headers[i].second))
+                return ec;
+        }
+        return Step(at + 4, headers.front().second.substr(4));
     }
 
     bool Verify(const WriteOptions &options)
@@ -318,30 +368,15 @@ private:
     bool Restore()
     {
         bool ok = true;
-        for (std::size_t i = m_hidden; i-- > 0;)
-            ok = !Step(m_plan.hide[i], "LIST") && ok;
-        // Hide the new list again: under the folded size, or the original one (an odd size
-        // whose pad byte ends the run hides the same bytes).
-        if (m_shown) {
-            const std::string size = m_plan.runFolds ? Le32(m_plan.runEnd - m_plan.runStart - 8)
-                                                     : m_original.substr(4, 4);
-            ok = !Step(m_plan.runStart + 4, size) && ok;
-        }
-        if (m_filled)
-            ok = !Step(m_plan.runStart + 8, m_original.substr(8)) && ok;
-        if (m_folded)
-            ok = !Step(m_plan.runStart + 4, m_original.substr(4, 4)) && ok;
+        for (auto it = m_undo.rbegin(); it != m_undo.rend(); ++it)
+            ok = !Write(it->first, it->second) && ok;
         return ok;
     }
 
     FileOps &m_ops;
     FileHandle m_file;
     const Plan &m_plan;
-    std::string m_original;
-    bool m_folded = false;
-    bool m_filled = false;
-    bool m_shown = false;
-    std::size_t m_hidden = 0;
+    std::vector<std::pair<std::uint64_t, std::string>> m_undo; ///< offset, bytes before a step
     TagStamp m_stamp;
 };
 
@@ -424,6 +459,8 @@ public:
 
     WriteResult Run(const WriteOptions &options)
     {
+        if (m_map.Notes().trailingBytes != 0)
+            return Outcome(TagStatus::Damaged, std::string(kReasonTrailingBytes));
         if (m_map.Streamed())
             return Outcome(TagStatus::Streamed);
         if (!m_map.WhollySound())
@@ -483,8 +520,10 @@ public:
                            std::string(DescribeStatus(TagStatus::OwnerNotKept)) + why);
         }
         std::string middle = RenderInfoList(m_plan.items);
-        middle += Header("JUNK", region + m_shift - listSize - 8);
         middle.resize(static_cast<std::size_t>(region + m_shift), '\0');
+        for (const auto &[at, header] :
+             JunkHeaders(m_plan.regionStart + listSize, region + m_shift - listSize))
+            middle.replace(static_cast<std::size_t>(at - m_plan.regionStart), 8, header);
 
         TagStatus status = Copy(0, m_plan.regionStart, 0, patches);
         if (status == TagStatus::Rewritten) {
@@ -667,13 +706,22 @@ WriteResult WriteInfoList(FileOps &ops, const std::filesystem::path &path, const
         return Outcome(TagStatus::ReadFailed);
     if (!map.IsAvi())
         return Outcome(TagStatus::NotAvi);
+    if (const std::string_view problem = WalkProblem(map); !problem.empty())
+        return Outcome(TagStatus::Damaged, std::string(problem));
     InfoContents contents;
     if (ReadInfoContents(ops, file.Get(), map, options.fallbackCodePage, contents))
         return Outcome(TagStatus::ReadFailed);
     if (map.FirstRiff() != 0 || map.FirstMovi() < 0)
         return Outcome(TagStatus::Damaged, "The file has no media data list; it was not changed.");
-    if (!TagListSound(map, contents))
-        return Outcome(TagStatus::Damaged, "The file's tag list is damaged; it was not changed.");
+    if (!TagListSound(map, contents)) {
+        const std::string_view problem = WalkProblem(map);
+        return Outcome(TagStatus::Damaged,
+                       problem.empty() ? "The file's tag list is damaged; it was not changed."
+                                       : std::string(problem));
+    }
+    // Players take movi for hdrl's sibling, but our writes rely on sizes that add up.
+    if (map.Notes().headerOverlapsMedia)
+        return Outcome(TagStatus::Damaged, std::string(kReasonHeaderOverlapsMedia));
     // After the checks above: a file whose tags could not be read at all is named as damaged,
     // not as changed since a read that failed.
     if (options.expected && *options.expected != StampOf(info, contents))

@@ -1099,6 +1099,22 @@ stderr genannt) oder es nichts rückgängig zu machen oder zu wiederholen gab;
         <source>The file&apos;s index is damaged (%1); it was not changed.</source>
         <translation>Der Index der Datei ist beschädigt (%1); sie wurde nicht geändert.</translation>
     </message>
+    <message>
+        <source>The file&apos;s header lists are nested too deeply to be read; it was not changed.</source>
+        <translation>Die Kopflisten der Datei sind zu tief verschachtelt, um gelesen zu werden; sie wurde nicht geändert.</translation>
+    </message>
+    <message>
+        <source>The file has too many parts to read them all, so its tags cannot be shown; it was not changed.</source>
+        <translation>Die Datei hat zu viele Teile, um alle zu lesen, daher können ihre Tags nicht angezeigt werden; sie wurde nicht geändert.</translation>
+    </message>
+    <message>
+        <source>The file&apos;s header list overlaps its media data, so tags cannot be saved in it safely; it was not changed.</source>
+        <translation>Die Kopfliste der Datei überlappt ihre Mediendaten, daher können Tags nicht sicher in ihr gespeichert werden; sie wurde nicht geändert.</translation>
+    </message>
+    <message>
+        <source>The file has bytes after its end that belong to no part of it, so it cannot be given more room for tags; it was not changed.</source>
+        <translation>Die Datei hat hinter ihrem Ende Bytes, die zu keinem ihrer Teile gehören, daher kann ihr kein weiterer Platz für Tags gegeben werden; sie wurde nicht geändert.</translation>
+    </message>
 </context>
 <context>
     <name>TableExport</name>

@@ -308,6 +308,172 @@ const RefusalCase kRefusals[] = {
 INSTANTIATE_TEST_SUITE_P(Broken, AviWriterBadInputTest, testing::ValuesIn(kRefusals),
                          [](const auto &info) { return std::string(info.param.name); });
 
+// Files met in the wild whose fault must be named by its cause, read or refused as a whole,
+// and never crash the reader or take a batch down with them.
+struct OddFileCase
+{
+    const char *name;
+    std::string (*make)();
+    TagStatus read;
+    std::string_view readDetail; ///< empty: the status's own sentence or none
+    TagSet tags;                 ///< what the read shows
+    TagStatus write;             ///< writing kTooBig, which needs a rewrite
+    std::string_view writeDetail;
+
+    friend void PrintTo(const OddFileCase &c, std::ostream *os) { *os << c.name; }
+};
+
+class AviOddFileTest : public testing::TestWithParam<OddFileCase>
+{};
+
+/// 50,000 LIST strl nested one in the next inside hdrl, built in one pass.
+std::string DeepNesting()
+{
+    constexpr std::size_t kLevels = 50000;
+    std::string nested(12 * kLevels, '\0');
+    for (std::size_t i = 0; i < kLevels; ++i) {
+        nested.replace(12 * i, 4, "LIST");
+        PutLe32(nested.data() + 12 * i + 4, static_cast<std::uint32_t>(4 + 12 * (kLevels - 1 - i)));
+        nested.replace(12 * i + 8, 4, "strl");
+    }
+    std::string bytes = BuildAvi(WithInfo(kShort, 0));
+    const std::size_t hdrl = bytes.find("hdrl") - 8;
+    bytes.insert(hdrl + 12, nested);
+    Put32(bytes, hdrl + 4, GetLe32(bytes.data() + hdrl + 4) + nested.size());
+    Put32(bytes, 4, GetLe32(bytes.data() + 4) + nested.size());
+    return bytes;
+}
+
+std::string HeaderOverlapsMedia()
+{
+    // hdrl claims the 8-byte header of movi; the file has no tag list.
+    std::string bytes = BuildAvi(WithInfo({}, 0, InfoPlace::None));
+    const std::size_t hdrl = bytes.find("hdrl") - 8;
+    Put32(bytes, hdrl + 4, GetLe32(bytes.data() + hdrl + 4) + 8);
+    return bytes;
+}
+
+std::string TrailingBytes()
+{
+    return BuildAvi(WithInfo(kShort, 0)) + std::string(268, '\0');
+}
+
+std::string HundredThousandLists()
+{
+    std::string lists;
+    for (int i = 0; i < 100000; ++i)
+        lists += test::RiffChunk("LIST",
+                                 "INFO" + test::RiffChunk("INAM", "L" + std::to_string(i) + '\0'));
+    std::string bytes = BuildAvi(WithInfo({}, 0, InfoPlace::None));
+    const std::size_t movi = bytes.find("movi") - 8;
+    bytes.insert(movi, lists);
+    Put32(bytes, 4, GetLe32(bytes.data() + 4) + lists.size());
+    return bytes;
+}
+
+const OddFileCase kOddFiles[] = {
+    {"DeepNesting",
+     DeepNesting,
+     TagStatus::TagListDamaged,
+     kReasonNestedTooDeep,
+     {},
+     TagStatus::Damaged,
+     kReasonNestedTooDeep},
+    {"HeaderOverlapsMedia",
+     HeaderOverlapsMedia,
+     TagStatus::Read,
+     {},
+     {},
+     TagStatus::Damaged,
+     kReasonHeaderOverlapsMedia},
+    {"TrailingBytes",
+     TrailingBytes,
+     TagStatus::Read,
+     {},
+     Tags(u"ab"),
+     TagStatus::Damaged,
+     kReasonTrailingBytes},
+    {"HundredThousandLists",
+     HundredThousandLists,
+     TagStatus::TagListDamaged,
+     kReasonTooManyParts,
+     {},
+     TagStatus::Damaged,
+     kReasonTooManyParts},
+};
+
+TEST_P(AviOddFileTest, NamesTheCauseAndChangesNothing)
+{
+    test::TempFolder folder;
+    const auto path = folder / "clip.avi";
+    const std::string before = GetParam().make();
+    test::WriteFileBytes(path, before);
+
+    const ReadResult read = ReadAviTags(SystemFileOps(), path);
+    EXPECT_EQ(read.status, GetParam().read);
+    if (!GetParam().readDetail.empty()) {
+        EXPECT_EQ(read.detail, GetParam().readDetail);
+    }
+    EXPECT_EQ(read.tags, GetParam().tags);
+
+    const WriteResult written = WriteAviTags(SystemFileOps(), path, kTooBig);
+    EXPECT_EQ(written.status, GetParam().write);
+    EXPECT_EQ(written.detail, GetParam().writeDetail);
+    EXPECT_EQ(test::ReadFileBytes(path), before);
+    EXPECT_EQ(folder.Entries(), std::vector<std::string>{"clip.avi"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Wild, AviOddFileTest, testing::ValuesIn(kOddFiles),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST(AviWriterTest, TrailingBytesStillLeaveRoomInPlace)
+{
+    // Only a rewrite has to account for every byte of the file; the free space beside the
+    // tag list is written as in any file.
+    test::TempFolder folder;
+    const auto path = folder / "clip.avi";
+    const std::string before = BuildAvi(WithInfo(kShort, 200)) + std::string(268, '\0');
+    test::WriteFileBytes(path, before);
+    ASSERT_EQ(WriteAviTags(SystemFileOps(), path, kFits).status, TagStatus::WrittenInPlace);
+    EXPECT_EQ(ReadAviTags(SystemFileOps(), path).tags, kFits);
+    EXPECT_EQ(test::MediaChunks(test::ReadFileBytes(path)), test::MediaChunks(before));
+}
+
+TEST(AviWriterTest, NoJunkItLeavesIsOverAMillionBytes)
+{
+    // An old tag list of 1.4 MB becomes free space: ffmpeg stops reading the header at a JUNK
+    // over 1,000,000 bytes, so it is left as several, in place and in a rewrite alike.
+    const std::string bigComment = std::string(1400000, 'c') + '\0';
+    const struct
+    {
+        const char *name;
+        std::uint32_t junk;
+        TagStatus expected;
+    } cases[] = {{"InPlace", 64, TagStatus::WrittenInPlace}, {"Rewrite", 0, TagStatus::Rewritten}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempFolder folder;
+        const auto path = folder / "clip.avi";
+        const std::string before = BuildAvi(WithInfo({{"ICMT", bigComment}}, c.junk));
+        test::WriteFileBytes(path, before);
+        ASSERT_EQ(WriteAviTags(SystemFileOps(), path, Tags(u"t")).status, c.expected);
+        ExpectWritten(path, before, Tags(u"t"));
+        const std::string after = test::ReadFileBytes(path);
+        std::uint64_t junkBytes = 0;
+        for (std::size_t pos = 12; pos + 8 <= after.size();) {
+            const std::uint32_t size = GetLe32(after.data() + pos + 4);
+            if (after.compare(pos, 4, "JUNK") == 0) {
+                EXPECT_LE(size, 1000000U) << "at " << pos;
+                junkBytes += size;
+            }
+            if (after.compare(pos, 4, "LIST") == 0 && after.compare(pos + 8, 4, "movi") == 0)
+                break;
+            pos += 8 + size + (size & 1U);
+        }
+        EXPECT_GT(junkBytes, 1000000U);
+    }
+}
+
 TEST(AviWriterTest, FilesThatCannotBeWritten)
 {
     test::TempFolder folder;
