@@ -713,12 +713,8 @@ WriteResult WriteInfoList(FileOps &ops, const std::filesystem::path &path, const
         return Outcome(TagStatus::ReadFailed);
     if (map.FirstRiff() != 0 || map.FirstMovi() < 0)
         return Outcome(TagStatus::Damaged, "The file has no media data list; it was not changed.");
-    if (!TagListSound(map, contents)) {
-        const std::string_view problem = WalkProblem(map);
-        return Outcome(TagStatus::Damaged,
-                       problem.empty() ? "The file's tag list is damaged; it was not changed."
-                                       : std::string(problem));
-    }
+    if (!TagListSound(map, contents))
+        return Outcome(TagStatus::Damaged, "The file's tag list is damaged; it was not changed.");
     // Players take movi for hdrl's sibling, but our writes rely on sizes that add up.
     if (map.Notes().headerOverlapsMedia)
         return Outcome(TagStatus::Damaged, std::string(kReasonHeaderOverlapsMedia));
