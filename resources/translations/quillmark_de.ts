@@ -155,6 +155,11 @@ Dabei ist:
 
 Ohne Parameter öffnet sich das Fenster zur Dateiauswahl.</translation>
     </message>
+    <message>
+        <source>%1 is not an AVI video</source>
+        <extracomment>A file given to open holds sound or other RIFF data, not a video or a list of files.</extracomment>
+        <translation>%1 ist kein AVI-Video</translation>
+    </message>
 </context>
 <context>
     <name>CQuillmarkDlg</name>
@@ -655,6 +660,10 @@ stderr genannt) oder es nichts rückgängig zu machen oder zu wiederholen gab;
         <source>Nothing was written.</source>
         <translation>Es wurde nichts geschrieben.</translation>
     </message>
+    <message>
+        <source>its name is not valid text (UTF-8); give it another name</source>
+        <translation>ihr Name ist kein gültiger Text (UTF-8); geben Sie ihr einen anderen Namen</translation>
+    </message>
 </context>
 <context>
     <name>CsvTable</name>
@@ -1121,6 +1130,10 @@ stderr genannt) oder es nichts rückgängig zu machen oder zu wiederholen gab;
     <message>
         <source>Reading tags...</source>
         <translation>Tags werden gelesen...</translation>
+    </message>
+    <message>
+        <source>The file&apos;s name is not valid text (UTF-8), so a table cannot name it; it was left out.</source>
+        <translation>Der Name der Datei ist kein gültiger Text (UTF-8), daher kann eine Tabelle sie nicht nennen; sie wurde ausgelassen.</translation>
     </message>
 </context>
 <context>

@@ -4,6 +4,9 @@
 // quillmark-cli show and set on real files: output forms, writes, failures, lists, text.
 #include "tests/cli/cli_fixture.h"
 
+#include <filesystem>
+#include <fstream>
+
 namespace qm::cli::test {
 namespace {
 
@@ -275,6 +278,70 @@ TEST_F(CliTest, NonAsciiAndControlCharactersRoundTrip)
         tsv.out.contains(QStringLiteral("\tline one\\nline\\ttwo \\\\ \"quoted\" \\x1B[31m\t")))
         << tsv.out.toStdString();
     EXPECT_FALSE(tsv.out.contains(QChar(0x1b)));
+}
+
+TEST_F(CliTest, ANameThatIsNotUtf8OpensExactlyThatFile)
+{
+    // "caf\xE9.avi" (Latin-1) beside "caf\xEF\xBF\xBD.avi", the name a decoding to U+FFFD and
+    // back would open instead.
+    const std::filesystem::path folder = m_dir.path().toStdString();
+    std::filesystem::copy_file(folder / "tagged.avi", folder / "caf\xe9.avi");
+    std::filesystem::copy_file(folder / "tagged.avi", folder / "caf\xef\xbf\xbd.avi");
+    std::ofstream(folder / "list.txt", std::ios::binary) << "caf\xe9.avi\n";
+
+    // The raw byte goes in through a shell, as a user's shell passes it.
+    const auto run = [&](const QString &script) {
+        QProcessEnvironment environment = EnglishEnvironment();
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), ConfigFolder());
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), DataFolder());
+        return RunProgram(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), script, kCli},
+                          m_dir.path(), environment);
+    };
+    const RunResult set =
+        run(QStringLiteral("exec \"$0\" set --title new \"$(printf 'caf\\351.avi')\""));
+    ASSERT_EQ(set.exitCode, 0) << ::testing::PrintToString(set);
+    EXPECT_TRUE(set.err.contains(QStringLiteral("1 file written."))) << set.err.toStdString();
+    const RunResult list = run(QStringLiteral("exec \"$0\" set --genre Listed list.txt"));
+    ASSERT_EQ(list.exitCode, 0) << ::testing::PrintToString(list);
+
+    // Shown escaped on a terminal and in tab-separated lines; JSON keeps the byte as the lone
+    // surrogate U+DCE9, which a reader can turn back into it.
+    const RunResult show = run(QStringLiteral("exec \"$0\" show \"$(printf 'caf\\351.avi')\""));
+    EXPECT_EQ(show.out,
+              QStringLiteral("file\ttitle\tauthor\tcopyright\tcomment\tcategory\tgenre\n"
+                             "caf\\xE9.avi\tnew\tAnn\t© 2020\tfirst cut\tMovie\tListed\n"))
+        << ::testing::PrintToString(show);
+    const RunResult json =
+        run(QStringLiteral("exec \"$0\" show --json \"$(printf 'caf\\351.avi')\""));
+    EXPECT_TRUE(json.out.contains(QStringLiteral("caf\\udce9.avi\""))) << json.out.toStdString();
+    const RunResult missing = run(QStringLiteral("exec \"$0\" show \"$(printf 'n\\351.avi')\""));
+    EXPECT_EQ(missing.err, QStringLiteral("quillmark-cli: Cannot find file n\\xE9.avi\n"));
+
+    // The other file was never touched.
+    const QJsonObject decoy = ParseJson(Cli({QStringLiteral("show"), QStringLiteral("--json"),
+                                             QString::fromUtf8("caf\xef\xbf\xbd.avi")}))[0]
+                                  .toObject();
+    EXPECT_EQ(Tag(decoy, "title"), QStringLiteral("the long road"));
+    EXPECT_EQ(Tag(decoy, "genre"), QStringLiteral("Drama"));
+    // Qt could not remove them with the folder: it would look for other names.
+    std::filesystem::remove(folder / "caf\xe9.avi");
+    std::filesystem::remove(folder / "caf\xef\xbf\xbd.avi");
+}
+
+TEST_F(CliTest, DirectionControlsInTagsAreEscaped)
+{
+    // U+202E would show the rest of the line backwards: "gpj.exe" for "exe.jpg".
+    const QString title = QStringLiteral("clip") + QChar(0x202E) + QStringLiteral("4pm.exe");
+    ASSERT_EQ(Cli({QStringLiteral("set"), QStringLiteral("--title"), title, kTagged}).exitCode, 0);
+    const RunResult tsv = Cli({QStringLiteral("show"), kTagged});
+    EXPECT_TRUE(tsv.out.contains(QStringLiteral("\tclip\\u202E4pm.exe\t")))
+        << tsv.out.toStdString();
+    EXPECT_FALSE(tsv.out.contains(QChar(0x202E)));
+    // JSON escapes it too and still reads back as the value.
+    EXPECT_EQ(Tag(ParseJson(Cli({QStringLiteral("show"), QStringLiteral("--json"), kTagged}))[0]
+                      .toObject(),
+                  "title"),
+              title);
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: 2026 Bluefern
 #include "undo/core/journal_record.h"
 
+#include "common/core/path_text.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QtEndian>
@@ -263,7 +265,7 @@ bool ApplyRecord(RecordReader &in, JournalBatch &batch, bool &seenHeader, QStrin
     case RecordType::File: {
         const quint64 index = in.U64();
         JournalFile file;
-        file.path = QFile::decodeName(in.Bytes(kMaxTextBytes));
+        file.path = PathFromBytes(in.Bytes(kMaxTextBytes));
         file.before = in.Stamp();
         file.oldTags = in.Texts();
         const quint32 count = in.U32();
@@ -358,7 +360,8 @@ QByteArray FileRecord(qsizetype index, const JournalFile &file)
 {
     RecordWriter out(RecordType::File);
     out.U64(static_cast<quint64>(index));
-    out.Bytes(QFile::encodeName(file.path));
+    // The name's exact bytes: an undo must reach the very file the batch wrote.
+    out.Bytes(PathBytes(file.path));
     out.Stamp(file.before);
     out.Texts(file.oldTags);
     out.U32(static_cast<quint32>(file.oldItems.size()));
