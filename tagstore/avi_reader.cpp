@@ -37,6 +37,34 @@ ReadResult Failed(TagStatus status, std::string_view detail = {})
     return result;
 }
 
+std::string CodePageName(unsigned page)
+{
+    if (page == 65001)
+        return "utf-8";
+    if (page == 1252)
+        return "windows-1252";
+    return "code page " + std::to_string(page);
+}
+
+std::string EncodingName(const InfoContents &contents, const std::vector<InfoItem> &items)
+{
+    if (contents.markedCodePage)
+        return CodePageName(contents.codePage);
+    bool ascii = true;
+    bool utf8 = true;
+    for (const InfoItem &item : items) {
+        if (FieldOfId(item.id) < 0)
+            continue;
+        ascii = ascii && std::all_of(item.data.begin(), item.data.end(),
+                                     [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+        utf8 = utf8 && IsStrictUtf8(std::string_view(item.data).substr(
+                           0, std::min(item.data.find('\0'), item.data.size())));
+    }
+    if (ascii)
+        return "ascii";
+    return (utf8 ? std::string("utf-8") : CodePageName(contents.codePage)) + " (unmarked)";
+}
+
 } // namespace
 
 TagStatus StatusOfOpenError(std::error_code error)
@@ -69,15 +97,33 @@ std::error_code ReadInfoContents(FileOps &ops, FileHandle file, const ChunkMap &
     contents = InfoContents{};
     contents.codePage = fallbackCodePage;
     contents.checksum = 0xcbf29ce484222325ULL;
-    const int riff = map.FirstRiff();
-    if (const int cset = riff < 0 ? -1 : map.FindChild(riff, FourCc("CSET")); cset >= 0) {
-        unsigned char page[2] = {};
-        std::size_t got = 0;
-        if (map[cset].size >= 2 && !ops.ReadAt(file, map[cset].PayloadOffset(), page, 2, got) &&
-            got == 2 && GetLe16(page) != 0) {
-            contents.codePage = GetLe16(page);
+    // Each list is read with the code page of the CSET before it (the one written with it),
+    // else with the file's first; a file without one gets the fallback.
+    std::vector<std::pair<std::uint64_t, unsigned>> pages;
+    if (const int riff = map.FirstRiff(); riff >= 0) {
+        for (const int cset : map.Children(riff)) {
+            if (map[cset].id != FourCc("CSET"))
+                continue;
+            unsigned char page[2] = {};
+            std::size_t got = 0;
+            if (map[cset].size >= 2 && !ops.ReadAt(file, map[cset].PayloadOffset(), page, 2, got) &&
+                got == 2 && GetLe16(page) != 0) {
+                pages.emplace_back(map[cset].offset, GetLe16(page));
+            }
         }
     }
+    const auto pageFor = [&](std::uint64_t at) {
+        contents.markedCodePage = !pages.empty();
+        if (pages.empty())
+            return fallbackCodePage;
+        unsigned page = pages.front().second;
+        for (const auto &[offset, number] : pages) {
+            if (offset < at)
+                page = number;
+        }
+        return page;
+    };
+    contents.codePage = pageFor(0);
     for (const int index : map.InfoLists()) {
         const Chunk &list = map[index];
         // Clamp a list that runs past the end of the file to what is there.
@@ -104,6 +150,7 @@ std::error_code ReadInfoContents(FileOps &ops, FileHandle file, const ChunkMap &
         Mix(contents.checksum, &at, sizeof at);
         Mix(contents.checksum, bytes.data(), bytes.size());
         contents.lists.push_back(ParseInfoItems(bytes, contents.damaged));
+        contents.codePage = pageFor(list.offset);
         MergeTags(contents.lists.back(), contents.codePage, contents.tags);
     }
     return {};
@@ -194,6 +241,7 @@ ReadResult ReadAviTags(FileOps &ops, const std::filesystem::path &path, unsigned
     result.stamp = StampOf(info, contents);
     for (const std::vector<InfoItem> &list : contents.lists)
         result.items.insert(result.items.end(), list.begin(), list.end());
+    result.encoding = EncodingName(contents, result.items);
     result.status = map.Damaged() ? TagStatus::ReadDamaged : TagStatus::Read;
     if (result.status == TagStatus::ReadDamaged)
         result.detail = std::string(DescribeStatus(result.status));

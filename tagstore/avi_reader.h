@@ -29,6 +29,10 @@ struct ReadResult
     /// The items of every INFO list, in file order (Read and ReadDamaged only): what
     /// RestoreAviInfo() needs to give the file back exactly these tags.
     std::vector<InfoItem> items;
+    /// How the tag text is encoded (Read and ReadDamaged only), in English for scripts:
+    /// "utf-8" or "windows-1252" (or "code page N") as a CSET chunk says; unmarked, "ascii"
+    /// when every byte is, else "utf-8 (unmarked)" or "code page N (unmarked)" as read.
+    std::string encoding;
 };
 
 /// The INFO lists of an open file, in file order, with the tags they hold.
@@ -36,9 +40,10 @@ struct InfoContents
 {
     std::vector<std::vector<InfoItem>> lists;     ///< items of each list of ChunkMap::InfoLists()
     TagSet tags;                                  ///< merged: a later list wins per field
-    unsigned codePage = kDefaultFallbackCodePage; ///< from the file's CSET chunk, else the fallback
-    bool damaged = false;                         ///< an item or list was cut off or overran
-    std::uint64_t checksum = 0;                   ///< of each list's offset and bytes
+    unsigned codePage = kDefaultFallbackCodePage; ///< of the last list: its CSET, else the fallback
+    bool markedCodePage = false; ///< the last list (or the file) has a CSET code page
+    bool damaged = false;        ///< an item or list was cut off or overran
+    std::uint64_t checksum = 0;  ///< of each list's offset and bytes
 };
 
 /// Reads every INFO list of `map` (a few small reads; nothing inside movi).

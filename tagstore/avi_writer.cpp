@@ -56,6 +56,7 @@ struct Plan
     TagStatus refusal = TagStatus::Damaged;
     std::string detail;
     std::vector<InfoItem> items; ///< the new list
+    std::string cset;            ///< the CSET chunk written just before it; empty: none
     TagSet expected;             ///< what reading the file must give afterwards
 
     // In place: the run of JUNK chunks whose payload takes the new list, and the lists to
@@ -109,9 +110,20 @@ struct JunkRun
     std::size_t last = 0;
 };
 
-/// The plan that puts `items` in place of the file's INFO lists; `exact`: byte for byte.
+/// The CSET chunk that names `codePage` (country, language and dialect 0).
+std::string CsetChunk(unsigned codePage)
+{
+    std::string chunk = Header("CSET", 8);
+    chunk.push_back(static_cast<char>(codePage & 0xFF));
+    chunk.push_back(static_cast<char>((codePage >> 8) & 0xFF));
+    chunk.append(6, '\0');
+    return chunk;
+}
+
+/// The plan that puts `items` in place of the file's INFO lists; `exact`: byte for byte, with
+/// no CSET chunk. Otherwise a CSET naming the code page of `options.encoding` goes first.
 Plan MakePlan(const ChunkMap &map, const InfoContents &contents, std::vector<InfoItem> items,
-              bool exact)
+              bool exact, const WriteOptions &options)
 {
     const int riff = map.FirstRiff();
     const int movi = map.FirstMovi();
@@ -122,7 +134,12 @@ Plan MakePlan(const ChunkMap &map, const InfoContents &contents, std::vector<Inf
     if (InfoListSize(plan.items) > kMaxInfoListBytes)
         return Refuse(TagStatus::TooLarge, "The new tags are too large to store: a file's tag "
                                            "list holds at most 16 MiB. The file was not changed.");
-    MergeTags(plan.items, contents.codePage, plan.expected);
+    if (!exact && !plan.items.empty())
+        plan.cset = CsetChunk(CodePageOf(options.encoding));
+    // Read back under the code page the file will have then: the new CSET's, else none.
+    MergeTags(plan.items,
+              plan.cset.empty() ? options.fallbackCodePage : CodePageOf(options.encoding),
+              plan.expected);
 
     const std::vector<int> infos = map.InfoLists();
     int primary = -1;
@@ -149,6 +166,13 @@ Plan MakePlan(const ChunkMap &map, const InfoContents &contents, std::vector<Inf
     if (primary >= 0)
         plan.hide.push_back(map[primary].offset);
     plan.hide.insert(plan.hide.end(), plan.staleLists.begin(), plan.staleLists.end());
+    // The CSET chunks there are describe the lists that go: the new list brings its own.
+    for (const int i : map.Children(riff)) {
+        if (map[i].id == FourCc("CSET") && map[i].offset < moviAt && map.PathSound(i)) {
+            plan.hide.push_back(map[i].offset);
+            plan.staleLists.push_back(map[i].offset);
+        }
+    }
     // Hidden in file order: a list that still shows then has no earlier list behind it whose
     // value, neither old nor new, would show once the later ones are gone.
     std::sort(plan.hide.begin(), plan.hide.end());
@@ -190,7 +214,8 @@ Plan MakePlan(const ChunkMap &map, const InfoContents &contents, std::vector<Inf
         const std::uint64_t start = map[siblings[run.first]].offset;
         const std::uint64_t end = map[siblings[run.last]].End();
         std::vector<InfoItem> fitted = plan.items;
-        if (end - start - 8 > 0xFFFFFFFFULL || !FitInPlace(fitted, end - start - 8, exact))
+        if (end - start - 8 > 0xFFFFFFFFULL || end - start - 8 < plan.cset.size() ||
+            !FitInPlace(fitted, end - start - 8 - plan.cset.size(), exact))
             continue;
         plan.kind = Plan::Kind::InPlace;
         plan.writeList = true;
@@ -271,7 +296,7 @@ public:
         std::error_code ec;
         if (m_plan.writeList) {
             const std::uint64_t space = m_plan.runEnd - m_plan.runStart - 8;
-            std::string content = RenderInfoList(m_plan.items);
+            std::string content = m_plan.cset + RenderInfoList(m_plan.items);
             std::vector<std::pair<std::uint64_t, std::string>> junk;
             if (space - content.size() >= 8) {
                 junk = JunkHeaders(m_plan.runStart + 8 + content.size(), space - content.size());
@@ -473,7 +498,8 @@ public:
         // 32-bit size is refused before anything is allocated or created.
         if (region > 0xFFFFFFFFULL)
             return Outcome(TagStatus::TooLarge);
-        const std::uint64_t listSize = InfoListSize(m_plan.items);
+        // The new list with the CSET chunk before it.
+        const std::uint64_t listSize = m_plan.cset.size() + InfoListSize(m_plan.items);
         // Room for the next edit to write its list beside this one.
         const std::uint64_t reserve = std::max(options.minReserve, 2 * listSize);
         const std::uint64_t want = listSize + 8 + reserve;
@@ -519,7 +545,7 @@ public:
             return Outcome(TagStatus::OwnerNotKept,
                            std::string(DescribeStatus(TagStatus::OwnerNotKept)) + why);
         }
-        std::string middle = RenderInfoList(m_plan.items);
+        std::string middle = m_plan.cset + RenderInfoList(m_plan.items);
         middle.resize(static_cast<std::size_t>(region + m_shift), '\0');
         for (const auto &[at, header] :
              JunkHeaders(m_plan.regionStart + listSize, region + m_shift - listSize))
@@ -728,7 +754,7 @@ WriteResult WriteInfoList(FileOps &ops, const std::filesystem::path &path, const
     if (!items)
         return Outcome(TagStatus::Declined, reason);
 
-    const Plan plan = MakePlan(map, contents, std::move(*items), exact);
+    const Plan plan = MakePlan(map, contents, std::move(*items), exact, options);
     if (plan.kind == Plan::Kind::Nothing) {
         WriteResult result = Outcome(TagStatus::NothingToChange);
         result.stamp = StampOf(info, contents);
@@ -776,10 +802,18 @@ WriteResult WriteAviTags(FileOps &ops, const std::filesystem::path &path, const 
 WriteResult UpdateAviTags(FileOps &ops, const std::filesystem::path &path, const TagUpdate &update,
                           const WriteOptions &options)
 {
-    const ListMaker make = [&update](const InfoContents &contents, std::string &reason) {
+    const ListMaker make = [&update, &options](const InfoContents &contents, std::string &reason) {
         const std::optional<TagSet> tags = update(contents.tags, reason);
-        return tags ? std::optional(ApplyTags(contents.lists, *tags, contents.codePage))
-                    : std::nullopt;
+        if (!tags)
+            return std::optional<std::vector<InfoItem>>();
+        int unencodable = -1;
+        std::vector<InfoItem> items =
+            ApplyTags(contents.lists, *tags, contents.codePage, options.encoding, &unencodable);
+        if (unencodable >= 0) {
+            reason = std::string(kReasonNotInEncoding);
+            return std::optional<std::vector<InfoItem>>();
+        }
+        return std::optional(std::move(items));
     };
     return WriteInfoList(ops, path, make, false, options);
 }

@@ -73,6 +73,10 @@ inline constexpr std::string_view kReasonTooManyParts =
 inline constexpr std::string_view kReasonHeaderOverlapsMedia =
     "The file's header list overlaps its media data, so tags cannot be saved in it safely; it "
     "was not changed.";
+/// Declined: the encoding asked for cannot hold a value, which is never written lossy.
+inline constexpr std::string_view kReasonNotInEncoding =
+    "A new value has characters that the chosen text encoding (Windows-1252) cannot hold; the "
+    "file was not changed.";
 /// Damaged: bytes after the last RIFF that form no chunk stop a rewrite.
 inline constexpr std::string_view kReasonTrailingBytes =
     "The file has bytes after its end that belong to no part of it, so it cannot be given more "

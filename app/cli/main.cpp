@@ -56,6 +56,7 @@ int main(int argc, char *argv[])
                           TerminalColumns(IsTerminal(stdout) ? stdout : stderr),
                           CurrentFolderPath()};
     CReelcapctrl tagCtrl;
+    tagCtrl.SetEncoding(options.encoding);
     switch (options.command) {
     case Command::Show:
         return int(RunShow(options, tagCtrl, console));

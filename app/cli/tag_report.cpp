@@ -183,6 +183,8 @@ QByteArray JsonReport(const QList<FileReport> &rows)
         }
         if (!row.error.isEmpty()) {
             out += QLatin1StringView(",\n        \"error\": ") + JsonString(row.error);
+        } else if (!row.encoding.isEmpty()) {
+            out += QLatin1StringView(",\n        \"encoding\": ") + JsonString(row.encoding);
         }
         out += QLatin1StringView("\n    }");
     }

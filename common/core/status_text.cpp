@@ -126,6 +126,8 @@ constexpr std::array kDetailSources = {
                                     "cannot be shown; it was not changed."),
     QT_TRANSLATE_NOOP("StatusText", "The file's header list overlaps its media data, so tags "
                                     "cannot be saved in it safely; it was not changed."),
+    QT_TRANSLATE_NOOP("StatusText", "A new value has characters that the chosen text encoding "
+                                    "(Windows-1252) cannot hold; the file was not changed."),
     QT_TRANSLATE_NOOP("StatusText", "The file has bytes after its end that belong to no part of "
                                     "it, so it cannot be given more room for tags; it was not "
                                     "changed."),

@@ -344,5 +344,33 @@ TEST_F(CliTest, DirectionControlsInTagsAreEscaped)
               title);
 }
 
+TEST_F(CliTest, EncodingIsMarkedChosenAndShown)
+{
+    const RunResult utf8 = Cli(
+        {QStringLiteral("set"), QStringLiteral("--title"), QStringLiteral("Straße ©"), kTagged});
+    ASSERT_EQ(utf8.exitCode, 0) << ::testing::PrintToString(utf8);
+    const auto encoding = [&] {
+        return Tag(ParseJson(Cli({QStringLiteral("show"), QStringLiteral("--json"), kTagged}))[0]
+                       .toObject(),
+                   "encoding");
+    };
+    EXPECT_EQ(encoding(), QStringLiteral("utf-8"));
+    EXPECT_EQ(Tag(ProbeTags(kTagged), "title"), QStringLiteral("Straße ©"));
+
+    const RunResult cp1252 =
+        Cli(L({"set", "--encoding", "windows-1252", "--genre", "Ära", "tagged.avi"}));
+    ASSERT_EQ(cp1252.exitCode, 0) << ::testing::PrintToString(cp1252);
+    EXPECT_EQ(encoding(), QStringLiteral("windows-1252"));
+
+    // A value the code page cannot hold is named and not written; an unknown name is a usage
+    // error.
+    const QByteArray before = Bytes(kTagged);
+    const RunResult refused = Cli(L({"set", "--encoding=cp1252", "--title", "Мир", "tagged.avi"}));
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_TRUE(refused.err.contains(QStringLiteral("Windows-1252"))) << refused.err.toStdString();
+    EXPECT_EQ(Bytes(kTagged), before);
+    EXPECT_EQ(Cli(L({"set", "--encoding", "latin9", "--title", "x", "tagged.avi"})).exitCode, 2);
+}
+
 } // namespace
 } // namespace qm::cli::test

@@ -105,17 +105,18 @@ AviRecipe TwoLists()
 }
 
 // The new list goes into the payload of the JUNK after the old list, which stays until the
-// new one shows. With INFO{INAM "ab"} + JUNK(40) that payload is 40 bytes; a title of n
-// characters makes a list of 20 + (n + 1 rounded up to even) bytes.
+// new one shows, with the 16-byte CSET chunk before it. With INFO{INAM "ab"} + JUNK(56) that
+// leaves 40 bytes; a title of n characters makes a list of 20 + (n + 1 rounded up to even)
+// bytes.
 const std::vector<std::pair<std::string, std::string>> kShort = {{"INAM", "ab\0"s}};
 
 const LayoutCase kLayouts[] = {
-    {"Leftover0", WithInfo(kShort, 40), Tags(std::u16string(19, u'x')), TagStatus::WrittenInPlace},
-    {"Leftover2", WithInfo(kShort, 40), Tags(std::u16string(17, u'x')), TagStatus::WrittenInPlace},
-    {"Leftover4", WithInfo(kShort, 40), Tags(std::u16string(15, u'x')), TagStatus::WrittenInPlace},
-    {"Leftover6", WithInfo(kShort, 40), Tags(std::u16string(13, u'x')), TagStatus::WrittenInPlace},
-    {"Leftover8", WithInfo(kShort, 40), Tags(std::u16string(11, u'x')), TagStatus::WrittenInPlace},
-    {"LargerThanFreeSpace", WithInfo(kShort, 40), Tags(std::u16string(21, u'x')),
+    {"Leftover0", WithInfo(kShort, 56), Tags(std::u16string(19, u'x')), TagStatus::WrittenInPlace},
+    {"Leftover2", WithInfo(kShort, 56), Tags(std::u16string(17, u'x')), TagStatus::WrittenInPlace},
+    {"Leftover4", WithInfo(kShort, 56), Tags(std::u16string(15, u'x')), TagStatus::WrittenInPlace},
+    {"Leftover6", WithInfo(kShort, 56), Tags(std::u16string(13, u'x')), TagStatus::WrittenInPlace},
+    {"Leftover8", WithInfo(kShort, 56), Tags(std::u16string(11, u'x')), TagStatus::WrittenInPlace},
+    {"LargerThanFreeSpace", WithInfo(kShort, 56), Tags(std::u16string(21, u'x')),
      TagStatus::Rewritten},
     {"NoRoomBesideTheOldList", WithInfo(kShort, 8), Tags(u"b"), TagStatus::Rewritten},
     {"RemoveAll", WithInfo(kShort, 8), Tags(u""), TagStatus::WrittenInPlace},
@@ -472,6 +473,69 @@ TEST(AviWriterTest, NoJunkItLeavesIsOverAMillionBytes)
         }
         EXPECT_GT(junkBytes, 1000000U);
     }
+}
+
+/// The code pages of the CSET chunks a reader sees at the top level of the first RIFF, and
+/// whether each lies right before a tag list.
+std::vector<std::pair<unsigned, bool>> VisibleCodePages(const std::string &bytes)
+{
+    std::vector<std::pair<unsigned, bool>> pages;
+    for (std::size_t pos = 12; pos + 8 <= bytes.size();) {
+        const std::uint32_t size = GetLe32(bytes.data() + pos + 4);
+        if (bytes.compare(pos, 4, "CSET") == 0) {
+            const std::size_t next = pos + 8 + size;
+            pages.emplace_back(
+                GetLe16(reinterpret_cast<const unsigned char *>(bytes.data()) + pos + 8),
+                bytes.compare(next, 4, "LIST") == 0 && bytes.compare(next + 8, 4, "INFO") == 0);
+        }
+        if (bytes.compare(pos, 4, "LIST") == 0 && bytes.compare(pos + 8, 4, "movi") == 0)
+            break;
+        pos += 8 + size + (size & 1U);
+    }
+    return pages;
+}
+
+TEST(AviWriterTest, MarksItsEncodingWithACsetChunkBeforeTheList)
+{
+    test::TempFolder folder;
+    const auto path = folder / "clip.avi";
+    const std::string before = BuildAvi(WithInfo(kShort, 400));
+    test::WriteFileBytes(path, before);
+    const TagSet latin = Tags(u"Straße ©", u"Café");
+
+    // UTF-8 by default, in place, the CSET part of the same double-buffered write.
+    ASSERT_EQ(WriteAviTags(SystemFileOps(), path, latin).status, TagStatus::WrittenInPlace);
+    ExpectWritten(path, before, latin);
+    EXPECT_EQ(VisibleCodePages(test::ReadFileBytes(path)),
+              (std::vector<std::pair<unsigned, bool>>{{65001, true}}));
+    EXPECT_EQ(ReadAviTags(SystemFileOps(), path).encoding, "utf-8");
+
+    // Windows-1252 when asked: the old CSET is hidden with the old list.
+    WriteOptions cp1252;
+    cp1252.encoding = TagEncoding::Windows1252;
+    ASSERT_EQ(WriteAviTags(SystemFileOps(), path, latin, cp1252).status, TagStatus::WrittenInPlace);
+    ExpectWritten(path, before, latin);
+    EXPECT_EQ(VisibleCodePages(test::ReadFileBytes(path)),
+              (std::vector<std::pair<unsigned, bool>>{{1252, true}}));
+    EXPECT_NE(test::InfoListBytes(path).find("Stra\xDF"
+                                             "e \xA9"),
+              std::string::npos);
+    EXPECT_EQ(ReadAviTags(SystemFileOps(), path).encoding, "windows-1252");
+
+    // A value Windows-1252 cannot hold is never written lossy.
+    const std::string now = test::ReadFileBytes(path);
+    const WriteResult refused = WriteAviTags(SystemFileOps(), path, Tags(u"Мир"), cp1252);
+    EXPECT_EQ(refused.status, TagStatus::Declined);
+    EXPECT_EQ(refused.detail, kReasonNotInEncoding);
+    EXPECT_EQ(test::ReadFileBytes(path), now);
+
+    // A rewrite writes it too; a file without one reads as unmarked.
+    test::WriteFileBytes(path, BuildAvi(WithInfo({{"INAM", "caf\xE9\0"s}}, 0)));
+    EXPECT_EQ(ReadAviTags(SystemFileOps(), path).encoding, "windows-1252 (unmarked)");
+    ASSERT_EQ(WriteAviTags(SystemFileOps(), path, Tags(u"Café au lait")).status,
+              TagStatus::Rewritten);
+    EXPECT_EQ(VisibleCodePages(test::ReadFileBytes(path)),
+              (std::vector<std::pair<unsigned, bool>>{{65001, true}}));
 }
 
 TEST(AviWriterTest, FilesThatCannotBeWritten)
