@@ -121,7 +121,8 @@ std::string CsetChunk(unsigned codePage)
 }
 
 /// The plan that puts `items` in place of the file's INFO lists; `exact`: byte for byte, with
-/// no CSET chunk. Otherwise a CSET naming the code page of `options.encoding` goes first.
+/// no CSET chunk. Otherwise, for UTF-8, a CSET naming code page 65001 goes first. Every CSET
+/// there was is hidden.
 Plan MakePlan(const ChunkMap &map, const InfoContents &contents, std::vector<InfoItem> items,
               bool exact, const WriteOptions &options)
 {
@@ -134,7 +135,10 @@ Plan MakePlan(const ChunkMap &map, const InfoContents &contents, std::vector<Inf
     if (InfoListSize(plan.items) > kMaxInfoListBytes)
         return Refuse(TagStatus::TooLarge, "The new tags are too large to store: a file's tag "
                                            "list holds at most 16 MiB. The file was not changed.");
-    if (!exact && !plan.items.empty())
+    // UTF-8 is marked, so that exiftool reads it as such (unmarked it takes Latin-1). Windows-
+    // 1252 is left unmarked, as the readers it is for expect: exiftool 12.57 takes the bytes
+    // of a list marked 1252 for UTF-8, but reads unmarked text as Latin.
+    if (!exact && !plan.items.empty() && options.encoding == TagEncoding::Utf8)
         plan.cset = CsetChunk(CodePageOf(options.encoding));
     // Read back under the code page the file will have then: the new CSET's, else none.
     MergeTags(plan.items,

@@ -22,8 +22,8 @@ namespace qm::tagstore {
 struct WriteOptions
 {
     unsigned fallbackCodePage = kDefaultFallbackCodePage;
-    /// The encoding new values are written in; a CSET chunk naming it goes before the list.
-    /// A value it cannot hold leaves the file alone (Declined, kReasonNotInEncoding).
+    /// The encoding new values are written in; for UTF-8 a CSET chunk naming it goes before
+    /// the list. A value it cannot hold leaves the file alone (Declined, kReasonNotInEncoding).
     TagEncoding encoding = TagEncoding::Utf8;
     /// A rewrite shifts the media by a multiple of this many bytes, keeping its alignment.
     std::uint64_t shiftAlignment = 4096;

@@ -21,16 +21,16 @@ std::u16string DecodeTagText(std::string_view bytes, unsigned fallbackCodePage);
 /// the terminating NUL. An unpaired surrogate becomes U+FFFD; U+0000 is left out.
 std::string EncodeTagText(std::u16string_view text);
 
-/// The encoding tags are written in. The file says which with a CSET chunk before its tag
-/// list, which exiftool honours; readers that ignore it read UTF-8 (ffmpeg, GStreamer) or
-/// Latin-1 (MediaInfo).
+/// The encoding tags are written in. Readers that ignore CSET chunks read UTF-8 (ffmpeg,
+/// GStreamer) or Latin-1 (MediaInfo); exiftool honours a CSET of 65001 and reads unmarked
+/// text as Windows-1252.
 enum class TagEncoding
 {
-    Utf8,        ///< every value; CSET code page 65001
-    Windows1252, ///< for readers that know only the Windows code page; CSET code page 1252
+    Utf8,        ///< every value; marked with a CSET chunk of code page 65001
+    Windows1252, ///< for readers that know only the Windows code page; unmarked
 };
 
-/// The code page a CSET chunk names for `encoding`.
+/// The code page of `encoding`.
 unsigned CodePageOf(TagEncoding encoding);
 
 /// `text` as the bytes stored in an item in `encoding`, without the terminating NUL (U+0000

@@ -360,7 +360,7 @@ TEST_F(CliTest, EncodingIsMarkedChosenAndShown)
     const RunResult cp1252 =
         Cli(L({"set", "--encoding", "windows-1252", "--genre", "Ära", "tagged.avi"}));
     ASSERT_EQ(cp1252.exitCode, 0) << ::testing::PrintToString(cp1252);
-    EXPECT_EQ(encoding(), QStringLiteral("windows-1252"));
+    EXPECT_EQ(encoding(), QStringLiteral("windows-1252 (unmarked)"));
 
     // A value the code page cannot hold is named and not written; an unknown name is a usage
     // error.

@@ -510,17 +510,17 @@ TEST(AviWriterTest, MarksItsEncodingWithACsetChunkBeforeTheList)
               (std::vector<std::pair<unsigned, bool>>{{65001, true}}));
     EXPECT_EQ(ReadAviTags(SystemFileOps(), path).encoding, "utf-8");
 
-    // Windows-1252 when asked: the old CSET is hidden with the old list.
+    // Windows-1252 when asked, unmarked as its readers expect: the CSET is hidden with the
+    // old list.
     WriteOptions cp1252;
     cp1252.encoding = TagEncoding::Windows1252;
     ASSERT_EQ(WriteAviTags(SystemFileOps(), path, latin, cp1252).status, TagStatus::WrittenInPlace);
     ExpectWritten(path, before, latin);
-    EXPECT_EQ(VisibleCodePages(test::ReadFileBytes(path)),
-              (std::vector<std::pair<unsigned, bool>>{{1252, true}}));
+    EXPECT_TRUE(VisibleCodePages(test::ReadFileBytes(path)).empty());
     EXPECT_NE(test::InfoListBytes(path).find("Stra\xDF"
                                              "e \xA9"),
               std::string::npos);
-    EXPECT_EQ(ReadAviTags(SystemFileOps(), path).encoding, "windows-1252");
+    EXPECT_EQ(ReadAviTags(SystemFileOps(), path).encoding, "windows-1252 (unmarked)");
 
     // A value Windows-1252 cannot hold is never written lossy.
     const std::string now = test::ReadFileBytes(path);
