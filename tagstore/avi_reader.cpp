@@ -112,16 +112,15 @@ std::error_code ReadInfoContents(FileOps &ops, FileHandle file, const ChunkMap &
             }
         }
     }
+    // Lists come in file order, so the CSET before each one is found in one pass.
+    std::size_t before = 0;
     const auto pageFor = [&](std::uint64_t at) {
         contents.markedCodePage = !pages.empty();
         if (pages.empty())
             return fallbackCodePage;
-        unsigned page = pages.front().second;
-        for (const auto &[offset, number] : pages) {
-            if (offset < at)
-                page = number;
-        }
-        return page;
+        while (before < pages.size() && pages[before].first < at)
+            ++before;
+        return pages[before == 0 ? 0 : before - 1].second;
     };
     contents.codePage = pageFor(0);
     for (const int index : map.InfoLists()) {
