@@ -372,5 +372,43 @@ TEST_F(CliTest, EncodingIsMarkedChosenAndShown)
     EXPECT_EQ(Cli(L({"set", "--encoding", "latin9", "--title", "x", "tagged.avi"})).exitCode, 2);
 }
 
+TEST_F(CliTest, ABatchGoesOnPastAFileNestedTooDeeply)
+{
+    // 50,000 LIST strl, one inside the next, in hdrl: the walk once ran out of stack on it.
+    QByteArray bytes = Bytes(kTagged);
+    constexpr int kLevels = 50000;
+    QByteArray nested(12 * kLevels, '\0');
+    const auto put32 = [](QByteArray &b, qsizetype at, quint32 value) {
+        for (int i = 0; i < 4; ++i) {
+            b[at + i] = char((value >> (8 * i)) & 0xFF);
+        }
+    };
+    const auto get32 = [](const QByteArray &b, qsizetype at) {
+        quint32 value = 0;
+        for (int i = 3; i >= 0; --i) {
+            value = (value << 8) | quint8(b[at + i]);
+        }
+        return value;
+    };
+    for (int i = 0; i < kLevels; ++i) {
+        nested.replace(12 * i, 4, "LIST");
+        put32(nested, 12 * i + 4, quint32(4 + 12 * (kLevels - 1 - i)));
+        nested.replace(12 * i + 8, 4, "strl");
+    }
+    const qsizetype hdrl = bytes.indexOf("hdrl") - 8;
+    bytes.insert(hdrl + 12, nested);
+    put32(bytes, hdrl + 4, get32(bytes, hdrl + 4) + quint32(nested.size()));
+    put32(bytes, 4, get32(bytes, 4) + quint32(nested.size()));
+    Write(QStringLiteral("deep.avi"), bytes);
+
+    const RunResult run = Cli(L({"set", "--title", "next", "deep.avi", "tagged.avi"}));
+    EXPECT_EQ(run.exitCode, 1) << ::testing::PrintToString(run);
+    EXPECT_TRUE(run.err.contains(QStringLiteral("deep.avi: The file's header lists are nested too "
+                                                "deeply to be read; it was not changed.")))
+        << run.err.toStdString();
+    EXPECT_EQ(Bytes(QStringLiteral("deep.avi")), bytes);
+    EXPECT_EQ(Tag(ProbeTags(kTagged), "title"), QStringLiteral("next"));
+}
+
 } // namespace
 } // namespace qm::cli::test
