@@ -29,12 +29,40 @@ bool LocksUnsupported(std::error_code ec)
            ec == std::errc::function_not_supported || ec == std::errc::invalid_argument;
 }
 
-ReadResult Failed(TagStatus status)
+ReadResult Failed(TagStatus status, std::string_view detail = {})
 {
     ReadResult result;
     result.status = status;
-    result.detail = std::string(DescribeStatus(status));
+    result.detail = std::string(detail.empty() ? DescribeStatus(status) : detail);
     return result;
+}
+
+std::string CodePageName(unsigned page)
+{
+    if (page == 65001)
+        return "utf-8";
+    if (page == 1252)
+        return "windows-1252";
+    return "code page " + std::to_string(page);
+}
+
+std::string EncodingName(const InfoContents &contents, const std::vector<InfoItem> &items)
+{
+    if (contents.markedCodePage)
+        return CodePageName(contents.codePage);
+    bool ascii = true;
+    bool utf8 = true;
+    for (const InfoItem &item : items) {
+        if (FieldOfId(item.id) < 0)
+            continue;
+        ascii = ascii && std::all_of(item.data.begin(), item.data.end(),
+                                     [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+        utf8 = utf8 && IsStrictUtf8(std::string_view(item.data).substr(
+                           0, std::min(item.data.find('\0'), item.data.size())));
+    }
+    if (ascii)
+        return "ascii";
+    return (utf8 ? std::string("utf-8") : CodePageName(contents.codePage)) + " (unmarked)";
 }
 
 } // namespace
@@ -69,15 +97,32 @@ std::error_code ReadInfoContents(FileOps &ops, FileHandle file, const ChunkMap &
     contents = InfoContents{};
     contents.codePage = fallbackCodePage;
     contents.checksum = 0xcbf29ce484222325ULL;
-    const int riff = map.FirstRiff();
-    if (const int cset = riff < 0 ? -1 : map.FindChild(riff, FourCc("CSET")); cset >= 0) {
-        unsigned char page[2] = {};
-        std::size_t got = 0;
-        if (map[cset].size >= 2 && !ops.ReadAt(file, map[cset].PayloadOffset(), page, 2, got) &&
-            got == 2 && GetLe16(page) != 0) {
-            contents.codePage = GetLe16(page);
+    // Each list is read with the code page of the CSET before it (the one written with it),
+    // else with the file's first; a file without one gets the fallback.
+    std::vector<std::pair<std::uint64_t, unsigned>> pages;
+    if (const int riff = map.FirstRiff(); riff >= 0) {
+        for (const int cset : map.Children(riff)) {
+            if (map[cset].id != FourCc("CSET"))
+                continue;
+            unsigned char page[2] = {};
+            std::size_t got = 0;
+            if (map[cset].size >= 2 && !ops.ReadAt(file, map[cset].PayloadOffset(), page, 2, got) &&
+                got == 2 && GetLe16(page) != 0) {
+                pages.emplace_back(map[cset].offset, GetLe16(page));
+            }
         }
     }
+    // Lists come in file order, so the CSET before each one is found in one pass.
+    std::size_t before = 0;
+    const auto pageFor = [&](std::uint64_t at) {
+        contents.markedCodePage = !pages.empty();
+        if (pages.empty())
+            return fallbackCodePage;
+        while (before < pages.size() && pages[before].first < at)
+            ++before;
+        return pages[before == 0 ? 0 : before - 1].second;
+    };
+    contents.codePage = pageFor(0);
     for (const int index : map.InfoLists()) {
         const Chunk &list = map[index];
         // Clamp a list that runs past the end of the file to what is there.
@@ -104,13 +149,27 @@ std::error_code ReadInfoContents(FileOps &ops, FileHandle file, const ChunkMap &
         Mix(contents.checksum, &at, sizeof at);
         Mix(contents.checksum, bytes.data(), bytes.size());
         contents.lists.push_back(ParseInfoItems(bytes, contents.damaged));
+        contents.codePage = pageFor(list.offset);
         MergeTags(contents.lists.back(), contents.codePage, contents.tags);
     }
     return {};
 }
 
+std::string_view WalkProblem(const ChunkMap &map)
+{
+    if (map.Notes().tooDeep)
+        return kReasonNestedTooDeep;
+    if (map.Notes().limitReached)
+        return kReasonTooManyParts;
+    return {};
+}
+
 bool TagListSound(const ChunkMap &map, const InfoContents &contents)
 {
+    // A walk cut short by a limit may have passed over a later list: showing an earlier one
+    // would show a value that is not the file's.
+    if (!WalkProblem(map).empty())
+        return false;
     // Without movi and without a list the walk may have stopped before a list it never saw.
     if (contents.damaged || (map.FirstMovi() < 0 && map.InfoLists().empty()))
         return false;
@@ -168,17 +227,20 @@ ReadResult ReadAviTags(FileOps &ops, const std::filesystem::path &path, unsigned
     const ChunkMap map = ReadChunkMap(ops, file.Get(), info.size, readError);
     if (readError || !map.IsAvi())
         return Failed(readError ? TagStatus::ReadFailed : TagStatus::NotAvi);
+    if (const std::string_view problem = WalkProblem(map); !problem.empty())
+        return Failed(TagStatus::TagListDamaged, problem);
     InfoContents contents;
     if (ReadInfoContents(ops, file.Get(), map, fallbackCodePage, contents))
         return Failed(TagStatus::ReadFailed);
     // An unsound list must not pass for a file without tags.
     if (!TagListSound(map, contents))
-        return Failed(TagStatus::TagListDamaged);
+        return Failed(TagStatus::TagListDamaged, WalkProblem(map));
     ReadResult result;
     result.tags = contents.tags;
     result.stamp = StampOf(info, contents);
     for (const std::vector<InfoItem> &list : contents.lists)
         result.items.insert(result.items.end(), list.begin(), list.end());
+    result.encoding = EncodingName(contents, result.items);
     result.status = map.Damaged() ? TagStatus::ReadDamaged : TagStatus::Read;
     if (result.status == TagStatus::ReadDamaged)
         result.detail = std::string(DescribeStatus(result.status));

@@ -29,6 +29,10 @@ struct ReadResult
     /// The items of every INFO list, in file order (Read and ReadDamaged only): what
     /// RestoreAviInfo() needs to give the file back exactly these tags.
     std::vector<InfoItem> items;
+    /// How the tag text is encoded (Read and ReadDamaged only), in English for scripts:
+    /// "utf-8" or "windows-1252" (or "code page N") as a CSET chunk says; unmarked, "ascii"
+    /// when every byte is, else "utf-8 (unmarked)" or "code page N (unmarked)" as read.
+    std::string encoding;
 };
 
 /// The INFO lists of an open file, in file order, with the tags they hold.
@@ -36,18 +40,23 @@ struct InfoContents
 {
     std::vector<std::vector<InfoItem>> lists;     ///< items of each list of ChunkMap::InfoLists()
     TagSet tags;                                  ///< merged: a later list wins per field
-    unsigned codePage = kDefaultFallbackCodePage; ///< from the file's CSET chunk, else the fallback
-    bool damaged = false;                         ///< an item or list was cut off or overran
-    std::uint64_t checksum = 0;                   ///< of each list's offset and bytes
+    unsigned codePage = kDefaultFallbackCodePage; ///< of the last list: its CSET, else the fallback
+    bool markedCodePage = false; ///< the last list (or the file) has a CSET code page
+    bool damaged = false;        ///< an item or list was cut off or overran
+    std::uint64_t checksum = 0;  ///< of each list's offset and bytes
 };
 
 /// Reads every INFO list of `map` (a few small reads; nothing inside movi).
 std::error_code ReadInfoContents(FileOps &ops, FileHandle file, const ChunkMap &map,
                                  unsigned fallbackCodePage, InfoContents &contents);
 
-/// True when the INFO lists of `map` were read whole (none is cut off or overruns) and the
-/// walk found one or reached movi, so that no list can have been missed.
+/// True when the INFO lists of `map` were read whole (none is cut off or overruns), the walk
+/// found one or reached movi, and it stopped at no limit, so that no list can have been missed.
 bool TagListSound(const ChunkMap &map, const InfoContents &contents);
+
+/// The fixed reason (tag_status.h) why the walk of `map` stopped short of the whole file:
+/// nesting too deep or a chunk limit; empty when it did not.
+std::string_view WalkProblem(const ChunkMap &map);
 
 /// The stamp of a read that saw `info` and `contents`.
 TagStamp StampOf(const FileInfo &info, const InfoContents &contents);

@@ -56,6 +56,7 @@ struct Plan
     TagStatus refusal = TagStatus::Damaged;
     std::string detail;
     std::vector<InfoItem> items; ///< the new list
+    std::string cset;            ///< the CSET chunk written just before it; empty: none
     TagSet expected;             ///< what reading the file must give afterwards
 
     // In place: the run of JUNK chunks whose payload takes the new list, and the lists to
@@ -109,9 +110,21 @@ struct JunkRun
     std::size_t last = 0;
 };
 
-/// The plan that puts `items` in place of the file's INFO lists; `exact`: byte for byte.
+/// The CSET chunk that names `codePage` (country, language and dialect 0).
+std::string CsetChunk(unsigned codePage)
+{
+    std::string chunk = Header("CSET", 8);
+    chunk.push_back(static_cast<char>(codePage & 0xFF));
+    chunk.push_back(static_cast<char>((codePage >> 8) & 0xFF));
+    chunk.append(6, '\0');
+    return chunk;
+}
+
+/// The plan that puts `items` in place of the file's INFO lists; `exact`: byte for byte, with
+/// no CSET chunk. Otherwise, for UTF-8, a CSET naming code page 65001 goes first. Every CSET
+/// there was is hidden.
 Plan MakePlan(const ChunkMap &map, const InfoContents &contents, std::vector<InfoItem> items,
-              bool exact)
+              bool exact, const WriteOptions &options)
 {
     const int riff = map.FirstRiff();
     const int movi = map.FirstMovi();
@@ -122,7 +135,15 @@ Plan MakePlan(const ChunkMap &map, const InfoContents &contents, std::vector<Inf
     if (InfoListSize(plan.items) > kMaxInfoListBytes)
         return Refuse(TagStatus::TooLarge, "The new tags are too large to store: a file's tag "
                                            "list holds at most 16 MiB. The file was not changed.");
-    MergeTags(plan.items, contents.codePage, plan.expected);
+    // UTF-8 is marked, so that exiftool reads it as such (unmarked it takes Latin-1). Windows-
+    // 1252 is left unmarked, as the readers it is for expect: exiftool 12.57 takes the bytes
+    // of a list marked 1252 for UTF-8, but reads unmarked text as Latin.
+    if (!exact && !plan.items.empty() && options.encoding == TagEncoding::Utf8)
+        plan.cset = CsetChunk(CodePageOf(options.encoding));
+    // Read back under the code page the file will have then: the new CSET's, else none.
+    MergeTags(plan.items,
+              plan.cset.empty() ? options.fallbackCodePage : CodePageOf(options.encoding),
+              plan.expected);
 
     const std::vector<int> infos = map.InfoLists();
     int primary = -1;
@@ -149,6 +170,13 @@ Plan MakePlan(const ChunkMap &map, const InfoContents &contents, std::vector<Inf
     if (primary >= 0)
         plan.hide.push_back(map[primary].offset);
     plan.hide.insert(plan.hide.end(), plan.staleLists.begin(), plan.staleLists.end());
+    // The CSET chunks there are describe the lists that go: the new list brings its own.
+    for (const int i : map.Children(riff)) {
+        if (map[i].id == FourCc("CSET") && map[i].offset < moviAt && map.PathSound(i)) {
+            plan.hide.push_back(map[i].offset);
+            plan.staleLists.push_back(map[i].offset);
+        }
+    }
     // Hidden in file order: a list that still shows then has no earlier list behind it whose
     // value, neither old nor new, would show once the later ones are gone.
     std::sort(plan.hide.begin(), plan.hide.end());
@@ -190,7 +218,8 @@ Plan MakePlan(const ChunkMap &map, const InfoContents &contents, std::vector<Inf
         const std::uint64_t start = map[siblings[run.first]].offset;
         const std::uint64_t end = map[siblings[run.last]].End();
         std::vector<InfoItem> fitted = plan.items;
-        if (end - start - 8 > 0xFFFFFFFFULL || !FitInPlace(fitted, end - start - 8, exact))
+        if (end - start - 8 > 0xFFFFFFFFULL || end - start - 8 < plan.cset.size() ||
+            !FitInPlace(fitted, end - start - 8 - plan.cset.size(), exact))
             continue;
         plan.kind = Plan::Kind::InPlace;
         plan.writeList = true;
@@ -234,6 +263,28 @@ std::string Le32(std::uint64_t value)
     return out;
 }
 
+/// Largest payload a JUNK chunk we write declares: ffmpeg stops reading the header at a larger
+/// chunk before movi and misreads the first packet.
+constexpr std::uint64_t kMaxJunkBytes = 1000000;
+
+/// The headers of the JUNK chunks that fill `total` bytes (at least 8) from `at`, none larger
+/// than kMaxJunkBytes, each paired with its file offset.
+std::vector<std::pair<std::uint64_t, std::string>> JunkHeaders(std::uint64_t at,
+                                                               std::uint64_t total)
+{
+    std::vector<std::pair<std::uint64_t, std::string>> headers;
+    while (total - 8 > kMaxJunkBytes) {
+        // The rest must keep room for a header of its own.
+        const std::uint64_t payload =
+            total - 8 - kMaxJunkBytes < 8 ? kMaxJunkBytes - 8 : kMaxJunkBytes;
+        headers.emplace_back(at, Header("JUNK", payload));
+        at += 8 + payload;
+        total -= 8 + payload;
+    }
+    headers.emplace_back(at, Header("JUNK", total - 8));
+    return headers;
+}
+
 /// Case A, double-buffered: the new list is written hidden in free space, shown by one 4-byte
 /// size write, then the old list is hidden by one 4-byte id write, each flushed. A crash at
 /// any moment leaves every tag old or new; a failed step is undone in reverse order.
@@ -249,35 +300,31 @@ public:
         std::error_code ec;
         if (m_plan.writeList) {
             const std::uint64_t space = m_plan.runEnd - m_plan.runStart - 8;
-            std::string content = RenderInfoList(m_plan.items);
-            if (space - content.size() >= 8)
-                content += Header("JUNK", space - content.size() - 8);
-            m_original.resize(8 + content.size());
-            std::size_t got = 0;
-            ec = m_ops.ReadAt(m_file, m_plan.runStart, m_original.data(), m_original.size(), got);
-            if (ec || got != m_original.size())
-                return Outcome(TagStatus::ReadFailed);
+            std::string content = m_plan.cset + RenderInfoList(m_plan.items);
+            std::vector<std::pair<std::uint64_t, std::string>> junk;
+            if (space - content.size() >= 8) {
+                junk = JunkHeaders(m_plan.runStart + 8 + content.size(), space - content.size());
+                content += junk.front().second;
+                junk.erase(junk.begin());
+            }
             // 0. Several JUNK chunks in a row become one, so the list can span them.
-            if (m_plan.runFolds) {
+            if (m_plan.runFolds)
                 ec = Step(m_plan.runStart + 4, Le32(space));
-                m_folded = !ec;
-            }
             // 1. The list and the JUNK after it go into that chunk's payload: still hidden.
-            if (!ec) {
-                m_filled = true;
+            for (std::size_t i = 0; i < junk.size() && !ec; ++i)
+                ec = Step(junk[i].first, junk[i].second);
+            if (!ec)
                 ec = Step(m_plan.runStart + 8, content);
-            }
             // 2. The JUNK in front ends where the list begins: both lists show now.
-            if (!ec) {
-                m_shown = true;
+            if (!ec)
                 ec = Step(m_plan.runStart + 4, Le32(0));
-            }
         }
-        // 3. The old lists are hidden.
-        for (std::size_t i = 0; i < m_plan.hide.size() && !ec; ++i) {
-            m_hidden = i + 1;
+        // 3. The old lists are hidden, then a hidden list too large for one JUNK is cut into
+        // several: their headers go into its payload, now hidden, before its size shrinks.
+        for (std::size_t i = 0; i < m_plan.hide.size() && !ec; ++i)
             ec = Step(m_plan.hide[i], "JUNK");
-        }
+        for (std::size_t i = 0; i < m_plan.hide.size() && !ec; ++i)
+            ec = SplitHidden(m_plan.hide[i]);
         if (!ec && !Verify(options))
             ec = std::make_error_code(std::errc::io_error);
         if (ec) {
@@ -291,11 +338,43 @@ public:
     }
 
 private:
+    /// Writes `bytes` at `pos` and flushes, noting first what was there so Restore() can put
+    /// it back; a step that fails part way is put back as well.
     std::error_code Step(std::uint64_t pos, const std::string &bytes)
+    {
+        std::string before(bytes.size(), '\0');
+        std::size_t got = 0;
+        if (std::error_code ec = m_ops.ReadAt(m_file, pos, before.data(), before.size(), got))
+            return ec;
+        if (got != before.size())
+            return std::make_error_code(std::errc::io_error);
+        m_undo.emplace_back(pos, std::move(before));
+        return Write(pos, bytes);
+    }
+
+    std::error_code Write(std::uint64_t pos, const std::string &bytes)
     {
         if (std::error_code ec = m_ops.WriteAt(m_file, pos, bytes.data(), bytes.size()))
             return ec;
         return m_ops.Flush(m_file);
+    }
+
+    std::error_code SplitHidden(std::uint64_t at)
+    {
+        unsigned char size[4] = {};
+        std::size_t got = 0;
+        if (std::error_code ec = m_ops.ReadAt(m_file, at + 4, size, 4, got))
+            return ec;
+        if (got != 4)
+            return std::make_error_code(std::errc::io_error);
+        if (GetLe32(size) <= kMaxJunkBytes)
+            return {};
+        const auto headers = JunkHeaders(at, 8 + std::uint64_t{GetLe32(size)});
+        for (std::size_t i = 1; i < headers.size(); ++i) {
+            if (std::error_code ec = Step(headers[i].first, headers[i].second))
+                return ec;
+        }
+        return Step(at + 4, headers.front().second.substr(4));
     }
 
     bool Verify(const WriteOptions &options)
@@ -318,30 +397,15 @@ private:
     bool Restore()
     {
         bool ok = true;
-        for (std::size_t i = m_hidden; i-- > 0;)
-            ok = !Step(m_plan.hide[i], "LIST") && ok;
-        // Hide the new list again: under the folded size, or the original one (an odd size
-        // whose pad byte ends the run hides the same bytes).
-        if (m_shown) {
-            const std::string size = m_plan.runFolds ? Le32(m_plan.runEnd - m_plan.runStart - 8)
-                                                     : m_original.substr(4, 4);
-            ok = !Step(m_plan.runStart + 4, size) && ok;
-        }
-        if (m_filled)
-            ok = !Step(m_plan.runStart + 8, m_original.substr(8)) && ok;
-        if (m_folded)
-            ok = !Step(m_plan.runStart + 4, m_original.substr(4, 4)) && ok;
+        for (auto it = m_undo.rbegin(); it != m_undo.rend(); ++it)
+            ok = !Write(it->first, it->second) && ok;
         return ok;
     }
 
     FileOps &m_ops;
     FileHandle m_file;
     const Plan &m_plan;
-    std::string m_original;
-    bool m_folded = false;
-    bool m_filled = false;
-    bool m_shown = false;
-    std::size_t m_hidden = 0;
+    std::vector<std::pair<std::uint64_t, std::string>> m_undo; ///< offset, bytes before a step
     TagStamp m_stamp;
 };
 
@@ -424,6 +488,8 @@ public:
 
     WriteResult Run(const WriteOptions &options)
     {
+        if (m_map.Notes().trailingBytes != 0)
+            return Outcome(TagStatus::Damaged, std::string(kReasonTrailingBytes));
         if (m_map.Streamed())
             return Outcome(TagStatus::Streamed);
         if (!m_map.WhollySound())
@@ -436,7 +502,8 @@ public:
         // 32-bit size is refused before anything is allocated or created.
         if (region > 0xFFFFFFFFULL)
             return Outcome(TagStatus::TooLarge);
-        const std::uint64_t listSize = InfoListSize(m_plan.items);
+        // The new list with the CSET chunk before it.
+        const std::uint64_t listSize = m_plan.cset.size() + InfoListSize(m_plan.items);
         // Room for the next edit to write its list beside this one.
         const std::uint64_t reserve = std::max(options.minReserve, 2 * listSize);
         const std::uint64_t want = listSize + 8 + reserve;
@@ -482,9 +549,11 @@ public:
             return Outcome(TagStatus::OwnerNotKept,
                            std::string(DescribeStatus(TagStatus::OwnerNotKept)) + why);
         }
-        std::string middle = RenderInfoList(m_plan.items);
-        middle += Header("JUNK", region + m_shift - listSize - 8);
+        std::string middle = m_plan.cset + RenderInfoList(m_plan.items);
         middle.resize(static_cast<std::size_t>(region + m_shift), '\0');
+        for (const auto &[at, header] :
+             JunkHeaders(m_plan.regionStart + listSize, region + m_shift - listSize))
+            middle.replace(static_cast<std::size_t>(at - m_plan.regionStart), 8, header);
 
         TagStatus status = Copy(0, m_plan.regionStart, 0, patches);
         if (status == TagStatus::Rewritten) {
@@ -667,6 +736,8 @@ WriteResult WriteInfoList(FileOps &ops, const std::filesystem::path &path, const
         return Outcome(TagStatus::ReadFailed);
     if (!map.IsAvi())
         return Outcome(TagStatus::NotAvi);
+    if (const std::string_view problem = WalkProblem(map); !problem.empty())
+        return Outcome(TagStatus::Damaged, std::string(problem));
     InfoContents contents;
     if (ReadInfoContents(ops, file.Get(), map, options.fallbackCodePage, contents))
         return Outcome(TagStatus::ReadFailed);
@@ -674,6 +745,9 @@ WriteResult WriteInfoList(FileOps &ops, const std::filesystem::path &path, const
         return Outcome(TagStatus::Damaged, "The file has no media data list; it was not changed.");
     if (!TagListSound(map, contents))
         return Outcome(TagStatus::Damaged, "The file's tag list is damaged; it was not changed.");
+    // Players take movi for hdrl's sibling, but our writes rely on sizes that add up.
+    if (map.Notes().headerOverlapsMedia)
+        return Outcome(TagStatus::Damaged, std::string(kReasonHeaderOverlapsMedia));
     // After the checks above: a file whose tags could not be read at all is named as damaged,
     // not as changed since a read that failed.
     if (options.expected && *options.expected != StampOf(info, contents))
@@ -684,7 +758,7 @@ WriteResult WriteInfoList(FileOps &ops, const std::filesystem::path &path, const
     if (!items)
         return Outcome(TagStatus::Declined, reason);
 
-    const Plan plan = MakePlan(map, contents, std::move(*items), exact);
+    const Plan plan = MakePlan(map, contents, std::move(*items), exact, options);
     if (plan.kind == Plan::Kind::Nothing) {
         WriteResult result = Outcome(TagStatus::NothingToChange);
         result.stamp = StampOf(info, contents);
@@ -732,10 +806,18 @@ WriteResult WriteAviTags(FileOps &ops, const std::filesystem::path &path, const 
 WriteResult UpdateAviTags(FileOps &ops, const std::filesystem::path &path, const TagUpdate &update,
                           const WriteOptions &options)
 {
-    const ListMaker make = [&update](const InfoContents &contents, std::string &reason) {
+    const ListMaker make = [&update, &options](const InfoContents &contents, std::string &reason) {
         const std::optional<TagSet> tags = update(contents.tags, reason);
-        return tags ? std::optional(ApplyTags(contents.lists, *tags, contents.codePage))
-                    : std::nullopt;
+        if (!tags)
+            return std::optional<std::vector<InfoItem>>();
+        int unencodable = -1;
+        std::vector<InfoItem> items =
+            ApplyTags(contents.lists, *tags, contents.codePage, options.encoding, &unencodable);
+        if (unencodable >= 0) {
+            reason = std::string(kReasonNotInEncoding);
+            return std::optional<std::vector<InfoItem>>();
+        }
+        return std::optional(std::move(items));
     };
     return WriteInfoList(ops, path, make, false, options);
 }

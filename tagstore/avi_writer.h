@@ -22,6 +22,9 @@ namespace qm::tagstore {
 struct WriteOptions
 {
     unsigned fallbackCodePage = kDefaultFallbackCodePage;
+    /// The encoding new values are written in; for UTF-8 a CSET chunk naming it goes before
+    /// the list. A value it cannot hold leaves the file alone (Declined, kReasonNotInEncoding).
+    TagEncoding encoding = TagEncoding::Utf8;
     /// A rewrite shifts the media by a multiple of this many bytes, keeping its alignment.
     std::uint64_t shiftAlignment = 4096;
     /// Smallest free space (JUNK payload) a rewrite leaves after the tags for the next edit;
@@ -67,7 +70,8 @@ WriteResult UpdateAviTags(FileOps &ops, const std::filesystem::path &path, const
 /// WriteAviTags() that puts exactly `items` (ids and bytes, in order) in place of the file's
 /// INFO lists, as one list, to give a file back a list it held before (an undo). Unlike a tag
 /// write it never pads a value to fit the free space, so the list reads back byte for byte;
-/// with no items the lists are hidden. Same locks, checks and guarantees as WriteAviTags().
+/// with no items the lists are hidden. It writes no CSET chunk and hides those there are, as
+/// the bytes' encoding is not known. Same locks, checks and guarantees as WriteAviTags().
 WriteResult RestoreAviInfo(FileOps &ops, const std::filesystem::path &path,
                            const std::vector<InfoItem> &items, const WriteOptions &options = {});
 

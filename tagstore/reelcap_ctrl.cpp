@@ -69,13 +69,20 @@ const CReelcapctrl::CacheEntry *CReelcapctrl::Load()
                          read.status,
                          read.status == TagStatus::ReadDamaged ? std::string() : read.detail,
                          ok ? std::optional(read.stamp) : std::nullopt,
-                         read.items};
+                         read.items,
+                         read.encoding};
         it = m_cache.insert_or_assign(m_path, std::move(entry)).first;
     }
     m_lastStatus = it->second.status;
     m_lastError = it->second.error;
     m_checked = true;
     return &it->second;
+}
+
+std::string CReelcapctrl::GetEncoding()
+{
+    const CacheEntry *entry = Load();
+    return entry != nullptr ? entry->encoding : std::string();
 }
 
 std::u16string CReelcapctrl::GetTitle()
@@ -158,6 +165,7 @@ bool CReelcapctrl::Write(const qm::tagstore::TagUpdate &update,
 {
     qm::tagstore::WriteOptions options;
     options.fallbackCodePage = m_codePage;
+    options.encoding = m_encoding;
     options.expected = stamp;
     return Finish(qm::tagstore::UpdateAviTags(m_ops, m_path, update, options));
 }

@@ -54,6 +54,9 @@ public:
     /// The items of every INFO list of the selected file, in file order, from the same read as
     /// GetStamp(); nothing when it could not be read. RestoreInfoItems() writes them back.
     std::optional<std::vector<qm::tagstore::InfoItem>> GetInfoItems();
+    /// How the selected file's tag text is encoded (ReadResult::encoding); empty when it could
+    /// not be read.
+    std::string GetEncoding();
     /// The stamp of the last read of `path` that this object remembers, without looking at
     /// the file again; nothing when none is remembered.
     std::optional<qm::tagstore::TagStamp> CachedStamp(const std::filesystem::path &path) const;
@@ -94,6 +97,8 @@ public:
 
     /// Code page for tag bytes that are not UTF-8 when the file names none (default 1252).
     void SetFallbackCodePage(unsigned codePage);
+    /// The encoding every later write puts new values in (default UTF-8).
+    void SetEncoding(qm::tagstore::TagEncoding encoding) { m_encoding = encoding; }
 
     /// Version text of this component, shown by the About box.
     static std::string_view Version();
@@ -110,6 +115,7 @@ private:
         std::string error;
         std::optional<qm::tagstore::TagStamp> stamp;
         std::vector<qm::tagstore::InfoItem> items;
+        std::string encoding;
     };
 
     const CacheEntry *Load();
@@ -122,6 +128,7 @@ private:
     std::string m_lastError;
     qm::tagstore::TagStatus m_lastStatus = qm::tagstore::TagStatus::Read;
     unsigned m_codePage = qm::tagstore::kDefaultFallbackCodePage;
+    qm::tagstore::TagEncoding m_encoding = qm::tagstore::TagEncoding::Utf8;
     bool m_checked = false; ///< the selected file was stat'ed since FileName()
     std::map<std::filesystem::path, CacheEntry> m_cache;
     qm::tagstore::TagSet m_empty;

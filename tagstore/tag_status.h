@@ -61,4 +61,25 @@ constexpr bool Succeeded(TagStatus status)
 /// Plain-language English sentence for `status` (UTF-8, no trailing newline).
 std::string_view DescribeStatus(TagStatus status);
 
+// Fixed reasons that name a cause more exactly than the sentence of their status.
+/// TagListDamaged, Damaged: header lists nested past the walk's depth limit.
+inline constexpr std::string_view kReasonNestedTooDeep =
+    "The file's header lists are nested too deeply to be read; it was not changed.";
+/// TagListDamaged, Damaged: the walk stopped at its chunk limit, so lists may be missed.
+inline constexpr std::string_view kReasonTooManyParts =
+    "The file has too many parts to read them all, so its tags cannot be shown; it was not "
+    "changed.";
+/// Damaged: hdrl claims the start of the media list (players read such a file).
+inline constexpr std::string_view kReasonHeaderOverlapsMedia =
+    "The file's header list overlaps its media data, so tags cannot be saved in it safely; it "
+    "was not changed.";
+/// Declined: the encoding asked for cannot hold a value, which is never written lossy.
+inline constexpr std::string_view kReasonNotInEncoding =
+    "A new value has characters that the chosen text encoding (Windows-1252) cannot hold; the "
+    "file was not changed.";
+/// Damaged: bytes after the last RIFF that form no chunk stop a rewrite.
+inline constexpr std::string_view kReasonTrailingBytes =
+    "The file has bytes after its end that belong to no part of it, so it cannot be given more "
+    "room for tags; it was not changed.";
+
 } // namespace qm::tagstore

@@ -50,6 +50,7 @@ FileReport ReadTags(CReelcapctrl &tagCtrl, const QString &path)
     if (const std::optional<TagTexts> tags =
             qm::common::ReadTagTexts(tagCtrl, path, report.error)) {
         report.tags = *tags;
+        report.encoding = QString::fromStdString(tagCtrl.GetEncoding());
     }
     return report;
 }

@@ -45,6 +45,22 @@ constexpr CounterLimit kCounterStep{QLatin1StringView("--counter-step"),
 constexpr CounterLimit kCounterDigits{QLatin1StringView("--counter-digits"),
                                       qm::editor::kCounterDigitsRange};
 
+/// The encoding `name` stands for: utf-8 (utf8) or windows-1252 (cp1252), any letter case.
+std::optional<qm::tagstore::TagEncoding> ParseEncoding(const QString &name)
+{
+    for (const char *utf8 : {"utf-8", "utf8"}) {
+        if (name.compare(QLatin1StringView(utf8), Qt::CaseInsensitive) == 0) {
+            return qm::tagstore::TagEncoding::Utf8;
+        }
+    }
+    for (const char *cp1252 : {"windows-1252", "cp1252"}) {
+        if (name.compare(QLatin1StringView(cp1252), Qt::CaseInsensitive) == 0) {
+            return qm::tagstore::TagEncoding::Windows1252;
+        }
+    }
+    return std::nullopt;
+}
+
 ParsedCommandLine UsageError(const QString &text)
 {
     return ParsedCommandLine{std::nullopt, text};
@@ -357,6 +373,21 @@ ParsedCommandLine ParseCliArguments(const QStringList &arguments)
             }
             continue;
         }
+        if ((options.command == Command::Set || options.command == Command::Import) &&
+            name == u"--encoding") {
+            if (!inlineValue && i + 1 >= arguments.size()) {
+                return UsageError(
+                    QCoreApplication::translate("CliOptions", "%1 needs a value.").arg(name));
+            }
+            const QString value = inlineValue ? *inlineValue : arguments[++i];
+            if (const std::optional<qm::tagstore::TagEncoding> encoding = ParseEncoding(value)) {
+                options.encoding = *encoding;
+                continue;
+            }
+            return UsageError(QCoreApplication::translate(
+                                  "CliOptions", "--encoding '%1': use utf-8 or windows-1252.")
+                                  .arg(value));
+        }
         if (options.command == Command::Set) {
             QString value;
             if (inlineValue) {
@@ -451,6 +482,9 @@ QString CliHelpText()
         "  --counter-from N       value of {C} for the first file, 0 to 1024 (default 1)\n"
         "  --counter-step N       added for each further file, 1 to 255 (default 1)\n"
         "  --counter-digits N     at least N digits, with leading zeros, 1 to 10 (default 1)\n"
+        "  --encoding E           utf-8 (the default, marked so that every reader reads\n"
+        "                         it) or windows-1252, for readers that know only that;\n"
+        "                         a file whose values it cannot hold is not written\n"
         "  --dry-run              print the new tags of every file and write nothing\n"
         "  --json                 with --dry-run: print them as show --json does\n");
     const QString exportPart = QCoreApplication::translate(
@@ -476,6 +510,7 @@ QString CliHelpText()
         "        names, wherever they are. A table that cannot be read is named with its\n"
         "        line and nothing is written; a row naming a missing or unreadable file,\n"
         "        or a file another row also names, is named with its line and not written.\n"
+        "  --encoding E           utf-8 (the default) or windows-1252, as for set\n"
         "  --dry-run              print the new tags of every file and write nothing\n"
         "  --json                 with --dry-run: print them as show --json does\n");
     const QString journal = QCoreApplication::translate(

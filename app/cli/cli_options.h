@@ -3,6 +3,7 @@
 #pragma once
 
 #include "editor/core/template_engine.h"
+#include "tagstore/info/tag_text.h"
 
 #include <QString>
 #include <QStringList>
@@ -47,6 +48,8 @@ struct CliOptions
     QStringList inputs;
     /// undo: the batch to take back (as history numbers it); 0: the newest not undone.
     qint64 batch = 0;
+    /// set, import: the encoding new values are written in (--encoding).
+    qm::tagstore::TagEncoding encoding = qm::tagstore::TagEncoding::Utf8;
 };
 
 /// The outcome of reading the command line: options, or a usage error in plain words.

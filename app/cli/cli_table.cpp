@@ -6,6 +6,7 @@
 #include "app/cli/console_sinks.h"
 #include "app/cli/tag_report.h"
 #include "common/core/batch_core.h"
+#include "common/core/path_text.h"
 #include "table/core/import_plan.h"
 #include "table/core/table_export.h"
 #include "table/core/tag_table.h"
@@ -47,11 +48,19 @@ bool WriteOutput(const QString &output, const QByteArray &bytes, QString &error)
 QByteArray ForTerminal(const QByteArray &table)
 {
     QString out;
-    for (const QChar c : QString::fromUtf8(table)) {
+    const QString text = QString::fromUtf8(table);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
         const bool layout = c == u'\n' || c == u'\r' || c == u'\t';
-        out += IsControl(c) && !layout ? HexEscape(c) : QString(c);
+        out += NeedsEscape(text, i) && !layout ? EscapeAt(text, i) : QString(c);
     }
     return out.toUtf8();
+}
+
+QString NameNotText()
+{
+    return QCoreApplication::translate("CliTable",
+                                       "its name is not valid text (UTF-8); give it another name");
 }
 
 /// The table's bytes, or none with the reason on stderr.
@@ -62,6 +71,10 @@ std::optional<QByteArray> ReadTableFile(const QString &argument, const Console &
         ReportTableLine(console, argument, 0, reason);
         return std::nullopt;
     };
+    // Qt would open a file of another name for a name that is not UTF-8.
+    if (HasRawBytes(file.fileName())) {
+        return fail(NameNotText());
+    }
     if (!QFileInfo(file.fileName()).isFile()) {
         return fail(QCoreApplication::translate("CliTable", "Cannot find the table"));
     }
@@ -123,11 +136,22 @@ ExitStatus RunExport(const CliOptions &options, CReelcapctrl &tagCtrl, const Con
         }
         std::fwrite(table.constData(), 1, std::size_t(table.size()), console.out);
         std::fflush(console.out);
-    } else if (QString error; !WriteOutput(base.absoluteFilePath(options.output), table, error)) {
-        ReportFailure(
-            console, base.absoluteFilePath(options.output),
-            QCoreApplication::translate("CliTable", "Cannot write the table: %1").arg(error));
-        return ExitStatus::SomeFailed;
+    } else {
+        const QString target = base.absoluteFilePath(options.output);
+        QString error;
+        bool written = false;
+        // Qt would write a file of another name for a name that is not UTF-8.
+        if (HasRawBytes(target)) {
+            error = NameNotText();
+        } else {
+            written = WriteOutput(target, table, error);
+        }
+        if (!written) {
+            ReportFailure(
+                console, target,
+                QCoreApplication::translate("CliTable", "Cannot write the table: %1").arg(error));
+            return ExitStatus::SomeFailed;
+        }
     }
     return messages.ProblemCount() + exported.failures.size() == 0 ? ExitStatus::Done
                                                                    : ExitStatus::SomeFailed;

@@ -3,6 +3,7 @@
 #include "app/cli/console_sinks.h"
 
 #include "app/cli/platform_terminal.h"
+#include "common/core/path_text.h"
 
 #include <algorithm>
 
@@ -31,12 +32,42 @@ QString HexEscape(QChar c)
            QString::number(c.unicode(), 16).toUpper().rightJustified(2, u'0');
 }
 
+namespace {
+
+bool IsDirectionControl(char16_t c)
+{
+    return c == 0x061C || c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E) ||
+           (c >= 0x2066 && c <= 0x2069);
+}
+
+} // namespace
+
+bool NeedsEscape(const QString &text, qsizetype i)
+{
+    const char16_t c = text[i].unicode();
+    return IsControl(text[i]) || IsDirectionControl(c) ||
+           (HasRawBytes(QString(text[i])) &&
+            (i == 0 || !QChar::isHighSurrogate(text[i - 1].unicode())));
+}
+
+QString EscapeAt(const QString &text, qsizetype i)
+{
+    const char16_t c = text[i].unicode();
+    if (IsDirectionControl(c)) {
+        return QLatin1StringView("\\u") + QString::number(c, 16).toUpper();
+    }
+    if (c >= 0xDC80 && c <= 0xDCFF) {
+        return PathForDisplay(QString(text[i]));
+    }
+    return HexEscape(text[i]);
+}
+
 QString WithoutControls(const QString &text)
 {
     QString out;
     out.reserve(text.size());
-    for (const QChar c : text) {
-        out += IsControl(c) ? HexEscape(c) : QString(c);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        out += NeedsEscape(text, i) ? EscapeAt(text, i) : QString(text[i]);
     }
     return out;
 }

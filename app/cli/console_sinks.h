@@ -20,8 +20,17 @@ bool IsControl(QChar c);
 /// `c` as the escape "\xHH" (for characters up to U+00FF).
 QString HexEscape(QChar c);
 
-/// `text` with every control character written as \xHH, so that names and reasons taken
-/// from files cannot drive the terminal.
+/// Whether text[i] must not reach a terminal as it is: a control character (IsControl), a
+/// direction control (U+061C, U+200E, U+200F, U+202A–U+202E, U+2066–U+2069), which would
+/// turn the text around it, or a raw byte of a name that is not UTF-8 (see PathFromBytes()).
+bool NeedsEscape(const QString &text, qsizetype i);
+
+/// The escape of text[i], which NeedsEscape(): "\xHH" for a control character or a raw
+/// byte (the byte), "\uHHHH" for a direction control.
+QString EscapeAt(const QString &text, qsizetype i);
+
+/// `text` with every character that NeedsEscape() escaped, so that names and reasons taken
+/// from files cannot drive the terminal or hide what they are.
 QString WithoutControls(const QString &text);
 
 /// Prints each message as one line on stderr, "caption: text" (control characters escaped),

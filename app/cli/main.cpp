@@ -9,10 +9,10 @@
 #include "app/cli/console_sinks.h"
 #include "app/cli/platform_terminal.h"
 #include "common/core/app_translators.h"
+#include "common/core/path_text.h"
 #include "tagstore/reelcap_ctrl.h"
 
 #include <QCoreApplication>
-#include <QDir>
 
 #include <optional>
 
@@ -24,8 +24,9 @@ int main(int argc, char *argv[])
     std::optional<AppTranslators> translators;
     translators.emplace(QLocale::system());
     PrepareConsole();
-    QStringList arguments = QCoreApplication::arguments();
-    arguments.removeFirst();
+    // Names are the system's bytes: taken as they are, so that a name that is not UTF-8
+    // opens exactly the file named (Qt's own decoding would name another).
+    const QStringList arguments = ArgumentsAsNames(argc, argv);
 
     const ParsedCommandLine parsed = ParseCliArguments(arguments);
     if (!parsed.options) {
@@ -53,8 +54,9 @@ int main(int argc, char *argv[])
                           IsTerminal(stdout),
                           IsTerminal(stderr),
                           TerminalColumns(IsTerminal(stdout) ? stdout : stderr),
-                          QDir::currentPath()};
+                          CurrentFolderPath()};
     CReelcapctrl tagCtrl;
+    tagCtrl.SetEncoding(options.encoding);
     switch (options.command) {
     case Command::Show:
         return int(RunShow(options, tagCtrl, console));

@@ -35,7 +35,8 @@ QString Escaped(const QString &text)
 {
     QString out;
     out.reserve(text.size());
-    for (const QChar c : text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
         switch (c.unicode()) {
         case u'\\':
             out += QLatin1StringView("\\\\");
@@ -50,7 +51,7 @@ QString Escaped(const QString &text)
             out += QLatin1StringView("\\r");
             break;
         default:
-            out += IsControl(c) ? HexEscape(c) : QString(c);
+            out += NeedsEscape(text, i) ? EscapeAt(text, i) : QString(c);
         }
     }
     return out;
@@ -60,7 +61,8 @@ QString Escaped(const QString &text)
 QString JsonString(const QString &text)
 {
     QString out = QStringLiteral("\"");
-    for (const QChar c : text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
         switch (c.unicode()) {
         case u'"':
             out += QLatin1StringView("\\\"");
@@ -78,8 +80,9 @@ QString JsonString(const QString &text)
             out += QLatin1StringView("\\t");
             break;
         default:
-            // C1 controls too: a terminal may act on them when the output is shown.
-            if (IsControl(c)) {
+            // C1 controls too: a terminal may act on them when the output is shown. A raw byte
+            // of a name becomes its lone surrogate, which a reader can turn back into the byte.
+            if (NeedsEscape(text, i)) {
                 out += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
             } else {
                 out += c;
@@ -180,6 +183,8 @@ QByteArray JsonReport(const QList<FileReport> &rows)
         }
         if (!row.error.isEmpty()) {
             out += QLatin1StringView(",\n        \"error\": ") + JsonString(row.error);
+        } else if (!row.encoding.isEmpty()) {
+            out += QLatin1StringView(",\n        \"encoding\": ") + JsonString(row.encoding);
         }
         out += QLatin1StringView("\n    }");
     }

@@ -21,6 +21,9 @@ struct FileReport
     std::array<QString, 6> tags;
     /// Empty when the tags are known; otherwise the reason they are not.
     QString error;
+    /// How the file's tag text is encoded, as the tag store names it (JSON only); empty when
+    /// not read from the file.
+    QString encoding = {};
 };
 
 /// One JSON array with an object per file: "file" (full native path) and the six tags by

@@ -3,18 +3,27 @@
 #include "app/core/command_line.h"
 
 #include "common/core/message_sink.h"
+#include "common/core/path_text.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
+
+#include <filesystem>
+#include <fstream>
 
 namespace {
 
 QString CannotFindFile(const QString &path)
 {
     return QCoreApplication::translate("CMyCommandLineInfo", "Cannot find file %1").arg(path);
+}
+
+QString NotAnAviVideo(const QString &path)
+{
+    //: A file given to open holds sound or other RIFF data, not a video or a list of files.
+    return QCoreApplication::translate("CMyCommandLineInfo", "%1 is not an AVI video").arg(path);
 }
 
 QString CannotOpenList(const QString &path)
@@ -26,10 +35,34 @@ QString CannotOpenList(const QString &path)
 /// Largest list file read: about a million lines of file names.
 constexpr qint64 kMaxListFileBytes = qint64(64) * 1024 * 1024;
 
+// Every file is looked up and opened by its exact name (ToStdPath): Qt's own name conversion
+// turns a name that is not UTF-8 into another name.
+
 /// Only an existing regular file (or a link to one) counts: a folder named x.avi does not.
 bool IsExistingFile(const QString &path)
 {
-    return QFileInfo(path).isFile();
+    std::error_code ec;
+    return std::filesystem::is_regular_file(ToStdPath(path), ec);
+}
+
+/// Up to `count` bytes from the start of the regular file at `path`; false when it cannot be
+/// read. Never opens anything but a regular file, so a pipe cannot make it wait.
+bool ReadHead(const QString &path, qint64 count, QByteArray &bytes)
+{
+    if (!IsExistingFile(path)) {
+        return false;
+    }
+    std::ifstream file(ToStdPath(path), std::ios::binary);
+    if (!file) {
+        return false;
+    }
+    bytes.resize(count);
+    file.read(bytes.data(), count);
+    if (file.bad()) {
+        return false;
+    }
+    bytes.resize(file.gcount());
+    return true;
 }
 
 /// The extension as the path splitter sees it: from the last "." of the last component.
@@ -43,12 +76,9 @@ QString Extension(const QString &argument)
 /// Whether the file begins as an AVI file does: a RIFF header of form type "AVI ".
 bool StartsAsAviFile(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return false;
-    }
-    const QByteArray head = file.read(12);
-    return head.size() == 12 && head.startsWith("RIFF") && head.mid(8) == "AVI ";
+    QByteArray head;
+    return ReadHead(path, 12, head) && head.size() == 12 && head.startsWith("RIFF") &&
+           head.mid(8) == "AVI ";
 }
 
 QString FolderOf(const QString &absolutePath)
@@ -58,7 +88,7 @@ QString FolderOf(const QString &absolutePath)
 
 QString ForDisplay(const QString &path)
 {
-    return QDir::toNativeSeparators(path);
+    return PathForDisplay(QDir::toNativeSeparators(path));
 }
 
 } // namespace
@@ -109,7 +139,7 @@ void CMyCommandLineInfo::ParseParam(const QString &param, bool isSwitch, bool /*
     const QString extension = Extension(param);
     if (extension.compare(QLatin1String(".avi"), Qt::CaseInsensitive) == 0) {
         if (!IsExistingFile(path)) {
-            Warn(CannotFindFile(param));
+            Warn(CannotFindFile(PathForDisplay(param)));
             return;
         }
         if (extension == QLatin1String(".avi") || StartsAsAviFile(path)) {
@@ -122,19 +152,22 @@ void CMyCommandLineInfo::ParseParam(const QString &param, bool isSwitch, bool /*
 
 void CMyCommandLineInfo::ReadListFile(const QString &argument, const QString &path)
 {
-    QFile file(path);
     // Read the whole list before acting on it, so a read error part way adds nothing of it.
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
-        Warn(CannotOpenList(argument));
+    QByteArray bytes;
+    if (!ReadHead(path, kMaxListFileBytes + 1, bytes)) {
+        Warn(CannotOpenList(PathForDisplay(argument)));
+        return;
+    }
+    // Sound and other RIFF files are named for what they are, not taken for a broken list.
+    if (bytes.startsWith("RIFF") && bytes.mid(8, 4) != "AVI ") {
+        Warn(NotAnAviVideo(PathForDisplay(argument)));
         return;
     }
     // A text list is small and holds no NUL byte. Anything else, such as a video of another
     // kind named "A.AVI", is no list: one warning for it instead of one per line of binary
     // junk, and without loading a whole video into memory.
-    const QByteArray bytes = file.read(kMaxListFileBytes + 1);
-    if (file.error() != QFileDevice::NoError || bytes.size() > kMaxListFileBytes ||
-        bytes.contains('\0')) {
-        Warn(CannotOpenList(argument));
+    if (bytes.size() > kMaxListFileBytes || bytes.contains('\0')) {
+        Warn(CannotOpenList(PathForDisplay(argument)));
         return;
     }
 
@@ -179,20 +212,33 @@ QStringList SplitListFile(const QByteArray &bytes)
     if (body.startsWith("\xEF\xBB\xBF")) {
         body.remove(0, 3);
     }
+#ifdef _WIN32
+    // Names are UTF-16 here: 8-bit text is read one character per byte.
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = utf8.decode(body);
     if (utf8.hasError()) {
         text = QString::fromLatin1(body);
     }
+    const QByteArray newline("\n");
+#else
+    // Names are bytes here: each line names the file of exactly its bytes, whatever their
+    // encoding (PathFromBytes()).
+    const QByteArray &text = body;
+    const char newline = '\n';
+#endif
 
     QStringList lines;
-    for (QStringView line : QStringView(text).split(QLatin1Char('\n'))) {
-        if (line.endsWith(QLatin1Char('\r'))) {
+    for (auto line : text.split(newline)) {
+        if (line.endsWith('\r')) {
             line.chop(1);
         }
         // A blank line names no file (it would otherwise resolve to the folder itself).
         if (!line.isEmpty()) {
-            lines.append(line.toString());
+#ifdef _WIN32
+            lines.append(line);
+#else
+            lines.append(PathFromBytes(line));
+#endif
         }
     }
     return lines;

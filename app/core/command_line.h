@@ -58,7 +58,7 @@ private:
 /// with "-" ("--" counts as one), and on Windows also with "/"; elsewhere "/" starts a path.
 void ParseCommandLine(const QStringList &arguments, CMyCommandLineInfo &info);
 
-/// The text of a list file: UTF-8 when the bytes are valid UTF-8 (a leading byte-order mark
-/// is dropped), otherwise one character per byte. Lines end with LF or CR LF; blank lines are
-/// dropped.
+/// The names of a list file, one a line; lines end with LF or CR LF, blank lines and a leading
+/// UTF-8 byte-order mark are dropped. Each line is the name's bytes (PathFromBytes()); on
+/// Windows the text is UTF-8 when the bytes are valid UTF-8, otherwise one character per byte.
 QStringList SplitListFile(const QByteArray &bytes);

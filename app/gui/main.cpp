@@ -2,9 +2,9 @@
 // SPDX-FileCopyrightText: 2026 Bluefern
 #include "app/gui/process_objects.h"
 #include "common/core/app_translators.h"
+#include "common/core/path_text.h"
 
 #include <QApplication>
-#include <QDir>
 
 int main(int argc, char *argv[])
 {
@@ -18,9 +18,10 @@ int main(int argc, char *argv[])
 
     ProcessObjects objects;
     objects.messages.SetTerminalEcho(true);
-    QStringList arguments = QApplication::arguments();
-    arguments.removeFirst();
-    objects.theApp.InitInstance(arguments, QApplication::applicationDirPath() + QLatin1Char('/'),
-                                QDir::currentPath());
+    // Names are the system's bytes, kept exactly: a name that is not UTF-8 must open the file
+    // named, not another.
+    objects.theApp.InitInstance(ArgumentsAsNames(argc, argv),
+                                QApplication::applicationDirPath() + QLatin1Char('/'),
+                                CurrentFolderPath());
     return 0;
 }

@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: 2026 Bluefern
 #include "app/gui/process_objects.h"
 
+#include "common/core/tag_encoding_setting.h"
+
 ProcessObjects::ProcessObjects()
     : theSaveJournal(qm::undo::SaveJournal::DefaultFolder()),
       theMainDlg(AppServices{settings, messages, theTagCtrl, state.folderPath, &theSaveJournal}),
@@ -20,4 +22,10 @@ ProcessObjects::ProcessObjects()
                  },
              }),
       theFolderPath(state.folderPath)
-{}
+{
+    QString problem;
+    theTagCtrl.SetEncoding(LoadTagEncoding(settings, problem));
+    if (!problem.isEmpty()) {
+        messages.Show(problem, QStringLiteral("Quillmark"), MessageIcon::Warning);
+    }
+}

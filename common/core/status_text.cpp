@@ -119,6 +119,18 @@ constexpr std::array kDetailSources = {
                       "The rewritten file did not pass its check; the file was left as it was."),
     QT_TRANSLATE_NOOP("StatusText", "The new tags are too large to store: a file's tag list holds "
                                     "at most 16 MiB. The file was not changed."),
+    QT_TRANSLATE_NOOP("StatusText",
+                      "The file's header lists are nested too deeply to be read; it was not "
+                      "changed."),
+    QT_TRANSLATE_NOOP("StatusText", "The file has too many parts to read them all, so its tags "
+                                    "cannot be shown; it was not changed."),
+    QT_TRANSLATE_NOOP("StatusText", "The file's header list overlaps its media data, so tags "
+                                    "cannot be saved in it safely; it was not changed."),
+    QT_TRANSLATE_NOOP("StatusText", "A new value has characters that the chosen text encoding "
+                                    "(Windows-1252) cannot hold; the file was not changed."),
+    QT_TRANSLATE_NOOP("StatusText", "The file has bytes after its end that belong to no part of "
+                                    "it, so it cannot be given more room for tags; it was not "
+                                    "changed."),
 };
 
 // "The file's index is damaged (<what>); it was not changed.": the frame and each <what>.

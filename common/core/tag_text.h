@@ -2,12 +2,12 @@
 // SPDX-FileCopyrightText: 2026 Bluefern
 #pragma once
 
+#include "common/core/path_text.h"
 #include "tagstore/tag_set.h"
 
 #include <QString>
 
 #include <array>
-#include <filesystem>
 #include <string>
 
 // Conversions at the boundary between Qt text and the tag store's standard types.
@@ -41,14 +41,4 @@ inline qm::tagstore::TagSet ToTagSet(const TagTexts &texts)
         tags[k] = ToTagText(texts[static_cast<std::size_t>(k)]);
     }
     return tags;
-}
-
-/// A path for the tag store; wide on Windows, UTF-8 bytes elsewhere (as QFile uses).
-inline std::filesystem::path ToStdPath(const QString &path)
-{
-#ifdef _WIN32
-    return std::filesystem::path(path.toStdWString());
-#else
-    return std::filesystem::path(path.toLocal8Bit().toStdString());
-#endif
 }

@@ -63,12 +63,20 @@ _quillmark_cli()
                 mapfile -t COMPREPLY < <(compgen -P "$head" -W "$fields all" -- "$last")
                 return
                 ;;
+            --encoding)
+                mapfile -t COMPREPLY < <(compgen -W "utf-8 windows-1252" -- "$cur")
+                return
+                ;;
             --title | --author | --copyright | --comment | --category | --genre | --search | \
                 --replace | --counter-from | --counter-step | --counter-digits)
                 # Free text or a number: nothing to offer.
                 return
                 ;;
         esac
+    fi
+    if [[ $command == import && $prev == --encoding ]]; then
+        mapfile -t COMPREPLY < <(compgen -W "utf-8 windows-1252" -- "$cur")
+        return
     fi
     if [[ $command == export && ($prev == --output || $prev == -o) ]]; then
         _quillmark_cli_files "$cur"
@@ -87,11 +95,11 @@ _quillmark_cli()
         if [[ $command == set ]]; then
             options+=" --title --author --copyright --comment --category --genre --case"
             options+=" --search --replace --apply-to --counter-from --counter-step"
-            options+=" --counter-digits --dry-run --no-undo"
+            options+=" --counter-digits --encoding --dry-run --no-undo"
         elif [[ $command == export ]]; then
             options+=" --csv --output"
         elif [[ $command == import ]]; then
-            options+=" --dry-run --no-undo"
+            options+=" --encoding --dry-run --no-undo"
         fi
         mapfile -t COMPREPLY < <(compgen -W "$options" -- "$cur")
         return

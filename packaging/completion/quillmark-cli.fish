@@ -40,11 +40,13 @@ complete -c quillmark-cli -n $on_set -x -l apply-to -a 'title author copyright c
 complete -c quillmark-cli -n $on_set -x -l counter-from -d 'Value of {C} for the first file, 0 to 1024'
 complete -c quillmark-cli -n $on_set -x -l counter-step -d 'Added for each further file, 1 to 255'
 complete -c quillmark-cli -n $on_set -x -l counter-digits -d 'At least this many digits, 1 to 10'
+complete -c quillmark-cli -n $on_set -x -l encoding -a 'utf-8 windows-1252' -d 'Encoding of the new values'
 complete -c quillmark-cli -n $on_set -l dry-run -d 'Print the new tags and write nothing'
 complete -c quillmark-cli -n $on_set -l no-undo -d 'Write without a journal: the batch cannot be undone'
 
 complete -c quillmark-cli -n $on_export -l csv -d 'Print CSV (the default)'
 complete -c quillmark-cli -n $on_export -r -F -s o -l output -d 'Write the table to this file'
+complete -c quillmark-cli -n $on_import -x -l encoding -a 'utf-8 windows-1252' -d 'Encoding of the new values'
 complete -c quillmark-cli -n $on_import -l dry-run -d 'Print the new tags and write nothing'
 complete -c quillmark-cli -n $on_import -l no-undo -d 'Write without a journal: the batch cannot be undone'
 complete -c quillmark-cli -n $on_journal -l json -d 'Print one JSON array of objects'

@@ -171,6 +171,11 @@ Dabei ist:
 
 Ohne Parameter öffnet sich das Fenster zur Dateiauswahl.</translation>
     </message>
+    <message>
+        <source>%1 is not an AVI video</source>
+        <extracomment>A file given to open holds sound or other RIFF data, not a video or a list of files.</extracomment>
+        <translation>%1 ist kein AVI-Video</translation>
+    </message>
 </context>
 <context>
     <name>CQuillmarkDlg</name>
@@ -493,44 +498,6 @@ Liste).
 </translation>
     </message>
     <message>
-        <source>set   computes every file&apos;s new tags from templates and writes them.
-  --title T, --author T, --copyright T, --comment T, --category T, --genre T
-                         the template of that field; a field not given keeps
-                         its value, and an empty template removes it
-  --case MODE            unchanged, lower, upper, first (first letter upper
-                         case) or words (first letter of each word upper case)
-  --search TEXT --replace TEXT
-                         replace every TEXT found (case-sensitive), after --case
-  --apply-to FIELD,...   the fields --case and --search act on (title, author,
-                         copyright, comment, category, genre or all); default:
-                         the fields whose template is given
-  --counter-from N       value of {C} for the first file, 0 to 1024 (default 1)
-  --counter-step N       added for each further file, 1 to 255 (default 1)
-  --counter-digits N     at least N digits, with leading zeros, 1 to 10 (default 1)
-  --dry-run              print the new tags of every file and write nothing
-  --json                 with --dry-run: print them as show --json does
-</source>
-        <translation>set   berechnet die neuen Tags jeder Datei aus Vorlagen und schreibt sie.
-  --title V, --author V, --copyright V, --comment V, --category V, --genre V
-                         die Vorlage dieses Feldes; ein nicht angegebenes Feld
-                         behält seinen Wert, eine leere Vorlage entfernt ihn
-  --case MODUS           unchanged, lower, upper, first (erster Buchstabe groß)
-                         oder words (erster Buchstabe jedes Wortes groß)
-  --search TEXT --replace TEXT
-                         jedes Vorkommen von TEXT ersetzen, nach --case
-                         (Groß-/Kleinschreibung wird beachtet)
-  --apply-to FELD,...    die Felder, auf die --case und --search wirken (title,
-                         author, copyright, comment, category, genre oder all);
-                         Vorgabe: die Felder, deren Vorlage angegeben ist
-  --counter-from N       {C} für die erste Datei, 0 bis 1024 (Vorgabe 1)
-  --counter-step N       Zuwachs je weitere Datei, 1 bis 255 (Vorgabe 1)
-  --counter-digits N     mindestens N Stellen, mit führenden Nullen, 1 bis 10
-                         (Vorgabe 1)
-  --dry-run              die neuen Tags jeder Datei ausgeben, nichts schreiben
-  --json                 mit --dry-run: sie wie show --json ausgeben
-</translation>
-    </message>
-    <message>
         <source>Template tokens: {F} the file name without extension, {F3-8} its characters 3
 to 8, {N} the field&apos;s old value, {N1-4} its characters 1 to 4, {C} the counter.
 </source>
@@ -666,6 +633,55 @@ stderr genannt) oder es nichts rückgängig zu machen oder zu wiederholen gab;
 </translation>
     </message>
     <message>
+        <source>--encoding &apos;%1&apos;: use utf-8 or windows-1252.</source>
+        <translation>--encoding &apos;%1&apos;: utf-8 oder windows-1252 angeben.</translation>
+    </message>
+    <message>
+        <source>set   computes every file&apos;s new tags from templates and writes them.
+  --title T, --author T, --copyright T, --comment T, --category T, --genre T
+                         the template of that field; a field not given keeps
+                         its value, and an empty template removes it
+  --case MODE            unchanged, lower, upper, first (first letter upper
+                         case) or words (first letter of each word upper case)
+  --search TEXT --replace TEXT
+                         replace every TEXT found (case-sensitive), after --case
+  --apply-to FIELD,...   the fields --case and --search act on (title, author,
+                         copyright, comment, category, genre or all); default:
+                         the fields whose template is given
+  --counter-from N       value of {C} for the first file, 0 to 1024 (default 1)
+  --counter-step N       added for each further file, 1 to 255 (default 1)
+  --counter-digits N     at least N digits, with leading zeros, 1 to 10 (default 1)
+  --encoding E           utf-8 (the default, marked so that every reader reads
+                         it) or windows-1252, for readers that know only that;
+                         a file whose values it cannot hold is not written
+  --dry-run              print the new tags of every file and write nothing
+  --json                 with --dry-run: print them as show --json does
+</source>
+        <translation>set   berechnet die neuen Tags jeder Datei aus Vorlagen und schreibt sie.
+  --title V, --author V, --copyright V, --comment V, --category V, --genre V
+                         die Vorlage dieses Feldes; ein nicht angegebenes Feld
+                         behält seinen Wert, eine leere Vorlage entfernt ihn
+  --case MODUS           unchanged, lower, upper, first (erster Buchstabe groß)
+                         oder words (erster Buchstabe jedes Wortes groß)
+  --search TEXT --replace TEXT
+                         jedes Vorkommen von TEXT ersetzen, nach --case
+                         (Groß-/Kleinschreibung wird beachtet)
+  --apply-to FELD,...    die Felder, auf die --case und --search wirken (title,
+                         author, copyright, comment, category, genre oder all);
+                         Vorgabe: die Felder, deren Vorlage angegeben ist
+  --counter-from N       {C} für die erste Datei, 0 bis 1024 (Vorgabe 1)
+  --counter-step N       Zuwachs je weitere Datei, 1 bis 255 (Vorgabe 1)
+  --counter-digits N     mindestens N Stellen, mit führenden Nullen, 1 bis 10
+                         (Vorgabe 1)
+  --encoding E           utf-8 (die Vorgabe, so gekennzeichnet, dass jedes
+                         Programm es liest) oder windows-1252, für Programme,
+                         die nur diese kennen; eine Datei mit Werten, die es
+                         nicht fassen kann, wird nicht geschrieben
+  --dry-run              die neuen Tags jeder Datei ausgeben, nichts schreiben
+  --json                 mit --dry-run: sie wie show --json ausgeben
+</translation>
+    </message>
+    <message>
         <source>import  writes the tags a table gives to the files it names: CSV as export
         writes it (any of the six columns, in any order) or JSON as export --json
         writes it. A column the table has sets that tag, an empty cell removes it,
@@ -674,6 +690,7 @@ stderr genannt) oder es nichts rückgängig zu machen oder zu wiederholen gab;
         names, wherever they are. A table that cannot be read is named with its
         line and nothing is written; a row naming a missing or unreadable file,
         or a file another row also names, is named with its line and not written.
+  --encoding E           utf-8 (the default) or windows-1252, as for set
   --dry-run              print the new tags of every file and write nothing
   --json                 with --dry-run: print them as show --json does
 </source>
@@ -688,6 +705,7 @@ stderr genannt) oder es nichts rückgängig zu machen oder zu wiederholen gab;
         Zeile mit einer fehlenden oder unlesbaren Datei oder mit einer Datei,
         die auch eine andere Zeile nennt, wird mit ihrer Nummer genannt und
         nicht geschrieben.
+  --encoding E           utf-8 (die Vorgabe) oder windows-1252, wie bei set
   --dry-run              die neuen Tags jeder Datei ausgeben, nichts schreiben
   --json                 mit --dry-run: sie wie show --json ausgeben
 </translation>
@@ -729,6 +747,10 @@ stderr genannt) oder es nichts rückgängig zu machen oder zu wiederholen gab;
     <message>
         <source>Nothing was written.</source>
         <translation>Es wurde nichts geschrieben.</translation>
+    </message>
+    <message>
+        <source>its name is not valid text (UTF-8); give it another name</source>
+        <translation>ihr Name ist kein gültiger Text (UTF-8); geben Sie ihr einen anderen Namen</translation>
     </message>
 </context>
 <context>
@@ -1182,12 +1204,44 @@ stderr genannt) oder es nichts rückgängig zu machen oder zu wiederholen gab;
         <source>The file&apos;s index is damaged (%1); it was not changed.</source>
         <translation>Der Index der Datei ist beschädigt (%1); sie wurde nicht geändert.</translation>
     </message>
+    <message>
+        <source>The file&apos;s header lists are nested too deeply to be read; it was not changed.</source>
+        <translation>Die Kopflisten der Datei sind zu tief verschachtelt, um gelesen zu werden; sie wurde nicht geändert.</translation>
+    </message>
+    <message>
+        <source>The file has too many parts to read them all, so its tags cannot be shown; it was not changed.</source>
+        <translation>Die Datei hat zu viele Teile, um alle zu lesen, daher können ihre Tags nicht angezeigt werden; sie wurde nicht geändert.</translation>
+    </message>
+    <message>
+        <source>The file&apos;s header list overlaps its media data, so tags cannot be saved in it safely; it was not changed.</source>
+        <translation>Die Kopfliste der Datei überlappt ihre Mediendaten, daher können Tags nicht sicher in ihr gespeichert werden; sie wurde nicht geändert.</translation>
+    </message>
+    <message>
+        <source>The file has bytes after its end that belong to no part of it, so it cannot be given more room for tags; it was not changed.</source>
+        <translation>Die Datei hat hinter ihrem Ende Bytes, die zu keinem ihrer Teile gehören, daher kann ihr kein weiterer Platz für Tags gegeben werden; sie wurde nicht geändert.</translation>
+    </message>
+    <message>
+        <source>A new value has characters that the chosen text encoding (Windows-1252) cannot hold; the file was not changed.</source>
+        <translation>Ein neuer Wert enthält Zeichen, die die gewählte Textkodierung (Windows-1252) nicht fassen kann; die Datei wurde nicht geändert.</translation>
+    </message>
 </context>
 <context>
     <name>TableExport</name>
     <message>
         <source>Reading tags...</source>
         <translation>Tags werden gelesen...</translation>
+    </message>
+    <message>
+        <source>The file&apos;s name is not valid text (UTF-8), so a table cannot name it; it was left out.</source>
+        <translation>Der Name der Datei ist kein gültiger Text (UTF-8), daher kann eine Tabelle sie nicht nennen; sie wurde ausgelassen.</translation>
+    </message>
+</context>
+<context>
+    <name>TagEncodingSetting</name>
+    <message>
+        <source>The setting &quot;Tag Encoding&quot; is &quot;%1&quot;, which is neither &quot;UTF-8&quot; nor &quot;Windows-1252&quot;; tags are written in UTF-8.</source>
+        <extracomment>%1 is the stored value; keep &quot;Tag Encoding&quot;, &quot;UTF-8&quot; and &quot;Windows-1252&quot;.</extracomment>
+        <translation>Die Einstellung &quot;Tag Encoding&quot; ist &quot;%1&quot;, also weder &quot;UTF-8&quot; noch &quot;Windows-1252&quot;; Tags werden in UTF-8 geschrieben.</translation>
     </message>
 </context>
 <context>

@@ -3,6 +3,7 @@
 #include "table/core/table_export.h"
 
 #include "common/core/batch_core.h"
+#include "common/core/path_text.h"
 #include "common/core/progress_sink.h"
 #include "table/core/tag_table.h"
 
@@ -64,7 +65,14 @@ ExportRows ReadExportRows(CReelcapctrl &tagCtrl, const QStringList &paths, const
         progress.SetText(QCoreApplication::translate("TableExport", "Reading tags...") +
                          QStringLiteral("\r\n") + QFileInfo(path).fileName());
         QString error;
-        if (const std::optional<TagTexts> tags = qm::common::ReadTagTexts(tagCtrl, path, error)) {
+        if (HasRawBytes(path)) {
+            // A table is UTF-8 text: it would name another file, and an import write that one.
+            exported.failures.append(
+                {path, QCoreApplication::translate("TableExport",
+                                                   "The file's name is not valid text (UTF-8), so "
+                                                   "a table cannot name it; it was left out.")});
+        } else if (const std::optional<TagTexts> tags =
+                       qm::common::ReadTagTexts(tagCtrl, path, error)) {
             exported.rows.append(
                 {tableFolder ? tableNames(path) : TableFileName(path, base), *tags});
         } else {

@@ -102,6 +102,16 @@ std::string RenderInfoList(const std::vector<InfoItem> &items)
     return out;
 }
 
+namespace {
+
+bool IsAscii(std::string_view bytes)
+{
+    return std::all_of(bytes.begin(), bytes.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+} // namespace
+
 void MergeTags(const std::vector<InfoItem> &items, unsigned fallbackCodePage, TagSet &tags)
 {
     for (const InfoItem &item : items) {
@@ -112,8 +122,19 @@ void MergeTags(const std::vector<InfoItem> &items, unsigned fallbackCodePage, Ta
 }
 
 std::vector<InfoItem> ApplyTags(const std::vector<std::vector<InfoItem>> &lists, const TagSet &tags,
-                                unsigned fallbackCodePage)
+                                unsigned fallbackCodePage, TagEncoding encoding, int *unencodable)
 {
+    // Every value in the encoding the list is marked with, or none at all.
+    std::array<std::string, kFieldCount> encoded;
+    for (int field = 0; field < kFieldCount; ++field) {
+        std::optional<std::string> bytes = EncodeTagText(tags[field], encoding);
+        if (!bytes) {
+            if (unencodable != nullptr)
+                *unencodable = field;
+            return {};
+        }
+        encoded[static_cast<std::size_t>(field)] = std::move(*bytes);
+    }
     // The bytes each field shows now: the last occurrence wins, as when reading.
     std::array<const std::string *, kFieldCount> current{};
     for (const auto &list : lists) {
@@ -124,9 +145,12 @@ std::vector<InfoItem> ApplyTags(const std::vector<std::vector<InfoItem>> &lists,
     }
     auto newBytes = [&](int field) {
         const std::string *old = current[static_cast<std::size_t>(field)];
-        if (old != nullptr && DecodeTagText(*old, fallbackCodePage) == tags[field])
-            return *old; // unchanged value: keep its bytes as they are
-        std::string bytes = EncodeTagText(tags[field]);
+        std::string bytes = encoded[static_cast<std::size_t>(field)];
+        // An unchanged value keeps its bytes as they are (extra NULs included), unless they
+        // are in another encoding than the one the list is now marked with.
+        if (old != nullptr && DecodeTagText(*old, fallbackCodePage) == tags[field] &&
+            (IsAscii(*old) || old->starts_with(bytes + '\0')))
+            return *old;
         bytes.push_back('\0');
         return bytes;
     };
@@ -144,13 +168,14 @@ std::vector<InfoItem> ApplyTags(const std::vector<std::vector<InfoItem>> &lists,
             if (done[static_cast<std::size_t>(field)])
                 continue;
             done[static_cast<std::size_t>(field)] = true;
-            if (!tags[field].empty() && !EncodeTagText(tags[field]).empty())
+            if (!encoded[static_cast<std::size_t>(field)].empty())
                 out.push_back(InfoItem{item.id, newBytes(field)});
         }
     }
     for (const Field f : kAppendOrder) {
         const int field = static_cast<int>(f);
-        if (!done[static_cast<std::size_t>(field)] && !EncodeTagText(tags[field]).empty())
+        if (!done[static_cast<std::size_t>(field)] &&
+            !encoded[static_cast<std::size_t>(field)].empty())
             out.push_back(InfoItem{FieldId(f), newBytes(field)});
     }
     return out;

@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 Bluefern
 #pragma once
 
+#include "tagstore/info/tag_text.h"
 #include "tagstore/tag_set.h"
 
 #include <cstdint>
@@ -43,7 +44,11 @@ void MergeTags(const std::vector<InfoItem> &items, unsigned fallbackCodePage, Ta
 /// each of the six ids once with its new value (kept byte for byte when it already reads as
 /// that value, dropped when the new value is empty), then the missing ones in the order
 /// INAM, IART, ICOP, ICMT, ISBJ, IGNR. Other items of later lists follow unless already present.
+/// New values are written in `encoding`, and old bytes are kept only when they are ASCII or
+/// already in it. When `encoding` cannot hold a value, the result is empty and `unencodable`
+/// (when given) receives that field.
 std::vector<InfoItem> ApplyTags(const std::vector<std::vector<InfoItem>> &lists, const TagSet &tags,
-                                unsigned fallbackCodePage);
+                                unsigned fallbackCodePage, TagEncoding encoding = TagEncoding::Utf8,
+                                int *unencodable = nullptr);
 
 } // namespace qm::tagstore

@@ -2,6 +2,9 @@
 // SPDX-FileCopyrightText: 2026 Bluefern
 #include "tagstore/info/tag_text.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace qm::tagstore {
 namespace {
 
@@ -148,6 +151,38 @@ std::string EncodeTagText(std::u16string_view text)
             out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
         }
     }
+    return out;
+}
+
+unsigned CodePageOf(TagEncoding encoding)
+{
+    return encoding == TagEncoding::Windows1252 ? 1252U : 65001U;
+}
+
+std::optional<std::string> EncodeTagText(std::u16string_view text, TagEncoding encoding)
+{
+    if (encoding == TagEncoding::Utf8)
+        return EncodeTagText(text);
+    std::string out;
+    out.reserve(text.size());
+    bool high = false;
+    for (const char16_t c : text) {
+        if (c == 0)
+            continue;
+        if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
+            out.push_back(static_cast<char>(c));
+            high = high || c >= 0x80;
+            continue;
+        }
+        const char16_t *found = std::find(std::begin(kCp1252High), std::end(kCp1252High), c);
+        if (found == std::end(kCp1252High))
+            return std::nullopt;
+        out.push_back(static_cast<char>(0x80 + (found - std::begin(kCp1252High))));
+        high = true;
+    }
+    // Bytes such as C3 A9 ("Ã©") read back as UTF-8 ("é"): not the value given.
+    if (high && IsStrictUtf8(out))
+        return std::nullopt;
     return out;
 }
 

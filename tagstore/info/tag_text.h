@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 Bluefern
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -19,6 +20,23 @@ std::u16string DecodeTagText(std::string_view bytes, unsigned fallbackCodePage);
 /// Encodes a value as the bytes stored in an item: UTF-8 without byte-order mark and without
 /// the terminating NUL. An unpaired surrogate becomes U+FFFD; U+0000 is left out.
 std::string EncodeTagText(std::u16string_view text);
+
+/// The encoding tags are written in. Readers that ignore CSET chunks read UTF-8 (ffmpeg,
+/// GStreamer) or Latin-1 (MediaInfo); exiftool honours a CSET of 65001 and reads unmarked
+/// text as Windows-1252.
+enum class TagEncoding
+{
+    Utf8,        ///< every value; marked with a CSET chunk of code page 65001
+    Windows1252, ///< for readers that know only the Windows code page; unmarked
+};
+
+/// The code page of `encoding`.
+unsigned CodePageOf(TagEncoding encoding);
+
+/// `text` as the bytes stored in an item in `encoding`, without the terminating NUL (U+0000
+/// is left out). Nothing when Windows-1252 cannot hold a character, or when its bytes would
+/// read back as other text (they form valid UTF-8, which readers take first).
+std::optional<std::string> EncodeTagText(std::u16string_view text, TagEncoding encoding);
 
 /// True when `bytes` are UTF-8 without overlong forms, surrogates or values past U+10FFFF.
 bool IsStrictUtf8(std::string_view bytes);

@@ -21,6 +21,17 @@ constexpr std::uint32_t kUnknownSize = 0xFFFFFFFF;
 // Free space and INFO lists up to this size are read in one piece with the next header.
 constexpr std::uint64_t kSmallChunkBytes = 1U << 20;
 
+/// Four printable ASCII bytes, as every chunk id is; zeros or noise are no chunk.
+bool PrintableId(std::uint32_t id)
+{
+    for (int i = 0; i < 4; ++i) {
+        const auto byte = static_cast<unsigned char>((id >> (8 * i)) & 0xFF);
+        if (byte < 0x20 || byte > 0x7E)
+            return false;
+    }
+    return true;
+}
+
 bool BogusRiffSize(const Chunk &c)
 {
     return c.id == FourCc("RIFF") && (c.size == 0 || c.size == kUnknownSize);
@@ -44,6 +55,7 @@ public:
             }
             if (++count > m_limits.maxTopLevel) {
                 m_cutShort = true;
+                m_notes.limitReached = true;
                 break;
             }
             if (!Covered(pos, 24))
@@ -63,6 +75,14 @@ public:
                 if (bogus)
                     next = std::max(stop, next);
             } else if (c.id != FourCc("RIFF") && c.id != FourCc("JUNK") && index > 0) {
+                // Bytes after the last RIFF that form no chunk (padding a copy or a download
+                // left) are named as such, not taken for a streamed file's media.
+                if (!PrintableId(c.id) &&
+                    std::none_of(m_chunks.begin(), m_chunks.end() - 1,
+                                 [](const Chunk &chunk) { return chunk.overruns; })) {
+                    m_chunks.pop_back();
+                    m_notes.trailingBytes = m_fileSize - pos;
+                }
                 // Media data outside any RIFF (a streamed file): never walk through it.
                 break;
             }
@@ -73,6 +93,7 @@ public:
     ChunkMap Take()
     {
         ChunkMap map(m_fileSize, std::move(m_chunks), m_cutShort);
+        map.SetNotes(m_notes);
         for (auto &[index, bytes] : m_infoPayloads)
             map.KeepPayload(index, std::move(bytes));
         return map;
@@ -93,6 +114,16 @@ private:
             if (index < 0)
                 return pos;
             const Chunk c = m_chunks[static_cast<std::size_t>(index)];
+            if (c.id == FourCc("LIST") && c.overruns && parent >= 0 &&
+                m_chunks[static_cast<std::size_t>(parent)].Is(FourCc("LIST"), FourCc("hdrl")) &&
+                ListTypeAt(pos) == FourCc("movi")) {
+                // An hdrl whose size claims the start of movi: movi is its sibling, as every
+                // player takes it. The walk of the RIFF goes on from here.
+                m_chunks.pop_back();
+                m_notes.headerOverlapsMedia = true;
+                m_overlapAt = pos;
+                return pos;
+            }
             const bool headerList = c.id == FourCc("LIST") &&
                                     (c.listType == FourCc("hdrl") || c.listType == FourCc("strl") ||
                                      c.listType == FourCc("odml"));
@@ -112,9 +143,18 @@ private:
                     index, std::string(reinterpret_cast<const char *>(m_buffer.data()) + from,
                                        static_cast<std::size_t>(dataEnd - pos - 12)));
             }
-            if (headerList)
+            // Real files nest three deep; a hostile one must not run the walk out of stack.
+            if (headerList && depth + 1 > m_limits.maxDepth) {
+                m_notes.tooDeep = true;
+                m_cutShort = true;
+            } else if (headerList) {
                 WalkChildren(c.PayloadOffset() + 4, dataEnd, index, depth + 1);
+            }
             pos = c.End();
+            if (m_overlapAt != 0 && c.Is(FourCc("LIST"), FourCc("hdrl"))) {
+                pos = m_overlapAt;
+                m_overlapAt = 0;
+            }
         }
         return std::min(pos, limit);
     }
@@ -124,6 +164,7 @@ private:
     {
         if (m_chunks.size() >= m_limits.maxChunks) {
             m_cutShort = true;
+            m_notes.limitReached = true;
             m_stop = true;
             return -1;
         }
@@ -152,6 +193,15 @@ private:
         }
         m_chunks.push_back(c);
         return static_cast<int>(m_chunks.size() - 1);
+    }
+
+    /// The list type of the list at `pos`, read past any parent's end; 0 when not there.
+    std::uint32_t ListTypeAt(std::uint64_t pos)
+    {
+        unsigned char type[4] = {};
+        if (m_fileSize - pos < 12 || !Read(pos + 8, 4, type))
+            return 0;
+        return GetLe32(type);
     }
 
     bool Covered(std::uint64_t pos, std::uint64_t count) const
@@ -200,6 +250,8 @@ private:
     std::vector<std::pair<int, std::string>> m_infoPayloads;
     bool m_cutShort = false;
     bool m_stop = false;
+    ChunkMapNotes m_notes;
+    std::uint64_t m_overlapAt = 0; ///< where a movi inside hdrl's span begins, 0: none
 };
 
 } // namespace
@@ -224,11 +276,12 @@ void ChunkMap::KeepPayload(int index, std::string bytes)
 
 const std::string *ChunkMap::KeptPayload(int index) const
 {
-    for (const auto &[at, bytes] : m_payloads) {
-        if (at == index)
-            return &bytes;
-    }
-    return nullptr;
+    // Kept in the order of the walk, which is index order: a file of many lists is not read
+    // in quadratic time.
+    const auto it = std::lower_bound(
+        m_payloads.begin(), m_payloads.end(), index,
+        [](const std::pair<int, std::string> &kept, int at) { return kept.first < at; });
+    return it != m_payloads.end() && it->first == index ? &it->second : nullptr;
 }
 
 bool ChunkMap::IsAvi() const
@@ -325,7 +378,8 @@ bool ChunkMap::PathSound(int index) const
 
 bool ChunkMap::WhollySound() const
 {
-    return IsAvi() && !Damaged() && !Streamed();
+    return IsAvi() && !Damaged() && !Streamed() && !m_notes.headerOverlapsMedia &&
+           m_notes.trailingBytes == 0;
 }
 
 ChunkMap ReadChunkMap(FileOps &ops, FileHandle file, std::uint64_t fileSize, std::error_code &error,

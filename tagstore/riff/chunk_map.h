@@ -42,6 +42,16 @@ struct ChunkMapLimits
     std::size_t maxChunks = 65536;                ///< chunks kept in the map in all
     std::size_t maxTopLevel = 512;                ///< top-level chunks walked
     std::uint32_t maxHeaderListBytes = 32U << 20; ///< largest hdrl read in one piece
+    int maxDepth = 8; ///< header lists below this depth are not entered (real files need 3)
+};
+
+/// What the walk met that a reader or writer must name, beyond a chunk that overran.
+struct ChunkMapNotes
+{
+    bool tooDeep = false;             ///< header lists were nested past ChunkMapLimits::maxDepth
+    bool limitReached = false;        ///< the walk stopped at a chunk limit, so lists may be missed
+    bool headerOverlapsMedia = false; ///< hdrl claims the start of the movi that follows it
+    std::uint64_t trailingBytes = 0;  ///< bytes after the last RIFF that form no chunk
 };
 
 /// The structure of a RIFF file as far as tags need it: every top-level chunk, the children of
@@ -80,11 +90,15 @@ public:
     /// True when the chunk at `index` and all its ancestors end inside their parents and the file,
     /// and none of them lies inside the declared span of an earlier chunk that overran.
     bool PathSound(int index) const;
-    /// True when the whole file is sound: not Damaged(), not Streamed(), and the RIFF chunks
-    /// cover the file exactly.
+    /// True when the whole file is sound: not Damaged(), not Streamed(), no header list
+    /// overlapping the media, nothing after the last RIFF, and nothing left unwalked.
     bool WhollySound() const;
 
-    /// Keeps the payload bytes (after the list type) of the list at `index`, read on the way.
+    const ChunkMapNotes &Notes() const { return m_notes; }
+    void SetNotes(const ChunkMapNotes &notes) { m_notes = notes; }
+
+    /// Keeps the payload bytes (after the list type) of the list at `index`, read on the way;
+    /// called in increasing `index` order.
     void KeepPayload(int index, std::string bytes);
     /// The payload kept for `index`, or nullptr when it was not read while mapping.
     const std::string *KeptPayload(int index) const;
@@ -94,6 +108,7 @@ private:
     std::vector<Chunk> m_chunks;
     std::vector<std::pair<int, std::string>> m_payloads;
     bool m_cutShort = false;
+    ChunkMapNotes m_notes;
 };
 
 /// Reads the chunk map of an open file of `fileSize` bytes. Never fails: a damaged file gives

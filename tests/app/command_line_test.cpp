@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 Bluefern
 #include "app/core/command_line.h"
 #include "app/core/quillmark_app.h"
+#include "common/core/path_text.h"
 #include "tests/support/recording_message_sink.h"
 
 #include <QDir>
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <ostream>
 
 namespace {
@@ -33,11 +35,12 @@ protected:
         Touch(QStringLiteral("other/c.avi"));
     }
 
+    /// Makes a file under its exact name, which need not be UTF-8 (PathFromBytes()).
     void Touch(const QString &relative, const QByteArray &bytes = "RIFF")
     {
-        QFile file(root + relative);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
+        std::ofstream file(ToStdPath(root + relative), std::ios::binary);
+        ASSERT_TRUE(file);
+        file.write(bytes.constData(), bytes.size());
     }
 
     /// Runs the parser over `arguments` with `root` as the current folder.
@@ -88,7 +91,7 @@ QStringList Under(const Texts &paths, const QString &root)
 {
     QStringList out;
     for (const char *path : paths) {
-        out.append(root + QString::fromUtf8(path));
+        out.append(root + PathFromBytes(path));
     }
     return out;
 }
@@ -227,6 +230,7 @@ TEST_P(ListFiles, ReadsLinesInOrderRelativeToTheList)
     Touch(QStringLiteral("sub/x.avi"));
     Touch(QString::fromUtf8("sub/\u00e9t\u00e9.avi"));
     Touch(QString::fromUtf8("sub/\u00fc.avi"));
+    Touch(PathFromBytes("sub/\xfc.avi"));
     Touch(QStringLiteral("sub/set.txt"), c.bytes);
 
     Parse({QStringLiteral("sub/set.txt")});
@@ -254,7 +258,10 @@ INSTANTIATE_TEST_SUITE_P(
                  {"Cannot find file @sub/none.avi"}},
         ListCase{"Utf8Names", "\xc3\xa9t\xc3\xa9.avi\n", {"sub/\u00e9t\u00e9.avi"}, {}},
         ListCase{"Utf8WithByteOrderMark", "\xef\xbb\xbfx.avi\n", {"sub/x.avi"}, {}},
-        ListCase{"EightBitNames", "\xfc.avi\n", {"sub/\u00fc.avi"}, {}},
+        // The bytes name the file, not the text they would be in some encoding: "\xfc" is
+        // never taken for the file named "ü" in UTF-8 (which exists here too).
+        ListCase{"EightBitNamesAreTheirBytes", "\xfc.avi\n", {"sub/\xfc.avi"}, {}},
+        ListCase{"EightBitNameMissing", "\xfd.avi\n", {}, {"Cannot find file @sub/\\xFD.avi"}},
         ListCase{"ParentFolderLine", "../a.avi\n", {"a.avi"}, {}}),
     [](const ::testing::TestParamInfo<ListCase> &info) { return std::string(info.param.name); });
 
@@ -294,22 +301,27 @@ TEST_F(CommandLineTest, MessagesComeInArgumentThenLineOrder)
 TEST_F(CommandLineTest, BinaryOrHugeListIsOneWarningAndNothingElse)
 {
     Touch(QStringLiteral("sub/x.avi"));
-    // A sound file named with an upper-case ".AVI" is no video, so it is taken for a list;
-    // its bytes hold NULs.
+    // A sound file named with an upper-case ".AVI" is no video, so it is taken for a list.
     static const char kWaveBytes[] = "RIFF\x10\0\0\0WAVEx.avi\n";
     Touch(QStringLiteral("sub/MOVIE.AVI"), QByteArray(kWaveBytes, sizeof kWaveBytes - 1));
+    Touch(QStringLiteral("sound.wav"), QByteArray(kWaveBytes, sizeof kWaveBytes - 1));
+    Touch(QStringLiteral("data.bin"), QByteArray("x.avi\n\0\0", 8));
     QFile huge(root + QStringLiteral("big.txt"));
     ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
     ASSERT_TRUE(huge.resize(qint64(64) * 1024 * 1024 + 1)); // sparse: zeros
     huge.close();
 
-    Parse({QStringLiteral("sub/MOVIE.AVI"), QStringLiteral("big.txt")});
+    Parse({QStringLiteral("sub/MOVIE.AVI"), QStringLiteral("sound.wav"), QStringLiteral("data.bin"),
+           QStringLiteral("big.txt")});
 
     QStringList texts;
     for (const ShownMessage &m : messages.Shown()) {
         texts.append(m.text);
     }
-    EXPECT_EQ(texts, (QStringList{QStringLiteral("Cannot open list of files sub/MOVIE.AVI"),
+    // A sound file is named as what it is; other binary data is no list.
+    EXPECT_EQ(texts, (QStringList{QStringLiteral("sub/MOVIE.AVI is not an AVI video"),
+                                  QStringLiteral("sound.wav is not an AVI video"),
+                                  QStringLiteral("Cannot open list of files data.bin"),
                                   QStringLiteral("Cannot open list of files big.txt")}));
     EXPECT_TRUE(files.isEmpty());
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 Bluefern
 #include "browser/core/file_listing.h"
+#include "common/core/path_text.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,6 +10,9 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
 
 using qm::browser::FolderEntry;
 using qm::browser::ListAviFiles;
@@ -68,15 +72,20 @@ TEST(ListAviFiles, FiltersARealFolder)
               0);
     ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("a.avi")),
                             dir.filePath(QStringLiteral("link.avi"))));
+    // A Latin-1 name is listed under its exact bytes, so it is the file that is then read.
+    const std::filesystem::path latin1 = ToStdPath(temp.path()) / "d\xe9.avi";
+    std::ofstream(latin1, std::ios::binary) << "12345";
 
     const QList<ListedFile> expected = {
-        {QStringLiteral("a.avi"), 1'048'575},
-        {QStringLiteral("b.avi"), 3},
-        {QStringLiteral("link.avi"), 1'048'575},
+        {QStringLiteral("a.avi"), 1'048'575},     {QStringLiteral("b.avi"), 3},
+        {PathFromBytes("d\xe9.avi"), 5},          {QStringLiteral("link.avi"), 1'048'575},
         {QStringLiteral("movie.AVI"), 1'572'864},
     };
     EXPECT_EQ(ListAviFiles(temp.path() + QLatin1Char('/')), expected);
     EXPECT_TRUE(ListAviFiles(temp.path() + QStringLiteral("/missing/")).isEmpty());
+    EXPECT_EQ(ToStdPath(temp.path() + QLatin1Char('/') + expected[2].name), latin1);
+    // Qt cannot remove it with the folder: it would look for another name.
+    std::filesystem::remove(latin1);
 }
 
 } // namespace

@@ -4,6 +4,9 @@
 // quillmark-cli show and set on real files: output forms, writes, failures, lists, text.
 #include "tests/cli/cli_fixture.h"
 
+#include <filesystem>
+#include <fstream>
+
 namespace qm::cli::test {
 namespace {
 
@@ -275,6 +278,136 @@ TEST_F(CliTest, NonAsciiAndControlCharactersRoundTrip)
         tsv.out.contains(QStringLiteral("\tline one\\nline\\ttwo \\\\ \"quoted\" \\x1B[31m\t")))
         << tsv.out.toStdString();
     EXPECT_FALSE(tsv.out.contains(QChar(0x1b)));
+}
+
+TEST_F(CliTest, ANameThatIsNotUtf8OpensExactlyThatFile)
+{
+    // "caf\xE9.avi" (Latin-1) beside "caf\xEF\xBF\xBD.avi", the name a decoding to U+FFFD and
+    // back would open instead.
+    const std::filesystem::path folder = m_dir.path().toStdString();
+    std::filesystem::copy_file(folder / "tagged.avi", folder / "caf\xe9.avi");
+    std::filesystem::copy_file(folder / "tagged.avi", folder / "caf\xef\xbf\xbd.avi");
+    std::ofstream(folder / "list.txt", std::ios::binary) << "caf\xe9.avi\n";
+
+    // The raw byte goes in through a shell, as a user's shell passes it.
+    const auto run = [&](const QString &script) {
+        QProcessEnvironment environment = EnglishEnvironment();
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), ConfigFolder());
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), DataFolder());
+        return RunProgram(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), script, kCli},
+                          m_dir.path(), environment);
+    };
+    const RunResult set =
+        run(QStringLiteral("exec \"$0\" set --title new \"$(printf 'caf\\351.avi')\""));
+    ASSERT_EQ(set.exitCode, 0) << ::testing::PrintToString(set);
+    EXPECT_TRUE(set.err.contains(QStringLiteral("1 file written."))) << set.err.toStdString();
+    const RunResult list = run(QStringLiteral("exec \"$0\" set --genre Listed list.txt"));
+    ASSERT_EQ(list.exitCode, 0) << ::testing::PrintToString(list);
+
+    // Shown escaped on a terminal and in tab-separated lines; JSON keeps the byte as the lone
+    // surrogate U+DCE9, which a reader can turn back into it.
+    const RunResult show = run(QStringLiteral("exec \"$0\" show \"$(printf 'caf\\351.avi')\""));
+    EXPECT_EQ(show.out,
+              QStringLiteral("file\ttitle\tauthor\tcopyright\tcomment\tcategory\tgenre\n"
+                             "caf\\xE9.avi\tnew\tAnn\t© 2020\tfirst cut\tMovie\tListed\n"))
+        << ::testing::PrintToString(show);
+    const RunResult json =
+        run(QStringLiteral("exec \"$0\" show --json \"$(printf 'caf\\351.avi')\""));
+    EXPECT_TRUE(json.out.contains(QStringLiteral("caf\\udce9.avi\""))) << json.out.toStdString();
+    const RunResult missing = run(QStringLiteral("exec \"$0\" show \"$(printf 'n\\351.avi')\""));
+    EXPECT_EQ(missing.err, QStringLiteral("quillmark-cli: Cannot find file n\\xE9.avi\n"));
+
+    // The other file was never touched.
+    const QJsonObject decoy = ParseJson(Cli({QStringLiteral("show"), QStringLiteral("--json"),
+                                             QString::fromUtf8("caf\xef\xbf\xbd.avi")}))[0]
+                                  .toObject();
+    EXPECT_EQ(Tag(decoy, "title"), QStringLiteral("the long road"));
+    EXPECT_EQ(Tag(decoy, "genre"), QStringLiteral("Drama"));
+    // Qt could not remove them with the folder: it would look for other names.
+    std::filesystem::remove(folder / "caf\xe9.avi");
+    std::filesystem::remove(folder / "caf\xef\xbf\xbd.avi");
+}
+
+TEST_F(CliTest, DirectionControlsInTagsAreEscaped)
+{
+    // U+202E would show the rest of the line backwards: "gpj.exe" for "exe.jpg".
+    const QString title = QStringLiteral("clip") + QChar(0x202E) + QStringLiteral("4pm.exe");
+    ASSERT_EQ(Cli({QStringLiteral("set"), QStringLiteral("--title"), title, kTagged}).exitCode, 0);
+    const RunResult tsv = Cli({QStringLiteral("show"), kTagged});
+    EXPECT_TRUE(tsv.out.contains(QStringLiteral("\tclip\\u202E4pm.exe\t")))
+        << tsv.out.toStdString();
+    EXPECT_FALSE(tsv.out.contains(QChar(0x202E)));
+    // JSON escapes it too and still reads back as the value.
+    EXPECT_EQ(Tag(ParseJson(Cli({QStringLiteral("show"), QStringLiteral("--json"), kTagged}))[0]
+                      .toObject(),
+                  "title"),
+              title);
+}
+
+TEST_F(CliTest, EncodingIsMarkedChosenAndShown)
+{
+    const RunResult utf8 = Cli(
+        {QStringLiteral("set"), QStringLiteral("--title"), QStringLiteral("Straße ©"), kTagged});
+    ASSERT_EQ(utf8.exitCode, 0) << ::testing::PrintToString(utf8);
+    const auto encoding = [&] {
+        return Tag(ParseJson(Cli({QStringLiteral("show"), QStringLiteral("--json"), kTagged}))[0]
+                       .toObject(),
+                   "encoding");
+    };
+    EXPECT_EQ(encoding(), QStringLiteral("utf-8"));
+    EXPECT_EQ(Tag(ProbeTags(kTagged), "title"), QStringLiteral("Straße ©"));
+
+    const RunResult cp1252 =
+        Cli(L({"set", "--encoding", "windows-1252", "--genre", "Ära", "tagged.avi"}));
+    ASSERT_EQ(cp1252.exitCode, 0) << ::testing::PrintToString(cp1252);
+    EXPECT_EQ(encoding(), QStringLiteral("windows-1252 (unmarked)"));
+
+    // A value the code page cannot hold is named and not written; an unknown name is a usage
+    // error.
+    const QByteArray before = Bytes(kTagged);
+    const RunResult refused = Cli(L({"set", "--encoding=cp1252", "--title", "Мир", "tagged.avi"}));
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_TRUE(refused.err.contains(QStringLiteral("Windows-1252"))) << refused.err.toStdString();
+    EXPECT_EQ(Bytes(kTagged), before);
+    EXPECT_EQ(Cli(L({"set", "--encoding", "latin9", "--title", "x", "tagged.avi"})).exitCode, 2);
+}
+
+TEST_F(CliTest, ABatchGoesOnPastAFileNestedTooDeeply)
+{
+    // 50,000 LIST strl, one inside the next, in hdrl: the walk once ran out of stack on it.
+    QByteArray bytes = Bytes(kTagged);
+    constexpr int kLevels = 50000;
+    QByteArray nested(12 * kLevels, '\0');
+    const auto put32 = [](QByteArray &b, qsizetype at, quint32 value) {
+        for (int i = 0; i < 4; ++i) {
+            b[at + i] = char((value >> (8 * i)) & 0xFF);
+        }
+    };
+    const auto get32 = [](const QByteArray &b, qsizetype at) {
+        quint32 value = 0;
+        for (int i = 3; i >= 0; --i) {
+            value = (value << 8) | quint8(b[at + i]);
+        }
+        return value;
+    };
+    for (int i = 0; i < kLevels; ++i) {
+        nested.replace(12 * i, 4, "LIST");
+        put32(nested, 12 * i + 4, quint32(4 + 12 * (kLevels - 1 - i)));
+        nested.replace(12 * i + 8, 4, "strl");
+    }
+    const qsizetype hdrl = bytes.indexOf("hdrl") - 8;
+    bytes.insert(hdrl + 12, nested);
+    put32(bytes, hdrl + 4, get32(bytes, hdrl + 4) + quint32(nested.size()));
+    put32(bytes, 4, get32(bytes, 4) + quint32(nested.size()));
+    Write(QStringLiteral("deep.avi"), bytes);
+
+    const RunResult run = Cli(L({"set", "--title", "next", "deep.avi", "tagged.avi"}));
+    EXPECT_EQ(run.exitCode, 1) << ::testing::PrintToString(run);
+    EXPECT_TRUE(run.err.contains(QStringLiteral("deep.avi: The file's header lists are nested too "
+                                                "deeply to be read; it was not changed.")))
+        << run.err.toStdString();
+    EXPECT_EQ(Bytes(QStringLiteral("deep.avi")), bytes);
+    EXPECT_EQ(Tag(ProbeTags(kTagged), "title"), QStringLiteral("next"));
 }
 
 } // namespace

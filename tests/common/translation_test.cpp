@@ -312,6 +312,12 @@ SourceReasons ReadSourceReasons()
     for (const QRegularExpressionMatch &m : withReason.globalMatch(read("avi_writer.cpp"))) {
         found.reasons.push_back(JoinLiterals(m.captured(1)));
     }
+    // The reasons named as constants beside the statuses.
+    static const QRegularExpression named(QStringLiteral(
+        "constexpr std::string_view kReason\\w+\\s*=\\s*((?:\"(?:[^\"\\\\]|\\\\.)*\"\\s*)+);"));
+    for (const QRegularExpressionMatch &m : named.globalMatch(read("tag_status.h"))) {
+        found.reasons.push_back(JoinLiterals(m.captured(1)));
+    }
     static const QRegularExpression fail(QStringLiteral("Fail\\(\"((?:[^\"\\\\]|\\\\.)*)\"\\)"));
     for (const QRegularExpressionMatch &m : fail.globalMatch(read("avi_index.cpp"))) {
         found.indexProblems.append(m.captured(1));
@@ -322,8 +328,8 @@ SourceReasons ReadSourceReasons()
 TEST_F(TranslationTest, EveryFixedReasonOfTheTagStoreIsTranslated)
 {
     const SourceReasons found = ReadSourceReasons();
-    // The sources as they stand: four fixed reasons, the index frame and its problems.
-    ASSERT_GE(found.reasons.size(), 5u);
+    // The sources as they stand: eight fixed reasons, the index frame and its problems.
+    ASSERT_GE(found.reasons.size(), 9u);
     ASSERT_GE(found.indexProblems.size(), 10);
 
     const AppTranslators german{QLocale(QStringLiteral("de_DE"))};

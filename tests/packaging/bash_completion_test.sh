@@ -57,9 +57,11 @@ check "--odd.avi|day 1.avi|list.txt|sub" quillmark-cli show ""
 check "day 1.avi" quillmark-cli set --title x d
 check "--odd.avi" quillmark-cli set --title x -- -
 check "--csv|--help|--json|--output" quillmark-cli export -
-check "--dry-run|--help|--json|--no-undo" quillmark-cli import -
+check "--dry-run|--encoding|--help|--json|--no-undo" quillmark-cli import -
 check "--dry-run|--help|--json|--no-undo" quillmark-cli redo -
 check "--dry-run|--help|--json" quillmark-cli undo -
+check "utf-8|windows-1252" quillmark-cli set --encoding ""
+check "windows-1252" quillmark-cli import --encoding w
 check "list.txt" quillmark-cli export --output l
 check "day 1.avi" quillmark-cli import d
 

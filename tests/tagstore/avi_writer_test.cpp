@@ -105,17 +105,18 @@ AviRecipe TwoLists()
 }
 
 // The new list goes into the payload of the JUNK after the old list, which stays until the
-// new one shows. With INFO{INAM "ab"} + JUNK(40) that payload is 40 bytes; a title of n
-// characters makes a list of 20 + (n + 1 rounded up to even) bytes.
+// new one shows, with the 16-byte CSET chunk before it. With INFO{INAM "ab"} + JUNK(56) that
+// leaves 40 bytes; a title of n characters makes a list of 20 + (n + 1 rounded up to even)
+// bytes.
 const std::vector<std::pair<std::string, std::string>> kShort = {{"INAM", "ab\0"s}};
 
 const LayoutCase kLayouts[] = {
-    {"Leftover0", WithInfo(kShort, 40), Tags(std::u16string(19, u'x')), TagStatus::WrittenInPlace},
-    {"Leftover2", WithInfo(kShort, 40), Tags(std::u16string(17, u'x')), TagStatus::WrittenInPlace},
-    {"Leftover4", WithInfo(kShort, 40), Tags(std::u16string(15, u'x')), TagStatus::WrittenInPlace},
-    {"Leftover6", WithInfo(kShort, 40), Tags(std::u16string(13, u'x')), TagStatus::WrittenInPlace},
-    {"Leftover8", WithInfo(kShort, 40), Tags(std::u16string(11, u'x')), TagStatus::WrittenInPlace},
-    {"LargerThanFreeSpace", WithInfo(kShort, 40), Tags(std::u16string(21, u'x')),
+    {"Leftover0", WithInfo(kShort, 56), Tags(std::u16string(19, u'x')), TagStatus::WrittenInPlace},
+    {"Leftover2", WithInfo(kShort, 56), Tags(std::u16string(17, u'x')), TagStatus::WrittenInPlace},
+    {"Leftover4", WithInfo(kShort, 56), Tags(std::u16string(15, u'x')), TagStatus::WrittenInPlace},
+    {"Leftover6", WithInfo(kShort, 56), Tags(std::u16string(13, u'x')), TagStatus::WrittenInPlace},
+    {"Leftover8", WithInfo(kShort, 56), Tags(std::u16string(11, u'x')), TagStatus::WrittenInPlace},
+    {"LargerThanFreeSpace", WithInfo(kShort, 56), Tags(std::u16string(21, u'x')),
      TagStatus::Rewritten},
     {"NoRoomBesideTheOldList", WithInfo(kShort, 8), Tags(u"b"), TagStatus::Rewritten},
     {"RemoveAll", WithInfo(kShort, 8), Tags(u""), TagStatus::WrittenInPlace},
@@ -307,6 +308,235 @@ const RefusalCase kRefusals[] = {
 
 INSTANTIATE_TEST_SUITE_P(Broken, AviWriterBadInputTest, testing::ValuesIn(kRefusals),
                          [](const auto &info) { return std::string(info.param.name); });
+
+// Files met in the wild whose fault must be named by its cause, read or refused as a whole,
+// and never crash the reader or take a batch down with them.
+struct OddFileCase
+{
+    const char *name;
+    std::string (*make)();
+    TagStatus read;
+    std::string_view readDetail; ///< empty: the status's own sentence or none
+    TagSet tags;                 ///< what the read shows
+    TagStatus write;             ///< writing kTooBig, which needs a rewrite
+    std::string_view writeDetail;
+
+    friend void PrintTo(const OddFileCase &c, std::ostream *os) { *os << c.name; }
+};
+
+class AviOddFileTest : public testing::TestWithParam<OddFileCase>
+{};
+
+/// 50,000 LIST strl nested one in the next inside hdrl, built in one pass.
+std::string DeepNesting()
+{
+    constexpr std::size_t kLevels = 50000;
+    std::string nested(12 * kLevels, '\0');
+    for (std::size_t i = 0; i < kLevels; ++i) {
+        nested.replace(12 * i, 4, "LIST");
+        PutLe32(nested.data() + 12 * i + 4, static_cast<std::uint32_t>(4 + 12 * (kLevels - 1 - i)));
+        nested.replace(12 * i + 8, 4, "strl");
+    }
+    std::string bytes = BuildAvi(WithInfo(kShort, 0));
+    const std::size_t hdrl = bytes.find("hdrl") - 8;
+    bytes.insert(hdrl + 12, nested);
+    Put32(bytes, hdrl + 4, GetLe32(bytes.data() + hdrl + 4) + nested.size());
+    Put32(bytes, 4, GetLe32(bytes.data() + 4) + nested.size());
+    return bytes;
+}
+
+std::string HeaderOverlapsMedia()
+{
+    // hdrl claims the 8-byte header of movi; the file has no tag list.
+    std::string bytes = BuildAvi(WithInfo({}, 0, InfoPlace::None));
+    const std::size_t hdrl = bytes.find("hdrl") - 8;
+    Put32(bytes, hdrl + 4, GetLe32(bytes.data() + hdrl + 4) + 8);
+    return bytes;
+}
+
+std::string TrailingBytes()
+{
+    return BuildAvi(WithInfo(kShort, 0)) + std::string(268, '\0');
+}
+
+std::string HundredThousandLists()
+{
+    std::string lists;
+    for (int i = 0; i < 100000; ++i)
+        lists += test::RiffChunk("LIST",
+                                 "INFO" + test::RiffChunk("INAM", "L" + std::to_string(i) + '\0'));
+    std::string bytes = BuildAvi(WithInfo({}, 0, InfoPlace::None));
+    const std::size_t movi = bytes.find("movi") - 8;
+    bytes.insert(movi, lists);
+    Put32(bytes, 4, GetLe32(bytes.data() + 4) + lists.size());
+    return bytes;
+}
+
+const OddFileCase kOddFiles[] = {
+    {"DeepNesting",
+     DeepNesting,
+     TagStatus::TagListDamaged,
+     kReasonNestedTooDeep,
+     {},
+     TagStatus::Damaged,
+     kReasonNestedTooDeep},
+    {"HeaderOverlapsMedia",
+     HeaderOverlapsMedia,
+     TagStatus::Read,
+     {},
+     {},
+     TagStatus::Damaged,
+     kReasonHeaderOverlapsMedia},
+    {"TrailingBytes",
+     TrailingBytes,
+     TagStatus::Read,
+     {},
+     Tags(u"ab"),
+     TagStatus::Damaged,
+     kReasonTrailingBytes},
+    {"HundredThousandLists",
+     HundredThousandLists,
+     TagStatus::TagListDamaged,
+     kReasonTooManyParts,
+     {},
+     TagStatus::Damaged,
+     kReasonTooManyParts},
+};
+
+TEST_P(AviOddFileTest, NamesTheCauseAndChangesNothing)
+{
+    test::TempFolder folder;
+    const auto path = folder / "clip.avi";
+    const std::string before = GetParam().make();
+    test::WriteFileBytes(path, before);
+
+    const ReadResult read = ReadAviTags(SystemFileOps(), path);
+    EXPECT_EQ(read.status, GetParam().read);
+    if (!GetParam().readDetail.empty()) {
+        EXPECT_EQ(read.detail, GetParam().readDetail);
+    }
+    EXPECT_EQ(read.tags, GetParam().tags);
+
+    const WriteResult written = WriteAviTags(SystemFileOps(), path, kTooBig);
+    EXPECT_EQ(written.status, GetParam().write);
+    EXPECT_EQ(written.detail, GetParam().writeDetail);
+    EXPECT_EQ(test::ReadFileBytes(path), before);
+    EXPECT_EQ(folder.Entries(), std::vector<std::string>{"clip.avi"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Wild, AviOddFileTest, testing::ValuesIn(kOddFiles),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST(AviWriterTest, TrailingBytesStillLeaveRoomInPlace)
+{
+    // Only a rewrite has to account for every byte of the file; the free space beside the
+    // tag list is written as in any file.
+    test::TempFolder folder;
+    const auto path = folder / "clip.avi";
+    const std::string before = BuildAvi(WithInfo(kShort, 200)) + std::string(268, '\0');
+    test::WriteFileBytes(path, before);
+    ASSERT_EQ(WriteAviTags(SystemFileOps(), path, kFits).status, TagStatus::WrittenInPlace);
+    EXPECT_EQ(ReadAviTags(SystemFileOps(), path).tags, kFits);
+    EXPECT_EQ(test::MediaChunks(test::ReadFileBytes(path)), test::MediaChunks(before));
+}
+
+TEST(AviWriterTest, NoJunkItLeavesIsOverAMillionBytes)
+{
+    // An old tag list of 1.4 MB becomes free space: ffmpeg stops reading the header at a JUNK
+    // over 1,000,000 bytes, so it is left as several, in place and in a rewrite alike.
+    const std::string bigComment = std::string(1400000, 'c') + '\0';
+    const struct
+    {
+        const char *name;
+        std::uint32_t junk;
+        TagStatus expected;
+    } cases[] = {{"InPlace", 64, TagStatus::WrittenInPlace}, {"Rewrite", 0, TagStatus::Rewritten}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempFolder folder;
+        const auto path = folder / "clip.avi";
+        const std::string before = BuildAvi(WithInfo({{"ICMT", bigComment}}, c.junk));
+        test::WriteFileBytes(path, before);
+        ASSERT_EQ(WriteAviTags(SystemFileOps(), path, Tags(u"t")).status, c.expected);
+        ExpectWritten(path, before, Tags(u"t"));
+        const std::string after = test::ReadFileBytes(path);
+        std::uint64_t junkBytes = 0;
+        for (std::size_t pos = 12; pos + 8 <= after.size();) {
+            const std::uint32_t size = GetLe32(after.data() + pos + 4);
+            if (after.compare(pos, 4, "JUNK") == 0) {
+                EXPECT_LE(size, 1000000U) << "at " << pos;
+                junkBytes += size;
+            }
+            if (after.compare(pos, 4, "LIST") == 0 && after.compare(pos + 8, 4, "movi") == 0)
+                break;
+            pos += 8 + size + (size & 1U);
+        }
+        EXPECT_GT(junkBytes, 1000000U);
+    }
+}
+
+/// The code pages of the CSET chunks a reader sees at the top level of the first RIFF, and
+/// whether each lies right before a tag list.
+std::vector<std::pair<unsigned, bool>> VisibleCodePages(const std::string &bytes)
+{
+    std::vector<std::pair<unsigned, bool>> pages;
+    for (std::size_t pos = 12; pos + 8 <= bytes.size();) {
+        const std::uint32_t size = GetLe32(bytes.data() + pos + 4);
+        if (bytes.compare(pos, 4, "CSET") == 0) {
+            const std::size_t next = pos + 8 + size;
+            pages.emplace_back(
+                GetLe16(reinterpret_cast<const unsigned char *>(bytes.data()) + pos + 8),
+                bytes.compare(next, 4, "LIST") == 0 && bytes.compare(next + 8, 4, "INFO") == 0);
+        }
+        if (bytes.compare(pos, 4, "LIST") == 0 && bytes.compare(pos + 8, 4, "movi") == 0)
+            break;
+        pos += 8 + size + (size & 1U);
+    }
+    return pages;
+}
+
+TEST(AviWriterTest, MarksItsEncodingWithACsetChunkBeforeTheList)
+{
+    test::TempFolder folder;
+    const auto path = folder / "clip.avi";
+    const std::string before = BuildAvi(WithInfo(kShort, 400));
+    test::WriteFileBytes(path, before);
+    const TagSet latin = Tags(u"Straße ©", u"Café");
+
+    // UTF-8 by default, in place, the CSET part of the same double-buffered write.
+    ASSERT_EQ(WriteAviTags(SystemFileOps(), path, latin).status, TagStatus::WrittenInPlace);
+    ExpectWritten(path, before, latin);
+    EXPECT_EQ(VisibleCodePages(test::ReadFileBytes(path)),
+              (std::vector<std::pair<unsigned, bool>>{{65001, true}}));
+    EXPECT_EQ(ReadAviTags(SystemFileOps(), path).encoding, "utf-8");
+
+    // Windows-1252 when asked, unmarked as its readers expect: the CSET is hidden with the
+    // old list.
+    WriteOptions cp1252;
+    cp1252.encoding = TagEncoding::Windows1252;
+    ASSERT_EQ(WriteAviTags(SystemFileOps(), path, latin, cp1252).status, TagStatus::WrittenInPlace);
+    ExpectWritten(path, before, latin);
+    EXPECT_TRUE(VisibleCodePages(test::ReadFileBytes(path)).empty());
+    EXPECT_NE(test::InfoListBytes(path).find("Stra\xDF"
+                                             "e \xA9"),
+              std::string::npos);
+    EXPECT_EQ(ReadAviTags(SystemFileOps(), path).encoding, "windows-1252 (unmarked)");
+
+    // A value Windows-1252 cannot hold is never written lossy.
+    const std::string now = test::ReadFileBytes(path);
+    const WriteResult refused = WriteAviTags(SystemFileOps(), path, Tags(u"Мир"), cp1252);
+    EXPECT_EQ(refused.status, TagStatus::Declined);
+    EXPECT_EQ(refused.detail, kReasonNotInEncoding);
+    EXPECT_EQ(test::ReadFileBytes(path), now);
+
+    // A rewrite writes it too; a file without one reads as unmarked.
+    test::WriteFileBytes(path, BuildAvi(WithInfo({{"INAM", "caf\xE9\0"s}}, 0)));
+    EXPECT_EQ(ReadAviTags(SystemFileOps(), path).encoding, "windows-1252 (unmarked)");
+    ASSERT_EQ(WriteAviTags(SystemFileOps(), path, Tags(u"Café au lait")).status,
+              TagStatus::Rewritten);
+    EXPECT_EQ(VisibleCodePages(test::ReadFileBytes(path)),
+              (std::vector<std::pair<unsigned, bool>>{{65001, true}}));
+}
 
 TEST(AviWriterTest, FilesThatCannotBeWritten)
 {

@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: 2026 Bluefern
 #include "undo/core/journal_record.h"
 
+#include "common/core/path_text.h"
+
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QFile>
@@ -276,7 +278,7 @@ bool ApplyRecord(RecordReader &in, JournalBatch &batch, ReadState &state, QStrin
     case RecordType::File: {
         const quint64 index = in.U64();
         JournalFile file;
-        file.path = QFile::decodeName(in.Bytes(kMaxPathBytes));
+        file.path = PathFromBytes(in.Bytes(kMaxPathBytes));
         file.before = in.Stamp();
         file.oldTags = in.Texts();
         const quint32 count = in.U32();
@@ -383,7 +385,8 @@ QByteArray HeaderRecord(const JournalBatch &batch)
 std::optional<QByteArray> FileRecord(qsizetype index, const JournalFile &file, QString &error)
 {
     // What the reader would refuse is never written: the batch cannot begin instead.
-    const QByteArray path = QFile::encodeName(file.path);
+    // The name's exact bytes: an undo must reach the very file the batch wrote.
+    const QByteArray path = PathBytes(file.path);
     bool fits = path.size() <= qsizetype(kMaxPathBytes) &&
                 file.oldItems.size() <= std::size_t(kMaxJournalItems);
     for (const TagTexts *texts : {&file.oldTags, &file.plannedTags}) {

@@ -123,14 +123,32 @@ TEST(InfoListTest, ApplyTagsKeepsOtherItemsAndOrder)
                                        {FourCc("ICMT"), "old\0"s},
                                        {FourCc("INAM"), "\xA9 me\0"s},
                                        {FourCc("IKEY"), "k\0"s}};
-    // Title unchanged (its cp1252 bytes are kept), comment removed, genre and category added.
-    const auto items = ApplyTags({old}, Tags(u"© me", u"", u"", u"", u"Sub", u"Rock"), 1252);
-    const std::vector<InfoItem> expected = {{FourCc("ISFT"), "Lavf\0"s},
-                                            {FourCc("INAM"), "\xA9 me\0"s},
-                                            {FourCc("IKEY"), "k\0"s},
-                                            {FourCc("ISBJ"), "Sub\0"s},
-                                            {FourCc("IGNR"), "Rock\0"s}};
-    EXPECT_EQ(items, expected);
+    // Title unchanged: its cp1252 bytes are kept when the list is written in cp1252, and
+    // become UTF-8 in a list marked UTF-8. Comment removed, genre and category added.
+    const TagSet tags = Tags(u"© me", u"", u"", u"", u"Sub", u"Rock");
+    for (const auto &[encoding, title] : {std::pair{TagEncoding::Windows1252, "\xA9 me\0"s},
+                                          {TagEncoding::Utf8, "\xC2\xA9 me\0"s}}) {
+        const std::vector<InfoItem> expected = {{FourCc("ISFT"), "Lavf\0"s},
+                                                {FourCc("INAM"), title},
+                                                {FourCc("IKEY"), "k\0"s},
+                                                {FourCc("ISBJ"), "Sub\0"s},
+                                                {FourCc("IGNR"), "Rock\0"s}};
+        EXPECT_EQ(ApplyTags({old}, tags, 1252, encoding), expected);
+    }
+
+    // Windows-1252 cannot hold every value, nor one whose bytes would read back as UTF-8
+    // ("Ã©" is C3 A9, which reads as "é"); nothing is made of such a list.
+    for (const std::u16string &value : {std::u16string(u"Мир"), std::u16string(u"Ã©")}) {
+        int unencodable = -1;
+        EXPECT_TRUE(ApplyTags({old}, Tags(u"t", value, u"", u"", u"", u""), 1252,
+                              TagEncoding::Windows1252, &unencodable)
+                        .empty());
+        EXPECT_EQ(unencodable, 1);
+    }
+    const std::vector<InfoItem> euro =
+        ApplyTags({}, Tags(u"€ Straße", u"", u"", u"", u"", u""), 1252, TagEncoding::Windows1252);
+    ASSERT_EQ(euro.size(), 1U);
+    EXPECT_EQ(euro[0].data, "\x80 Stra\xDF\x65\0"s);
 
     // New fields come in the order INAM, IART, ICOP, ICMT, ISBJ, IGNR.
     const auto fresh = ApplyTags({}, Tags(u"t", u"a", u"c", u"m", u"s", u"g"), 1252);
