@@ -1369,37 +1369,6 @@ stderr genannt) oder es nichts rückgängig zu machen oder zu wiederholen gab;
         <translation>Sie wurde geändert, nachdem der Lauf sie schrieb; sie bleibt, wie sie ist.</translation>
     </message>
     <message>
-        <source>Undo the save of %1?</source>
-        <translation>Das Speichern vom %1 rückgängig machen?</translation>
-    </message>
-    <message>
-        <source>Redo the save of %1?</source>
-        <translation>Das Speichern vom %1 wiederholen?</translation>
-    </message>
-    <message>
-        <source>No file can be given its tags back.</source>
-        <translation>Keine Datei kann ihre Tags zurückbekommen.</translation>
-    </message>
-    <message>
-        <source>These files get their old tags back:</source>
-        <translation>Diese Dateien bekommen ihre alten Tags zurück:</translation>
-    </message>
-    <message>
-        <source>These files get the saved tags again:</source>
-        <translation>Diese Dateien bekommen die gespeicherten Tags erneut:</translation>
-    </message>
-    <message numerus="yes">
-        <source>and %n more file(s)</source>
-        <translation>
-            <numerusform>und %n weitere Datei</numerusform>
-            <numerusform>und %n weitere Dateien</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>These files are left alone:</source>
-        <translation>Diese Dateien werden nicht angetastet:</translation>
-    </message>
-    <message>
         <source>Undo stops at a newer journal it cannot read, which may hold a later save: %1 To undo an older batch all the same, name it by its number.</source>
         <translation>Rückgängig hält an einem neueren Journal an, das es nicht lesen kann und das ein späteres Speichern enthalten kann: %1 Um trotzdem einen älteren Lauf rückgängig zu machen, nennen Sie ihn mit seiner Nummer.</translation>
     </message>

@@ -5,13 +5,8 @@
 #include "common/core/status_text.h"
 #include "tagstore/reelcap_ctrl.h"
 
-#include "common/core/field_table.h"
-
 #include <QCoreApplication>
-#include <QDateTime>
-#include <QFileInfo>
 #include <QHash>
-#include <QLocale>
 #include <QSet>
 
 namespace qm::undo {
@@ -444,52 +439,6 @@ std::optional<UndoPlan> PlanUndo(const JournalScan &scan, UndoDirection directio
     target.files.clear();
     plan.target = std::move(target);
     return plan;
-}
-
-QString DescribeUndo(const UndoPlan &plan, qsizetype maxFiles)
-{
-    const bool undo = plan.direction == UndoDirection::Undo;
-    const QString when = QLocale().toString(QDateTime::fromMSecsSinceEpoch(plan.target.startedMs),
-                                            QLocale::ShortFormat);
-    QString text = (undo ? QCoreApplication::translate("Undo", "Undo the save of %1?")
-                         : QCoreApplication::translate("Undo", "Redo the save of %1?"))
-                       .arg(when);
-    if (!plan.target.info.summary.isEmpty()) {
-        text += u'\n' + plan.target.info.summary;
-    }
-    text += QStringLiteral("\n\n");
-    if (plan.items.isEmpty()) {
-        text += QCoreApplication::translate("Undo", "No file can be given its tags back.");
-    } else {
-        text +=
-            (undo ? QCoreApplication::translate("Undo", "These files get their old tags back:")
-                  : QCoreApplication::translate("Undo", "These files get the saved tags again:"));
-    }
-    for (qsizetype i = 0; i < plan.items.size() && i < maxFiles; ++i) {
-        const BatchItem &item = plan.items[i];
-        QStringList changes;
-        for (int field = 0; field < qm::tagstore::kFieldCount; ++field) {
-            const auto f = static_cast<std::size_t>(field);
-            if (!item.oldTags || (*item.oldTags)[f] != item.newTags[f]) {
-                changes.append(QStringLiteral("%1 \"%2\"")
-                                   .arg(qm::common::DisplayName(field), item.newTags[f]));
-            }
-        }
-        text += QStringLiteral("\n%1: %2")
-                    .arg(QFileInfo(item.path).fileName(), changes.join(QStringLiteral(", ")));
-    }
-    if (plan.items.size() > maxFiles) {
-        text += u'\n' + QCoreApplication::translate("Undo", "and %n more file(s)", nullptr,
-                                                    int(plan.items.size() - maxFiles));
-    }
-    if (!plan.leftAlone.isEmpty()) {
-        text += QStringLiteral("\n\n") +
-                QCoreApplication::translate("Undo", "These files are left alone:");
-        for (const BatchResult &left : plan.leftAlone) {
-            text += QStringLiteral("\n%1: %2").arg(QFileInfo(left.path).fileName(), left.reason);
-        }
-    }
-    return text;
 }
 
 } // namespace qm::undo

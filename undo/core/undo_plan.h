@@ -82,9 +82,4 @@ struct UndoPlan
 std::optional<UndoPlan> PlanUndo(const JournalScan &scan, UndoDirection direction, qint64 requested,
                                  CReelcapctrl &tagCtrl, QString &error);
 
-/// What an undo or redo will do, in words for the user to confirm: the batch (its start and
-/// templates), the files that get their tags back with the values that change (the first
-/// `maxFiles` of them), and the files left alone with the reason.
-QString DescribeUndo(const UndoPlan &plan, qsizetype maxFiles = 10);
-
 } // namespace qm::undo
