@@ -110,16 +110,15 @@ bool Set(CReelcapctrl &tagCtrl)
     const qm::undo::JournaledBatch batch = qm::undo::ApplyJournaledBatch(
         TheJournal(), {qm::undo::BatchKind::Save, QStringLiteral("Title=\"Run {C}\""), 0}, items,
         tagCtrl, progress, values);
-    const qm::common::BatchReport report =
-        qm::common::SummarizeBatch(batch.results, items.size());
+    const qm::common::BatchReport report = qm::common::SummarizeBatch(batch.results, items.size());
     return report.written == items.size() && batch.journalError.isEmpty();
 }
 
 void Report(benchmark::State &state, const qm::bench::SlowFileOps &ops)
 {
     const double files = double(state.iterations()) * FileCount();
-    state.counters["s_per_1000_files"] =
-        benchmark::Counter(files / 1000.0, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["s_per_1000_files"] = benchmark::Counter(
+        files / 1000.0, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["flushes_per_file"] = double(ops.Flushes()) / files;
     state.counters["folder_flushes_per_file"] = double(ops.FolderFlushes()) / files;
     state.counters["opens_per_file"] = double(ops.Opens()) / files;
@@ -178,8 +177,7 @@ void BM_FlushFloor(benchmark::State &state)
                 for (qsizetype i = next++; i < paths.size(); i = next++) {
                     qm::tagstore::ScopedFile file(ops);
                     if (ops.Open(std::filesystem::path(paths[i].toStdU16String()),
-                                 qm::tagstore::OpenMode::ReadWrite,
-                                 file.Handle()) ||
+                                 qm::tagstore::OpenMode::ReadWrite, file.Handle()) ||
                         ops.Lock(file.Get(), qm::tagstore::LockKind::Exclusive)) {
                         failed = true;
                         continue;
