@@ -243,6 +243,42 @@ TEST(JournaledBatchTest, AFileWrittenWithoutAStampIsWrittenOnlyOverWhatWasJourna
     EXPECT_EQ(f.Title("b.avi"), QStringLiteral("Theirs"));
 }
 
+// Each file written in place has its list written hidden, shown, and the old one hidden, each
+// step flushed before the next: a batch and its undo make every one of those flushes.
+TEST(JournaledBatchTest, EveryInPlaceStepOfEveryFileIsFlushed)
+{
+    UndoFixture f;
+    constexpr int kFiles = 8;
+    f.files.clear();
+    for (int i = 0; i < kFiles; ++i) {
+        test::AviRecipe recipe;
+        recipe.info = {{"INAM", "Clip " + std::to_string(i) + '\0'},
+                       {"ICMT", std::string("keep\0", 5)}};
+        recipe.junkAfterInfo = 600;
+        const std::string name = "clip" + std::to_string(i) + ".avi";
+        test::WriteFileBytes(f.folder / name, test::BuildAvi(recipe));
+        f.files.append(UndoFixture::Q(f.folder / name));
+    }
+    const std::vector<std::string> before = f.Lists();
+    test::FaultyFileOps ops(tagstore::SystemFileOps());
+    CReelcapctrl tagCtrl(ops);
+    const auto flushes = [&ops] { return std::count(ops.Kinds().begin(), ops.Kinds().end(), 'F'); };
+
+    const QList<common::BatchItem> items = f.Plan(QStringLiteral("New "));
+    ops.FailAt(0); // counts from here, fails nothing
+    const JournaledBatch save = ApplyJournaledBatch(f.journal, {}, items, tagCtrl, f.progress);
+    ASSERT_EQ(Count(save.results, BatchOutcome::Written), kFiles);
+    EXPECT_GE(flushes(), 3 * kFiles) << ops.Kinds();
+    EXPECT_EQ(f.Title("clip7.avi"), QStringLiteral("New 8"));
+
+    ops.FailAt(0);
+    const UndoRun undo = RunUndo(f.journal, UndoDirection::Undo, 0, false, tagCtrl, f.progress);
+    ASSERT_TRUE(undo.plan) << undo.error.toStdString();
+    EXPECT_EQ(Count(undo.batch.results, BatchOutcome::Written), kFiles);
+    EXPECT_GE(flushes(), 3 * kFiles) << ops.Kinds();
+    EXPECT_EQ(f.Lists(), before);
+}
+
 TEST(JournaledBatchTest, ABatchWhoseJournalCannotBeWrittenWritesNothingAndSaysWhy)
 {
     UndoFixture f;

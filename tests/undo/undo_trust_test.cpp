@@ -13,6 +13,10 @@
 #include <QtEndian>
 
 #include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -99,6 +103,129 @@ TEST(UndoTrustTest, AnUndoKilledAtAnyStepIsPartlyUndoneAndTheNextUndoFinishesIt)
         const UndoRun again = f.Run(UndoDirection::Undo);
         EXPECT_FALSE(again.plan);
         EXPECT_EQ(again.error, QStringLiteral("There is no save to undo."));
+    }
+}
+
+// Puts the temporary folders made meanwhile in /dev/shm, where there is one.
+class TempFoldersInMemory
+{
+public:
+    TempFoldersInMemory()
+    {
+        if (const char *old = std::getenv("TMPDIR")) {
+            m_old = old;
+        }
+        std::error_code ec;
+        m_set = std::filesystem::is_directory("/dev/shm", ec) && access("/dev/shm", W_OK) == 0 &&
+                setenv("TMPDIR", "/dev/shm", 1) == 0;
+    }
+    ~TempFoldersInMemory()
+    {
+        if (m_set && m_old) {
+            setenv("TMPDIR", m_old->c_str(), 1);
+        } else if (m_set) {
+            unsetenv("TMPDIR");
+        }
+    }
+    TempFoldersInMemory(const TempFoldersInMemory &) = delete;
+    TempFoldersInMemory &operator=(const TempFoldersInMemory &) = delete;
+
+private:
+    std::optional<std::string> m_old;
+    bool m_set = false;
+};
+
+// A batch of 50 files written in place, killed at each of its flushes: every file reads wholly
+// as it was or as the batch meant it, and the undo that follows gives back exactly the files
+// that read new, byte for byte.
+TEST(UndoTrustTest, ABatchKilledAtAnyFlushIsUndoneForExactlyTheFilesItWrote)
+{
+    // A killed process loses nothing the page cache holds, so the flushes have nothing to keep
+    // here: a folder in memory, where there is one, spares the disk some 30,000 of them.
+    const TempFoldersInMemory inMemory;
+    constexpr int kFiles = 50;
+    const auto makeFiles = [](UndoFixture &f) {
+        f.files.clear();
+        for (int i = 0; i < kFiles; ++i) {
+            test::AviRecipe recipe;
+            recipe.info = {{"INAM", "Clip " + std::to_string(i) + '\0'},
+                           {"ICMT", std::string("keep\0", 5)}};
+            recipe.junkAfterInfo = 300;
+            const std::string name = "clip" + std::to_string(i) + ".avi";
+            test::WriteFileBytes(f.folder / name, test::BuildAvi(recipe));
+            f.files.append(UndoFixture::Q(f.folder / name));
+        }
+    };
+    // Where the flushes fall among the batch's file operations.
+    std::vector<std::uint64_t> flushes;
+    {
+        UndoFixture f;
+        makeFiles(f);
+        test::FaultyFileOps ops(tagstore::SystemFileOps());
+        CReelcapctrl tagCtrl(ops);
+        const QList<common::BatchItem> items = f.Plan(QStringLiteral("New "));
+        ops.FailAt(0); // counts from here, fails nothing
+        const JournaledBatch save = ApplyJournaledBatch(f.journal, {}, items, tagCtrl, f.progress);
+        ASSERT_EQ(std::count_if(save.results.begin(), save.results.end(),
+                                [](const common::BatchResult &r) {
+                                    return r.outcome == BatchOutcome::Written;
+                                }),
+                  kFiles);
+        for (std::size_t i = 0; i < ops.Kinds().size(); ++i) {
+            if (ops.Kinds()[i] == 'F') {
+                flushes.push_back(i + 1);
+            }
+        }
+        ASSERT_GE(flushes.size(), std::size_t{3 * kFiles});
+    }
+    for (const std::uint64_t killAt : flushes) {
+        SCOPED_TRACE(killAt);
+        UndoFixture f;
+        makeFiles(f);
+        const std::vector<std::string> before = f.Lists();
+        const QList<common::BatchItem> items = f.Plan(QStringLiteral("New "));
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            test::FaultyFileOps ops(tagstore::SystemFileOps());
+            CReelcapctrl tagCtrl(ops);
+            ops.KillAt(killAt);
+            ApplyJournaledBatch(f.journal, {}, items, tagCtrl, f.progress);
+            _exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+
+        // Each tag old or new; a file with any new tag was written (while both lists show, the
+        // new title shows beside the old comment).
+        QStringList written;
+        for (int i = 0; i < kFiles; ++i) {
+            CReelcapctrl fresh;
+            fresh.FileName(f.files[i].toStdU16String());
+            const QString title = QString::fromStdU16String(fresh.GetTitle());
+            const QString comment = QString::fromStdU16String(fresh.GetComment());
+            ASSERT_TRUE(fresh.LastError().empty()) << i << ": " << fresh.LastError();
+            const bool newTitle = title == QStringLiteral("New %1").arg(i + 1);
+            EXPECT_TRUE(newTitle || title == QStringLiteral("Clip %1").arg(i))
+                << i << ": " << title.toStdString();
+            EXPECT_TRUE(comment.isEmpty() || comment == QStringLiteral("keep"))
+                << i << ": " << comment.toStdString();
+            if (newTitle || comment.isEmpty()) {
+                written.append(QFileInfo(f.files[i]).fileName());
+            }
+        }
+        const UndoRun undo = f.Run(UndoDirection::Undo);
+        ASSERT_TRUE(undo.plan) << undo.error.toStdString();
+        QStringList restored;
+        for (const common::BatchResult &result : undo.batch.results) {
+            if (result.outcome == BatchOutcome::Written) {
+                restored.append(QFileInfo(result.path).fileName());
+            }
+        }
+        EXPECT_EQ(restored.join(u' ').toStdString(), written.join(u' ').toStdString());
+        EXPECT_TRUE(undo.plan->leftAlone.isEmpty());
+        EXPECT_EQ(f.Lists(), before);
     }
 }
 
