@@ -76,8 +76,8 @@ double Run(Task task, const QStringList &paths, Delay perOpen, Delay perRead, in
 }
 
 /// The best of `runs` runs, per 1,000 files.
-double Best(int runs, bool cold, Task task, const QStringList &paths, Delay perOpen,
-            Delay perRead, int workers)
+double Best(int runs, bool cold, Task task, const QStringList &paths, Delay perOpen, Delay perRead,
+            int workers)
 {
     double best = 1e9;
     for (int i = 0; i < runs; ++i) {

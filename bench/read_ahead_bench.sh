@@ -5,6 +5,7 @@
 # Reading many files several at once: read_ahead_bench's figures (show and export, slow storage,
 # warm and cold disk), then exiftool -j over the same files in one process, warm and cold.
 # Usage: bench/read_ahead_bench.sh <path to read_ahead_bench> [work folder, default /tmp/qm-read]
+# QM_BENCH_FILES (default 1000) and QM_BENCH_RUNS (default 3) set the files and runs.
 # Needs ffmpeg and exiftool; cold figures need root (the page cache is dropped).
 # Build: cmake -S . -B build-bench -DQM_BENCH=ON -DCMAKE_BUILD_TYPE=Release
 #        cmake --build build-bench --target read_ahead_bench quillmark-cli
@@ -26,7 +27,7 @@ ffmpeg -v error -y -f lavfi -i testsrc=size=160x120:rate=15 -f lavfi -i sine=fre
     "$work/source.avi"
 for i in $(seq 1 "$files"); do cp "$work/source.avi" "$work/files/clip$i.avi"; done
 
-"$bench" "$work/files" 3
+"$bench" "$work/files" "${QM_BENCH_RUNS:-3}"
 
 timed() { # label, command...
     local label=$1 t0 t1
