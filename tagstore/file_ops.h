@@ -90,6 +90,9 @@ public:
     /// The path with every symbolic link resolved.
     virtual std::error_code ResolveLinks(const std::filesystem::path &path,
                                          std::filesystem::path &resolved) = 0;
+    /// True when several threads may call this object at once (each on its own handles).
+    /// Readers then read files side by side; otherwise they keep to one thread.
+    virtual bool SafeAcrossThreads() const { return false; }
 };
 
 /// The operating system's file operations. The object lives for the whole process.

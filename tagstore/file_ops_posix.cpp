@@ -262,6 +262,9 @@ public:
         return {};
     }
 
+    // Holds no state: every call goes straight to the system.
+    bool SafeAcrossThreads() const override { return true; }
+
     std::error_code ResolveLinks(const std::filesystem::path &path,
                                  std::filesystem::path &resolved) override
     {

@@ -298,6 +298,9 @@ public:
         return {};
     }
 
+    // Holds no state of its own but the handle table, which a lock guards.
+    bool SafeAcrossThreads() const override { return true; }
+
     std::error_code ResolveLinks(const std::filesystem::path &path,
                                  std::filesystem::path &resolved) override
     {

@@ -100,6 +100,11 @@ public:
     /// The encoding every later write puts new values in (default UTF-8).
     void SetEncoding(qm::tagstore::TagEncoding encoding) { m_encoding = encoding; }
 
+    /// The file operations this object uses.
+    qm::tagstore::FileOps &Ops() const { return m_ops; }
+    /// The code page set by SetFallbackCodePage().
+    unsigned FallbackCodePage() const { return m_codePage; }
+
     /// Version text of this component, shown by the About box.
     static std::string_view Version();
 

@@ -9,6 +9,7 @@
 #include "app/core/command_line.h"
 #include "common/core/batch_core.h"
 #include "common/core/field_table.h"
+#include "common/core/read_ahead.h"
 #include "editor/core/template_engine.h"
 #include "tagstore/avi_reader.h"
 #include "tagstore/reelcap_ctrl.h"
@@ -44,13 +45,12 @@ QStringList ResolveFiles(const CliOptions &options, const Console &console,
     return files;
 }
 
-FileReport ReadTags(CReelcapctrl &tagCtrl, const QString &path)
+FileReport ReportOf(const qm::common::FileRead &read, const QString &path)
 {
-    FileReport report{path, {}, {}};
-    if (const std::optional<TagTexts> tags =
-            qm::common::ReadTagTexts(tagCtrl, path, report.error)) {
-        report.tags = *tags;
-        report.encoding = QString::fromStdString(tagCtrl.GetEncoding());
+    FileReport report{path, {}, read.error};
+    if (read.tags) {
+        report.tags = *read.tags;
+        report.encoding = read.encoding;
     }
     return report;
 }
@@ -239,8 +239,10 @@ ExitStatus RunShow(const CliOptions &options, CReelcapctrl &tagCtrl, const Conso
     int failures = messages.ProblemCount();
 
     QList<FileReport> rows;
-    for (const QString &path : files) {
-        rows.append(ReadTags(tagCtrl, path));
+    qm::common::ReadAhead reads(tagCtrl, files);
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        const QString &path = files[i];
+        rows.append(ReportOf(*reads.Take(i), path));
         if (!rows.last().error.isEmpty()) {
             ReportFailure(console, path, rows.last().error);
             ++failures;
@@ -268,10 +270,11 @@ ExitStatus RunSet(const CliOptions &options, CReelcapctrl &tagCtrl, const Consol
     QList<FileReport> previews;
     QList<qm::common::BatchItem> items;
     qsizetype refused = 0;
+    qm::common::ReadAhead reads(tagCtrl, files);
     for (qsizetype position = 0; position < files.size(); ++position) {
         const QString &path = files[position];
         const qm::common::BatchItem item =
-            qm::common::PlanItem(tagCtrl, path, int(position), makeValues);
+            qm::common::PlanItem(*reads.Take(position), path, int(position), makeValues);
         FileReport preview{path, item.newTags, {}};
         if (!item.oldTags) {
             preview.tags = {};

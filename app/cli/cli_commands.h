@@ -12,6 +12,10 @@
 
 class CReelcapctrl;
 
+namespace qm::common {
+struct FileRead;
+}
+
 namespace qm::undo {
 struct BatchInfo;
 struct JournaledBatch;
@@ -60,8 +64,9 @@ inline constexpr qsizetype kProgressMinimumFiles = 20;
 QStringList ResolveFiles(const CliOptions &options, const Console &console,
                          StderrMessageSink &messages);
 
-/// The six tags of `path`, or the reason they cannot be read.
-FileReport ReadTags(CReelcapctrl &tagCtrl, const QString &path);
+/// The six tags of `path` as `read` (qm::common::ReadFile) found them, or the reason they
+/// cannot be read.
+FileReport ReportOf(const qm::common::FileRead &read, const QString &path);
 
 /// Names a file that failed, and why, on stderr: "quillmark-cli: path: reason".
 void ReportFailure(const Console &console, const QString &path, const QString &reason);

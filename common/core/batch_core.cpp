@@ -3,6 +3,7 @@
 #include "common/core/batch_core.h"
 
 #include "common/core/progress_sink.h"
+#include "common/core/read_ahead.h"
 #include "common/core/status_text.h"
 #include "tagstore/reelcap_ctrl.h"
 
@@ -88,16 +89,23 @@ std::optional<TagTexts> ReadTagTexts(CReelcapctrl &tagCtrl, const QString &path,
 BatchItem PlanItem(CReelcapctrl &tagCtrl, const QString &path, int position,
                    const ValueMaker &makeValues)
 {
+    return PlanItem(ReadFile(tagCtrl, path), path, position, makeValues);
+}
+
+BatchItem PlanItem(const FileRead &read, const QString &path, int position,
+                   const ValueMaker &makeValues)
+{
     BatchItem item;
     item.path = path;
     item.position = position;
-    item.oldTags = ReadTagTexts(tagCtrl, path, item.readError);
+    item.oldTags = read.tags;
+    item.readError = read.error;
     if (!item.oldTags) {
         // A file whose tags cannot be read is not written: its kept fields would be lost.
         item.refusal = item.readError;
         return item;
     }
-    item.stamp = tagCtrl.GetStamp();
+    item.stamp = read.stamp;
     const TagTexts &olds = *item.oldTags;
     const OldTagSource oldValue = [&item, &olds](int field) {
         item.dependsOnOld = true;

@@ -18,6 +18,8 @@ class ProgressSink;
 
 namespace qm::common {
 
+struct FileRead;
+
 /// One file of a batch as planned, before anything is written: what it held and what it will
 /// hold. The preview's rows, the editor's save and quillmark-cli all work on these.
 struct BatchItem
@@ -60,6 +62,10 @@ std::optional<TagTexts> ReadTagTexts(CReelcapctrl &tagCtrl, const QString &path,
 /// Plans one file: reads its tags and their stamp through `tagCtrl` (a file that cannot be
 /// read is refused: its kept values would be lost), then works out its new values.
 BatchItem PlanItem(CReelcapctrl &tagCtrl, const QString &path, int position,
+                   const ValueMaker &makeValues);
+
+/// PlanItem() for a file whose tags were already read (see ReadAhead).
+BatchItem PlanItem(const FileRead &read, const QString &path, int position,
                    const ValueMaker &makeValues);
 
 /// What a batch did to one file.

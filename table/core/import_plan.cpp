@@ -3,6 +3,7 @@
 #include "table/core/import_plan.h"
 
 #include "common/core/field_table.h"
+#include "common/core/read_ahead.h"
 #include "tagstore/avi_reader.h"
 
 #include <QCoreApplication>
@@ -61,6 +62,24 @@ ImportPlan PlanImport(const QList<TableRow> &rows, CReelcapctrl &tagCtrl, const 
         int second = 0;
     };
     QHash<QString, Lines> linesOfFile;
+    // Each path is read once, several at once and ahead of the rows that name them: the row
+    // that names a file first takes its read, in row order.
+    QStringList toRead;
+    QHash<QString, qsizetype> firstRowOfPath;
+    for (qsizetype r = 0; r < rows.size(); ++r) {
+        if (rows[r].file.isEmpty()) {
+            continue;
+        }
+        const QString path = QDir::cleanPath(base.absoluteFilePath(rows[r].file));
+        if (!firstRowOfPath.contains(path)) {
+            firstRowOfPath.insert(path, r);
+            if (QFileInfo(path).isFile()) {
+                toRead.append(path);
+            }
+        }
+    }
+    qm::common::ReadAhead reads(tagCtrl, toRead);
+    qsizetype taken = 0;
     // A path named again is not read again: its key is the one its first read gave.
     QHash<QString, QString> keyOfPath;
     for (qsizetype r = 0; r < rows.size(); ++r) {
@@ -74,13 +93,18 @@ ImportPlan PlanImport(const QList<TableRow> &rows, CReelcapctrl &tagCtrl, const 
         const QString path = QDir::cleanPath(base.absoluteFilePath(row.file));
         QString key = keyOfPath.value(path);
         if (key.isEmpty()) {
-            if (!QFileInfo(path).isFile()) {
+            const bool first = firstRowOfPath.value(path) == r;
+            if (first ? !(taken < toRead.size() && toRead[taken] == path)
+                      : !QFileInfo(path).isFile()) {
                 plan.problems.append(
                     {row.line, row.file,
                      QCoreApplication::translate("ImportPlan", "Cannot find file")});
                 continue;
             }
-            qm::common::BatchItem item = qm::common::PlanItem(tagCtrl, path, int(r), makeValues);
+            // A path refused at its first row is read again at each later row naming it.
+            qm::common::BatchItem item =
+                first ? qm::common::PlanItem(*reads.Take(taken++), path, int(r), makeValues)
+                      : qm::common::PlanItem(tagCtrl, path, int(r), makeValues);
             if (!item.refusal.isEmpty()) {
                 plan.problems.append({row.line, row.file, item.refusal});
                 continue;

@@ -5,6 +5,7 @@
 #include "common/core/batch_core.h"
 #include "common/core/path_text.h"
 #include "common/core/progress_sink.h"
+#include "common/core/read_ahead.h"
 #include "table/core/tag_table.h"
 
 #include <QCoreApplication>
@@ -60,23 +61,36 @@ ExportRows ReadExportRows(CReelcapctrl &tagCtrl, const QStringList &paths, const
     TableFolderNames tableNames(baseDir);
     ExportRows exported;
     progress.SetRange(int(paths.size()));
+    // Several files are read at once; rows and progress still go in list order.
+    QStringList readable;
+    for (const QString &path : paths) {
+        if (!HasRawBytes(path)) {
+            readable.append(path);
+        }
+    }
+    qm::common::ReadAhead reads(tagCtrl, readable);
+    qsizetype taken = 0;
     for (qsizetype i = 0; i < paths.size() && !progress.CancelRequested(); ++i) {
         const QString &path = paths[i];
         progress.SetText(QCoreApplication::translate("TableExport", "Reading tags...") +
                          QStringLiteral("\r\n") + QFileInfo(path).fileName());
-        QString error;
         if (HasRawBytes(path)) {
             // A table is UTF-8 text: it would name another file, and an import write that one.
             exported.failures.append(
                 {path, QCoreApplication::translate("TableExport",
                                                    "The file's name is not valid text (UTF-8), so "
                                                    "a table cannot name it; it was left out.")});
-        } else if (const std::optional<TagTexts> tags =
-                       qm::common::ReadTagTexts(tagCtrl, path, error)) {
-            exported.rows.append(
-                {tableFolder ? tableNames(path) : TableFileName(path, base), *tags});
         } else {
-            exported.failures.append({path, error});
+            const std::optional<qm::common::FileRead> read = reads.Take(taken++, &progress);
+            if (!read) {
+                break;
+            }
+            if (read->tags) {
+                exported.rows.append(
+                    {tableFolder ? tableNames(path) : TableFileName(path, base), *read->tags});
+            } else {
+                exported.failures.append({path, read->error});
+            }
         }
         progress.SetPosition(int(i) + 1);
     }

@@ -66,7 +66,8 @@ private:
 /// relative names are taken from `baseDir`: TableFolderNames when `tableFolder` (a table
 /// saved in `baseDir`), otherwise TableFileName (a table on standard output). Progress: range
 /// 0..files, text "Reading tags..." with the file's name, position after each file; a request
-/// to stop ends the loop (the files not reached are in neither list). Reads only.
+/// to stop ends the loop (the files not reached are in neither list). Several files are read
+/// at once (ReadAhead); rows, failures and progress still come in list order. Reads only.
 ExportRows ReadExportRows(CReelcapctrl &tagCtrl, const QStringList &paths, const QString &baseDir,
                           ProgressSink &progress, bool tableFolder = false);
 

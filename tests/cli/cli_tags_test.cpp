@@ -410,5 +410,40 @@ TEST_F(CliTest, ABatchGoesOnPastAFileNestedTooDeeply)
     EXPECT_EQ(Tag(ProbeTags(kTagged), "title"), QStringLiteral("next"));
 }
 
+TEST_F(CliTest, ManyFilesComeBackInListOrderEachWithItsOwnTagsOrError)
+{
+    // Enough files for every reader of the pool, with unreadable ones among them.
+    QStringList names;
+    for (int i = 0; i < 40; ++i) {
+        const QString name = QStringLiteral("clip%1.avi").arg(39 - i);
+        if (i % 7 == 3) {
+            Write(name, "just some text, not a video\n");
+        } else {
+            ASSERT_TRUE(QFile::copy(Path(kTagged), Path(name)));
+        }
+        names.append(name);
+    }
+    const RunResult set =
+        Cli(QStringList{QStringLiteral("set"), QStringLiteral("--title"), QStringLiteral("{F}")} +
+            names);
+    EXPECT_EQ(set.exitCode, 1) << ::testing::PrintToString(set);
+
+    const RunResult run =
+        Cli(QStringList{QStringLiteral("show"), QStringLiteral("--json")} + names);
+    EXPECT_EQ(run.exitCode, 1);
+    const QJsonArray files = ParseJson(run);
+    ASSERT_EQ(files.size(), names.size());
+    for (int i = 0; i < 40; ++i) {
+        const QJsonObject file = files[i].toObject();
+        EXPECT_TRUE(Tag(file, "file").endsWith(names[i])) << Tag(file, "file").toStdString();
+        if (i % 7 == 3) {
+            EXPECT_FALSE(Tag(file, "error").isEmpty()) << i;
+            EXPECT_TRUE(run.err.contains(names[i] + QStringLiteral(": "))) << i;
+        } else {
+            EXPECT_EQ(Tag(file, "title"), QFileInfo(names[i]).completeBaseName()) << i;
+        }
+    }
+}
+
 } // namespace
 } // namespace qm::cli::test

@@ -1,0 +1,125 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 Bluefern
+#include "common/core/read_ahead.h"
+
+#include "common/core/batch_core.h"
+#include "common/core/progress_sink.h"
+#include "tagstore/reelcap_ctrl.h"
+
+#include <chrono>
+
+namespace qm::common {
+
+namespace {
+
+// Files read past the one the loop waits for: enough to keep every worker busy while the loop
+// works, few enough that a stop wastes little and a long list is not held in memory.
+constexpr qsizetype kWindowPerWorker = 16;
+// How often a waiting Take() asks whether to stop.
+constexpr auto kStopPoll = std::chrono::milliseconds(20);
+
+} // namespace
+
+FileRead ReadFile(CReelcapctrl &tagCtrl, const QString &path)
+{
+    FileRead read;
+    read.tags = ReadTagTexts(tagCtrl, path, read.error);
+    if (read.tags) {
+        // From the same read as the tags: the file is not looked at again.
+        read.stamp = tagCtrl.GetStamp();
+        read.encoding = QString::fromStdString(tagCtrl.GetEncoding());
+    }
+    return read;
+}
+
+ReadAhead::ReadAhead(CReelcapctrl &tagCtrl, QStringList paths, int workers)
+    : m_tagCtrl(tagCtrl), m_paths(std::move(paths))
+{
+    workers = int(std::min<qsizetype>(workers, m_paths.size()));
+    if (workers < 2 || !tagCtrl.Ops().SafeAcrossThreads()) {
+        return;
+    }
+    m_window = kWindowPerWorker * workers;
+    m_threads.reserve(std::size_t(workers));
+    for (int i = 0; i < workers; ++i) {
+        m_threads.emplace_back([this] { Work(); });
+    }
+}
+
+ReadAhead::~ReadAhead()
+{
+    {
+        const std::lock_guard lock(m_mutex);
+        m_stop = true;
+    }
+    m_changed.notify_all();
+    for (std::thread &thread : m_threads) {
+        thread.join();
+    }
+}
+
+void ReadAhead::Work()
+{
+    // Each worker has its own component: it keeps the selected file and a cache, which no two
+    // threads may share. The file operations themselves are safe across threads.
+    CReelcapctrl tagCtrl(m_tagCtrl.Ops());
+    tagCtrl.SetFallbackCodePage(m_tagCtrl.FallbackCodePage());
+    std::unique_lock lock(m_mutex);
+    for (;;) {
+        m_changed.wait(lock, [&] {
+            return m_stop || m_handedOut >= m_paths.size() || m_handedOut < m_taken + m_window;
+        });
+        if (m_stop || m_handedOut >= m_paths.size()) {
+            return;
+        }
+        const qsizetype index = m_handedOut++;
+        if (m_ready.size() < std::size_t(m_handedOut - m_taken)) {
+            m_ready.resize(std::size_t(m_handedOut - m_taken));
+        }
+        lock.unlock();
+        FileRead read = ReadFile(tagCtrl, m_paths[index]);
+        lock.lock();
+        // A stop drops the read; the loop no longer waits for it.
+        if (m_stop) {
+            return;
+        }
+        m_ready[std::size_t(index - m_taken)] = std::move(read);
+        m_changed.notify_all();
+    }
+}
+
+std::optional<FileRead> ReadAhead::Take(qsizetype index, const ProgressSink *progress)
+{
+    Q_ASSERT(index == m_taken && index < m_paths.size());
+    if (m_threads.empty()) {
+        ++m_taken;
+        return ReadFile(m_tagCtrl, m_paths[index]);
+    }
+    std::unique_lock lock(m_mutex);
+    const auto ready = [&] { return !m_ready.empty() && m_ready.front().has_value(); };
+    while (!ready()) {
+        if (progress == nullptr) {
+            m_changed.wait(lock, ready);
+            break;
+        }
+        if (m_changed.wait_for(lock, kStopPoll, ready)) {
+            break;
+        }
+        // Asked without the lock: a progress window paints and handles its buttons here.
+        lock.unlock();
+        const bool stop = progress->CancelRequested();
+        lock.lock();
+        if (stop) {
+            return std::nullopt;
+        }
+    }
+    FileRead read = std::move(*m_ready.front());
+    m_ready.pop_front();
+    ++m_taken;
+    lock.unlock();
+    // One more file may be handed out now.
+    m_changed.notify_all();
+    return read;
+}
+
+} // namespace qm::common

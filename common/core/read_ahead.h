@@ -1,0 +1,88 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 Bluefern
+#pragma once
+
+#include "common/core/tag_text.h"
+#include "tagstore/tag_stamp.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <condition_variable>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <vector>
+
+class CReelcapctrl;
+class ProgressSink;
+
+namespace qm::common {
+
+/// What one read of a file's tags found.
+struct FileRead
+{
+    /// The six tags; none when they could not be read soundly.
+    std::optional<TagTexts> tags;
+    /// Why they could not be read; empty when they were.
+    QString error;
+    /// What the read saw (with the tags only).
+    std::optional<qm::tagstore::TagStamp> stamp;
+    /// How the tag text is encoded, as the tag store names it (with the tags only).
+    QString encoding;
+
+    bool operator==(const FileRead &) const = default;
+};
+
+/// Reads `path` through `tagCtrl` (shared lock and stamp as any read of it).
+FileRead ReadFile(CReelcapctrl &tagCtrl, const QString &path);
+
+/// Reads the tags of a list of files ahead of the loop that uses them, several files at once,
+/// so that a slow disk or share is waited on for many files together. The loop takes the
+/// reads in list order with Take(); each is the same read ReadFile() makes. Workers keep at
+/// most a window of files ahead of the loop. When the file operations of `tagCtrl` cannot be
+/// used from several threads, or one worker is asked for, every file is read by Take() itself
+/// through `tagCtrl`, as a plain loop would.
+///
+/// Destroying the object stops it: no file is begun after that, the reads in hand finish and
+/// whatever was read past the last Take() is dropped.
+class ReadAhead
+{
+public:
+    /// Workers used when none are asked for: enough to keep a share busy, few enough for a disk.
+    static constexpr int kDefaultWorkers = 8;
+
+    /// Starts reading `paths`; `tagCtrl` must outlive this object and is used only by Take()
+    /// (one thread) or for its file operations and code page (workers).
+    ReadAhead(CReelcapctrl &tagCtrl, QStringList paths, int workers = kDefaultWorkers);
+    ~ReadAhead();
+    ReadAhead(const ReadAhead &) = delete;
+    ReadAhead &operator=(const ReadAhead &) = delete;
+
+    /// The read of the `index`-th path, waiting for it; indexes are taken in order, each once.
+    /// While it waits it asks `progress` (when given) every few milliseconds whether to stop,
+    /// which keeps a progress window answering, and gives none when a stop was asked.
+    std::optional<FileRead> Take(qsizetype index, const ProgressSink *progress = nullptr);
+
+    /// Threads reading at once (0 when Take() reads).
+    int Workers() const { return int(m_threads.size()); }
+
+private:
+    void Work();
+
+    CReelcapctrl &m_tagCtrl;
+    const QStringList m_paths;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    /// Reads not yet taken, from m_taken on; a slot is empty until its read is done.
+    std::deque<std::optional<FileRead>> m_ready;
+    qsizetype m_taken = 0;     ///< reads handed to the loop so far
+    qsizetype m_handedOut = 0; ///< files given to workers so far
+    bool m_stop = false;
+    qsizetype m_window = 0; ///< files the workers may read past the one the loop waits for
+    std::vector<std::thread> m_threads;
+};
+
+} // namespace qm::common
