@@ -47,7 +47,8 @@ bool DropCaches()
 /// What quillmark-cli show and export do with the files, in seconds.
 double Run(Task task, const QStringList &paths, Delay perOpen, Delay perRead, int workers)
 {
-    qm::test::SlowFileOps slow(qm::tagstore::SystemFileOps(), perOpen, perRead);
+    qm::test::SlowFileOps slow(qm::tagstore::SystemFileOps(),
+                               {.openDelay = perOpen, .readDelay = perRead});
     CReelcapctrl tagCtrl(slow);
     QElapsedTimer timer;
     timer.start();

@@ -12,11 +12,11 @@
 // The journal is written to the temporary folder through its own syncs, which no storage skips
 // or slows: it stands for the journal folder on the local disk.
 #include "bench/bench_support.h"
-#include "bench/slow_file_ops.h"
 #include "common/core/batch_core.h"
 #include "common/core/progress_sink.h"
 #include "tagstore/reelcap_ctrl.h"
 #include "tests/support/avi_builder.h"
+#include "tests/support/slow_file_ops.h"
 #include "undo/core/journaled_batch.h"
 #include "undo/core/save_journal.h"
 
@@ -36,15 +36,15 @@ int FileCount()
     return qm::bench::CountFromEnvironment("QM_SLOW_MEDIA_FILES", 1'000);
 }
 
-qm::bench::SlowFileOps::Storage StorageOf(std::int64_t kind)
+qm::test::SlowFileOps::Storage StorageOf(std::int64_t kind)
 {
     switch (kind) {
     case 1:
-        return {0us, 0us, true};
+        return {.skipFlushes = true};
     case 2:
-        return {5000us, 0us, false};
+        return {.flushDelay = 5000us};
     case 3:
-        return {0us, 2000us, false};
+        return {.openDelay = 2000us};
     default:
         return {};
     }
@@ -114,7 +114,7 @@ bool Set(CReelcapctrl &tagCtrl)
     return report.written == items.size() && batch.journalError.isEmpty();
 }
 
-void Report(benchmark::State &state, const qm::bench::SlowFileOps &ops)
+void Report(benchmark::State &state, const qm::test::SlowFileOps &ops)
 {
     const double files = double(state.iterations()) * FileCount();
     state.counters["s_per_1000_files"] = benchmark::Counter(
@@ -126,7 +126,7 @@ void Report(benchmark::State &state, const qm::bench::SlowFileOps &ops)
 
 void BM_Set(benchmark::State &state)
 {
-    qm::bench::SlowFileOps ops(qm::tagstore::SystemFileOps(), StorageOf(state.range(0)));
+    qm::test::SlowFileOps ops(qm::tagstore::SystemFileOps(), StorageOf(state.range(0)));
     CReelcapctrl tagCtrl(ops);
     TheFiles();
     for (auto _ : state) {
@@ -139,7 +139,7 @@ void BM_Set(benchmark::State &state)
 
 void BM_Undo(benchmark::State &state)
 {
-    qm::bench::SlowFileOps ops(qm::tagstore::SystemFileOps(), StorageOf(state.range(0)));
+    qm::test::SlowFileOps ops(qm::tagstore::SystemFileOps(), StorageOf(state.range(0)));
     CReelcapctrl tagCtrl(ops);
     for (auto _ : state) {
         state.PauseTiming();
@@ -165,7 +165,7 @@ void BM_Undo(benchmark::State &state)
 // bytes written are the ones already there.
 void BM_FlushFloor(benchmark::State &state)
 {
-    qm::bench::SlowFileOps ops(qm::tagstore::SystemFileOps(), StorageOf(state.range(0)));
+    qm::test::SlowFileOps ops(qm::tagstore::SystemFileOps(), StorageOf(state.range(0)));
     const QStringList &paths = TheFiles().paths;
     constexpr int kThreads = 8;
     std::atomic<bool> failed{false};

@@ -79,7 +79,7 @@ TEST(ReadAhead, PoolGivesEveryFileItsOwnReadInListOrder)
     qm::test::TempFolder folder;
     const QStringList paths = MixedFolder(folder, 60);
     // Earlier files take longest, so the workers finish them out of order.
-    SlowFileOps slow(qm::tagstore::SystemFileOps(), 0us, 300us);
+    SlowFileOps slow(qm::tagstore::SystemFileOps(), {.readDelay = 300us});
     slow.extraOpenDelay = [&](const std::filesystem::path &path) {
         return std::chrono::microseconds(3000 - 40 * paths.indexOf(Q(path)));
     };
@@ -121,7 +121,7 @@ TEST(ReadAhead, StopBeginsNoMoreFilesAndDropsWhatWasReadPastIt)
 {
     qm::test::TempFolder folder;
     const QStringList paths = MixedFolder(folder, 600);
-    SlowFileOps slow(qm::tagstore::SystemFileOps(), 200us);
+    SlowFileOps slow(qm::tagstore::SystemFileOps(), {.openDelay = 200us});
     CReelcapctrl tagCtrl(slow);
 
     // An export stopped after 5 files: 5 rows and positions, in order, and the workers stop
@@ -137,7 +137,7 @@ TEST(ReadAhead, StopBeginsNoMoreFilesAndDropsWhatWasReadPastIt)
     EXPECT_LT(opensAtStop, 300U);
 
     // A stop asked while the loop waits for a slow file ends the wait.
-    SlowFileOps stuck(qm::tagstore::SystemFileOps(), 1500ms);
+    SlowFileOps stuck(qm::tagstore::SystemFileOps(), {.openDelay = 1500ms});
     CReelcapctrl stuckCtrl(stuck);
     {
         ReadAhead reads(stuckCtrl, paths.mid(0, 2));

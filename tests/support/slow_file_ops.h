@@ -11,23 +11,39 @@
 
 namespace qm::test {
 
-/// File operations that pass every call to the system after a delay per open and per read,
-/// as a slow share or stick would, and count them. Safe across threads when `inner` is: the
-/// delays and counters are the only state.
+/// File operations of slow storage (a USB stick, a network share): every call goes to `inner`,
+/// after a delay per open, per read and per flush (of a file or a folder), and is counted. With
+/// `skipFlushes` the flushes return at once without reaching the disk, to show what they alone
+/// cost. Safe across threads when `inner` is: the delays and counters are the only state.
 class SlowFileOps final : public tagstore::FileOps
 {
 public:
     using Delay = std::chrono::microseconds;
 
-    SlowFileOps(tagstore::FileOps &inner, Delay perOpen, Delay perRead = Delay(0))
-        : m_inner(inner), m_perOpen(perOpen), m_perRead(perRead)
-    {}
+    struct Storage
+    {
+        Delay openDelay{0};
+        Delay readDelay{0};
+        Delay flushDelay{0};
+        bool skipFlushes = false;
+    };
+
+    SlowFileOps(tagstore::FileOps &inner, Storage storage) : m_inner(inner), m_storage(storage) {}
 
     /// Extra wait before opening `path` (tests make later files finish first).
     std::function<Delay(const std::filesystem::path &path)> extraOpenDelay;
 
     std::uint64_t Opens() const { return m_opens; }
     std::uint64_t Reads() const { return m_reads; }
+    std::uint64_t Flushes() const { return m_flushes; }
+    std::uint64_t FolderFlushes() const { return m_folderFlushes; }
+    void ResetCounts()
+    {
+        m_opens = 0;
+        m_reads = 0;
+        m_flushes = 0;
+        m_folderFlushes = 0;
+    }
     /// The most files open through this object at one time.
     int MostOpenAtOnce() const { return m_mostOpen; }
 
@@ -35,7 +51,7 @@ public:
                          tagstore::FileHandle &handle) override
     {
         ++m_opens;
-        Wait(m_perOpen + (extraOpenDelay ? extraOpenDelay(path) : Delay(0)));
+        Wait(m_storage.openDelay + (extraOpenDelay ? extraOpenDelay(path) : Delay(0)));
         const std::error_code ec = m_inner.Open(path, mode, handle);
         if (!ec) {
             const int open = ++m_open;
@@ -70,7 +86,7 @@ public:
                            std::size_t count, std::size_t &got) override
     {
         ++m_reads;
-        Wait(m_perRead);
+        Wait(m_storage.readDelay);
         return m_inner.ReadAt(handle, offset, buffer, count, got);
     }
     std::error_code WriteAt(tagstore::FileHandle handle, std::uint64_t offset, const void *buffer,
@@ -78,7 +94,12 @@ public:
     {
         return m_inner.WriteAt(handle, offset, buffer, count);
     }
-    std::error_code Flush(tagstore::FileHandle handle) override { return m_inner.Flush(handle); }
+    std::error_code Flush(tagstore::FileHandle handle) override
+    {
+        ++m_flushes;
+        Wait(m_storage.flushDelay);
+        return m_storage.skipFlushes ? std::error_code() : m_inner.Flush(handle);
+    }
     std::error_code Truncate(tagstore::FileHandle handle, std::uint64_t size) override
     {
         return m_inner.Truncate(handle, size);
@@ -99,7 +120,9 @@ public:
     }
     std::error_code FlushFolder(const std::filesystem::path &folder) override
     {
-        return m_inner.FlushFolder(folder);
+        ++m_folderFlushes;
+        Wait(m_storage.flushDelay);
+        return m_storage.skipFlushes ? std::error_code() : m_inner.FlushFolder(folder);
     }
     std::error_code FreeSpace(const std::filesystem::path &folder, std::uint64_t &bytes) override
     {
@@ -121,10 +144,11 @@ private:
     }
 
     tagstore::FileOps &m_inner;
-    Delay m_perOpen;
-    Delay m_perRead;
+    Storage m_storage;
     std::atomic<std::uint64_t> m_opens{0};
     std::atomic<std::uint64_t> m_reads{0};
+    std::atomic<std::uint64_t> m_flushes{0};
+    std::atomic<std::uint64_t> m_folderFlushes{0};
     std::atomic<int> m_open{0};
     std::atomic<int> m_mostOpen{0};
 };
