@@ -12,6 +12,7 @@
 // The journal is written to the temporary folder through its own syncs, which no storage skips
 // or slows: it stands for the journal folder on the local disk.
 #include "bench/bench_support.h"
+#include "bench/small_clips.h"
 #include "common/core/batch_core.h"
 #include "common/core/progress_sink.h"
 #include "tagstore/reelcap_ctrl.h"
@@ -50,31 +51,9 @@ qm::test::SlowFileOps::Storage StorageOf(std::int64_t kind)
     }
 }
 
-// Small AVI files with a few tags and room beside them, so every write is in place.
-struct Files
+qm::bench::SmallClips &TheFiles()
 {
-    qm::test::TempFolder folder;
-    QStringList paths;
-
-    Files()
-    {
-        for (int i = 0; i < FileCount(); ++i) {
-            qm::test::AviRecipe recipe;
-            recipe.info = {{"ISFT", std::string("Lavf58\0", 7)},
-                           {"INAM", "Clip " + std::to_string(i) + '\0'},
-                           {"IART", std::string("Ann\0", 4)},
-                           {"ICMT", std::string("first cut\0", 10)}};
-            recipe.junkAfterInfo = 512;
-            const auto path = folder / ("clip" + std::to_string(i) + ".avi");
-            qm::test::WriteFileBytes(path, qm::test::BuildAvi(recipe));
-            paths.append(QString::fromStdString(path.string()));
-        }
-    }
-};
-
-Files &TheFiles()
-{
-    static Files files;
+    static qm::bench::SmallClips files(FileCount());
     return files;
 }
 

@@ -9,6 +9,7 @@
 // undo of it finds every file its own. Also DIR/one-file.csv: a table of FILES rows naming one
 // file.
 #include "bench/bench_support.h"
+#include "bench/small_clips.h"
 #include "tagstore/reelcap_ctrl.h"
 #include "tests/support/avi_builder.h"
 #include "undo/core/journal_record.h"
@@ -37,14 +38,9 @@ int main(int argc, char **argv)
     CReelcapctrl tagCtrl;
     QList<qm::undo::JournalFile> now;
     for (int i = 0; i < files; ++i) {
-        qm::test::AviRecipe recipe;
-        recipe.info = {{"ISFT", std::string("Lavf58\0", 7)},
-                       {"INAM", "Clip " + std::to_string(i) + '\0'},
-                       {"IART", std::string("Ann\0", 4)},
-                       {"ICMT", std::string("first cut\0", 10)}};
-        recipe.junkAfterInfo = 512;
         const QString path = dir + QStringLiteral("/files/clip%1.avi").arg(i, 5, 10, QChar(u'0'));
-        qm::test::WriteFileBytes(path.toStdString(), qm::test::BuildAvi(recipe));
+        qm::test::WriteFileBytes(path.toStdString(),
+                                 qm::test::BuildAvi(qm::bench::SmallClipRecipe(i)));
         tagCtrl.FileName(path.toStdString());
         qm::undo::JournalFile file;
         file.path = path;

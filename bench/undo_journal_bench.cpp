@@ -7,6 +7,7 @@
 // per file, and the journal's bytes per file. Each journal record is synced to the disk, so the
 // figures depend on the file system of the temporary folder.
 #include "bench/bench_support.h"
+#include "bench/small_clips.h"
 #include "common/core/batch_core.h"
 #include "common/core/progress_sink.h"
 #include "tagstore/reelcap_ctrl.h"
@@ -25,31 +26,9 @@ int FileCount()
     return qm::bench::CountFromEnvironment("QM_JOURNAL_BENCH_FILES", 1'000);
 }
 
-// Small AVI files with a few tags and room beside them, so every write is in place.
-struct Files
+qm::bench::SmallClips &TheFiles()
 {
-    qm::test::TempFolder folder;
-    QStringList paths;
-
-    Files()
-    {
-        for (int i = 0; i < FileCount(); ++i) {
-            qm::test::AviRecipe recipe;
-            recipe.info = {{"ISFT", std::string("Lavf58\0", 7)},
-                           {"INAM", "Clip " + std::to_string(i) + '\0'},
-                           {"IART", std::string("Ann\0", 4)},
-                           {"ICMT", std::string("first cut\0", 10)}};
-            recipe.junkAfterInfo = 512;
-            const auto path = folder / ("clip" + std::to_string(i) + ".avi");
-            qm::test::WriteFileBytes(path, qm::test::BuildAvi(recipe));
-            paths.append(QString::fromStdString(path.string()));
-        }
-    }
-};
-
-Files &TheFiles()
-{
-    static Files files;
+    static qm::bench::SmallClips files(FileCount());
     return files;
 }
 
