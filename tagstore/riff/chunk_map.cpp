@@ -20,6 +20,12 @@ namespace {
 constexpr std::uint32_t kUnknownSize = 0xFFFFFFFF;
 // Free space and INFO lists up to this size are read in one piece with the next header.
 constexpr std::uint64_t kSmallChunkBytes = 1U << 20;
+// The first read takes this much from the start of the file: the headers, the tag list and
+// the free space of the files real writers make (often 10 KiB) in one call.
+constexpr std::uint64_t kHeadReadBytes = 16U << 10;
+// Later headers (after movi, idx1 or a RIFF AVIX) are read with this much behind them, so
+// the chunks that follow come with the same call.
+constexpr std::uint64_t kTailReadBytes = 4U << 10;
 
 /// Four printable ASCII bytes, as every chunk id is; zeros or noise are no chunk.
 bool PrintableId(std::uint32_t id)
@@ -59,7 +65,7 @@ public:
                 break;
             }
             if (!Covered(pos, 24))
-                LoadBuffer(pos, pos + std::min<std::uint64_t>(24, m_fileSize - pos), 0);
+                LoadWindow(pos, 24, pos == 0 ? kHeadReadBytes : kTailReadBytes);
             const int index = ReadHeader(pos, m_fileSize, -1, 0);
             if (index < 0)
                 break;
@@ -137,12 +143,11 @@ private:
                     c.End() <= limit && limit - c.End() >= 12 ? c.End() + 12 : dataEnd;
                 LoadBuffer(pos, next, m_limits.maxHeaderListBytes);
             }
-            if (info && Covered(pos, dataEnd - pos) && dataEnd - pos >= 12) {
-                const auto from = static_cast<std::size_t>(pos + 12 - m_bufferStart);
-                m_infoPayloads.emplace_back(
-                    index, std::string(reinterpret_cast<const char *>(m_buffer.data()) + from,
-                                       static_cast<std::size_t>(dataEnd - pos - 12)));
-            }
+            if (info && Covered(pos, dataEnd - pos) && dataEnd - pos >= 12)
+                KeepBytes(index, pos + 12, dataEnd);
+            // The code page of the tag text, so reading the tags needs no call of its own.
+            if (c.id == FourCc("CSET") && depth == 1 && Covered(pos, dataEnd - pos))
+                KeepBytes(index, pos + 8, dataEnd);
             // Real files nest three deep; a hostile one must not run the walk out of stack.
             if (headerList && depth + 1 > m_limits.maxDepth) {
                 m_notes.tooDeep = true;
@@ -210,6 +215,22 @@ private:
                m_buffer.size() - (pos - m_bufferStart) >= count;
     }
 
+    void KeepBytes(int index, std::uint64_t start, std::uint64_t end)
+    {
+        const auto from = static_cast<std::size_t>(start - m_bufferStart);
+        m_infoPayloads.emplace_back(
+            index, std::string(reinterpret_cast<const char *>(m_buffer.data()) + from,
+                               static_cast<std::size_t>(end - start)));
+    }
+
+    /// Reads `count` bytes at `pos` into the buffer with up to `window` bytes behind them,
+    /// clamped to the end of the file.
+    void LoadWindow(std::uint64_t pos, std::uint64_t count, std::uint64_t window)
+    {
+        const std::uint64_t want = std::max(count, window);
+        LoadBuffer(pos, pos + std::min(want, m_fileSize - pos), 0);
+    }
+
     /// Reads [start, end) into the buffer, at most `cap` bytes (0: no cap).
     void LoadBuffer(std::uint64_t start, std::uint64_t end, std::uint64_t cap)
     {
@@ -217,7 +238,8 @@ private:
             end = start + cap;
         m_buffer.resize(static_cast<std::size_t>(end - start));
         std::size_t got = 0;
-        if (m_ops.ReadAt(m_file, start, m_buffer.data(), m_buffer.size(), got)) {
+        m_readError = m_ops.ReadAt(m_file, start, m_buffer.data(), m_buffer.size(), got);
+        if (m_readError) {
             m_buffer.clear();
             return;
         }
@@ -231,12 +253,18 @@ private:
             std::memcpy(out, m_buffer.data() + (pos - m_bufferStart), count);
             return true;
         }
-        std::size_t got = 0;
-        if (const std::error_code ec = m_ops.ReadAt(m_file, pos, out, count, got)) {
-            m_error = ec;
+        if (pos >= m_fileSize)
+            return false;
+        // Whatever follows is read with it: the next header usually lies close behind.
+        LoadWindow(pos, count, kTailReadBytes);
+        if (m_readError) {
+            m_error = m_readError;
             return false;
         }
-        return got == count;
+        if (!Covered(pos, count))
+            return false;
+        std::memcpy(out, m_buffer.data() + (pos - m_bufferStart), count);
+        return true;
     }
 
     FileOps &m_ops;
@@ -247,6 +275,7 @@ private:
     std::vector<unsigned char> m_buffer;
     std::uint64_t m_bufferStart = 0;
     std::error_code m_error;
+    std::error_code m_readError; ///< of the last LoadBuffer()
     std::vector<std::pair<int, std::string>> m_infoPayloads;
     bool m_cutShort = false;
     bool m_stop = false;
