@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 namespace qm::tagstore {
 
@@ -21,11 +22,12 @@ constexpr std::uint32_t kUnknownSize = 0xFFFFFFFF;
 // Free space and INFO lists up to this size are read in one piece with the next header.
 constexpr std::uint64_t kSmallChunkBytes = 1U << 20;
 // The first read takes this much from the start of the file: the headers, the tag list and
-// the free space of the files real writers make (often 10 KiB) in one call.
-constexpr std::uint64_t kHeadReadBytes = 16U << 10;
+// the free space of the files real writers make with one or two streams (ffmpeg's reach
+// about 10 KiB) in one call; every page more costs as much as a call.
+constexpr std::uint64_t kHeadReadBytes = 12U << 10;
 // Later headers (after movi, idx1 or a RIFF AVIX) are read with this much behind them, so
 // the chunks that follow come with the same call.
-constexpr std::uint64_t kTailReadBytes = 4U << 10;
+constexpr std::uint64_t kTailReadBytes = 1U << 10;
 
 /// Four printable ASCII bytes, as every chunk id is; zeros or noise are no chunk.
 bool PrintableId(std::uint32_t id)
@@ -211,15 +213,15 @@ private:
 
     bool Covered(std::uint64_t pos, std::uint64_t count) const
     {
-        return pos >= m_bufferStart && pos - m_bufferStart <= m_buffer.size() &&
-               m_buffer.size() - (pos - m_bufferStart) >= count;
+        return pos >= m_bufferStart && pos - m_bufferStart <= m_bufferSize &&
+               m_bufferSize - (pos - m_bufferStart) >= count;
     }
 
     void KeepBytes(int index, std::uint64_t start, std::uint64_t end)
     {
         const auto from = static_cast<std::size_t>(start - m_bufferStart);
         m_infoPayloads.emplace_back(
-            index, std::string(reinterpret_cast<const char *>(m_buffer.data()) + from,
+            index, std::string(reinterpret_cast<const char *>(m_buffer.get()) + from,
                                static_cast<std::size_t>(end - start)));
     }
 
@@ -236,21 +238,25 @@ private:
     {
         if (cap != 0 && end - start > cap)
             end = start + cap;
-        m_buffer.resize(static_cast<std::size_t>(end - start));
-        std::size_t got = 0;
-        m_readError = m_ops.ReadAt(m_file, start, m_buffer.data(), m_buffer.size(), got);
-        if (m_readError) {
-            m_buffer.clear();
-            return;
+        const auto count = static_cast<std::size_t>(end - start);
+        // Left uninitialised: only the bytes the read returned are ever looked at.
+        if (count > m_bufferCapacity) {
+            m_buffer = std::make_unique_for_overwrite<unsigned char[]>(count);
+            m_bufferCapacity = count;
         }
-        m_buffer.resize(got);
+        std::size_t got = 0;
+        m_bufferSize = 0;
+        m_readError = m_ops.ReadAt(m_file, start, m_buffer.get(), count, got);
+        if (m_readError)
+            return;
+        m_bufferSize = got;
         m_bufferStart = start;
     }
 
     bool Read(std::uint64_t pos, std::size_t count, unsigned char *out)
     {
         if (Covered(pos, count)) {
-            std::memcpy(out, m_buffer.data() + (pos - m_bufferStart), count);
+            std::memcpy(out, m_buffer.get() + (pos - m_bufferStart), count);
             return true;
         }
         if (pos >= m_fileSize)
@@ -263,7 +269,7 @@ private:
         }
         if (!Covered(pos, count))
             return false;
-        std::memcpy(out, m_buffer.data() + (pos - m_bufferStart), count);
+        std::memcpy(out, m_buffer.get() + (pos - m_bufferStart), count);
         return true;
     }
 
@@ -272,7 +278,9 @@ private:
     std::uint64_t m_fileSize;
     ChunkMapLimits m_limits;
     std::vector<Chunk> m_chunks;
-    std::vector<unsigned char> m_buffer;
+    std::unique_ptr<unsigned char[]> m_buffer;
+    std::size_t m_bufferSize = 0; ///< bytes of m_buffer read from m_bufferStart on
+    std::size_t m_bufferCapacity = 0;
     std::uint64_t m_bufferStart = 0;
     std::error_code m_error;
     std::error_code m_readError; ///< of the last LoadBuffer()
