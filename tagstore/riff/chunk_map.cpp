@@ -367,7 +367,9 @@ bool ChunkMap::Damaged() const
     if (m_cutShort)
         return true;
     return std::any_of(m_chunks.begin(), m_chunks.end(), [](const Chunk &c) {
-        if (BogusRiffSize(c))
+        // Only a top-level RIFF may be left unfinished; a RIFF nested in another that claims
+        // to run on past it is as broken as any other chunk that overruns.
+        if (c.depth == 0 && BogusRiffSize(c))
             return false;
         if (c.Is(FourCc("LIST"), FourCc("movi")) && c.size == kUnknownSize)
             return false;
