@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <iterator>
+#include <utility>
 
 namespace qm::tagstore {
 namespace {
@@ -290,10 +292,11 @@ ReadResult ReadAviTags(FileOps &ops, const std::filesystem::path &path, unsigned
     if (!TagListSound(map, contents))
         return Failed(TagStatus::TagListDamaged, WalkProblem(map));
     ReadResult result;
-    result.tags = contents.tags;
+    result.tags = std::move(contents.tags);
     result.stamp = StampOf(info, contents);
-    for (const std::vector<InfoItem> &list : contents.lists)
-        result.items.insert(result.items.end(), list.begin(), list.end());
+    for (std::vector<InfoItem> &list : contents.lists)
+        result.items.insert(result.items.end(), std::make_move_iterator(list.begin()),
+                            std::make_move_iterator(list.end()));
     result.encoding = EncodingName(contents, result.items);
     result.status = map.Damaged() ? TagStatus::ReadDamaged : TagStatus::Read;
     if (result.status == TagStatus::ReadDamaged)

@@ -50,7 +50,10 @@ class Walker
 public:
     Walker(FileOps &ops, FileHandle file, std::uint64_t fileSize, const ChunkMapLimits &limits)
         : m_ops(ops), m_file(file), m_fileSize(fileSize), m_limits(limits)
-    {}
+    {
+        // Enough for a file with a few streams, so the walk does not grow the list as it goes.
+        m_chunks.reserve(std::min<std::size_t>(limits.maxChunks, 64));
+    }
 
     void WalkTopLevel()
     {
