@@ -28,6 +28,8 @@ constexpr std::uint64_t kHeadReadBytes = 12U << 10;
 // Later headers (after movi, idx1 or a RIFF AVIX) are read with this much behind them, so
 // the chunks that follow come with the same call.
 constexpr std::uint64_t kTailReadBytes = 1U << 10;
+// A header list or tag list too large for the first read is read whole with this much behind.
+constexpr std::uint64_t kAfterChunkBytes = 4U << 10;
 
 /// Four printable ASCII bytes, as every chunk id is; zeros or noise are no chunk.
 bool PrintableId(std::uint32_t id)
@@ -141,11 +143,14 @@ private:
             const bool info = c.Is(FourCc("LIST"), FourCc("INFO"));
             const std::uint64_t dataEnd = std::min(c.DataEnd(), limit);
             // Header lists, INFO lists and free space are read whole in one piece together
-            // with the next chunk header; media data never is.
+            // with up to 4 KiB behind them, which holds the tag list, free space and movi
+            // header that follow an hdrl; media data is never read whole.
             if ((headerList || info || c.id == FourCc("JUNK")) && !Covered(pos, dataEnd - pos) &&
                 (c.listType == FourCc("hdrl") || dataEnd - pos <= kSmallChunkBytes)) {
                 const std::uint64_t next =
-                    c.End() <= limit && limit - c.End() >= 12 ? c.End() + 12 : dataEnd;
+                    c.End() <= limit && limit - c.End() >= 12
+                        ? c.End() + std::min(limit - c.End(), kAfterChunkBytes)
+                        : dataEnd;
                 LoadBuffer(pos, next, m_limits.maxHeaderListBytes);
             }
             if (info && Covered(pos, dataEnd - pos) && dataEnd - pos >= 12)
