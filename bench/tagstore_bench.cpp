@@ -4,6 +4,7 @@
 //   tagstore_bench read <folder> [rounds]  reads the six tags of every .avi in the folder
 //   tagstore_bench write <file> [rounds]   writes six new tags into one file, round after round
 //   tagstore_bench rewrite <file>          writes tags too large for the file's free space once
+#include "tagstore/avi_reader.h"
 #include "tagstore/avi_writer.h"
 #include "tagstore/file_ops.h"
 #include "tagstore/reelcap_ctrl.h"
@@ -154,20 +155,38 @@ int Read(const std::filesystem::path &folder, int rounds)
         best = std::min(best, Seconds(Clock::now() - start));
     }
 
-    // The floor: open, read the first chunk headers, close.
-    double floor = 1e30;
+    // The reader alone, without the component's cache and its lookups by name.
+    double alone = 1e30;
+    std::size_t aloneChars = 0;
     for (int r = 0; r < rounds; ++r) {
         const auto start = Clock::now();
-        for (const auto &file : files) {
-            const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-            char header[24];
-            if (fd >= 0) {
-                (void)!::pread(fd, header, sizeof header, 0);
-                ::close(fd);
-            }
-        }
-        floor = std::min(floor, Seconds(Clock::now() - start));
+        for (const auto &file : files)
+            aloneChars += qm::tagstore::ReadAviTags(qm::tagstore::SystemFileOps(), file)
+                              .tags.values[0]
+                              .size();
+        alone = std::min(alone, Seconds(Clock::now() - start));
     }
+
+    // The floors: open, read the first chunk headers (or as many bytes as the reader's first
+    // read takes: the headers up to movi), close. No lock, no stat, nothing parsed.
+    const auto floorOf = [&](std::size_t bytes) {
+        std::vector<char> header(bytes);
+        double best = 1e30;
+        for (int r = 0; r < rounds; ++r) {
+            const auto start = Clock::now();
+            for (const auto &file : files) {
+                const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+                if (fd >= 0) {
+                    (void)!::pread(fd, header.data(), header.size(), 0);
+                    ::close(fd);
+                }
+            }
+            best = std::min(best, Seconds(Clock::now() - start));
+        }
+        return best;
+    };
+    const double floor = floorOf(24);
+    const double headFloor = floorOf(12 << 10);
 
     const double n = static_cast<double>(files.size());
     std::printf("files                       %zu (average %.0f bytes)\n", files.size(),
@@ -175,7 +194,16 @@ int Read(const std::filesystem::path &folder, int rounds)
     std::printf("tag text read               %zu UTF-16 units\n", chars);
     std::printf("six tags, best of %d rounds %.4f s = %.0f files/s (%.1f us/file)\n", rounds, best,
                 n / best, best / n * 1e6);
-    std::printf("floor open+header+close     %.4f s = %.0f files/s\n", floor, n / floor);
+    std::printf("ReadAviTags alone           %.4f s = %.0f files/s (%.1f us/file)\n", alone,
+                n / alone, alone / n * 1e6);
+    std::printf("floor open+header+close     %.4f s = %.0f files/s (%.1f us/file)\n", floor,
+                n / floor, floor / n * 1e6);
+    std::printf("floor open+12 KiB+close     %.4f s = %.0f files/s (%.1f us/file)\n", headFloor,
+                n / headFloor, headFloor / n * 1e6);
+    std::printf("ratio to the floors         six tags %.1fx / %.1fx, reader alone %.1fx / %.1fx\n",
+                best / floor, best / headFloor, alone / floor, alone / headFloor);
+    if (aloneChars == 0)
+        std::printf("(the reader alone found no titles)\n");
     std::printf("bytes read per file         %.0f in %.1f reads (%.2f%% of the file)\n",
                 static_cast<double>(counting.bytesRead) / n,
                 static_cast<double>(counting.reads) / n,

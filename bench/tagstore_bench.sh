@@ -33,8 +33,14 @@ exiftool -fast -q -s3 -Title -Artist -Copyright -Comment -Subject -Genre "$work/
 t1=$(now)
 exif=$(elapsed "$t0" "$t1")
 printf 'exiftool -fast, once        %.3f s = %.0f files/s\n' "$exif" "$(calc "$files / $exif")"
-ours=$("$bench" read "$work/small" 5 | sed -n 's/.*= \([0-9]*\) files\/s (.*/\1/p')
-printf 'ratio ours / exiftool       %.0f x\n' "$(calc "$ours / ($files / $exif)")"
+t0=$(now)
+exiftool -q -j "$work"/small/*.avi > /dev/null
+t1=$(now)
+exifj=$(elapsed "$t0" "$t1")
+printf 'exiftool -j, once           %.3f s = %.0f files/s\n' "$exifj" "$(calc "$files / $exifj")"
+ours=$("$bench" read "$work/small" 5 | sed -n 's/^six tags.*= \([0-9]*\) files\/s (.*/\1/p')
+printf 'ratio ours / exiftool       %.0f x (-fast, six tags), %.0f x (-j)\n' \
+    "$(calc "$ours / ($files / $exif)")" "$(calc "$ours / ($files / $exifj)")"
 rm -rf "$work/small"
 
 write_figures() { # file, label

@@ -4,11 +4,20 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <iterator>
+#include <utility>
 
 namespace qm::tagstore {
 namespace {
 
 constexpr std::uint64_t kFnvPrime = 0x100000001b3ULL;
+
+#ifdef _WIN32
+// A file replaced while open may keep its link until the last handle closes.
+constexpr bool kUnlinkShowsInLinkCount = false;
+#else
+constexpr bool kUnlinkShowsInLinkCount = true;
+#endif
 
 void Mix(std::uint64_t &hash, const void *data, std::size_t count)
 {
@@ -106,10 +115,15 @@ std::error_code ReadInfoContents(FileOps &ops, FileHandle file, const ChunkMap &
                 continue;
             unsigned char page[2] = {};
             std::size_t got = 0;
-            if (map[cset].size >= 2 && !ops.ReadAt(file, map[cset].PayloadOffset(), page, 2, got) &&
-                got == 2 && GetLe16(page) != 0) {
-                pages.emplace_back(map[cset].offset, GetLe16(page));
+            if (const std::string *kept = map.KeptPayload(cset); kept != nullptr) {
+                got = std::min<std::size_t>(kept->size(), 2);
+                std::copy_n(kept->data(), got, page);
+            } else if (map[cset].size < 2 ||
+                       ops.ReadAt(file, map[cset].PayloadOffset(), page, 2, got)) {
+                got = 0;
             }
+            if (got == 2 && GetLe16(page) != 0)
+                pages.emplace_back(map[cset].offset, GetLe16(page));
         }
     }
     // Lists come in file order, so the CSET before each one is found in one pass.
@@ -213,12 +227,54 @@ std::error_code OpenLocked(FileOps &ops, const std::filesystem::path &path, Open
     }
 }
 
+namespace {
+
+/// OpenLocked() for a read, with the fewest calls: open, lock, stat. A rewrite replaces the
+/// file only while it holds the exclusive lock, and only a file with one link (it refuses
+/// others), so a reader that got its shared lock on a file the rewrite replaced finds that
+/// file without a link: it then opens what the name leads to now. Where an open file's link
+/// count does not show this, the name is checked as OpenLocked() does.
+std::error_code OpenShared(FileOps &ops, const std::filesystem::path &path, ScopedFile &file,
+                           FileInfo &info)
+{
+    if constexpr (!kUnlinkShowsInLinkCount)
+        return OpenLocked(ops, path, OpenMode::Read, LockKind::Shared, file, info);
+    constexpr int kAttempts = 8;
+    for (int attempt = 0;; ++attempt) {
+        file.Reset();
+        if (const std::error_code ec = ops.Open(path, OpenMode::Read, file.Handle())) {
+            file.Handle() = -1;
+            return ec;
+        }
+        std::error_code locked = ops.TryLock(file.Get(), LockKind::Shared);
+        if (locked == std::errc::resource_unavailable_try_again) {
+            // A writer holds the file. Wait for it only on a regular file: a device or pipe
+            // swapped in under the name must not hang the read.
+            if (const std::error_code ec = ops.Stat(file.Get(), info))
+                return ec;
+            if (!info.regular)
+                return std::make_error_code(std::errc::no_such_device);
+            locked = ops.Lock(file.Get(), LockKind::Shared);
+        }
+        if (locked && !LocksUnsupported(locked))
+            return locked;
+        // Stat under the lock: size and time are those of the bytes about to be read.
+        if (const std::error_code ec = ops.Stat(file.Get(), info))
+            return ec;
+        if (!info.regular)
+            return std::make_error_code(std::errc::no_such_device);
+        if (info.linkCount != 0 || attempt + 1 == kAttempts)
+            return {};
+    }
+}
+
+} // namespace
+
 ReadResult ReadAviTags(FileOps &ops, const std::filesystem::path &path, unsigned fallbackCodePage)
 {
     ScopedFile file(ops);
     FileInfo info;
-    if (const std::error_code ec =
-            OpenLocked(ops, path, OpenMode::Read, LockKind::Shared, file, info)) {
+    if (const std::error_code ec = OpenShared(ops, path, file, info)) {
         const TagStatus status = StatusOfOpenError(ec);
         // Not allowed to read it at all.
         return Failed(status == TagStatus::ReadOnly ? TagStatus::ReadFailed : status);
@@ -236,10 +292,11 @@ ReadResult ReadAviTags(FileOps &ops, const std::filesystem::path &path, unsigned
     if (!TagListSound(map, contents))
         return Failed(TagStatus::TagListDamaged, WalkProblem(map));
     ReadResult result;
-    result.tags = contents.tags;
+    result.tags = std::move(contents.tags);
     result.stamp = StampOf(info, contents);
-    for (const std::vector<InfoItem> &list : contents.lists)
-        result.items.insert(result.items.end(), list.begin(), list.end());
+    for (std::vector<InfoItem> &list : contents.lists)
+        result.items.insert(result.items.end(), std::make_move_iterator(list.begin()),
+                            std::make_move_iterator(list.end()));
     result.encoding = EncodingName(contents, result.items);
     result.status = map.Damaged() ? TagStatus::ReadDamaged : TagStatus::Read;
     if (result.status == TagStatus::ReadDamaged)

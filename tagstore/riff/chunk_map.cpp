@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 namespace qm::tagstore {
 
@@ -20,6 +21,15 @@ namespace {
 constexpr std::uint32_t kUnknownSize = 0xFFFFFFFF;
 // Free space and INFO lists up to this size are read in one piece with the next header.
 constexpr std::uint64_t kSmallChunkBytes = 1U << 20;
+// The first read takes this much from the start of the file: the headers, the tag list and
+// the free space of the files real writers make with one or two streams (ffmpeg's reach
+// about 10 KiB) in one call; every page more costs as much as a call.
+constexpr std::uint64_t kHeadReadBytes = 12U << 10;
+// Later headers (after movi, idx1 or a RIFF AVIX) are read with this much behind them, so
+// the chunks that follow come with the same call.
+constexpr std::uint64_t kTailReadBytes = 1U << 10;
+// A header list or tag list too large for the first read is read whole with this much behind.
+constexpr std::uint64_t kAfterChunkBytes = 4U << 10;
 
 /// Four printable ASCII bytes, as every chunk id is; zeros or noise are no chunk.
 bool PrintableId(std::uint32_t id)
@@ -42,7 +52,10 @@ class Walker
 public:
     Walker(FileOps &ops, FileHandle file, std::uint64_t fileSize, const ChunkMapLimits &limits)
         : m_ops(ops), m_file(file), m_fileSize(fileSize), m_limits(limits)
-    {}
+    {
+        // Enough for a file with a few streams, so the walk does not grow the list as it goes.
+        m_chunks.reserve(std::min<std::size_t>(limits.maxChunks, 64));
+    }
 
     void WalkTopLevel()
     {
@@ -59,7 +72,7 @@ public:
                 break;
             }
             if (!Covered(pos, 24))
-                LoadBuffer(pos, pos + std::min<std::uint64_t>(24, m_fileSize - pos), 0);
+                LoadWindow(pos, 24, pos == 0 ? kHeadReadBytes : kTailReadBytes);
             const int index = ReadHeader(pos, m_fileSize, -1, 0);
             if (index < 0)
                 break;
@@ -130,19 +143,21 @@ private:
             const bool info = c.Is(FourCc("LIST"), FourCc("INFO"));
             const std::uint64_t dataEnd = std::min(c.DataEnd(), limit);
             // Header lists, INFO lists and free space are read whole in one piece together
-            // with the next chunk header; media data never is.
+            // with up to 4 KiB behind them, which holds the tag list, free space and movi
+            // header that follow an hdrl; media data is never read whole.
             if ((headerList || info || c.id == FourCc("JUNK")) && !Covered(pos, dataEnd - pos) &&
                 (c.listType == FourCc("hdrl") || dataEnd - pos <= kSmallChunkBytes)) {
                 const std::uint64_t next =
-                    c.End() <= limit && limit - c.End() >= 12 ? c.End() + 12 : dataEnd;
+                    c.End() <= limit && limit - c.End() >= 12
+                        ? c.End() + std::min(limit - c.End(), kAfterChunkBytes)
+                        : dataEnd;
                 LoadBuffer(pos, next, m_limits.maxHeaderListBytes);
             }
-            if (info && Covered(pos, dataEnd - pos) && dataEnd - pos >= 12) {
-                const auto from = static_cast<std::size_t>(pos + 12 - m_bufferStart);
-                m_infoPayloads.emplace_back(
-                    index, std::string(reinterpret_cast<const char *>(m_buffer.data()) + from,
-                                       static_cast<std::size_t>(dataEnd - pos - 12)));
-            }
+            if (info && Covered(pos, dataEnd - pos) && dataEnd - pos >= 12)
+                KeepBytes(index, pos + 12, dataEnd);
+            // The code page of the tag text, so reading the tags needs no call of its own.
+            if (c.id == FourCc("CSET") && depth == 1 && Covered(pos, dataEnd - pos))
+                KeepBytes(index, pos + 8, dataEnd);
             // Real files nest three deep; a hostile one must not run the walk out of stack.
             if (headerList && depth + 1 > m_limits.maxDepth) {
                 m_notes.tooDeep = true;
@@ -206,8 +221,24 @@ private:
 
     bool Covered(std::uint64_t pos, std::uint64_t count) const
     {
-        return pos >= m_bufferStart && pos - m_bufferStart <= m_buffer.size() &&
-               m_buffer.size() - (pos - m_bufferStart) >= count;
+        return pos >= m_bufferStart && pos - m_bufferStart <= m_bufferSize &&
+               m_bufferSize - (pos - m_bufferStart) >= count;
+    }
+
+    void KeepBytes(int index, std::uint64_t start, std::uint64_t end)
+    {
+        const auto from = static_cast<std::size_t>(start - m_bufferStart);
+        m_infoPayloads.emplace_back(
+            index, std::string(reinterpret_cast<const char *>(m_buffer.get()) + from,
+                               static_cast<std::size_t>(end - start)));
+    }
+
+    /// Reads `count` bytes at `pos` into the buffer with up to `window` bytes behind them,
+    /// clamped to the end of the file.
+    void LoadWindow(std::uint64_t pos, std::uint64_t count, std::uint64_t window)
+    {
+        const std::uint64_t want = std::max(count, window);
+        LoadBuffer(pos, pos + std::min(want, m_fileSize - pos), 0);
     }
 
     /// Reads [start, end) into the buffer, at most `cap` bytes (0: no cap).
@@ -215,28 +246,39 @@ private:
     {
         if (cap != 0 && end - start > cap)
             end = start + cap;
-        m_buffer.resize(static_cast<std::size_t>(end - start));
-        std::size_t got = 0;
-        if (m_ops.ReadAt(m_file, start, m_buffer.data(), m_buffer.size(), got)) {
-            m_buffer.clear();
-            return;
+        const auto count = static_cast<std::size_t>(end - start);
+        // Left uninitialised: only the bytes the read returned are ever looked at.
+        if (count > m_bufferCapacity) {
+            m_buffer = std::make_unique_for_overwrite<unsigned char[]>(count);
+            m_bufferCapacity = count;
         }
-        m_buffer.resize(got);
+        std::size_t got = 0;
+        m_bufferSize = 0;
+        m_readError = m_ops.ReadAt(m_file, start, m_buffer.get(), count, got);
+        if (m_readError)
+            return;
+        m_bufferSize = got;
         m_bufferStart = start;
     }
 
     bool Read(std::uint64_t pos, std::size_t count, unsigned char *out)
     {
         if (Covered(pos, count)) {
-            std::memcpy(out, m_buffer.data() + (pos - m_bufferStart), count);
+            std::memcpy(out, m_buffer.get() + (pos - m_bufferStart), count);
             return true;
         }
-        std::size_t got = 0;
-        if (const std::error_code ec = m_ops.ReadAt(m_file, pos, out, count, got)) {
-            m_error = ec;
+        if (pos >= m_fileSize)
+            return false;
+        // Whatever follows is read with it: the next header usually lies close behind.
+        LoadWindow(pos, count, kTailReadBytes);
+        if (m_readError) {
+            m_error = m_readError;
             return false;
         }
-        return got == count;
+        if (!Covered(pos, count))
+            return false;
+        std::memcpy(out, m_buffer.get() + (pos - m_bufferStart), count);
+        return true;
     }
 
     FileOps &m_ops;
@@ -244,9 +286,12 @@ private:
     std::uint64_t m_fileSize;
     ChunkMapLimits m_limits;
     std::vector<Chunk> m_chunks;
-    std::vector<unsigned char> m_buffer;
+    std::unique_ptr<unsigned char[]> m_buffer;
+    std::size_t m_bufferSize = 0; ///< bytes of m_buffer read from m_bufferStart on
+    std::size_t m_bufferCapacity = 0;
     std::uint64_t m_bufferStart = 0;
     std::error_code m_error;
+    std::error_code m_readError; ///< of the last LoadBuffer()
     std::vector<std::pair<int, std::string>> m_infoPayloads;
     bool m_cutShort = false;
     bool m_stop = false;
@@ -330,7 +375,9 @@ bool ChunkMap::Damaged() const
     if (m_cutShort)
         return true;
     return std::any_of(m_chunks.begin(), m_chunks.end(), [](const Chunk &c) {
-        if (BogusRiffSize(c))
+        // Only a top-level RIFF may be left unfinished; a RIFF nested in another that claims
+        // to run on past it is as broken as any other chunk that overruns.
+        if (c.depth == 0 && BogusRiffSize(c))
             return false;
         if (c.Is(FourCc("LIST"), FourCc("movi")) && c.size == kUnknownSize)
             return false;

@@ -56,8 +56,9 @@ struct ChunkMapNotes
 
 /// The structure of a RIFF file as far as tags need it: every top-level chunk, the children of
 /// each RIFF, the insides of hdrl (streams, OpenDML headers) and the INFO lists, in file order.
-/// The media data inside movi is skipped by its size and never read. INFO lists met on the
-/// way are kept (KeptPayload) so reading the tags needs no second read.
+/// The media data inside movi is skipped by its size and never parsed. INFO lists and the
+/// CSET chunks of the first RIFF met on the way are kept (KeptPayload) so reading the tags
+/// needs no second read.
 class ChunkMap
 {
 public:
@@ -97,8 +98,8 @@ public:
     const ChunkMapNotes &Notes() const { return m_notes; }
     void SetNotes(const ChunkMapNotes &notes) { m_notes = notes; }
 
-    /// Keeps the payload bytes (after the list type) of the list at `index`, read on the way;
-    /// called in increasing `index` order.
+    /// Keeps the payload bytes (after the list type of a list) of the chunk at `index`, read on
+    /// the way; called in increasing `index` order.
     void KeepPayload(int index, std::string bytes);
     /// The payload kept for `index`, or nullptr when it was not read while mapping.
     const std::string *KeptPayload(int index) const;
