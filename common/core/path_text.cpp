@@ -69,7 +69,14 @@ QString PathFromBytes(const QByteArray &bytes)
             ++at;
             continue;
         }
-        text += QString::fromUcs4(&code, 1);
+        // One code point as it is: QString::fromUcs4() would take a leading U+FEFF for a
+        // byte-order mark and drop it, and the name would then open another file.
+        if (QChar::requiresSurrogates(code)) {
+            text += QChar(QChar::highSurrogate(code));
+            text += QChar(QChar::lowSurrogate(code));
+        } else {
+            text += QChar(char16_t(code));
+        }
         at += length;
     }
     return text;

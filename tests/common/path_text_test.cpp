@@ -55,6 +55,12 @@ INSTANTIATE_TEST_SUITE_P(
         // What Qt turns the byte into: never the name of the byte.
         NameCase{"ReplacementCharacterIsText", "\xef\xbf\xbd", QString(QChar(0xFFFD)),
                  QString(QChar(0xFFFD))},
+        // A name may begin with U+FEFF; it is no byte-order mark to drop.
+        NameCase{"LeadingZeroWidthNoBreakSpace",
+                 "\xef\xbb\xbf"
+                 "a.avi",
+                 QString(QChar(0xFEFF)) + QStringLiteral("a.avi"),
+                 QString(QChar(0xFEFF)) + QStringLiteral("a.avi")},
         NameCase{"Overlong", "\xc0\xaf", Raw(0xC0) + Raw(0xAF), QStringLiteral("\\xC0\\xAF")},
         NameCase{"EncodedSurrogate", "\xed\xb3\xa9", Raw(0xED) + Raw(0xB3) + Raw(0xA9),
                  QStringLiteral("\\xED\\xB3\\xA9")},
