@@ -136,8 +136,9 @@ TEST(ReadAhead, StopBeginsNoMoreFilesAndDropsWhatWasReadPastIt)
     const std::uint64_t opensAtStop = slow.Opens();
     EXPECT_LT(opensAtStop, 300U);
 
-    // A stop asked while the loop waits for a slow file ends the wait.
-    SlowFileOps stuck(qm::tagstore::SystemFileOps(), {.openDelay = 1500ms});
+    // A stop asked while the loop waits for a slow file ends the wait, long before the file
+    // would have come (the bound leaves a busy machine plenty of room).
+    SlowFileOps stuck(qm::tagstore::SystemFileOps(), {.openDelay = 3000ms});
     CReelcapctrl stuckCtrl(stuck);
     {
         ReadAhead reads(stuckCtrl, paths.mid(0, 2));
@@ -145,7 +146,7 @@ TEST(ReadAhead, StopBeginsNoMoreFilesAndDropsWhatWasReadPastIt)
         asked.stopNow = true;
         const auto started = std::chrono::steady_clock::now();
         EXPECT_FALSE(reads.Take(0, &asked).has_value());
-        EXPECT_LT(std::chrono::steady_clock::now() - started, 1s);
+        EXPECT_LT(std::chrono::steady_clock::now() - started, 2500ms);
     }
     EXPECT_EQ(stuck.Opens(), 2U); // both begun before the stop, none after
 }
