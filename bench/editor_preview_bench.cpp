@@ -74,14 +74,26 @@ void FitAll(const PreviewModel &model, QTableView &view, int which)
     }
 }
 
-void Refresh(benchmark::State &state, const ExpansionSettings &settings, int which)
+/// The preview of every file, on screen as the dialog shows it.
+struct ShownPreview
 {
     PreviewModel model;
-    model.SetFiles(TheFiles().paths);
     QTableView view;
-    view.setModel(&model);
-    view.resize(900, 400);
-    view.show();
+
+    ShownPreview()
+    {
+        model.SetFiles(TheFiles().paths);
+        view.setModel(&model);
+        view.resize(900, 400);
+        view.show();
+    }
+};
+
+void Refresh(benchmark::State &state, const ExpansionSettings &settings, int which)
+{
+    ShownPreview shown;
+    PreviewModel &model = shown.model;
+    QTableView &view = shown.view;
     CReelcapctrl tagCtrl;
     std::array<bool, 6> previewed{};
     // One untimed pass fills the tag store's cache, as the dialog's opening refresh does.
@@ -98,12 +110,9 @@ void Refresh(benchmark::State &state, const ExpansionSettings &settings, int whi
 // (read once, on the first refresh), the comparison of every cell and the count in the title.
 void RefreshWithMarks(benchmark::State &state, const ExpansionSettings &settings, int which)
 {
-    PreviewModel model;
-    model.SetFiles(TheFiles().paths);
-    QTableView view;
-    view.setModel(&model);
-    view.resize(900, 400);
-    view.show();
+    ShownPreview shown;
+    PreviewModel &model = shown.model;
+    QTableView &view = shown.view;
     CReelcapctrl tagCtrl;
     std::array<bool, 6> previewed{};
     const auto refresh = [&] {

@@ -71,20 +71,9 @@ int run = 0;
 bool Set(CReelcapctrl &tagCtrl)
 {
     const QString title = QStringLiteral("Run %1 ").arg(++run);
-    const qm::common::ValueMaker values = [&title](int position, const QString &,
-                                                   const qm::common::OldTagSource &old, QString &) {
-        TagTexts tags;
-        for (int field = 0; field < 6; ++field) {
-            tags[static_cast<std::size_t>(field)] = old(field);
-        }
-        tags[0] = title + QString::number(position);
-        return std::optional(tags);
-    };
-    QList<qm::common::BatchItem> items;
-    const QStringList &paths = TheFiles().paths;
-    for (qsizetype i = 0; i < paths.size(); ++i) {
-        items.append(qm::common::PlanItem(tagCtrl, paths[i], int(i), values));
-    }
+    const qm::common::ValueMaker values = qm::bench::NewTitles(title);
+    const QList<qm::common::BatchItem> items =
+        qm::bench::PlanAll(tagCtrl, TheFiles().paths, values);
     NoProgress progress;
     const qm::undo::JournaledBatch batch = qm::undo::ApplyJournaledBatch(
         TheJournal(), {qm::undo::BatchKind::Save, QStringLiteral("Title=\"Run {C}\""), 0}, items,

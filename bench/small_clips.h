@@ -2,8 +2,11 @@
 // SPDX-FileCopyrightText: 2026 Bluefern
 #pragma once
 
+#include "common/core/batch_core.h"
+#include "tagstore/reelcap_ctrl.h"
 #include "tests/support/avi_builder.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -39,5 +42,29 @@ struct SmallClips
         }
     }
 };
+
+/// Values that keep every tag of a file and title the file at `position` "<title><position>".
+inline qm::common::ValueMaker NewTitles(const QString &title)
+{
+    return [title](int position, const QString &, const qm::common::OldTagSource &old, QString &) {
+        TagTexts tags;
+        for (int field = 0; field < 6; ++field) {
+            tags[static_cast<std::size_t>(field)] = old(field);
+        }
+        tags[0] = title + QString::number(position);
+        return std::optional(tags);
+    };
+}
+
+/// The batch that gives `paths` the values of `values`, planned one file after another.
+inline QList<qm::common::BatchItem> PlanAll(CReelcapctrl &tagCtrl, const QStringList &paths,
+                                            const qm::common::ValueMaker &values)
+{
+    QList<qm::common::BatchItem> items;
+    for (qsizetype i = 0; i < paths.size(); ++i) {
+        items.append(qm::common::PlanItem(tagCtrl, paths[i], int(i), values));
+    }
+    return items;
+}
 
 } // namespace qm::bench

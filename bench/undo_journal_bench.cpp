@@ -37,22 +37,8 @@ int run = 0;
 // The batch that gives every file a title no earlier run has written.
 QList<qm::common::BatchItem> Plan(CReelcapctrl &tagCtrl)
 {
-    const QString title = QStringLiteral("Run %1 ").arg(++run);
-    const qm::common::ValueMaker values = [&title](int position, const QString &,
-                                                   const qm::common::OldTagSource &old, QString &) {
-        TagTexts tags;
-        for (int field = 0; field < 6; ++field) {
-            tags[static_cast<std::size_t>(field)] = old(field);
-        }
-        tags[0] = title + QString::number(position);
-        return std::optional(tags);
-    };
-    QList<qm::common::BatchItem> items;
-    const QStringList &paths = TheFiles().paths;
-    for (qsizetype i = 0; i < paths.size(); ++i) {
-        items.append(qm::common::PlanItem(tagCtrl, paths[i], int(i), values));
-    }
-    return items;
+    return qm::bench::PlanAll(tagCtrl, TheFiles().paths,
+                              qm::bench::NewTitles(QStringLiteral("Run %1 ").arg(++run)));
 }
 
 void Report(benchmark::State &state)
