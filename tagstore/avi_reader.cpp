@@ -200,7 +200,7 @@ TagStamp StampOf(const FileInfo &info, const InfoContents &contents)
 }
 
 std::error_code OpenLocked(FileOps &ops, const std::filesystem::path &path, OpenMode mode,
-                           LockKind kind, ScopedFile &file, FileInfo &info)
+                           LockKind kind, ScopedFile &file, FileInfo &info, bool wait)
 {
     // A writer that replaced the file while we waited leaves us holding the old one: try
     // again with what the name leads to now.
@@ -215,7 +215,9 @@ std::error_code OpenLocked(FileOps &ops, const std::filesystem::path &path, Open
             return ec;
         if (!info.regular)
             return std::make_error_code(std::errc::no_such_device);
-        if (const std::error_code ec = ops.Lock(file.Get(), kind); ec && !LocksUnsupported(ec))
+        if (const std::error_code ec =
+                wait ? ops.Lock(file.Get(), kind) : ops.TryLock(file.Get(), kind);
+            ec && !LocksUnsupported(ec))
             return ec;
         FileInfo named;
         if (const std::error_code ec = ops.StatPath(path, named))

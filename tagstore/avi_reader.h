@@ -65,9 +65,10 @@ TagStamp StampOf(const FileInfo &info, const InfoContents &contents);
 /// `kind` on it, making sure that the name still leads to the locked file (a rewrite may
 /// have replaced it while we waited). `info` receives the locked file's details. Fails with
 /// ENODEV for anything that is not a regular file (StatusOfOpenError: NotAFile). File systems
-/// without locks are used without them.
+/// without locks are used without them. Without `wait`, a lock held elsewhere is not waited
+/// for: the call fails with std::errc::resource_unavailable_try_again.
 std::error_code OpenLocked(FileOps &ops, const std::filesystem::path &path, OpenMode mode,
-                           LockKind kind, ScopedFile &file, FileInfo &info);
+                           LockKind kind, ScopedFile &file, FileInfo &info, bool wait = true);
 
 /// Opens `path` under a shared lock, reads its chunk map and INFO lists and closes it. Never
 /// writes. A file whose tag list is unsound gives TagListDamaged and no tags.

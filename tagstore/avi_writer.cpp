@@ -30,6 +30,14 @@ WriteResult Outcome(TagStatus status, std::string detail = {})
     return result;
 }
 
+/// Left alone because another writer or reader of ours holds the file.
+WriteResult Busy()
+{
+    WriteResult result = Outcome(TagStatus::ReadFailed);
+    result.busy = true;
+    return result;
+}
+
 std::string Header(const char (&id)[5], std::uint64_t size)
 {
     std::string out(id, 4);
@@ -435,9 +443,17 @@ std::filesystem::path TempPathFor(const std::filesystem::path &target, int slot)
 
 /// Removes the temporary files that killed rewrites of `target` left: a rewrite in progress
 /// holds the exclusive lock of its temporary file, so only those of dead writers can be
-/// locked here. A shared lock proves that as well and needs no write access.
-void RemoveStaleTemps(FileOps &ops, const std::filesystem::path &target)
+/// locked here. A shared lock proves that as well and needs no write access. Unless
+/// `thorough`, the names are looked up only when the first is taken: rewrites of one file
+/// never run at once (they hold its lock) and each takes the first free name, so what killed
+/// rewrites leave always includes the first name. A write that needs no temporary file then
+/// costs one failed look-up (a round trip on a share), not one per name.
+void RemoveStaleTemps(FileOps &ops, const std::filesystem::path &target, bool thorough)
 {
+    FileInfo first;
+    if (!thorough &&
+        ops.StatPath(TempPathFor(target, 0), first) == std::errc::no_such_file_or_directory)
+        return;
     for (int slot = 0; slot < kTempSlots; ++slot) {
         const std::filesystem::path temp = TempPathFor(target, slot);
         ScopedFile file(ops);
@@ -717,15 +733,22 @@ WriteResult WriteInfoList(FileOps &ops, const std::filesystem::path &path, const
     // refuse I/O through any other handle.
     ScopedFile file(ops);
     bool writable = true;
-    if (const std::error_code ec =
-            OpenLocked(ops, target, OpenMode::ReadWrite, LockKind::Exclusive, file, info)) {
+    const auto busy = [&options](std::error_code ec) {
+        return !options.waitForLock && ec == std::errc::resource_unavailable_try_again;
+    };
+    if (const std::error_code ec = OpenLocked(ops, target, OpenMode::ReadWrite, LockKind::Exclusive,
+                                              file, info, options.waitForLock)) {
+        if (busy(ec))
+            return Busy();
         if (StatusOfOpenError(ec) != TagStatus::ReadOnly)
             return Outcome(StatusOfOpenError(ec));
         // Not ours to write: read it all the same, to tell "unchanged" from "read-only",
         // and never write.
         writable = false;
-        if (const std::error_code readError =
-                OpenLocked(ops, target, OpenMode::Read, LockKind::Shared, file, info)) {
+        if (const std::error_code readError = OpenLocked(
+                ops, target, OpenMode::Read, LockKind::Shared, file, info, options.waitForLock)) {
+            if (busy(readError))
+                return Busy();
             const TagStatus status = StatusOfOpenError(readError);
             return Outcome(status == TagStatus::ReadOnly ? TagStatus::ReadFailed : status);
         }
@@ -770,7 +793,7 @@ WriteResult WriteInfoList(FileOps &ops, const std::filesystem::path &path, const
     // Write protection is honoured even where the process could override it.
     if (!writable || (info.mode & 0222) == 0)
         return Outcome(TagStatus::ReadOnly);
-    RemoveStaleTemps(ops, target);
+    RemoveStaleTemps(ops, target, plan.kind == Plan::Kind::Rewrite);
     // The open file and the name must both still be the file that was read: another program
     // may have changed it, or put a new file under the name, since it was read.
     FileInfo now;

@@ -34,6 +34,9 @@ struct WriteOptions
     /// When set, the file is written only while it still matches this stamp of an earlier
     /// read (else ChangedSinceRead).
     std::optional<TagStamp> expected;
+    /// False: a file that another writer or reader of ours holds locked is not waited for
+    /// but left alone at once, with WriteResult::busy set, to be come back to.
+    bool waitForLock = true;
 };
 
 /// How WriteAviTags() went. `status` says whether the file was changed (FileWasChanged()).
@@ -42,6 +45,9 @@ struct WriteResult
     TagStatus status = TagStatus::WriteFailed;
     std::string detail; ///< plain-language reason (UTF-8); empty after success
     TagStamp stamp;     ///< after success: the file as this write left it
+    /// Not written, and not looked at, because the lock was held elsewhere and
+    /// WriteOptions::waitForLock was false.
+    bool busy = false;
 };
 
 /// Works out the new tags of a file from its current ones while the file is locked; returns

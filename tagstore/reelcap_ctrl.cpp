@@ -160,23 +160,32 @@ bool CReelcapctrl::UpdateTags(const qm::tagstore::TagUpdate &update,
     return Write(update, stamp);
 }
 
-bool CReelcapctrl::Write(const qm::tagstore::TagUpdate &update,
-                         const std::optional<qm::tagstore::TagStamp> &stamp)
+qm::tagstore::WriteOptions
+CReelcapctrl::OptionsForWrite(const std::optional<qm::tagstore::TagStamp> &stamp) const
 {
     qm::tagstore::WriteOptions options;
     options.fallbackCodePage = m_codePage;
     options.encoding = m_encoding;
     options.expected = stamp;
-    return Finish(qm::tagstore::UpdateAviTags(m_ops, m_path, update, options));
+    return options;
+}
+
+bool CReelcapctrl::AdoptWrite(const qm::tagstore::WriteResult &result)
+{
+    return Finish(result);
+}
+
+bool CReelcapctrl::Write(const qm::tagstore::TagUpdate &update,
+                         const std::optional<qm::tagstore::TagStamp> &stamp)
+{
+    return Finish(qm::tagstore::UpdateAviTags(m_ops, m_path, update, OptionsForWrite(stamp)));
 }
 
 bool CReelcapctrl::RestoreInfoItems(const std::vector<qm::tagstore::InfoItem> &items,
                                     const qm::tagstore::TagStamp &stamp)
 {
-    qm::tagstore::WriteOptions options;
-    options.fallbackCodePage = m_codePage;
-    options.expected = stamp;
-    return Finish(qm::tagstore::RestoreAviInfo(m_ops, m_path, items, options));
+    // The bytes go back as they were: the encoding of new values plays no part.
+    return Finish(qm::tagstore::RestoreAviInfo(m_ops, m_path, items, OptionsForWrite(stamp)));
 }
 
 bool CReelcapctrl::Finish(const qm::tagstore::WriteResult &result)

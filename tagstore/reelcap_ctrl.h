@@ -86,6 +86,16 @@ public:
     bool RestoreInfoItems(const std::vector<qm::tagstore::InfoItem> &items,
                           const qm::tagstore::TagStamp &stamp);
 
+    /// The options this object's writes use (its code page and encoding), with `stamp` as
+    /// the one the file must still match: for a write of the selected file made on another
+    /// thread through WriteAviTags() and its kin, whose result AdoptWrite() then takes in.
+    qm::tagstore::WriteOptions
+    OptionsForWrite(const std::optional<qm::tagstore::TagStamp> &stamp) const;
+    /// Takes in the result of such a write of the selected file as if this object had made
+    /// it: LastStatus(), LastError() and WrittenStamp() tell of it, and the file is read
+    /// afresh next time. Returns whether the file holds the new tags.
+    bool AdoptWrite(const qm::tagstore::WriteResult &result);
+
     /// The stamp of the selected file as the last successful write left it (or found it,
     /// when there was nothing to change); nothing after a failed write.
     const std::optional<qm::tagstore::TagStamp> &WrittenStamp() const { return m_writtenStamp; }

@@ -2,14 +2,24 @@
 // SPDX-FileCopyrightText: 2026 Bluefern
 #include "common/core/batch_core.h"
 
+#include "common/core/platform_sync.h"
 #include "common/core/progress_sink.h"
 #include "common/core/read_ahead.h"
 #include "common/core/status_text.h"
+#include "tagstore/avi_writer.h"
 #include "tagstore/reelcap_ctrl.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
 
 namespace qm::common {
 
@@ -37,15 +47,17 @@ QString FileKey(const BatchItem &item)
                       : item.path;
 }
 
-// Writes one item; `stamp` is what the file must still match.
-bool WriteItem(const BatchItem &item, CReelcapctrl &tagCtrl, const ValueMaker &remake,
-               const std::optional<qm::tagstore::TagStamp> &stamp)
+// Writes one item through the tag store's own functions, so that it may run in any thread;
+// `stamp` is what the file must still match. The caller takes the result in with
+// CReelcapctrl::AdoptWrite().
+qm::tagstore::WriteResult WriteItem(const BatchItem &item, qm::tagstore::FileOps &ops,
+                                    const qm::tagstore::WriteOptions &options,
+                                    const ValueMaker &remake, std::mutex &makeMutex)
 {
-    using qm::tagstore::Field;
-    tagCtrl.FileName(ToStdPath(item.path));
+    const std::filesystem::path path = ToStdPath(item.path);
     if (item.restoreItems) {
         // CheckItem refuses a restore without a stamp.
-        return tagCtrl.RestoreInfoItems(*item.restoreItems, *stamp);
+        return qm::tagstore::RestoreAviInfo(ops, path, *item.restoreItems, options);
     }
     if (remake) {
         // Read, worked out and written under one lock: no other writer of ours comes between.
@@ -53,25 +65,128 @@ bool WriteItem(const BatchItem &item, CReelcapctrl &tagCtrl, const ValueMaker &r
                                                    std::string &reason) {
             const TagTexts olds = FromTagSet(old);
             QString why;
-            const std::optional<TagTexts> values = remake(
-                item.position, item.path,
-                [&olds](int field) { return olds[static_cast<std::size_t>(field)]; }, why);
+            std::optional<TagTexts> values;
+            {
+                const std::lock_guard lock(makeMutex);
+                values = remake(
+                    item.position, item.path,
+                    [&olds](int field) { return olds[static_cast<std::size_t>(field)]; }, why);
+            }
             if (!values) {
                 reason = why.toStdString();
                 return std::optional<qm::tagstore::TagSet>();
             }
             return std::optional<qm::tagstore::TagSet>(ToTagSet(*values));
         };
-        return tagCtrl.UpdateTags(update, stamp);
+        return qm::tagstore::UpdateAviTags(ops, path, update, options);
     }
-    const qm::tagstore::TagSet t = ToTagSet(item.newTags);
-    if (stamp) {
-        return tagCtrl.SetTagsIfUnchanged(t, *stamp);
-    }
-    // The component takes Comment last.
-    return tagCtrl.SetTags(t[Field::Title], t[Field::Author], t[Field::Copyright],
-                           t[Field::Category], t[Field::Genre], t[Field::Comment], false);
+    return qm::tagstore::WriteAviTags(ops, path, ToTagSet(item.newTags), options);
 }
+
+// What a write given up for a stop before it began leaves: the file untouched.
+qm::tagstore::WriteResult StoppedWrite()
+{
+    qm::tagstore::WriteResult result;
+    result.status = qm::tagstore::TagStatus::Stopped;
+    result.detail = std::string(qm::tagstore::DescribeStatus(result.status));
+    return result;
+}
+
+// Threads that write the items handed to them, each in the order it was handed, and keep the
+// results until they are taken. Destroying it waits for the writes in hand; those not begun
+// are dropped.
+class Writers
+{
+public:
+    Writers(int count, qm::tagstore::FileOps &ops, const ValueMaker &remake, std::mutex &makeMutex)
+        : m_ops(ops), m_remake(remake), m_makeMutex(makeMutex)
+    {
+        for (int i = 0; i < count; ++i) {
+            m_threads.emplace_back([this] {
+                KeepStopSignalsAway();
+                Work();
+            });
+        }
+    }
+    ~Writers()
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_stop = true;
+        }
+        m_changed.notify_all();
+        for (std::thread &thread : m_threads) {
+            thread.join();
+        }
+    }
+    Writers(const Writers &) = delete;
+    Writers &operator=(const Writers &) = delete;
+
+    /// Writes `item` unless another writer or reader of ours holds it (then its result is
+    /// busy, for the caller to write it, waiting for the file, when its turn comes).
+    void Hand(qsizetype index, const BatchItem &item, qm::tagstore::WriteOptions options)
+    {
+        options.waitForLock = false;
+        {
+            const std::lock_guard lock(m_mutex);
+            m_jobs.push_back(Job{index, &item, std::move(options)});
+        }
+        m_changed.notify_one();
+    }
+
+    /// The result of item `index`, once it is written; while waiting, `stopAsked` is called
+    /// every few milliseconds (so that a progress window keeps answering).
+    qm::tagstore::WriteResult Take(qsizetype index, const std::function<void()> &stopAsked)
+    {
+        std::unique_lock lock(m_mutex);
+        while (!m_done.contains(index)) {
+            m_changed.wait_for(lock, std::chrono::milliseconds(20));
+            if (!m_done.contains(index)) {
+                lock.unlock();
+                stopAsked();
+                lock.lock();
+            }
+        }
+        return m_done.take(index);
+    }
+
+private:
+    struct Job
+    {
+        qsizetype index = 0;
+        const BatchItem *item = nullptr;
+        qm::tagstore::WriteOptions options;
+    };
+
+    void Work()
+    {
+        std::unique_lock lock(m_mutex);
+        for (;;) {
+            m_changed.wait(lock, [this] { return m_stop || !m_jobs.empty(); });
+            if (m_stop) {
+                return;
+            }
+            const Job job = std::move(m_jobs.front());
+            m_jobs.pop_front();
+            lock.unlock();
+            qm::tagstore::WriteResult result =
+                WriteItem(*job.item, m_ops, job.options, m_remake, m_makeMutex);
+            lock.lock();
+            m_done.insert(job.index, std::move(result));
+            m_changed.notify_all();
+        }
+    }
+
+    qm::tagstore::FileOps &m_ops;
+    const ValueMaker &m_remake;
+    std::mutex &m_makeMutex;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::deque<Job> m_jobs;
+    QHash<qsizetype, qm::tagstore::WriteResult> m_done;
+    bool m_stop = false;
+    std::vector<std::thread> m_threads;
+};
 
 } // namespace
 
@@ -140,52 +255,120 @@ std::optional<BatchResult> CheckItem(const BatchItem &item)
 
 QList<BatchResult> ApplyBatch(const QList<BatchItem> &items, CReelcapctrl &tagCtrl,
                               ProgressSink &progress, const ValueMaker &remake,
-                              const ResultSink &onResult)
+                              const ResultSink &onResult, const BatchOptions &options)
 {
     QList<BatchResult> results;
     QHash<QString, int> turnsLeft;
-    if (remake) {
-        for (const BatchItem &item : items) {
-            ++turnsLeft[FileKey(item)];
-        }
+    bool allStamped = true;
+    for (const BatchItem &item : items) {
+        ++turnsLeft[FileKey(item)];
+        allStamped = allStamped && (item.stamp.has_value() || CheckItem(item).has_value());
     }
+    // Files without a stamp are known only by their names, which may name one file twice.
+    const int writerCount =
+        tagCtrl.Ops().SafeAcrossThreads() && allStamped
+            ? static_cast<int>(std::min<qsizetype>(options.writers, items.size()))
+            : 1;
+    std::optional<Writers> writers;
+    std::mutex makeMutex;
+    if (writerCount > 1) {
+        writers.emplace(writerCount, tagCtrl.Ops(), remake, makeMutex);
+    }
+    const qsizetype window = writerCount > 1 ? std::max(options.window, writerCount) : 1;
+
     // The stamps this batch's own writes left, for files named again later.
     QHash<QString, qm::tagstore::TagStamp> leftByBatch;
+    // Files being written, which an item naming them again waits for.
+    QSet<QString> inHand;
+    // The options of the writes handed to the writers, by item.
+    QHash<qsizetype, qm::tagstore::WriteOptions> handed;
+    // Results of items that need no write, ahead of their turn.
+    QHash<qsizetype, BatchResult> refused;
+    bool stop = false;
+    qsizetype begun = 0;
     progress.SetRange(static_cast<int>(items.size()));
-    for (qsizetype i = 0; i < items.size() && !progress.CancelRequested(); ++i) {
-        const BatchItem &item = items[i];
-        progress.SetText(QCoreApplication::translate("BatchCore", "Saving tags...") +
-                         QStringLiteral("\r\n") + QFileInfo(item.path).fileName());
-        if (const std::optional<BatchResult> refusal = CheckItem(item)) {
-            results.append(*refusal);
-            if (onResult) {
-                onResult(i, results.last());
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        while (!stop && begun < items.size() && begun - i < window) {
+            if (progress.CancelRequested()) {
+                stop = true;
+                break;
             }
-        } else {
+            const BatchItem &item = items[begun];
             const QString key = FileKey(item);
-            const auto left = leftByBatch.constFind(key);
-            const bool written = WriteItem(item, tagCtrl, remake,
-                                           left != leftByBatch.constEnd() ? *left : item.stamp);
-            if (tagCtrl.LastStatus() == qm::tagstore::TagStatus::Stopped) {
-                break; // stopped while waiting for the file: not reached, not written
+            if (inHand.contains(key)) {
+                break; // begun once this file's earlier write is done
             }
-            const BatchOutcome outcome = OutcomeOf(written, tagCtrl.LastStatus());
-            const bool done =
-                outcome == BatchOutcome::Written || outcome == BatchOutcome::Unchanged;
-            results.append(BatchResult{item.path, outcome,
-                                       done ? QString() : LastErrorText(tagCtrl),
-                                       done ? tagCtrl.WrittenStamp() : std::nullopt});
+            progress.SetText(QCoreApplication::translate("BatchCore", "Saving tags...") +
+                             QStringLiteral("\r\n") + QFileInfo(item.path).fileName());
+            if (const std::optional<BatchResult> refusal = CheckItem(item)) {
+                refused.insert(begun, *refusal);
+            } else {
+                const auto left = leftByBatch.constFind(key);
+                const qm::tagstore::WriteOptions writeOptions = tagCtrl.OptionsForWrite(
+                    left != leftByBatch.constEnd() ? std::optional(*left) : item.stamp);
+                inHand.insert(key);
+                if (writers) {
+                    handed.insert(begun, writeOptions);
+                    writers->Hand(begun, item, writeOptions);
+                } else {
+                    tagCtrl.FileName(ToStdPath(item.path));
+                    tagCtrl.AdoptWrite(
+                        WriteItem(item, tagCtrl.Ops(), writeOptions, remake, makeMutex));
+                }
+            }
+            ++begun;
+        }
+        if (i == begun) {
+            break; // stopped before this item was begun
+        }
+        const BatchItem &item = items[i];
+        if (refused.contains(i)) {
+            results.append(refused.take(i));
             if (onResult) {
                 onResult(i, results.last());
             }
-            if (remake && --turnsLeft[key] > 0) {
-                // A file done here is checked next time against what this write left, without
-                // reading it again; otherwise against how it is now.
-                const std::optional<qm::tagstore::TagStamp> stamp =
-                    done ? results.last().stamp : tagCtrl.GetStamp();
-                if (stamp) {
-                    leftByBatch.insert(key, *stamp);
-                }
+            progress.SetPosition(static_cast<int>(i));
+            continue;
+        }
+        const QString key = FileKey(item);
+        if (writers) {
+            qm::tagstore::WriteResult result =
+                writers->Take(i, [&] { stop = stop || progress.CancelRequested(); });
+            const qm::tagstore::WriteOptions writeOptions = handed.take(i);
+            if (result.busy) {
+                // Another of our programs holds the file: written here at its turn, waiting
+                // for it as a batch of one file at a time would (a stop cuts the wait short),
+                // unless a stop came first.
+                stop = stop || progress.CancelRequested();
+                result = stop ? StoppedWrite()
+                              : WriteItem(item, tagCtrl.Ops(), writeOptions, remake, makeMutex);
+            }
+            tagCtrl.FileName(ToStdPath(item.path));
+            tagCtrl.AdoptWrite(result);
+        }
+        inHand.remove(key);
+        const bool written = qm::tagstore::Succeeded(tagCtrl.LastStatus());
+        if (tagCtrl.LastStatus() == qm::tagstore::TagStatus::Stopped && begun == i + 1) {
+            break; // stopped while waiting for the file: not reached, not written
+        }
+        // A stop while waiting, with later files already begun, leaves this one unwritten:
+        // it is reported as not reached, and the later ones as they went.
+        const bool stopped = tagCtrl.LastStatus() == qm::tagstore::TagStatus::Stopped;
+        stop = stop || stopped;
+        const BatchOutcome outcome = OutcomeOf(written, tagCtrl.LastStatus());
+        const bool done = outcome == BatchOutcome::Written || outcome == BatchOutcome::Unchanged;
+        results.append(BatchResult{item.path, outcome, done ? QString() : LastErrorText(tagCtrl),
+                                   done ? tagCtrl.WrittenStamp() : std::nullopt, stopped});
+        if (onResult) {
+            onResult(i, results.last());
+        }
+        if (remake && --turnsLeft[key] > 0) {
+            // A file done here is checked next time against what this write left, without
+            // reading it again; otherwise against how it is now.
+            const std::optional<qm::tagstore::TagStamp> stamp =
+                done ? results.last().stamp : tagCtrl.GetStamp();
+            if (stamp) {
+                leftByBatch.insert(key, *stamp);
             }
         }
         progress.SetPosition(static_cast<int>(i));
@@ -197,7 +380,9 @@ BatchReport SummarizeBatch(const QList<BatchResult> &results, qsizetype planned)
 {
     BatchReport report;
     for (const BatchResult &result : results) {
-        if (result.outcome == BatchOutcome::Written) {
+        if (result.stopped) {
+            ++report.notReached;
+        } else if (result.outcome == BatchOutcome::Written) {
             ++report.written;
         } else if (result.outcome == BatchOutcome::Unchanged) {
             ++report.unchanged;
@@ -205,7 +390,7 @@ BatchReport SummarizeBatch(const QList<BatchResult> &results, qsizetype planned)
             report.problems.append(result);
         }
     }
-    report.notReached = planned - results.size();
+    report.notReached += planned - results.size();
     return report;
 }
 

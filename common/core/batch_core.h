@@ -88,12 +88,15 @@ struct BatchResult
     /// Written and Unchanged: the stamp of the file as the write left (or found) it, so that
     /// a later batch finds our own write no change by another program.
     std::optional<qm::tagstore::TagStamp> stamp;
+    /// Refused because a stop came while the batch waited for the file, after later files
+    /// were begun: counted with the files not reached.
+    bool stopped = false;
 
     bool operator==(const BatchResult &) const = default;
 };
 
-/// Told of each file's result as soon as it is known, before the next file is begun:
-/// `index` is the item's place in the batch.
+/// Told of each file's result, in item order, in the thread that runs the batch: `index` is
+/// the item's place in the batch.
 using ResultSink = std::function<void(qsizetype index, const BatchResult &result)>;
 
 /// The refusal a planned item carries before any write: the plan's own, or new values worked
@@ -101,26 +104,45 @@ using ResultSink = std::function<void(qsizetype index, const BatchResult &result
 /// empty ones). None when the item may be written.
 std::optional<BatchResult> CheckItem(const BatchItem &item);
 
-/// Writes the items in order through `tagCtrl`, each only when CheckItem lets it and, with a
-/// stamp, only while the file still matches it; a file that is not written does not stop the
-/// batch. Without `remake`, the planned values are written. With it, each file's values are
-/// worked out again from its tags as they are, under the same lock as the write, and a file
-/// named again later (also through a link) is checked against what this write left. Progress: range
-/// 0..items, text "Saving tags...\r\n" + bare name before each item, position = its index after it.
-/// When the sink asks to stop, no further item is begun. Returns one result per item reached, in
-/// order; `onResult` hears of each as it comes.
+/// How ApplyBatch() goes about its files.
+struct BatchOptions
+{
+    /// Files written at once by default: enough to keep a share or a USB stick busy with
+    /// flushes, few enough for a disk.
+    static constexpr int kDefaultWriters = 8;
+    /// Files of the batch written at once, each by a thread of its own and each in the same
+    /// safe order as alone, so that the waits for the disk of many files overlap. With 1, or
+    /// file operations that cannot be used from several threads, the files are written one
+    /// after the other in the calling thread.
+    int writers = kDefaultWriters;
+    /// How far the writers may go ahead of the file the results have reached.
+    int window = 64;
+};
+
+/// Writes the items through `tagCtrl`, each only when CheckItem lets it and, with a stamp,
+/// only while the file still matches it; a file that is not written does not stop the batch.
+/// Without `remake`, the planned values are written. With it, each file's values are worked
+/// out again from its tags as they are, under the same lock as the write (calls of `remake`
+/// never overlap, though they may come from other threads), and a file named again later
+/// (also through a link) is not begun before the earlier write of it is done, and is checked
+/// against what that write left. Several files are written at once (see BatchOptions); results,
+/// `onResult` and progress still come in item order, in the calling thread. Progress: range
+/// 0..items, text "Saving tags...\r\n" + bare name as each item is begun, position = its
+/// index once its result is in. When the sink asks to stop, no further item is begun; those
+/// begun are finished and reported. Returns one result per item reached, in order.
 QList<BatchResult> ApplyBatch(const QList<BatchItem> &items, CReelcapctrl &tagCtrl,
                               ProgressSink &progress, const ValueMaker &remake = {},
-                              const ResultSink &onResult = {});
+                              const ResultSink &onResult = {}, const BatchOptions &options = {});
 
 /// How a batch went, counted from its results.
 struct BatchReport
 {
     qsizetype written = 0;
     qsizetype unchanged = 0;
-    /// Items of the plan that no result speaks of (the batch was stopped first).
+    /// Items of the plan that no result speaks of (the batch was stopped first), and those
+    /// whose result says the stop came while waiting for them.
     qsizetype notReached = 0;
-    /// Every result other than Written and Unchanged, in order.
+    /// Every other result than Written and Unchanged, in order.
     QList<BatchResult> problems;
 };
 

@@ -10,6 +10,8 @@
 #include <io.h>
 #include <windows.h>
 #else
+#include <csignal>
+#include <pthread.h>
 #include <sys/file.h>
 #include <unistd.h>
 #endif
@@ -72,4 +74,16 @@ bool IsFileLockHeld(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) && !TryLock(file, false);
+}
+
+void KeepStopSignalsAway()
+{
+#ifndef Q_OS_WIN
+    sigset_t stops;
+    sigemptyset(&stops);
+    sigaddset(&stops, SIGINT);
+    sigaddset(&stops, SIGTERM);
+    sigaddset(&stops, SIGHUP);
+    pthread_sigmask(SIG_BLOCK, &stops, nullptr);
+#endif
 }

@@ -18,3 +18,8 @@ bool LockOpenFile(QFile &file);
 /// Whether some open of the file at `path`, in this process or another, holds the lock of
 /// LockOpenFile(). False when the file cannot be opened.
 bool IsFileLockHeld(const QString &path);
+
+/// Keeps the signals that ask the process to stop (SIGINT, SIGTERM, SIGHUP) from the calling
+/// thread, for threads a program starts to help its main one: the signal then reaches the
+/// main thread, whose wait for a lock it cuts short. Nothing where there are no such signals.
+void KeepStopSignalsAway();

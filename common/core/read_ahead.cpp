@@ -3,6 +3,7 @@
 #include "common/core/read_ahead.h"
 
 #include "common/core/batch_core.h"
+#include "common/core/platform_sync.h"
 #include "common/core/progress_sink.h"
 #include "tagstore/reelcap_ctrl.h"
 
@@ -28,6 +29,7 @@ FileRead ReadFile(CReelcapctrl &tagCtrl, const QString &path)
         // From the same read as the tags: the file is not looked at again.
         read.stamp = tagCtrl.GetStamp();
         read.encoding = QString::fromStdString(tagCtrl.GetEncoding());
+        read.items = tagCtrl.GetInfoItems();
     }
     return read;
 }
@@ -42,7 +44,10 @@ ReadAhead::ReadAhead(CReelcapctrl &tagCtrl, QStringList paths, int workers)
     m_window = kWindowPerWorker * workers;
     m_threads.reserve(std::size_t(workers));
     for (int i = 0; i < workers; ++i) {
-        m_threads.emplace_back([this] { Work(); });
+        m_threads.emplace_back([this] {
+            KeepStopSignalsAway();
+            Work();
+        });
     }
 }
 

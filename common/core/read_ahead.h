@@ -3,6 +3,7 @@
 #pragma once
 
 #include "common/core/tag_text.h"
+#include "tagstore/info/info_list.h"
 #include "tagstore/tag_stamp.h"
 
 #include <QString>
@@ -32,6 +33,8 @@ struct FileRead
     std::optional<qm::tagstore::TagStamp> stamp;
     /// How the tag text is encoded, as the tag store names it (with the tags only).
     QString encoding;
+    /// The items of every INFO list, in file order, from the same read (with the tags only).
+    std::optional<std::vector<qm::tagstore::InfoItem>> items;
 
     bool operator==(const FileRead &) const = default;
 };

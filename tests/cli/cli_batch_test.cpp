@@ -86,13 +86,21 @@ TEST_F(CliTest, FilesChangedOrReplacedBeforeTheirTurnAreNamedAndNotWritten)
     for (const char *name : {"a.avi", "b.avi", "c.avi"}) {
         ASSERT_TRUE(QFile::copy(Path(kTagged), Path(QString::fromUtf8(name))));
     }
-    // Holding a shared lock on a.avi lets the batch read every file, then makes it wait at
-    // its first write: the moment to change the others behind its back.
+    // Holding a shared lock on every file lets the batch read them all, then leaves them to
+    // their turns and makes it wait at its first: the moment to change the others behind its
+    // back.
     HeldReadLock held(Path(QStringLiteral("a.avi")));
-    ASSERT_TRUE(held.Held());
+    HeldReadLock heldB(Path(QStringLiteral("b.avi")));
+    HeldReadLock heldC(Path(QStringLiteral("c.avi")));
+    ASSERT_TRUE(held.Held() && heldB.Held() && heldC.Held());
     QProcess batch;
     ASSERT_TRUE(held.StartWaiter(batch, m_dir.path(),
                                  L({"set", "--title", "{N} (edited)", "a.avi", "b.avi", "c.avi"})));
+    // The writers that try b.avi and c.avi beside a.avi give up at once; let the slowest
+    // of them have tried before the locks go.
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    heldB.Release();
+    heldC.Release();
 
     // A second process edits b.avi; c.avi is replaced by another video.
     const RunResult other = Cli(L({"set", "--title", "changed elsewhere", "b.avi"}));
@@ -120,8 +128,8 @@ TEST_F(CliTest, FilesChangedOrReplacedBeforeTheirTurnAreNamedAndNotWritten)
               QStringLiteral("changed elsewhere"));
 }
 
-// Ctrl-C while the batch waits for the lock of a file another process reads: the wait ends
-// at once, that file is not written and counts as not written, and the batch stops.
+// Ctrl-C while the batch waits for the locks of files another process reads: the wait ends
+// at once, those files are not written and count as not written, and the batch stops.
 TEST_F(CliTest, StopSignalEndsAWaitForALock)
 {
     for (const char *name : {"a.avi", "b.avi"}) {
@@ -129,13 +137,15 @@ TEST_F(CliTest, StopSignalEndsAWaitForALock)
     }
     const QByteArray before = Bytes(kTagged);
     HeldReadLock held(Path(QStringLiteral("a.avi")));
-    ASSERT_TRUE(held.Held());
+    HeldReadLock heldB(Path(QStringLiteral("b.avi")));
+    ASSERT_TRUE(held.Held() && heldB.Held());
     QProcess batch;
     ASSERT_TRUE(
         held.StartWaiter(batch, m_dir.path(), L({"set", "--title", "new", "a.avi", "b.avi"})));
     ::kill(static_cast<pid_t>(batch.processId()), SIGINT);
     const bool ended = batch.waitForFinished(20'000);
     held.Release(); // a tool still waiting goes on now, and is waited for below
+    heldB.Release();
     if (!ended) {
         batch.waitForFinished(120'000);
     }
@@ -239,24 +249,26 @@ void PrintTo(const StopCase &c, std::ostream *os)
 class CliStopTest : public CliTest, public ::testing::WithParamInterface<StopCase>
 {};
 
-// strace sends the signal at the fifteenth flush: in the first step of the fourth file's write.
-// The save journal flushes its start and its list of files first (two), then each file takes
-// three flushed steps and the journal one more for its outcome. That file is finished, no
-// other is started.
-TEST_P(CliStopTest, StopSignalFinishesTheFileInHandAndSaysWhatWasWritten)
+// strace sends the signal at the third flush of the tool's main thread: the journal flushes
+// its start and its list of files first, then the outcomes of the files a group at a time.
+// Files are written several at once, so by then some are written and some not begun. The
+// files in hand are finished, no other is begun, and the summary counts exactly the files
+// that hold their new values.
+TEST_P(CliStopTest, StopSignalFinishesTheFilesInHandAndSaysWhatWasWritten)
 {
     const QString strace = QStandardPaths::findExecutable(QStringLiteral("strace"));
     if (strace.isEmpty() ||
         RunProgram(strace, L({"-o", "/dev/null", "true"}), m_dir.path()).exitCode != 0) {
         GTEST_SKIP() << "strace is missing or may not trace here";
     }
+    constexpr int kFiles = 200;
     QStringList files;
-    for (int i = 1; i <= 12; ++i) {
-        files.append(QStringLiteral("f%1.avi").arg(i, 2, 10, QLatin1Char('0')));
+    for (int i = 1; i <= kFiles; ++i) {
+        files.append(QStringLiteral("f%1.avi").arg(i, 3, 10, QLatin1Char('0')));
         ASSERT_TRUE(QFile::copy(Path(kTagged), Path(files.last())));
     }
     const QString inject =
-        QStringLiteral("inject=fsync:signal=%1:when=15").arg(QLatin1StringView(GetParam().name));
+        QStringLiteral("inject=fsync:signal=%1:when=3").arg(QLatin1StringView(GetParam().name));
     // The leak checker of a sanitizer build cannot stop a traced process at exit; it would
     // turn the normal exit into a crash.
     QProcessEnvironment environment = EnglishEnvironment();
@@ -269,19 +281,28 @@ TEST_P(CliStopTest, StopSignalFinishesTheFileInHandAndSaysWhatWasWritten)
                        QStringList{inject, kCli} + L({"set", "--title", "new {C}"}) + files,
                    m_dir.path(), environment);
     EXPECT_EQ(run.exitCode, 128 + GetParam().signal) << ::testing::PrintToString(run);
-    EXPECT_TRUE(run.err.endsWith(QStringLiteral("4 files written, 8 not written: stopped by %1.\n")
-                                     .arg(QLatin1StringView(GetParam().name))))
-        << run.err.toStdString();
 
     const QJsonArray shown =
         ParseJson(Cli(QStringList{QStringLiteral("show"), QStringLiteral("--json")} + files));
-    ASSERT_EQ(shown.size(), 12);
-    for (int i = 0; i < 12; ++i) {
-        EXPECT_EQ(Tag(shown[i].toObject(), "title"),
-                  i < 4 ? QStringLiteral("new %1").arg(i + 1) : QStringLiteral("the long road"))
-            << "file " << i + 1;
+    ASSERT_EQ(shown.size(), kFiles);
+    int written = 0;
+    for (int i = 0; i < kFiles; ++i) {
+        const QString title = Tag(shown[i].toObject(), "title");
+        if (title != QStringLiteral("the long road")) {
+            EXPECT_EQ(title, QStringLiteral("new %1").arg(i + 1)) << "file " << i + 1;
+            ++written;
+        }
         EXPECT_EQ(Tag(shown[i].toObject(), "author"), QStringLiteral("Ann"));
     }
+    EXPECT_GT(written, 0);
+    EXPECT_LT(written, kFiles);
+    const QString files1 =
+        written == 1 ? QStringLiteral("1 file") : QStringLiteral("%1 files").arg(written);
+    EXPECT_TRUE(run.err.endsWith(QStringLiteral("%1 written, %2 not written: stopped by %3.\n")
+                                     .arg(files1)
+                                     .arg(kFiles - written)
+                                     .arg(QLatin1StringView(GetParam().name))))
+        << run.err.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, CliStopTest,

@@ -2,10 +2,19 @@
 // SPDX-FileCopyrightText: 2026 Bluefern
 #include "common/core/batch_core.h"
 #include "common/core/progress_sink.h"
+#include "tagstore/avi_reader.h"
 #include "tagstore/reelcap_ctrl.h"
 #include "tests/support/avi_builder.h"
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 using namespace qm::common;
 
@@ -167,9 +176,107 @@ TEST(BatchCore, AStopRequestEndsTheBatchAfterTheFileInHand)
     const std::string untouched = qm::test::ReadFileBytes(folder / "c.avi");
     RecordingProgress progress;
     progress.stopAfter = 2;
-    const QList<BatchResult> results = ApplyBatch(items, tagCtrl, progress);
+    // One file at a time: the stop falls between two files.
+    const QList<BatchResult> results = ApplyBatch(items, tagCtrl, progress, {}, {}, {1});
     ASSERT_EQ(results.size(), 2);
     EXPECT_EQ(results[1].outcome, BatchOutcome::Written);
     EXPECT_EQ(qm::test::ReadFileBytes(folder / "c.avi"), untouched);
     EXPECT_EQ(SummarizeBatch(results, items.size()).notReached, 1);
+}
+
+namespace {
+
+// Small files a.avi, b.avi, ... in `folder`, planned with Maker(true).
+QList<BatchItem> PlanClips(const qm::test::TempFolder &folder, CReelcapctrl &tagCtrl, int count)
+{
+    qm::test::AviRecipe recipe;
+    recipe.info = {{"INAM", "Old"}};
+    recipe.junkAfterInfo = 400;
+    QList<BatchItem> items;
+    for (int i = 0; i < count; ++i) {
+        const std::string name = std::string(1, char('a' + i)) + ".avi";
+        qm::test::WriteFileBytes(folder / name, qm::test::BuildAvi(recipe));
+        items.append(PlanItem(tagCtrl, Q(folder / name), i, Maker(true)));
+    }
+    return items;
+}
+
+QString TitleOf(const std::filesystem::path &path)
+{
+    const qm::tagstore::ReadResult read =
+        qm::tagstore::ReadAviTags(qm::tagstore::SystemFileOps(), path);
+    return QString::fromStdU16String(read.tags[qm::tagstore::Field::Title]);
+}
+
+} // namespace
+
+// Several files written at once: results and progress still in item order, a file named
+// twice is written the second time over what the first write left, and a stop lets the files
+// in hand finish and begins no other.
+TEST(BatchCore, FilesWrittenSideBySideKeepTheirOrderAndAStopEndsAfterThoseInHand)
+{
+    qm::test::TempFolder folder;
+    CReelcapctrl tagCtrl;
+    QList<BatchItem> items = PlanClips(folder, tagCtrl, 5);
+    items.insert(3, items[0]); // a.avi again, with the stamp of the first read
+    items[3].position = 3;
+    RecordingProgress progress;
+    const QList<BatchResult> results =
+        ApplyBatch(items, tagCtrl, progress, Maker(true), {}, BatchOptions{4, 8});
+    ASSERT_EQ(results.size(), 6);
+    for (qsizetype i = 0; i < results.size(); ++i) {
+        EXPECT_EQ(results[i].path, items[i].path);
+        EXPECT_EQ(results[i].outcome, BatchOutcome::Written) << results[i].reason.toStdString();
+    }
+    EXPECT_EQ(progress.calls.filter(QStringLiteral("at ")).size(), 6);
+    EXPECT_EQ(progress.calls.filter(QStringLiteral("at ")).last(), QStringLiteral("at 5"));
+    // The second write of a.avi worked its values out from what the first one wrote.
+    CReelcapctrl fresh;
+    fresh.FileName(folder / "a.avi");
+    EXPECT_EQ(fresh.GetTags()[0], u"Clip 4");
+    EXPECT_EQ(fresh.GetTags()[3], u"Clip 1");
+
+    qm::test::TempFolder other;
+    const QList<BatchItem> more = PlanClips(other, tagCtrl, 6);
+    RecordingProgress stopping;
+    stopping.stopAfter = 1;
+    const QList<BatchResult> stopped =
+        ApplyBatch(more, tagCtrl, stopping, {}, {}, BatchOptions{2, 2});
+    ASSERT_EQ(stopped.size(), 2);
+    EXPECT_EQ(stopped[1].outcome, BatchOutcome::Written);
+    for (const char *name : {"c.avi", "d.avi", "e.avi", "f.avi"}) {
+        EXPECT_EQ(TitleOf(other / name), QStringLiteral("Old")) << name;
+    }
+    EXPECT_EQ(SummarizeBatch(stopped, more.size()).notReached, 4);
+}
+
+// A file another of our programs holds is come back to at its turn; the files after it are
+// written meanwhile.
+TEST(BatchCore, AFileHeldElsewhereDoesNotHoldUpTheOthers)
+{
+    qm::test::TempFolder folder;
+    CReelcapctrl tagCtrl;
+    const QList<BatchItem> items = PlanClips(folder, tagCtrl, 4);
+    const int held = ::open((folder / "a.avi").c_str(), O_RDONLY);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_SH), 0);
+    std::atomic<bool> othersFirst = false;
+    std::thread release([&] {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (std::chrono::steady_clock::now() < deadline && !othersFirst) {
+            othersFirst = TitleOf(folder / "b.avi") == QStringLiteral("Clip 2") &&
+                          TitleOf(folder / "d.avi") == QStringLiteral("Clip 4");
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        ::close(held);
+    });
+    RecordingProgress progress;
+    const QList<BatchResult> results = ApplyBatch(items, tagCtrl, progress, {}, {}, {});
+    release.join();
+    EXPECT_TRUE(othersFirst);
+    ASSERT_EQ(results.size(), 4);
+    for (const BatchResult &result : results) {
+        EXPECT_EQ(result.outcome, BatchOutcome::Written) << result.reason.toStdString();
+    }
+    EXPECT_EQ(TitleOf(folder / "a.avi"), QStringLiteral("Clip 1"));
 }

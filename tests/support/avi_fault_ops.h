@@ -4,10 +4,12 @@
 
 #include "tagstore/file_ops.h"
 
+#include <atomic>
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
 #include <map>
+#include <mutex>
 #include <string>
 
 namespace qm::test {
@@ -28,6 +30,7 @@ public:
         m_count = 0;
         m_failed = false;
         m_kill = false;
+        m_killAtFlush = 0;
         m_kinds.clear();
     }
     /// Instead of failing the n-th call, kills the process there with SIGKILL: before the
@@ -37,6 +40,18 @@ public:
         FailAt(n);
         m_kill = true;
     }
+    /// Kills the process before its n-th flush (1-based), counting flushes only, which stays
+    /// meaningful when several threads call at once.
+    void KillAtFlush(std::uint64_t n)
+    {
+        KillAt(0);
+        m_killAtFlush = n;
+        m_flushes = 0;
+    }
+    /// Lets several threads call at once (SafeAcrossThreads()); the n-th call is then the
+    /// n-th of them all, in whatever order they came.
+    void AllowThreads() { m_threads = true; }
+    bool SafeAcrossThreads() const override { return m_threads; }
     /// One letter per call counted since FailAt(): 'W' WriteAt, 'F' Flush, 'C' CopyOwnership,
     /// 'R' Rename, 'D' FlushFolder, '.' any other.
     const std::string &Kinds() const { return m_kinds; }
@@ -56,14 +71,19 @@ public:
         if (Hit())
             return Fault();
         const std::error_code ec = m_inner.Open(p, m, h);
-        if (!ec)
+        if (!ec) {
+            const std::lock_guard lock(m_mutex);
             m_handles[h] = Handle{m != tagstore::OpenMode::Read, false, {}};
+        }
         return ec;
     }
     void Close(tagstore::FileHandle h) override
     {
         (void)Hit();
-        m_handles.erase(h);
+        {
+            const std::lock_guard lock(m_mutex);
+            m_handles.erase(h);
+        }
         m_inner.Close(h);
     }
     std::error_code Lock(tagstore::FileHandle h, tagstore::LockKind k) override
@@ -157,8 +177,9 @@ private:
         tagstore::FileInfo file; ///< which file, once locked
     };
 
-    std::error_code NetworkLockError(tagstore::FileHandle h, tagstore::LockKind k) const
+    std::error_code NetworkLockError(tagstore::FileHandle h, tagstore::LockKind k)
     {
+        const std::lock_guard lock(m_mutex);
         const auto it = m_handles.find(h);
         if (m_networkLocks && k == tagstore::LockKind::Exclusive && it != m_handles.end() &&
             !it->second.writable)
@@ -167,6 +188,7 @@ private:
     }
     std::error_code Locked(tagstore::FileHandle h, tagstore::LockKind k, std::error_code ec)
     {
+        const std::lock_guard lock(m_mutex);
         const auto it = m_handles.find(h);
         if (!ec && it != m_handles.end()) {
             it->second.exclusive = k == tagstore::LockKind::Exclusive;
@@ -181,6 +203,7 @@ private:
         tagstore::FileInfo info;
         if (m_inner.Stat(h, info))
             return {};
+        const std::lock_guard lock(m_mutex);
         for (const auto &[other, state] : m_handles) {
             if (other != h && state.exclusive && state.file.device == info.device &&
                 state.file.inode == info.inode)
@@ -191,7 +214,10 @@ private:
 
     bool Hit(char kind = '.')
     {
+        const std::lock_guard lock(m_mutex);
         m_kinds += kind;
+        if (kind == 'F' && m_killAtFlush != 0 && ++m_flushes == m_killAtFlush)
+            Die();
         if (++m_count != m_failAt)
             return false;
         m_failed = true;
@@ -215,13 +241,17 @@ private:
     tagstore::FileOps &m_inner;
     std::uint64_t m_failAt = 0;
     std::uint64_t m_count = 0;
-    std::uint64_t m_opens = 0;
+    std::atomic<std::uint64_t> m_opens = 0;
     bool m_failed = false;
     bool m_kill = false;
     std::errc m_error = std::errc::io_error;
     std::string m_kinds;
     bool m_networkLocks = false;
     std::map<tagstore::FileHandle, Handle> m_handles;
+    std::uint64_t m_killAtFlush = 0;
+    std::uint64_t m_flushes = 0;
+    bool m_threads = false;
+    std::mutex m_mutex; ///< guards the counts and the handles when threads are allowed
 };
 
 } // namespace qm::test

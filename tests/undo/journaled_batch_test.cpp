@@ -167,6 +167,8 @@ std::uint64_t CallsOfThirdWrite()
 TEST_P(JournaledBatchEndTest, IsUndoneForTheFilesItWrote)
 {
     UndoFixture f;
+    // One file at a time, so that the stop or kill falls between two files.
+    f.options.writers = 1;
     const std::vector<std::string> before = f.Lists();
     const EndCase &c = GetParam();
     if (c.how == EndCase::How::Stopped) {
@@ -261,6 +263,7 @@ TEST(JournaledBatchTest, EveryInPlaceStepOfEveryFileIsFlushed)
     }
     const std::vector<std::string> before = f.Lists();
     test::FaultyFileOps ops(tagstore::SystemFileOps());
+    ops.AllowThreads(); // the files are written several at once
     CReelcapctrl tagCtrl(ops);
     const auto flushes = [&ops] { return std::count(ops.Kinds().begin(), ops.Kinds().end(), 'F'); };
 

@@ -93,12 +93,12 @@ public:
     undo::JournaledBatch Save(const QString &title, const QStringList &names = {})
     {
         return undo::ApplyJournaledBatch(journal, {undo::BatchKind::Save, title, 0},
-                                         Plan(title, names), tagCtrl, progress);
+                                         Plan(title, names), tagCtrl, progress, {}, options);
     }
 
     undo::UndoRun Run(undo::UndoDirection direction, qint64 batch = 0, bool dryRun = false)
     {
-        return undo::RunUndo(journal, direction, batch, dryRun, tagCtrl, progress);
+        return undo::RunUndo(journal, direction, batch, dryRun, tagCtrl, progress, true, options);
     }
 
     QStringList Paths(const QStringList &names) const
@@ -132,6 +132,8 @@ public:
     undo::SaveJournal journal;
     CReelcapctrl tagCtrl;
     WatchingProgress progress;
+    /// How Save() and Run() write; `writers = 1` puts a stop or a kill between two files.
+    common::BatchOptions options;
     QStringList files;
 };
 

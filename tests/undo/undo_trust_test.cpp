@@ -138,8 +138,14 @@ private:
 // A batch of 50 files written in place, killed at each of its flushes: every file reads wholly
 // as it was or as the batch meant it, and the undo that follows gives back exactly the files
 // that read new, byte for byte.
-TEST(UndoTrustTest, ABatchKilledAtAnyFlushIsUndoneForExactlyTheFilesItWrote)
+// Files written one at a time, and several at once (each file's flushes then fall among
+// those of the others).
+class KilledBatchTest : public testing::TestWithParam<int>
+{};
+
+TEST_P(KilledBatchTest, ABatchKilledAtAnyFlushIsUndoneForExactlyTheFilesItWrote)
 {
+    const int writers = GetParam();
     // A killed process loses nothing the page cache holds, so the flushes have nothing to keep
     // here: a folder in memory, where there is one, spares the disk some 30,000 of them.
     const TempFoldersInMemory inMemory;
@@ -156,29 +162,28 @@ TEST(UndoTrustTest, ABatchKilledAtAnyFlushIsUndoneForExactlyTheFilesItWrote)
             f.files.append(UndoFixture::Q(f.folder / name));
         }
     };
-    // Where the flushes fall among the batch's file operations.
-    std::vector<std::uint64_t> flushes;
+    // The flushes of the batch's writes.
+    std::uint64_t flushes = 0;
     {
         UndoFixture f;
         makeFiles(f);
         test::FaultyFileOps ops(tagstore::SystemFileOps());
+        ops.AllowThreads();
         CReelcapctrl tagCtrl(ops);
         const QList<common::BatchItem> items = f.Plan(QStringLiteral("New "));
         ops.FailAt(0); // counts from here, fails nothing
-        const JournaledBatch save = ApplyJournaledBatch(f.journal, {}, items, tagCtrl, f.progress);
+        const JournaledBatch save =
+            ApplyJournaledBatch(f.journal, {}, items, tagCtrl, f.progress, {}, {writers});
         ASSERT_EQ(std::count_if(save.results.begin(), save.results.end(),
                                 [](const common::BatchResult &r) {
                                     return r.outcome == BatchOutcome::Written;
                                 }),
                   kFiles);
-        for (std::size_t i = 0; i < ops.Kinds().size(); ++i) {
-            if (ops.Kinds()[i] == 'F') {
-                flushes.push_back(i + 1);
-            }
-        }
-        ASSERT_GE(flushes.size(), std::size_t{3 * kFiles});
+        flushes =
+            static_cast<std::uint64_t>(std::count(ops.Kinds().begin(), ops.Kinds().end(), 'F'));
+        ASSERT_GE(flushes, std::uint64_t{3 * kFiles});
     }
-    for (const std::uint64_t killAt : flushes) {
+    for (std::uint64_t killAt = 1; killAt <= flushes; ++killAt) {
         SCOPED_TRACE(killAt);
         UndoFixture f;
         makeFiles(f);
@@ -188,9 +193,10 @@ TEST(UndoTrustTest, ABatchKilledAtAnyFlushIsUndoneForExactlyTheFilesItWrote)
         ASSERT_GE(child, 0);
         if (child == 0) {
             test::FaultyFileOps ops(tagstore::SystemFileOps());
+            ops.AllowThreads();
             CReelcapctrl tagCtrl(ops);
-            ops.KillAt(killAt);
-            ApplyJournaledBatch(f.journal, {}, items, tagCtrl, f.progress);
+            ops.KillAtFlush(killAt);
+            ApplyJournaledBatch(f.journal, {}, items, tagCtrl, f.progress, {}, {writers});
             _exit(0);
         }
         int status = 0;
@@ -229,11 +235,16 @@ TEST(UndoTrustTest, ABatchKilledAtAnyFlushIsUndoneForExactlyTheFilesItWrote)
     }
 }
 
+INSTANTIATE_TEST_SUITE_P(Writers, KilledBatchTest, testing::Values(1, 8), [](const auto &info) {
+    return info.param == 1 ? std::string("OneAtATime") : std::string("EightAtOnce");
+});
+
 TEST(UndoTrustTest, AStoppedUndoIsPartlyUndoneAndRedoWritesTheBatchAgain)
 {
     UndoFixture f;
     f.Save(QStringLiteral("New "));
     const std::vector<std::string> saved = f.Lists();
+    f.options.writers = 1;
     f.progress.stopAfter = 0;
     const UndoRun stopped = f.Run(UndoDirection::Undo);
     ASSERT_TRUE(stopped.plan);
@@ -395,6 +406,7 @@ TEST(UndoTrustTest, AJournalCutBeforeAFileWasWrittenLeavesThatFileAsItIs)
     UndoFixture f;
     const std::vector<std::string> before = f.Lists();
     // The batch writes a.avi and b.avi and is stopped; the journal loses every outcome.
+    f.options.writers = 1;
     f.progress.stopAfter = 1;
     const JournaledBatch save = f.Save(QStringLiteral("New "));
     f.progress.stopAfter = -1;
@@ -432,6 +444,7 @@ TEST(UndoTrustTest, AJournalThatFillsTheDiskStopsTheBatchAfterTheFileInHand)
         limit = FirstOutcomeAt(f.Save(QStringLiteral("New "), names).journalFile) + 4;
     }
     UndoFixture f;
+    f.options.writers = 1;
     const std::vector<std::string> before = f.Lists();
     const pid_t child = fork();
     ASSERT_GE(child, 0);

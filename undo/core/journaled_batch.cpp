@@ -4,19 +4,29 @@
 
 #include "common/core/field_table.h"
 #include "common/core/progress_sink.h"
+#include "common/core/read_ahead.h"
 #include "common/core/status_text.h"
 #include "tagstore/reelcap_ctrl.h"
 #include "undo/core/save_journal.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QHash>
 
+#include <algorithm>
 #include <memory>
+#include <mutex>
 
 namespace qm::undo {
 
 namespace {
 
 using qm::common::BatchItem;
+
+// Outcomes written to the disk together: the first of a group waits at most this many more
+// files, or this long.
+constexpr qsizetype kOutcomesPerSync = 64;
+constexpr qint64 kSyncEveryMs = 50;
 using qm::common::BatchResult;
 
 // A reason set in parentheses inside a sentence: without its own closing full stop.
@@ -64,28 +74,39 @@ private:
 
 // Records every file that may be written, as it is now, and writes the records to the disk
 // before any file is touched. A file that would be written without a stamp gets the one
-// recorded, so that what the journal holds is what the write replaces.
+// recorded, so that what the journal holds is what the write replaces. The files are read
+// several at once (see ReadAhead).
 bool JournalAhead(JournalWriter &writer, QList<BatchItem> &items, CReelcapctrl &tagCtrl,
                   QString &error)
 {
+    QStringList toRead;
+    for (const BatchItem &item : items) {
+        if (!qm::common::CheckItem(item)) {
+            toRead.append(item.path);
+        }
+    }
+    qm::common::ReadAhead reads(tagCtrl, toRead);
+    qsizetype taken = 0;
     for (qsizetype i = 0; i < items.size(); ++i) {
         BatchItem &item = items[i];
         JournalFile file;
         file.path = item.path;
         file.plannedTags = item.newTags;
         if (!qm::common::CheckItem(item)) {
-            tagCtrl.FileName(ToStdPath(item.path));
-            const std::optional<std::vector<qm::tagstore::InfoItem>> olds = tagCtrl.GetInfoItems();
-            const std::optional<qm::tagstore::TagStamp> stamp = tagCtrl.GetStamp();
-            if (!olds || !stamp) {
+            // Taken without a progress sink, a read always comes.
+            const qm::common::FileRead read = *reads.Take(taken++);
+            if (!read.tags || !read.items || !read.stamp) {
                 // What it holds cannot be kept, so it could not be given back.
-                item.refusal = LastErrorText(tagCtrl);
+                item.refusal = read.error.isEmpty()
+                                   ? QCoreApplication::translate(
+                                         "BatchCore", "It is not known what the file holds now.")
+                                   : read.error;
             } else {
-                file.before = stamp;
-                file.oldTags = FromTagSet(tagCtrl.GetTags());
-                file.oldItems = *olds;
+                file.before = read.stamp;
+                file.oldTags = *read.tags;
+                file.oldItems = *read.items;
                 if (!item.stamp) {
-                    item.stamp = stamp;
+                    item.stamp = read.stamp;
                 }
             }
         }
@@ -107,7 +128,8 @@ bool JournalAhead(JournalWriter &writer, QList<BatchItem> &items, CReelcapctrl &
 
 JournaledBatch RunJournaled(std::unique_ptr<JournalWriter> writer, const QString &beginError,
                             const QList<BatchItem> &items, CReelcapctrl &tagCtrl,
-                            ProgressSink &progress, const qm::common::ValueMaker &remake)
+                            ProgressSink &progress, const qm::common::ValueMaker &remake,
+                            const qm::common::BatchOptions &options)
 {
     JournaledBatch done;
     QList<BatchItem> journaled = items;
@@ -122,23 +144,54 @@ JournaledBatch RunJournaled(std::unique_ptr<JournalWriter> writer, const QString
     }
     done.id = writer->Id();
     done.journalFile = writer->FileName();
-    // The values a remade file got, known only inside the write.
-    std::optional<TagTexts> made;
+    // The values each remade file got, by position, known only inside its write (which may
+    // run in another thread).
+    std::mutex madeMutex;
+    QHash<int, TagTexts> made;
     qm::common::ValueMaker remember;
     if (remake) {
-        remember = [&remake, &made](int position, const QString &path,
-                                    const qm::common::OldTagSource &old, QString &reason) {
-            made = remake(position, path, old, reason);
-            return made;
+        remember = [&remake, &made, &madeMutex](int position, const QString &path,
+                                                const qm::common::OldTagSource &old,
+                                                QString &reason) {
+            std::optional<TagTexts> values = remake(position, path, old, reason);
+            const std::lock_guard lock(madeMutex);
+            if (values) {
+                made.insert(position, *values);
+            } else {
+                made.remove(position);
+            }
+            return values;
         };
     }
+    // Outcomes go to the system at once, which a kill of this process does not lose, and to
+    // the disk a group at a time: an undo that finds no outcome of a file tells by its tags
+    // whether it was written.
+    qsizetype unsynced = 0;
+    QElapsedTimer sinceSync;
+    sinceSync.start();
     const qm::common::ResultSink record = [&](qsizetype index, const BatchResult &result) {
-        writer->Append(OutcomeRecord(index, result, made ? *made : journaled[index].newTags));
-        made.reset();
+        const int position = journaled[index].position;
+        std::optional<TagTexts> values;
+        {
+            const std::lock_guard lock(madeMutex);
+            if (made.contains(position)) {
+                values = made.take(position);
+            }
+        }
+        const bool sync = ++unsynced >= kOutcomesPerSync || sinceSync.elapsed() >= kSyncEveryMs;
+        writer->Append(OutcomeRecord(index, result, values ? *values : journaled[index].newTags),
+                       sync);
+        if (sync) {
+            unsynced = 0;
+            sinceSync.restart();
+        }
     };
     JournalGuard guarded(progress, *writer);
-    done.results = qm::common::ApplyBatch(journaled, tagCtrl, guarded, remember, record);
-    writer->Append(EndRecord(done.results.size() < items.size()));
+    done.results = qm::common::ApplyBatch(journaled, tagCtrl, guarded, remember, record, options);
+    const bool stoppedEarly = done.results.size() < items.size() ||
+                              std::any_of(done.results.cbegin(), done.results.cend(),
+                                          [](const BatchResult &result) { return result.stopped; });
+    writer->Append(EndRecord(stoppedEarly));
     if (!writer->Error().isEmpty()) {
         done.journalError = CannotUndo(writer->Error());
     }
@@ -149,15 +202,17 @@ JournaledBatch RunJournaled(std::unique_ptr<JournalWriter> writer, const QString
 
 JournaledBatch ApplyJournaledBatch(SaveJournal &journal, const BatchInfo &info,
                                    const QList<BatchItem> &items, CReelcapctrl &tagCtrl,
-                                   ProgressSink &progress, const qm::common::ValueMaker &remake)
+                                   ProgressSink &progress, const qm::common::ValueMaker &remake,
+                                   const qm::common::BatchOptions &options)
 {
     QString error;
     std::unique_ptr<JournalWriter> writer = journal.Begin(info, items.size(), error);
-    return RunJournaled(std::move(writer), error, items, tagCtrl, progress, remake);
+    return RunJournaled(std::move(writer), error, items, tagCtrl, progress, remake, options);
 }
 
 UndoRun RunUndo(SaveJournal &journal, UndoDirection direction, qint64 requested, bool dryRun,
-                CReelcapctrl &tagCtrl, ProgressSink &progress, bool journaled)
+                CReelcapctrl &tagCtrl, ProgressSink &progress, bool journaled,
+                const qm::common::BatchOptions &options)
 {
     journaled = journaled || direction == UndoDirection::Undo;
     UndoRun run;
@@ -183,7 +238,8 @@ UndoRun RunUndo(SaveJournal &journal, UndoDirection direction, qint64 requested,
         return run;
     }
     if (!journaled) {
-        run.batch.results = qm::common::ApplyBatch(run.plan->items, tagCtrl, progress);
+        run.batch.results =
+            qm::common::ApplyBatch(run.plan->items, tagCtrl, progress, {}, {}, options);
         return run;
     }
     if (!writer) {
@@ -192,7 +248,8 @@ UndoRun RunUndo(SaveJournal &journal, UndoDirection direction, qint64 requested,
         run.plan.reset();
         return run;
     }
-    run.batch = RunJournaled(std::move(writer), QString(), run.plan->items, tagCtrl, progress, {});
+    run.batch =
+        RunJournaled(std::move(writer), QString(), run.plan->items, tagCtrl, progress, {}, options);
     return run;
 }
 

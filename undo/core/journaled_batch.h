@@ -36,19 +36,20 @@ struct JournaledBatch
 
 /// qm::common::ApplyBatch() that can be taken back: the journal of the batch is written to the
 /// disk before the first file is (each file's path, old six tags, old INFO items and stamp),
-/// and each file's outcome with its stamp after the write is appended and written to the disk
-/// before the next file is begun, so a crash or kill leaves a journal that undoes what was
-/// done. A file that would be written without a stamp is written only while it still matches
-/// what the journal recorded. No journal, no write: when the journal cannot be begun or a file
-/// cannot be recorded before the first write, no file is written and `refused` says why; when
-/// an outcome cannot be recorded, the batch stops after the file in hand and `journalError`
-/// says so. The journal is held locked while the batch runs. Every caller that writes tags
-/// switches to it in one line:
+/// and each file's outcome with its stamp after the write is appended as it comes (where a
+/// kill of the process does not lose it) and written to the disk a group at a time, so a
+/// crash or kill leaves a journal that undoes what was done. A file that would be written without a
+/// stamp is written only while it still matches what the journal recorded. No journal, no write:
+/// when the journal cannot be begun or a file cannot be recorded before the first write, no file is
+/// written and `refused` says why; when an outcome cannot be recorded, the batch stops after the
+/// files in hand and `journalError` says so. The journal is held locked while the batch runs. Every
+/// caller that writes tags switches to it in one line:
 ///   ApplyJournaledBatch(journal, BatchInfo{BatchKind::Save, summary}, items, tagCtrl, progress)
 JournaledBatch ApplyJournaledBatch(SaveJournal &journal, const BatchInfo &info,
                                    const QList<qm::common::BatchItem> &items, CReelcapctrl &tagCtrl,
                                    ProgressSink &progress,
-                                   const qm::common::ValueMaker &remake = {});
+                                   const qm::common::ValueMaker &remake = {},
+                                   const qm::common::BatchOptions &options = {});
 
 /// An undo or redo as it went.
 struct UndoRun
@@ -70,7 +71,8 @@ struct UndoRun
 /// it runs, so two processes never work on the same batch. `journaled` false (a redo the user
 /// asked to run without a journal) writes without one; an undo is always journaled.
 UndoRun RunUndo(SaveJournal &journal, UndoDirection direction, qint64 requested, bool dryRun,
-                CReelcapctrl &tagCtrl, ProgressSink &progress, bool journaled = true);
+                CReelcapctrl &tagCtrl, ProgressSink &progress, bool journaled = true,
+                const qm::common::BatchOptions &options = {});
 
 /// The history line of a batch of the editor or quillmark-cli: the templates of the fields
 /// that get new values ("{N}" keeps a field's value), in field order.

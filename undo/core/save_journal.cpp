@@ -61,7 +61,7 @@ bool JournalWriter::Append(const QByteArray &record, bool sync)
     if (!m_error.isEmpty()) {
         return false;
     }
-    if (m_file->write(record) != record.size() || (sync ? !SyncToDisk(*m_file) : false)) {
+    if (m_file->write(record) != record.size() || !(sync ? SyncToDisk(*m_file) : m_file->flush())) {
         m_error = m_file->errorString();
         return false;
     }

@@ -25,8 +25,9 @@ public:
 
     qint64 Id() const { return m_id; }
     QString FileName() const { return m_file->fileName(); }
-    /// Appends `record`; `sync`: and waits until it is on the disk. False (with Error()) when
-    /// that failed; later appends then do nothing.
+    /// Appends `record` and hands it to the system, so that it outlives a kill of this
+    /// process; `sync`: and waits until it is on the disk (with every record before it).
+    /// False (with Error()) when that failed; later appends then do nothing.
     bool Append(const QByteArray &record, bool sync = true);
     /// Why the last append failed; empty while none has.
     const QString &Error() const { return m_error; }
