@@ -417,10 +417,6 @@ Try &apos;quillmark-cli --help&apos;.
         <translation>--case „%1“: erlaubt sind unchanged, lower, upper, first oder words.</translation>
     </message>
     <message>
-        <source>--apply-to &apos;%1&apos;: name fields from title, author, copyright, comment, category, genre (or all).</source>
-        <translation>--apply-to „%1“: nennen Sie Felder aus title, author, copyright, comment, category, genre (oder all).</translation>
-    </message>
-    <message>
         <source>--search needs a text to find.</source>
         <translation>--search erwartet einen Suchtext.</translation>
     </message>
@@ -720,6 +716,11 @@ stderr genannt) oder es nichts rückgängig zu machen oder zu wiederholen gab;
                          Option schreibt ein Lauf, dessen Journal nicht
                          geschrieben werden kann, keine Datei)
 </translation>
+    </message>
+    <message>
+        <source>--apply-to &apos;%1&apos;: name fields from %2 (or all).</source>
+        <extracomment>%2 lists the field names, such as &quot;title, author, genre&quot;.</extracomment>
+        <translation>--apply-to „%1“: nennen Sie Felder aus %2 (oder all).</translation>
     </message>
 </context>
 <context>
