@@ -92,20 +92,22 @@ bool CheckImport(CliOptions &options, const GivenOptions &, QString &error)
 // The parts of --help, one text each, so that a new command or option asks translators for its
 // own part only.
 
-QString UsageHelp()
+/// The usage lines: one per command of the table, then help and version.
+QString UsageHelp(std::span<const CliCommand> commands)
 {
     //: The parts of --help are joined with a blank line. Keep the option names, the values of
     //: --case and --apply-to, the tokens and the command lines as they are, and each line
-    //: under 80 columns.
-    return QCoreApplication::translate(
-        "CliOptions", "Usage: quillmark-cli show [--json] FILE|LIST...\n"
-                      "       quillmark-cli set [OPTIONS] FILE|LIST...\n"
-                      "       quillmark-cli export [--csv|--json] [--output FILE] FILE|LIST...\n"
-                      "       quillmark-cli import [--dry-run [--json]] TABLE\n"
-                      "       quillmark-cli history [--json]\n"
-                      "       quillmark-cli undo [BATCH] [--dry-run] [--json]\n"
-                      "       quillmark-cli redo [--dry-run] [--json]\n"
-                      "       quillmark-cli --help | --version\n");
+    //: under 80 columns. %1: the usage lines, one per command; the lines after the first are
+    //: indented to where %1 begins.
+    const QString form = QCoreApplication::translate("CliOptions", "Usage: %1");
+    const QString indent(std::max<qsizetype>(form.indexOf(QLatin1StringView("%1")), 0), u' ');
+    QStringList lines;
+    for (const CliCommand &command : commands) {
+        lines.append(QStringLiteral("quillmark-cli ") + command.name + u' ' +
+                     QCoreApplication::translate("CliOptions", command.synopsis));
+    }
+    lines.append(QStringLiteral("quillmark-cli --help | --version"));
+    return form.arg(lines.join(u'\n' + indent)) + u'\n';
 }
 
 QString AboutHelp()
@@ -244,18 +246,24 @@ ExitStatus RunHistoryCommand(const CliOptions &options, CReelcapctrl &, const Co
 
 using enum OptionGroup;
 
+//: The usage line of a command after its name. Keep the option names as they are.
 const std::array<CliCommand, 7> kCommands = {{
-    {QLatin1StringView("show"), Json, Operands::Files, nullptr, &RunShow, &ShowHelp},
-    {QLatin1StringView("set"), Json | DryRun | NoUndo | Encoding | Templates, Operands::Files,
-     &CheckSet, &RunSet, &SetHelp},
-    {QLatin1StringView("export"), Json | Csv | Output, Operands::Files, &CheckExport, &RunExport,
-     &ExportHelp},
-    {QLatin1StringView("import"), Json | DryRun | NoUndo | Encoding, Operands::Table, &CheckImport,
-     &RunImport, &ImportHelp},
-    {QLatin1StringView("history"), Json, Operands::None, nullptr, &RunHistoryCommand, &JournalHelp},
+    {QLatin1StringView("show"), QT_TRANSLATE_NOOP("CliOptions", "[--json] FILE|LIST..."), Json,
+     Operands::Files, nullptr, &RunShow, &ShowHelp},
+    {QLatin1StringView("set"), QT_TRANSLATE_NOOP("CliOptions", "[OPTIONS] FILE|LIST..."),
+     Json | DryRun | NoUndo | Encoding | Templates, Operands::Files, &CheckSet, &RunSet, &SetHelp},
+    {QLatin1StringView("export"),
+     QT_TRANSLATE_NOOP("CliOptions", "[--csv|--json] [--output FILE] FILE|LIST..."),
+     Json | Csv | Output, Operands::Files, &CheckExport, &RunExport, &ExportHelp},
+    {QLatin1StringView("import"), QT_TRANSLATE_NOOP("CliOptions", "[--dry-run [--json]] TABLE"),
+     Json | DryRun | NoUndo | Encoding, Operands::Table, &CheckImport, &RunImport, &ImportHelp},
+    {QLatin1StringView("history"), QT_TRANSLATE_NOOP("CliOptions", "[--json]"), Json,
+     Operands::None, nullptr, &RunHistoryCommand, &JournalHelp},
     // history's part of --help describes undo and redo too.
-    {QLatin1StringView("undo"), Json | DryRun, Operands::OptionalBatch, nullptr, &RunUndo, nullptr},
-    {QLatin1StringView("redo"), Json | DryRun | NoUndo, Operands::None, nullptr, &RunRedo, nullptr},
+    {QLatin1StringView("undo"), QT_TRANSLATE_NOOP("CliOptions", "[BATCH] [--dry-run] [--json]"),
+     Json | DryRun, Operands::OptionalBatch, nullptr, &RunUndo, nullptr},
+    {QLatin1StringView("redo"), QT_TRANSLATE_NOOP("CliOptions", "[--dry-run] [--json]"),
+     Json | DryRun | NoUndo, Operands::None, nullptr, &RunRedo, nullptr},
 }};
 
 } // namespace
@@ -277,7 +285,7 @@ const CliCommand *FindCliCommand(QStringView name)
 
 QString CliHelpText()
 {
-    QStringList parts{UsageHelp(), AboutHelp()};
+    QStringList parts{UsageHelp(kCommands), AboutHelp()};
     for (const CliCommand &command : kCommands) {
         if (command.help != nullptr) {
             parts.append(command.help());

@@ -71,6 +71,9 @@ struct CliCommand
 {
     /// The command's word on the command line ("set").
     QLatin1StringView name;
+    /// What follows the name in its usage line ("[--json] FILE|LIST..."), in English, marked
+    /// for translation in context "CliOptions".
+    const char *synopsis;
     OptionGroups options;
     Operands operands;
     /// Final checks after the operands are counted; null where there are none.
