@@ -300,6 +300,42 @@ ParsedCommandLine CheckOperands(CliOptions &options, const CliCommand &command)
     }
     return ParsedCommandLine{options, {}};
 }
+/// Takes in the option at `arguments[i]` and its value, inline ("--title=x") or the next
+/// argument (then `i` moves on to it); false with `error` set when `command` does not know it
+/// or its value is missing or bad.
+bool TakeOption(const QStringList &arguments, qsizetype &i, const CliCommand &command,
+                CliOptions &options, GivenOptions &given, QString &error)
+{
+    const QString &argument = arguments[i];
+    const qsizetype equals =
+        argument.startsWith(QLatin1StringView("--")) ? argument.indexOf(u'=') : qsizetype(-1);
+    const QStringView name =
+        equals < 0 ? QStringView(argument) : QStringView(argument).left(equals);
+    const std::optional<QString> inlineValue =
+        equals < 0 ? std::nullopt : std::optional<QString>(argument.mid(equals + 1));
+
+    const OptionRule *rule = FindOption(name);
+    if (rule == nullptr || !command.options.testFlag(rule->group)) {
+        error = QCoreApplication::translate("CliOptions", "unknown option '%1' for %2.")
+                    .arg(argument, command.name);
+        return false;
+    }
+    if (!rule->takesValue) {
+        if (inlineValue) {
+            error = QCoreApplication::translate("CliOptions", "%1 takes no value.").arg(name);
+            return false;
+        }
+        return rule->apply(options, given, name, QString(), error);
+    }
+    if (!inlineValue && i + 1 >= arguments.size()) {
+        error = QCoreApplication::translate("CliOptions", "%1 needs a value.").arg(name);
+        return false;
+    }
+    // The next argument is the value even when it begins with "-": --replace -x.
+    const QString value = inlineValue ? *inlineValue : arguments[++i];
+    return rule->apply(options, given, name, value, error);
+}
+
 } // namespace
 
 ParsedCommandLine ParseCliArguments(const QStringList &arguments)
@@ -344,35 +380,8 @@ ParsedCommandLine ParseCliArguments(const QStringList &arguments)
             options.command = nullptr;
             return ParsedCommandLine{options, {}};
         }
-        const qsizetype equals =
-            argument.startsWith(QLatin1StringView("--")) ? argument.indexOf(u'=') : qsizetype(-1);
-        const QStringView name =
-            equals < 0 ? QStringView(argument) : QStringView(argument).left(equals);
-        const std::optional<QString> inlineValue =
-            equals < 0 ? std::nullopt : std::optional<QString>(argument.mid(equals + 1));
-
-        const OptionRule *rule = FindOption(name);
-        if (rule == nullptr || !command->options.testFlag(rule->group)) {
-            return UsageError(
-                QCoreApplication::translate("CliOptions", "unknown option '%1' for %2.")
-                    .arg(argument, commandName));
-        }
         QString error;
-        if (!rule->takesValue) {
-            if (inlineValue) {
-                return UsageError(
-                    QCoreApplication::translate("CliOptions", "%1 takes no value.").arg(name));
-            }
-            rule->apply(options, given, name, QString(), error);
-            continue;
-        }
-        if (!inlineValue && i + 1 >= arguments.size()) {
-            return UsageError(
-                QCoreApplication::translate("CliOptions", "%1 needs a value.").arg(name));
-        }
-        // The next argument is the value even when it begins with "-": --replace -x.
-        const QString value = inlineValue ? *inlineValue : arguments[++i];
-        if (!rule->apply(options, given, name, value, error)) {
+        if (!TakeOption(arguments, i, *command, options, given, error)) {
             return UsageError(error);
         }
     }
