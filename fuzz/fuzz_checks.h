@@ -12,6 +12,7 @@ namespace qm::fuzz {
 
 void CheckTemplateEngine(const std::uint8_t *data, std::size_t size);
 void CheckCommandLine(const std::uint8_t *data, std::size_t size);
+void CheckCliArguments(const std::uint8_t *data, std::size_t size);
 void CheckChunkMap(const std::uint8_t *data, std::size_t size);
 void CheckInfoList(const std::uint8_t *data, std::size_t size);
 void CheckWriteReread(const std::uint8_t *data, std::size_t size);

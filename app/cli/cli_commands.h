@@ -112,9 +112,13 @@ ExitStatus RunSet(const CliOptions &options, CReelcapctrl &tagCtrl, const Consol
 /// history: lists the journaled batches, newest first. Reads only.
 ExitStatus RunHistory(const CliOptions &options, const Console &console);
 
-/// undo and redo: gives the files of a batch their old tags back, or writes its new tags
-/// again, only where a file is as the batch (or its last undo) left it; prints what it would
-/// write with --dry-run. Stops on a stop signal as set does.
-ExitStatus RunUndoRedo(const CliOptions &options, CReelcapctrl &tagCtrl, const Console &console);
+/// undo: gives the files of a batch their old tags back, only where a file is as the batch
+/// left it; prints what it would write with --dry-run. Stops on a stop signal as set does.
+ExitStatus RunUndo(const CliOptions &options, CReelcapctrl &tagCtrl, const Console &console);
+
+/// redo: writes the new tags of the batch the last undo took back again, only where a file is
+/// as that undo left it; prints what it would write with --dry-run. Stops on a stop signal as
+/// set does.
+ExitStatus RunRedo(const CliOptions &options, CReelcapctrl &tagCtrl, const Console &console);
 
 } // namespace qm::cli

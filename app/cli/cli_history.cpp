@@ -179,9 +179,11 @@ ExitStatus RunHistory(const CliOptions &options, const Console &console)
     return scan.problems.isEmpty() ? ExitStatus::Done : ExitStatus::SomeFailed;
 }
 
-ExitStatus RunUndoRedo(const CliOptions &options, CReelcapctrl &tagCtrl, const Console &console)
+namespace {
+
+ExitStatus RunUndoOrRedo(bool undo, const CliOptions &options, CReelcapctrl &tagCtrl,
+                         const Console &console)
 {
-    const bool undo = options.command == Command::Undo;
     CatchStopSignals();
     TerminalProgress progress(console.err, console.errIsTerminal, console.columns);
     qm::undo::SaveJournal journal(qm::undo::SaveJournal::DefaultFolder());
@@ -268,6 +270,18 @@ ExitStatus RunUndoRedo(const CliOptions &options, CReelcapctrl &tagCtrl, const C
     return failed == 0 && run.skipped.isEmpty() && run.batch.journalError.isEmpty()
                ? ExitStatus::Done
                : ExitStatus::SomeFailed;
+}
+
+} // namespace
+
+ExitStatus RunUndo(const CliOptions &options, CReelcapctrl &tagCtrl, const Console &console)
+{
+    return RunUndoOrRedo(true, options, tagCtrl, console);
+}
+
+ExitStatus RunRedo(const CliOptions &options, CReelcapctrl &tagCtrl, const Console &console)
+{
+    return RunUndoOrRedo(false, options, tagCtrl, console);
 }
 
 } // namespace qm::cli

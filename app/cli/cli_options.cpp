@@ -2,15 +2,15 @@
 // SPDX-FileCopyrightText: 2026 Bluefern
 #include "app/cli/cli_options.h"
 
+#include "app/cli/cli_command_table.h"
+
 #include "common/core/field_table.h"
 #include "editor/core/edit_settings.h"
-#include "tagstore/reelcap_ctrl.h"
 
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QLatin1StringView>
 
-#include <algorithm>
+#include <array>
 
 namespace qm::cli {
 
@@ -93,195 +93,247 @@ std::optional<int> ReadCounter(const CounterLimit &limit, const QString &value, 
     return number;
 }
 
-/// What the options of "set" have said so far, before the final checks.
-struct SetRequest
+bool SetFlag(CliOptions &options, GivenOptions &given, QStringView name, const QString &, QString &)
 {
-    std::array<bool, 6> templateGiven{};
-    std::optional<std::array<bool, 6>> applyTo;
-    bool caseGiven = false;
-    std::optional<QString> search;
-    std::optional<QString> replace;
-};
+    (name == u"--json"      ? options.json
+     : name == u"--csv"     ? given.csvGiven
+     : name == u"--no-undo" ? options.noUndo
+                            : options.dryRun) = true;
+    return true;
+}
 
-/// Handles one option of "set" that takes a value; returns false with `error` set when the
-/// value is bad, and leaves `known` false when `name` is not such an option.
-bool HandleSetValue(QStringView name, const QString &value, CliOptions &options,
-                    SetRequest &request, bool &known, QString &error)
+bool SetOutput(CliOptions &options, GivenOptions &, QStringView name, const QString &value,
+               QString &error)
 {
-    known = true;
-    qm::editor::ExpansionSettings &settings = options.settings;
-    if (name.startsWith(u"--")) {
-        const int field = FieldIndex(name.mid(2));
-        if (field >= 0) {
-            settings.templates[field] = value;
-            request.templateGiven[field] = true;
-            return true;
-        }
-    }
-    if (name == u"--case") {
-        for (const CaseName &c : kCaseNames) {
-            if (value.compare(c.name, Qt::CaseInsensitive) == 0) {
-                settings.caseMode = c.mode;
-                request.caseGiven = c.mode != CaseMode::Unchanged;
-                return true;
-            }
-        }
-        error = QCoreApplication::translate(
-                    "CliOptions", "--case '%1': use unchanged, lower, upper, first or words.")
-                    .arg(value);
+    options.output = value;
+    if (value.isEmpty()) {
+        error = QCoreApplication::translate("CliOptions", "%1 needs a file name.").arg(name);
         return false;
     }
-    if (name == u"--apply-to") {
-        std::array<bool, 6> fields{};
-        for (QStringView part : QStringView(value).split(u',')) {
-            const QStringView trimmed = part.trimmed();
-            if (trimmed.compare(QLatin1StringView("all"), Qt::CaseInsensitive) == 0) {
-                fields.fill(true);
-                continue;
-            }
-            const int field = FieldIndex(trimmed);
-            if (field < 0) {
-                error = QCoreApplication::translate(
-                            "CliOptions", "--apply-to '%1': name fields from title, author, "
-                                          "copyright, comment, category, genre (or all).")
-                            .arg(value);
-                return false;
-            }
-            fields[field] = true;
-        }
-        request.applyTo = fields;
+    return true;
+}
+
+bool SetEncoding(CliOptions &options, GivenOptions &, QStringView, const QString &value,
+                 QString &error)
+{
+    if (const std::optional<qm::tagstore::TagEncoding> encoding = ParseEncoding(value)) {
+        options.encoding = *encoding;
         return true;
     }
-    if (name == u"--search") {
-        if (value.isEmpty()) {
-            error = QCoreApplication::translate("CliOptions", "--search needs a text to find.");
-            return false;
-        }
-        request.search = value;
-        return true;
-    }
-    if (name == u"--replace") {
-        request.replace = value;
-        return true;
-    }
-    for (const CounterLimit *limit : {&kCounterFrom, &kCounterStep, &kCounterDigits}) {
-        if (name == limit->option) {
-            const std::optional<int> number = ReadCounter(*limit, value, error);
-            if (!number) {
-                return false;
-            }
-            if (limit == &kCounterFrom) {
-                settings.counterFrom = *number;
-            } else if (limit == &kCounterStep) {
-                settings.counterStep = *number;
-            } else {
-                settings.counterDigits = *number;
-            }
-            return true;
-        }
-    }
-    known = false;
+    error = QCoreApplication::translate("CliOptions", "--encoding '%1': use utf-8 or windows-1252.")
+                .arg(value);
     return false;
 }
 
-/// The checks that need every option of "set": a set must change something, and case
-/// change and search/replace must have fields to act on.
-bool FinishSet(CliOptions &options, const SetRequest &request, QString &error)
+bool SetTemplate(CliOptions &options, GivenOptions &given, QStringView name, const QString &value,
+                 QString &)
 {
-    if (request.search.has_value() != request.replace.has_value()) {
-        error = QCoreApplication::translate(
-            "CliOptions", "--search and --replace go together (use --replace '' to "
-                          "delete the text found).");
-        return false;
-    }
-    const bool anyTemplate = std::find(request.templateGiven.begin(), request.templateGiven.end(),
-                                       true) != request.templateGiven.end();
-    const bool textRules = request.caseGiven || request.search.has_value();
-    if (!anyTemplate && !textRules) {
-        error = QCoreApplication::translate(
-            "CliOptions", "nothing to set: give a field template (such as --title), "
-                          "--case or --search.");
-        return false;
-    }
-    options.settings.applyCaseAndReplace = request.applyTo.value_or(request.templateGiven);
-    const std::array<bool, 6> &apply = options.settings.applyCaseAndReplace;
-    if (textRules && std::find(apply.begin(), apply.end(), true) == apply.end()) {
-        error = QCoreApplication::translate("CliOptions",
-                                            "--case and --search act on the fields given; name the "
-                                            "fields with --apply-to.");
-        return false;
-    }
-    if (request.search) {
-        options.settings.searchText = *request.search;
-        options.settings.replaceText = *request.replace;
-    }
-    if (options.json && !options.dryRun) {
-        error = QCoreApplication::translate("CliOptions", "set prints JSON only with --dry-run.");
-        return false;
-    }
+    const int field = FieldIndex(name.mid(2));
+    Q_ASSERT(field >= 0);
+    options.settings.templates[field] = value;
+    given.templateGiven[field] = true;
     return true;
 }
 
-/// The checks that need every option of "export" and "import".
-bool FinishTable(const CliOptions &options, bool csvGiven, QString &error)
+bool SetCase(CliOptions &options, GivenOptions &given, QStringView, const QString &value,
+             QString &error)
 {
-    if (options.command == Command::Export) {
-        if (csvGiven && options.json) {
-            error = QCoreApplication::translate("CliOptions", "give --csv or --json, not both.");
+    for (const CaseName &c : kCaseNames) {
+        if (value.compare(c.name, Qt::CaseInsensitive) == 0) {
+            options.settings.caseMode = c.mode;
+            given.caseGiven = c.mode != CaseMode::Unchanged;
+            return true;
+        }
+    }
+    error = QCoreApplication::translate("CliOptions",
+                                        "--case '%1': use unchanged, lower, upper, first or words.")
+                .arg(value);
+    return false;
+}
+
+bool SetApplyTo(CliOptions &, GivenOptions &given, QStringView, const QString &value,
+                QString &error)
+{
+    std::array<bool, qm::tagstore::kFieldCount> fields{};
+    for (QStringView part : QStringView(value).split(u',')) {
+        const QStringView trimmed = part.trimmed();
+        if (trimmed.compare(QLatin1StringView("all"), Qt::CaseInsensitive) == 0) {
+            fields.fill(true);
+            continue;
+        }
+        const int field = FieldIndex(trimmed);
+        if (field < 0) {
+            QStringList keys;
+            for (const qm::common::FieldInfo &info : qm::common::kFields) {
+                keys.append(QString::fromLatin1(info.key));
+            }
+            //: %2 lists the field names, such as "title, author, genre".
+            error = QCoreApplication::translate("CliOptions",
+                                                "--apply-to '%1': name fields from %2 (or all).")
+                        .arg(value, keys.join(QLatin1StringView(", ")));
             return false;
         }
-        // "export -o *.avi" would otherwise overwrite the first video with the table.
-        if (QFileInfo(options.output)
-                .suffix()
-                .compare(QLatin1StringView("avi"), Qt::CaseInsensitive) == 0) {
-            error = QCoreApplication::translate(
-                        "CliOptions",
-                        "--output '%1' names an AVI file; the table is written there, so give "
-                        "it another name (such as tags.csv).")
-                        .arg(options.output);
-            return false;
-        }
-        return true;
+        fields[field] = true;
     }
-    if (options.inputs.size() != 1) {
-        error = QCoreApplication::translate("CliOptions", "import takes one table, not %1.")
-                    .arg(options.inputs.size());
-        return false;
-    }
-    if (options.json && !options.dryRun) {
-        error = QCoreApplication::translate(
-            "CliOptions",
-            "import prints JSON only with --dry-run (the table may be CSV or JSON: its "
-            "content tells which).");
-        return false;
-    }
+    given.applyTo = fields;
     return true;
 }
 
-/// history and redo take no arguments, undo at most a batch number.
-ParsedCommandLine FinishJournalCommand(CliOptions &options, const QString &commandName)
+bool SetSearch(CliOptions &, GivenOptions &given, QStringView, const QString &value, QString &error)
 {
-    if (options.command == Command::Undo && options.inputs.size() == 1) {
-        bool ok = false;
-        options.batch = options.inputs.first().toLongLong(&ok);
-        if (!ok || options.batch <= 0) {
-            return UsageError(QCoreApplication::translate(
-                                  "CliOptions", "undo '%1': give a batch number as history "
-                                                "shows it.")
-                                  .arg(options.inputs.first()));
+    if (value.isEmpty()) {
+        error = QCoreApplication::translate("CliOptions", "--search needs a text to find.");
+        return false;
+    }
+    given.search = value;
+    return true;
+}
+
+bool SetReplace(CliOptions &, GivenOptions &given, QStringView, const QString &value, QString &)
+{
+    given.replace = value;
+    return true;
+}
+
+template <const CounterLimit &limit, int qm::editor::ExpansionSettings::*member>
+bool SetCounter(CliOptions &options, GivenOptions &, QStringView, const QString &value,
+                QString &error)
+{
+    const std::optional<int> number = ReadCounter(limit, value, error);
+    if (number) {
+        options.settings.*member = *number;
+    }
+    return number.has_value();
+}
+
+/// One option: its names, the group that commands accept it by, and what its value does.
+struct OptionRule
+{
+    QLatin1StringView name;
+    /// A one-letter form ("-o"); empty where there is none.
+    QLatin1StringView shortName;
+    OptionGroup group;
+    bool takesValue;
+    /// Takes the value in (flags get an empty one); false with `error` set when it is bad.
+    bool (*apply)(CliOptions &options, GivenOptions &given, QStringView name, const QString &value,
+                  QString &error);
+};
+
+using qm::editor::ExpansionSettings;
+constexpr auto kSetCounterFrom = &SetCounter<kCounterFrom, &ExpansionSettings::counterFrom>;
+constexpr auto kSetCounterStep = &SetCounter<kCounterStep, &ExpansionSettings::counterStep>;
+constexpr auto kSetCounterDigits = &SetCounter<kCounterDigits, &ExpansionSettings::counterDigits>;
+
+constexpr std::array<OptionRule, 14> kOptionRules = {{
+    {QLatin1StringView("--json"), {}, OptionGroup::Json, false, &SetFlag},
+    {QLatin1StringView("--dry-run"), {}, OptionGroup::DryRun, false, &SetFlag},
+    {QLatin1StringView("--no-undo"), {}, OptionGroup::NoUndo, false, &SetFlag},
+    {QLatin1StringView("--csv"), {}, OptionGroup::Csv, false, &SetFlag},
+    {QLatin1StringView("--output"), QLatin1StringView("-o"), OptionGroup::Output, true, &SetOutput},
+    {QLatin1StringView("--encoding"), {}, OptionGroup::Encoding, true, &SetEncoding},
+    {QLatin1StringView("--case"), {}, OptionGroup::Templates, true, &SetCase},
+    {QLatin1StringView("--apply-to"), {}, OptionGroup::Templates, true, &SetApplyTo},
+    {QLatin1StringView("--search"), {}, OptionGroup::Templates, true, &SetSearch},
+    {QLatin1StringView("--replace"), {}, OptionGroup::Templates, true, &SetReplace},
+    {kCounterFrom.option, {}, OptionGroup::Templates, true, kSetCounterFrom},
+    {kCounterStep.option, {}, OptionGroup::Templates, true, kSetCounterStep},
+    {kCounterDigits.option, {}, OptionGroup::Templates, true, kSetCounterDigits},
+    // The six field templates: "--" and a field's key from the field table, any letter case.
+    {{}, {}, OptionGroup::Templates, true, &SetTemplate},
+}};
+
+/// The rule of option `name` (without an "=value"), or null when no command knows it.
+const OptionRule *FindOption(QStringView name)
+{
+    for (const OptionRule &rule : kOptionRules) {
+        if ((!rule.name.isEmpty() && name == rule.name) ||
+            (!rule.shortName.isEmpty() && name == rule.shortName)) {
+            return &rule;
         }
-        options.inputs.clear();
     }
-    if (!options.inputs.isEmpty()) {
-        return UsageError(QCoreApplication::translate("CliOptions", "%1 takes no file arguments.")
-                              .arg(commandName));
+    if (name.startsWith(u"--") && FieldIndex(name.mid(2)) >= 0) {
+        return &kOptionRules.back();
     }
-    return ParsedCommandLine{options, {}};
+    return nullptr;
 }
 
 bool IsHelpOption(const QString &argument)
 {
     return argument == QLatin1StringView("--help") || argument == QLatin1StringView("-h");
+}
+
+/// Checks the FILE, TABLE or BATCH arguments against what `command` takes.
+ParsedCommandLine CheckOperands(CliOptions &options, const CliCommand &command)
+{
+    const QString commandName = QString(command.name);
+    switch (command.operands) {
+    case Operands::Files:
+        if (options.inputs.isEmpty()) {
+            return UsageError(QCoreApplication::translate("CliOptions", "no files given."));
+        }
+        break;
+    case Operands::Table:
+        if (options.inputs.isEmpty()) {
+            return UsageError(QCoreApplication::translate("CliOptions", "no table given."));
+        }
+        break;
+    case Operands::OptionalBatch:
+        if (options.inputs.size() == 1) {
+            bool ok = false;
+            options.batch = options.inputs.first().toLongLong(&ok);
+            if (!ok || options.batch <= 0) {
+                return UsageError(QCoreApplication::translate(
+                                      "CliOptions", "undo '%1': give a batch number as history "
+                                                    "shows it.")
+                                      .arg(options.inputs.first()));
+            }
+            options.inputs.clear();
+        }
+        [[fallthrough]];
+    case Operands::None:
+        if (!options.inputs.isEmpty()) {
+            return UsageError(
+                QCoreApplication::translate("CliOptions", "%1 takes no file arguments.")
+                    .arg(commandName));
+        }
+        break;
+    }
+    return ParsedCommandLine{options, {}};
+}
+/// Takes in the option at `arguments[i]` and its value, inline ("--title=x") or the next
+/// argument (then `i` moves on to it); false with `error` set when `command` does not know it
+/// or its value is missing or bad.
+bool TakeOption(const QStringList &arguments, qsizetype &i, const CliCommand &command,
+                CliOptions &options, GivenOptions &given, QString &error)
+{
+    const QString &argument = arguments[i];
+    const qsizetype equals =
+        argument.startsWith(QLatin1StringView("--")) ? argument.indexOf(u'=') : qsizetype(-1);
+    const QStringView name =
+        equals < 0 ? QStringView(argument) : QStringView(argument).left(equals);
+    const std::optional<QString> inlineValue =
+        equals < 0 ? std::nullopt : std::optional<QString>(argument.mid(equals + 1));
+
+    const OptionRule *rule = FindOption(name);
+    if (rule == nullptr || !command.options.testFlag(rule->group)) {
+        error = QCoreApplication::translate("CliOptions", "unknown option '%1' for %2.")
+                    .arg(argument, command.name);
+        return false;
+    }
+    if (!rule->takesValue) {
+        if (inlineValue) {
+            error = QCoreApplication::translate("CliOptions", "%1 takes no value.").arg(name);
+            return false;
+        }
+        return rule->apply(options, given, name, QString(), error);
+    }
+    if (!inlineValue && i + 1 >= arguments.size()) {
+        error = QCoreApplication::translate("CliOptions", "%1 needs a value.").arg(name);
+        return false;
+    }
+    // The next argument is the value even when it begins with "-": --replace -x.
+    const QString value = inlineValue ? *inlineValue : arguments[++i];
+    return rule->apply(options, given, name, value, error);
 }
 
 } // namespace
@@ -294,36 +346,24 @@ ParsedCommandLine ParseCliArguments(const QStringList &arguments)
     CliOptions options;
     const QString &commandName = arguments.first();
     if (IsHelpOption(commandName) || commandName == QLatin1StringView("help")) {
-        options.command = Command::Help;
+        options.request = CliRequest::Help;
         return ParsedCommandLine{options, {}};
     }
     if (commandName == QLatin1StringView("--version")) {
-        options.command = Command::Version;
+        options.request = CliRequest::Version;
         return ParsedCommandLine{options, {}};
     }
-    if (commandName == QLatin1StringView("show")) {
-        options.command = Command::Show;
-    } else if (commandName == QLatin1StringView("set")) {
-        options.command = Command::Set;
-    } else if (commandName == QLatin1StringView("export")) {
-        options.command = Command::Export;
-    } else if (commandName == QLatin1StringView("import")) {
-        options.command = Command::Import;
-    } else if (commandName == QLatin1StringView("history")) {
-        options.command = Command::History;
-    } else if (commandName == QLatin1StringView("undo")) {
-        options.command = Command::Undo;
-    } else if (commandName == QLatin1StringView("redo")) {
-        options.command = Command::Redo;
-    } else {
+    const CliCommand *command = FindCliCommand(commandName);
+    if (command == nullptr) {
         return UsageError(
             QCoreApplication::translate("CliOptions", "unknown command '%1'.").arg(commandName));
     }
+    options.request = CliRequest::Run;
+    options.command = command;
     // A field without its option keeps its old value.
     options.settings.templates.fill(QStringLiteral("{N}"));
 
-    SetRequest request;
-    bool csvGiven = false;
+    GivenOptions given;
     bool optionsEnded = false;
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         const QString &argument = arguments[i];
@@ -336,224 +376,24 @@ ParsedCommandLine ParseCliArguments(const QStringList &arguments)
             continue;
         }
         if (IsHelpOption(argument)) {
-            options.command = Command::Help;
+            options.request = CliRequest::Help;
+            options.command = nullptr;
             return ParsedCommandLine{options, {}};
         }
-        const qsizetype equals =
-            argument.startsWith(QLatin1StringView("--")) ? argument.indexOf(u'=') : qsizetype(-1);
-        const QStringView name =
-            equals < 0 ? QStringView(argument) : QStringView(argument).left(equals);
-        const std::optional<QString> inlineValue =
-            equals < 0 ? std::nullopt : std::optional<QString>(argument.mid(equals + 1));
-
-        const bool writes = options.command == Command::Set || options.command == Command::Import ||
-                            options.command == Command::Undo || options.command == Command::Redo;
-        const bool exports = options.command == Command::Export;
-        const bool journals = writes && options.command != Command::Undo;
-        if (name == u"--json" || (writes && name == u"--dry-run") ||
-            (exports && name == u"--csv") || (journals && name == u"--no-undo")) {
-            if (inlineValue) {
-                return UsageError(
-                    QCoreApplication::translate("CliOptions", "%1 takes no value.").arg(name));
-            }
-            (name == u"--json"      ? options.json
-             : name == u"--csv"     ? csvGiven
-             : name == u"--no-undo" ? options.noUndo
-                                    : options.dryRun) = true;
-            continue;
-        }
-        if (exports && (name == u"--output" || name == u"-o")) {
-            if (!inlineValue && i + 1 >= arguments.size()) {
-                return UsageError(QStringLiteral("%1 needs a value.").arg(name));
-            }
-            options.output = inlineValue ? *inlineValue : arguments[++i];
-            if (options.output.isEmpty()) {
-                return UsageError(
-                    QCoreApplication::translate("CliOptions", "%1 needs a file name.").arg(name));
-            }
-            continue;
-        }
-        if ((options.command == Command::Set || options.command == Command::Import) &&
-            name == u"--encoding") {
-            if (!inlineValue && i + 1 >= arguments.size()) {
-                return UsageError(
-                    QCoreApplication::translate("CliOptions", "%1 needs a value.").arg(name));
-            }
-            const QString value = inlineValue ? *inlineValue : arguments[++i];
-            if (const std::optional<qm::tagstore::TagEncoding> encoding = ParseEncoding(value)) {
-                options.encoding = *encoding;
-                continue;
-            }
-            return UsageError(QCoreApplication::translate(
-                                  "CliOptions", "--encoding '%1': use utf-8 or windows-1252.")
-                                  .arg(value));
-        }
-        if (options.command == Command::Set) {
-            QString value;
-            if (inlineValue) {
-                value = *inlineValue;
-            } else if (i + 1 < arguments.size()) {
-                value = arguments[i + 1];
-            }
-            bool known = false;
-            QString error;
-            const bool handled = HandleSetValue(name, value, options, request, known, error);
-            if (known && !inlineValue && i + 1 >= arguments.size()) {
-                return UsageError(
-                    QCoreApplication::translate("CliOptions", "%1 needs a value.").arg(name));
-            }
-            if (known && !handled) {
-                return UsageError(error);
-            }
-            if (known) {
-                i += inlineValue ? 0 : 1;
-                continue;
-            }
-        }
-        return UsageError(QCoreApplication::translate("CliOptions", "unknown option '%1' for %2.")
-                              .arg(argument, commandName));
-    }
-
-    if (options.command == Command::History || options.command == Command::Undo ||
-        options.command == Command::Redo) {
-        return FinishJournalCommand(options, commandName);
-    }
-    if (options.inputs.isEmpty()) {
-        return UsageError(options.command == Command::Import
-                              ? QCoreApplication::translate("CliOptions", "no table given.")
-                              : QCoreApplication::translate("CliOptions", "no files given."));
-    }
-    if (options.command == Command::Set) {
         QString error;
-        if (!FinishSet(options, request, error)) {
+        if (!TakeOption(arguments, i, *command, options, given, error)) {
             return UsageError(error);
         }
     }
-    if (options.command == Command::Export || options.command == Command::Import) {
+
+    ParsedCommandLine parsed = CheckOperands(options, *command);
+    if (parsed.options && command->check != nullptr) {
         QString error;
-        if (!FinishTable(options, csvGiven, error)) {
+        if (!command->check(*parsed.options, given, error)) {
             return UsageError(error);
         }
     }
-    return ParsedCommandLine{options, {}};
-}
-
-QString CliHelpText()
-{
-    // One text per part, so that a new command or option asks translators for its own part
-    // only.
-    //: The parts of --help are joined with a blank line. Keep the option names, the values of
-    //: --case and --apply-to, the tokens and the command lines as they are, and each line
-    //: under 80 columns.
-    const QString usage = QCoreApplication::translate(
-        "CliOptions", "Usage: quillmark-cli show [--json] FILE|LIST...\n"
-                      "       quillmark-cli set [OPTIONS] FILE|LIST...\n"
-                      "       quillmark-cli export [--csv|--json] [--output FILE] FILE|LIST...\n"
-                      "       quillmark-cli import [--dry-run [--json]] TABLE\n"
-                      "       quillmark-cli history [--json]\n"
-                      "       quillmark-cli undo [BATCH] [--dry-run] [--json]\n"
-                      "       quillmark-cli redo [--dry-run] [--json]\n"
-                      "       quillmark-cli --help | --version\n");
-    const QString about = QCoreApplication::translate(
-        "CliOptions",
-        "Reads and writes the six tags of AVI files: Title, Author, Copyright, Comment,\n"
-        "Category and Genre. FILE is an AVI file: its name ends in \".avi\", or in \".AVI\"\n"
-        "in another letter case when the file is an AVI file. Any other argument is a LIST,\n"
-        "a text file that names one AVI file per line (relative names are taken from the\n"
-        "list's own folder).\n");
-    const QString show = QCoreApplication::translate(
-        "CliOptions",
-        "show  prints the six tags of every file: a table on a terminal, otherwise one\n"
-        "      tab-separated line per file after a header line.\n"
-        "  --json                 print one JSON array of objects instead\n");
-    const QString set = QCoreApplication::translate(
-        "CliOptions",
-        "set   computes every file's new tags from templates and writes them.\n"
-        "  --title T, --author T, --copyright T, --comment T, --category T, --genre T\n"
-        "                         the template of that field; a field not given keeps\n"
-        "                         its value, and an empty template removes it\n"
-        "  --case MODE            unchanged, lower, upper, first (first letter upper\n"
-        "                         case) or words (first letter of each word upper case)\n"
-        "  --search TEXT --replace TEXT\n"
-        "                         replace every TEXT found (case-sensitive), after --case\n"
-        "  --apply-to FIELD,...   the fields --case and --search act on (title, author,\n"
-        "                         copyright, comment, category, genre or all); default:\n"
-        "                         the fields whose template is given\n"
-        "  --counter-from N       value of {C} for the first file, 0 to 1024 (default 1)\n"
-        "  --counter-step N       added for each further file, 1 to 255 (default 1)\n"
-        "  --counter-digits N     at least N digits, with leading zeros, 1 to 10 (default 1)\n"
-        "  --encoding E           utf-8 (the default, marked so that every reader reads\n"
-        "                         it) or windows-1252, for readers that know only that;\n"
-        "                         a file whose values it cannot hold is not written\n"
-        "  --dry-run              print the new tags of every file and write nothing\n"
-        "  --json                 with --dry-run: print them as show --json does\n");
-    const QString exportPart = QCoreApplication::translate(
-        "CliOptions",
-        "export  prints a table of every file and its six tags, for a spreadsheet or a\n"
-        "        script: CSV (the default) with a header row File, Title, Author, Copyright,\n"
-        "        Comment, Category, Genre, in UTF-8 with a byte-order mark; a cell that\n"
-        "        begins with = + - or @ gets a leading ' so that a spreadsheet shows it as\n"
-        "        text (import takes it off). With -o, files are named relative to the\n"
-        "        table's folder (in full on another file system), so the table travels\n"
-        "        with them; on standard output, files inside the current folder are named\n"
-        "        relative to it, others in full.\n"
-        "  --csv                  print CSV (the default)\n"
-        "  --json                 print one JSON array of objects, as show --json does\n"
-        "  -o, --output FILE      write the table to FILE instead of standard output\n");
-    const QString importPart = QCoreApplication::translate(
-        "CliOptions",
-        "import  writes the tags a table gives to the files it names: CSV as export\n"
-        "        writes it (any of the six columns, in any order) or JSON as export --json\n"
-        "        writes it. A column the table has sets that tag, an empty cell removes it,\n"
-        "        a column it lacks keeps it. Relative names are taken from the table's own\n"
-        "        folder. Check a table from others with --dry-run: it writes the files it\n"
-        "        names, wherever they are. A table that cannot be read is named with its\n"
-        "        line and nothing is written; a row naming a missing or unreadable file,\n"
-        "        or a file another row also names, is named with its line and not written.\n"
-        "  --encoding E           utf-8 (the default) or windows-1252, as for set\n"
-        "  --dry-run              print the new tags of every file and write nothing\n"
-        "  --json                 with --dry-run: print them as show --json does\n");
-    const QString journal = QCoreApplication::translate(
-        "CliOptions",
-        "history  lists the saved batches, newest first: number, start, files written,\n"
-        "      undone or not, and the templates. Every set and import, and every save of\n"
-        "      the desktop program, is kept in a journal (the last 50) so that it can be\n"
-        "      undone.\n"
-        "undo  gives the files of the newest batch not yet undone (or of batch BATCH) their\n"
-        "      old tags back, exactly as they were. A file changed since the batch wrote it\n"
-        "      is named and left alone.\n"
-        "redo  writes the new tags of the batch the last undo took back again; a new batch\n"
-        "      clears what can be redone.\n"
-        "  --dry-run              undo, redo: print what would be written, write nothing\n"
-        "  --json                 print the batches, or the files and their tags, as JSON\n");
-    const QString noUndo = QCoreApplication::translate(
-        "CliOptions",
-        "  --no-undo              set, import, redo: write without a journal, so that the\n"
-        "                         batch cannot be undone (without it, a batch whose\n"
-        "                         journal cannot be written writes no file)\n");
-    const QString tokens = QCoreApplication::translate(
-        "CliOptions",
-        "Template tokens: {F} the file name without extension, {F3-8} its characters 3\n"
-        "to 8, {N} the field's old value, {N1-4} its characters 1 to 4, {C} the counter.\n");
-    const QString exitStatus = QCoreApplication::translate(
-        "CliOptions",
-        "Exit status: 0 when every file was shown or written, 1 when any file failed\n"
-        "or was left alone (each is named on stderr with the reason) or there was nothing\n"
-        "to undo or redo, 2 for a usage error.\n");
-    const QString example = QCoreApplication::translate(
-        "CliOptions",
-        "Example: quillmark-cli set --title '{C} - {F}' --counter-digits 2 --dry-run *.avi\n");
-    return QStringList{usage,  about,      show,   set, exportPart, importPart, journal + noUndo,
-                       tokens, exitStatus, example}
-        .join(u'\n');
-}
-
-QString CliVersionText()
-{
-    return QCoreApplication::translate("CliOptions", "quillmark-cli %1\ntag component %2\n")
-        .arg(QStringLiteral(QM_VERSION),
-             QString::fromUtf8(CReelcapctrl::Version().data(),
-                               qsizetype(CReelcapctrl::Version().size())));
+    return parsed;
 }
 
 } // namespace qm::cli

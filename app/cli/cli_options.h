@@ -13,24 +13,23 @@
 
 namespace qm::cli {
 
+struct CliCommand;
+
 /// What the command line asks the tool to do.
-enum class Command
+enum class CliRequest
 {
     Help,
     Version,
-    Show,
-    Set,
-    Export,
-    Import,
-    History,
-    Undo,
-    Redo,
+    /// Run `CliOptions::command`.
+    Run,
 };
 
 /// The command line of quillmark-cli, read and checked.
 struct CliOptions
 {
-    Command command = Command::Help;
+    CliRequest request = CliRequest::Help;
+    /// The command to run, a row of CliCommands(); null unless `request` is Run.
+    const CliCommand *command = nullptr;
     /// Print JSON instead of a table (show, export, history, undo, redo, and set or import
     /// with --dry-run).
     bool json = false;
@@ -64,11 +63,5 @@ struct ParsedCommandLine
 /// missing or bad value, counter values out of the desktop program's ranges, no files, or a
 /// set that would change nothing.
 ParsedCommandLine ParseCliArguments(const QStringList &arguments);
-
-/// The text of --help.
-QString CliHelpText();
-
-/// The text of --version: the tool's and the tag component's versions.
-QString CliVersionText();
 
 } // namespace qm::cli

@@ -3,9 +3,9 @@
 //
 // quillmark-cli: shows and sets the six tags of AVI files from the command line, with the
 // desktop program's argument rules, template engine, tag component and save loop.
+#include "app/cli/cli_command_table.h"
 #include "app/cli/cli_commands.h"
 #include "app/cli/cli_options.h"
-#include "app/cli/cli_table.h"
 #include "app/cli/console_sinks.h"
 #include "app/cli/platform_terminal.h"
 #include "common/core/app_translators.h"
@@ -40,13 +40,15 @@ int main(int argc, char *argv[])
         // JSON is for programs: every text in it, and so the whole run, stays in English.
         translators.reset();
     }
-    if (options.command == Command::Help) {
+    switch (options.request) {
+    case CliRequest::Help:
         Print(stdout, CliHelpText());
         return int(ExitStatus::Done);
-    }
-    if (options.command == Command::Version) {
+    case CliRequest::Version:
         Print(stdout, CliVersionText());
         return int(ExitStatus::Done);
+    case CliRequest::Run:
+        break;
     }
 
     const Console console{stdout,
@@ -57,19 +59,5 @@ int main(int argc, char *argv[])
                           CurrentFolderPath()};
     CReelcapctrl tagCtrl;
     tagCtrl.SetEncoding(options.encoding);
-    switch (options.command) {
-    case Command::Show:
-        return int(RunShow(options, tagCtrl, console));
-    case Command::Export:
-        return int(RunExport(options, tagCtrl, console));
-    case Command::Import:
-        return int(RunImport(options, tagCtrl, console));
-    case Command::History:
-        return int(RunHistory(options, console));
-    case Command::Undo:
-    case Command::Redo:
-        return int(RunUndoRedo(options, tagCtrl, console));
-    default:
-        return int(RunSet(options, tagCtrl, console));
-    }
+    return int(options.command->run(options, tagCtrl, console));
 }

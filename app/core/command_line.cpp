@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 Bluefern
 #include "app/core/command_line.h"
+#include "common/core/avi_name.h"
 
 #include "common/core/message_sink.h"
 #include "common/core/path_text.h"
@@ -65,20 +66,11 @@ bool ReadHead(const QString &path, qint64 count, QByteArray &bytes)
     return true;
 }
 
-/// The extension as the path splitter sees it: from the last "." of the last component.
-QString Extension(const QString &argument)
-{
-    const QString name = QFileInfo(argument).fileName();
-    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    return dot < 0 ? QString() : name.mid(dot);
-}
-
 /// Whether the file begins as an AVI file does: a RIFF header of form type "AVI ".
 bool StartsAsAviFile(const QString &path)
 {
     QByteArray head;
-    return ReadHead(path, 12, head) && head.size() == 12 && head.startsWith("RIFF") &&
-           head.mid(8) == "AVI ";
+    return ReadHead(path, 12, head) && qm::common::IsAviHeader(head);
 }
 
 QString FolderOf(const QString &absolutePath)
@@ -136,13 +128,12 @@ void CMyCommandLineInfo::ParseParam(const QString &param, bool isSwitch, bool /*
     // Cameras name their files in upper case (MVI_0001.AVI): an extension of ".avi" in any
     // letter case names a video when the file is one. Only a lower-case ".avi" is taken for a
     // video whatever it holds; under another case a text file is still read as a list.
-    const QString extension = Extension(param);
-    if (extension.compare(QLatin1String(".avi"), Qt::CaseInsensitive) == 0) {
+    if (qm::common::IsAviName(param)) {
         if (!IsExistingFile(path)) {
             Warn(CannotFindFile(PathForDisplay(param)));
             return;
         }
-        if (extension == QLatin1String(".avi") || StartsAsAviFile(path)) {
+        if (qm::common::IsLowerCaseAviName(param) || StartsAsAviFile(path)) {
             m_addFile(path);
             return;
         }
@@ -159,7 +150,7 @@ void CMyCommandLineInfo::ReadListFile(const QString &argument, const QString &pa
         return;
     }
     // Sound and other RIFF files are named for what they are, not taken for a broken list.
-    if (bytes.startsWith("RIFF") && bytes.mid(8, 4) != "AVI ") {
+    if (bytes.startsWith("RIFF") && !qm::common::IsAviHeader(bytes)) {
         Warn(NotAnAviVideo(PathForDisplay(argument)));
         return;
     }

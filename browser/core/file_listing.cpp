@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 Bluefern
 #include "browser/core/file_listing.h"
 
+#include "common/core/avi_name.h"
 #include "common/core/path_text.h"
 
 #include <QCoreApplication>
@@ -17,14 +18,10 @@
 
 namespace qm::browser {
 
-bool IsAviName(const QString &name)
-{
-    return name.endsWith(QLatin1String(".avi"), Qt::CaseInsensitive);
-}
-
 bool ShowInFileList(const FolderEntry &entry)
 {
-    return IsAviName(entry.name) && entry.isRegularFile && !entry.isHidden && entry.isWritable;
+    return qm::common::IsAviName(entry.name) && entry.isRegularFile && !entry.isHidden &&
+           entry.isWritable;
 }
 
 QString SizeText(qint64 bytes)
@@ -67,7 +64,7 @@ QList<ListedFile> ListAviFiles(const QString &folder)
         FolderEntry entry;
         entry.name = FromStdPath(it->path().filename());
         // The stat calls are kept to the AVI names.
-        if (!IsAviName(entry.name)) {
+        if (!qm::common::IsAviName(entry.name)) {
             continue;
         }
         std::error_code statError;

@@ -32,9 +32,6 @@ struct ListedFile
     bool operator==(const ListedFile &) const = default;
 };
 
-/// True for a name that ends in ".avi", letter case ignored.
-bool IsAviName(const QString &name);
-
 /// True for an entry the file list shows: an AVI name, a regular file, not hidden and
 /// writable (the list offers only files whose tags can be saved).
 bool ShowInFileList(const FolderEntry &entry);

@@ -417,10 +417,6 @@ Try &apos;quillmark-cli --help&apos;.
         <translation>--case „%1“: erlaubt sind unchanged, lower, upper, first oder words.</translation>
     </message>
     <message>
-        <source>--apply-to &apos;%1&apos;: name fields from title, author, copyright, comment, category, genre (or all).</source>
-        <translation>--apply-to „%1“: nennen Sie Felder aus title, author, copyright, comment, category, genre (oder all).</translation>
-    </message>
-    <message>
         <source>--search needs a text to find.</source>
         <translation>--search erwartet einen Suchtext.</translation>
     </message>
@@ -543,27 +539,6 @@ Zähler.
     <message>
         <source>%1 takes no file arguments.</source>
         <translation>%1 nimmt keine Dateiargumente an.</translation>
-    </message>
-    <message>
-        <source>Usage: quillmark-cli show [--json] FILE|LIST...
-       quillmark-cli set [OPTIONS] FILE|LIST...
-       quillmark-cli export [--csv|--json] [--output FILE] FILE|LIST...
-       quillmark-cli import [--dry-run [--json]] TABLE
-       quillmark-cli history [--json]
-       quillmark-cli undo [BATCH] [--dry-run] [--json]
-       quillmark-cli redo [--dry-run] [--json]
-       quillmark-cli --help | --version
-</source>
-        <extracomment>The parts of --help are joined with a blank line. Keep the option names, the values of --case and --apply-to, the tokens and the command lines as they are, and each line under 80 columns.</extracomment>
-        <translation>Aufruf: quillmark-cli show [--json] DATEI|LISTE...
-        quillmark-cli set [OPTIONEN] DATEI|LISTE...
-        quillmark-cli export [--csv|--json] [--output DATEI] DATEI|LISTE...
-        quillmark-cli import [--dry-run [--json]] TABELLE
-        quillmark-cli history [--json]
-        quillmark-cli undo [LAUF] [--dry-run] [--json]
-        quillmark-cli redo [--dry-run] [--json]
-        quillmark-cli --help | --version
-</translation>
     </message>
     <message>
         <source>history  lists the saved batches, newest first: number, start, files written,
@@ -720,6 +695,45 @@ stderr genannt) oder es nichts rückgängig zu machen oder zu wiederholen gab;
                          Option schreibt ein Lauf, dessen Journal nicht
                          geschrieben werden kann, keine Datei)
 </translation>
+    </message>
+    <message>
+        <source>--apply-to &apos;%1&apos;: name fields from %2 (or all).</source>
+        <extracomment>%2 lists the field names, such as &quot;title, author, genre&quot;.</extracomment>
+        <translation>--apply-to „%1“: nennen Sie Felder aus %2 (oder all).</translation>
+    </message>
+    <message>
+        <source>Usage: %1</source>
+        <extracomment>The parts of --help are joined with a blank line. Keep the option names, the values of --case and --apply-to, the tokens and the command lines as they are, and each line under 80 columns. %1: the usage lines, one per command; the lines after the first are indented to where %1 begins.</extracomment>
+        <translation>Aufruf: %1</translation>
+    </message>
+    <message>
+        <source>[--json] FILE|LIST...</source>
+        <extracomment>The usage line of a command after its name. Keep the option names as they are.</extracomment>
+        <translation>[--json] DATEI|LISTE...</translation>
+    </message>
+    <message>
+        <source>[OPTIONS] FILE|LIST...</source>
+        <translation>[OPTIONEN] DATEI|LISTE...</translation>
+    </message>
+    <message>
+        <source>[--csv|--json] [--output FILE] FILE|LIST...</source>
+        <translation>[--csv|--json] [--output DATEI] DATEI|LISTE...</translation>
+    </message>
+    <message>
+        <source>[--dry-run [--json]] TABLE</source>
+        <translation>[--dry-run [--json]] TABELLE</translation>
+    </message>
+    <message>
+        <source>[--json]</source>
+        <translation>[--json]</translation>
+    </message>
+    <message>
+        <source>[BATCH] [--dry-run] [--json]</source>
+        <translation>[LAUF] [--dry-run] [--json]</translation>
+    </message>
+    <message>
+        <source>[--dry-run] [--json]</source>
+        <translation>[--dry-run] [--json]</translation>
     </message>
 </context>
 <context>

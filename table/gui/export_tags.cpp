@@ -3,6 +3,7 @@
 #include "table/gui/export_tags.h"
 
 #include "common/core/app_services.h"
+#include "common/core/avi_name.h"
 #include "common/core/message_sink.h"
 #include "common/core/throttled_progress.h"
 #include "common/gui/progress_wnd.h"
@@ -49,7 +50,7 @@ bool ExportTags(QWidget *parent, const AppServices &services, const QStringList 
         return false;
     }
     const QString target = dialog.selectedFiles().first();
-    if (QFileInfo(target).suffix().compare(QLatin1StringView("avi"), Qt::CaseInsensitive) == 0) {
+    if (qm::common::IsAviName(target)) {
         services.messages.Show(
             QCoreApplication::translate("ExportTags",
                                         "\"%1\" is the name of a video; the table was not saved. "

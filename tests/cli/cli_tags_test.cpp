@@ -3,6 +3,7 @@
 //
 // quillmark-cli show and set on real files: output forms, writes, failures, lists, text.
 #include "tests/cli/cli_fixture.h"
+#include "tests/support/avi_builder.h"
 
 #include <filesystem>
 #include <fstream>
@@ -375,30 +376,8 @@ TEST_F(CliTest, EncodingIsMarkedChosenAndShown)
 TEST_F(CliTest, ABatchGoesOnPastAFileNestedTooDeeply)
 {
     // 50,000 LIST strl, one inside the next, in hdrl: the walk once ran out of stack on it.
-    QByteArray bytes = Bytes(kTagged);
-    constexpr int kLevels = 50000;
-    QByteArray nested(12 * kLevels, '\0');
-    const auto put32 = [](QByteArray &b, qsizetype at, quint32 value) {
-        for (int i = 0; i < 4; ++i) {
-            b[at + i] = char((value >> (8 * i)) & 0xFF);
-        }
-    };
-    const auto get32 = [](const QByteArray &b, qsizetype at) {
-        quint32 value = 0;
-        for (int i = 3; i >= 0; --i) {
-            value = (value << 8) | quint8(b[at + i]);
-        }
-        return value;
-    };
-    for (int i = 0; i < kLevels; ++i) {
-        nested.replace(12 * i, 4, "LIST");
-        put32(nested, 12 * i + 4, quint32(4 + 12 * (kLevels - 1 - i)));
-        nested.replace(12 * i + 8, 4, "strl");
-    }
-    const qsizetype hdrl = bytes.indexOf("hdrl") - 8;
-    bytes.insert(hdrl + 12, nested);
-    put32(bytes, hdrl + 4, get32(bytes, hdrl + 4) + quint32(nested.size()));
-    put32(bytes, 4, get32(bytes, 4) + quint32(nested.size()));
+    const std::string deep = qm::test::WithNestedStrlLists(Bytes(kTagged).toStdString(), 50000);
+    const QByteArray bytes(deep.data(), qsizetype(deep.size()));
     Write(QStringLiteral("deep.avi"), bytes);
 
     const RunResult run = Cli(L({"set", "--title", "next", "deep.avi", "tagged.avi"}));

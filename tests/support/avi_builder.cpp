@@ -20,13 +20,6 @@ void PutLe(std::string &bytes, std::size_t pos, std::uint64_t value, int width)
         bytes[pos + static_cast<std::size_t>(i)] = static_cast<char>((value >> (8 * i)) & 0xFF);
 }
 
-std::string Le(std::uint64_t value, int width)
-{
-    std::string out(static_cast<std::size_t>(width), '\0');
-    PutLe(out, 0, value, width);
-    return out;
-}
-
 std::uint32_t GetLe(const std::string &bytes, std::size_t pos)
 {
     std::uint32_t v = 0;
@@ -80,6 +73,28 @@ std::string Info(const std::vector<std::pair<std::string, std::string>> &info)
 }
 
 } // namespace
+
+std::string Le(std::uint64_t value, int width)
+{
+    std::string out(static_cast<std::size_t>(width), '\0');
+    PutLe(out, 0, value, width);
+    return out;
+}
+
+std::string WithNestedStrlLists(std::string avi, std::size_t levels)
+{
+    std::string nested(12 * levels, '\0');
+    for (std::size_t i = 0; i < levels; ++i) {
+        nested.replace(12 * i, 4, "LIST");
+        PutLe(nested, 12 * i + 4, 4 + 12 * (levels - 1 - i), 4);
+        nested.replace(12 * i + 8, 4, "strl");
+    }
+    const std::size_t hdrl = avi.find("hdrl") - 8;
+    avi.insert(hdrl + 12, nested);
+    PutLe(avi, hdrl + 4, GetLe(avi, hdrl + 4) + nested.size(), 4);
+    PutLe(avi, 4, GetLe(avi, 4) + nested.size(), 4);
+    return avi;
+}
 
 std::string RiffChunk(const std::string &id, const std::string &payload)
 {

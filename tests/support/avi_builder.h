@@ -54,6 +54,14 @@ std::vector<std::pair<std::string, std::string>> MediaChunks(const std::string &
 /// Encodes a RIFF item: id, little-endian size, payload, pad byte for odd sizes.
 std::string RiffChunk(const std::string &id, const std::string &payload);
 
+/// `value` as `width` little-endian bytes (a RIFF size is 4, an OpenDML offset 8).
+std::string Le(std::uint64_t value, int width);
+
+/// `avi` with `levels` LIST strl nested one in the next at the start of its hdrl, and the sizes
+/// of hdrl and the RIFF grown to match: a file whose header lists are nested too deeply to
+/// walk. `avi` is any AVI file whose first "hdrl" is its header list.
+std::string WithNestedStrlLists(std::string avi, std::size_t levels);
+
 std::string ReadFileBytes(const std::filesystem::path &path);
 /// The bytes of every INFO list of the file at `path`, headers and pad bytes included, in
 /// file order; empty when it has none or cannot be read.

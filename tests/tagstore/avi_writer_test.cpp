@@ -327,22 +327,10 @@ struct OddFileCase
 class AviOddFileTest : public testing::TestWithParam<OddFileCase>
 {};
 
-/// 50,000 LIST strl nested one in the next inside hdrl, built in one pass.
+/// 50,000 LIST strl nested one in the next inside hdrl.
 std::string DeepNesting()
 {
-    constexpr std::size_t kLevels = 50000;
-    std::string nested(12 * kLevels, '\0');
-    for (std::size_t i = 0; i < kLevels; ++i) {
-        nested.replace(12 * i, 4, "LIST");
-        PutLe32(nested.data() + 12 * i + 4, static_cast<std::uint32_t>(4 + 12 * (kLevels - 1 - i)));
-        nested.replace(12 * i + 8, 4, "strl");
-    }
-    std::string bytes = BuildAvi(WithInfo(kShort, 0));
-    const std::size_t hdrl = bytes.find("hdrl") - 8;
-    bytes.insert(hdrl + 12, nested);
-    Put32(bytes, hdrl + 4, GetLe32(bytes.data() + hdrl + 4) + nested.size());
-    Put32(bytes, 4, GetLe32(bytes.data() + 4) + nested.size());
-    return bytes;
+    return test::WithNestedStrlLists(BuildAvi(WithInfo(kShort, 0)), 50000);
 }
 
 std::string HeaderOverlapsMedia()

@@ -24,6 +24,7 @@ set_target_properties(robustness_regress_test PROPERTIES AUTOMOC OFF)
 
 add_library(qm_robustness_support STATIC ${CMAKE_CURRENT_LIST_DIR}/robustness_support.cpp)
 qm_target_defaults(qm_robustness_support)
+target_link_libraries(qm_robustness_support PUBLIC qm_test_avi)
 set_target_properties(qm_robustness_support PROPERTIES AUTOMOC OFF)
 
 qm_add_gtest(robustness_test

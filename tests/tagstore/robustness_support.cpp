@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: 2026 Bluefern
 #include "tests/tagstore/robustness_support.h"
 
+#include "tests/support/avi_builder.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -13,22 +15,6 @@
 namespace qm::test {
 
 namespace {
-
-std::string Le(std::uint64_t value, int width)
-{
-    std::string out;
-    for (int i = 0; i < width; ++i)
-        out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
-    return out;
-}
-
-std::string Chunk(const std::string &id, const std::string &payload)
-{
-    std::string out = id + Le(payload.size(), 4) + payload;
-    if (payload.size() % 2 != 0)
-        out.push_back('\0');
-    return out;
-}
 
 constexpr int kWidth = 8;
 constexpr int kHeight = 8;
@@ -49,7 +35,7 @@ std::string StandardIndex(std::uint64_t frameData)
     const std::uint64_t base = frameData - 8 - 64; // any base below the frame will do
     std::string payload = Le(2, 2) + Le(0, 1) + Le(1, 1) + Le(1, 4) + "00db" + Le(base, 8) +
                           Le(0, 4) + Le(frameData - base, 4) + Le(kFrameBytes, 4);
-    return Chunk("ix00", payload);
+    return RiffChunk("ix00", payload);
 }
 
 /// Writes `count` pseudo-random bytes at `at`.
@@ -197,23 +183,24 @@ std::uint64_t WriteSparseAvi(const std::filesystem::path &path, const SparseAviR
                              Le(0, 4) + Le(kFrameBytes, 4) + std::string(16, '\0');
     const std::string ixChunk = StandardIndex(1 << 20); // only its size matters here
     auto Indx = [&](std::uint64_t ix0, std::uint64_t ix1) {
-        return Chunk("indx", Le(4, 2) + Le(0, 1) + Le(0, 1) + Le(2, 4) + "00db" +
-                                 std::string(12, '\0') + Le(ix0, 8) + Le(ixChunk.size(), 4) +
-                                 Le(1, 4) + Le(ix1, 8) + Le(ixChunk.size(), 4) + Le(1, 4));
+        return RiffChunk("indx", Le(4, 2) + Le(0, 1) + Le(0, 1) + Le(2, 4) + "00db" +
+                                     std::string(12, '\0') + Le(ix0, 8) + Le(ixChunk.size(), 4) +
+                                     Le(1, 4) + Le(ix1, 8) + Le(ixChunk.size(), 4) + Le(1, 4));
     };
     const std::string dmlh = Le(2, 4) + std::string(244, '\0');
     const std::string info =
         recipe.infoWithRoom
-            ? Chunk("LIST", "INFO" + Chunk("INAM", std::string("old title\0", 10))) +
-                  Chunk("JUNK", std::string(1024, '\0'))
+            ? RiffChunk("LIST", "INFO" + RiffChunk("INAM", std::string("old title\0", 10))) +
+                  RiffChunk("JUNK", std::string(1024, '\0'))
             : std::string();
 
     // Positions, computed with a placeholder index and filled in below.
     auto Hdrl = [&](std::uint64_t ix0, std::uint64_t ix1) {
-        return Chunk("LIST", "hdrl" + Chunk("avih", avih) +
-                                 Chunk("LIST", "strl" + Chunk("strh", strh) + Chunk("strf", strf) +
-                                                   Indx(ix0, ix1)) +
-                                 Chunk("LIST", "odml" + Chunk("dmlh", dmlh)));
+        return RiffChunk("LIST",
+                         "hdrl" + RiffChunk("avih", avih) +
+                             RiffChunk("LIST", "strl" + RiffChunk("strh", strh) +
+                                                   RiffChunk("strf", strf) + Indx(ix0, ix1)) +
+                             RiffChunk("LIST", "odml" + RiffChunk("dmlh", dmlh)));
     };
     const std::uint64_t hdrlSize = Hdrl(0, 0).size();
     const std::uint64_t movi1 = 12 + hdrlSize + info.size();
@@ -223,7 +210,7 @@ std::uint64_t WriteSparseAvi(const std::filesystem::path &path, const SparseAviR
     const std::uint64_t movi1End = ix0 + ixChunk.size();
     const std::uint64_t idx1 = movi1End;
     const std::string idx1Chunk =
-        Chunk("idx1", "00db" + Le(0x10, 4) + Le(frame0 - (movi1 + 8), 4) + Le(kFrameBytes, 4));
+        RiffChunk("idx1", "00db" + Le(0x10, 4) + Le(frame0 - (movi1 + 8), 4) + Le(kFrameBytes, 4));
     const std::uint64_t riff2 = idx1 + idx1Chunk.size();
     const std::uint64_t movi2 = riff2 + 12;
     const std::uint64_t junk2 = movi2 + 12;
@@ -238,7 +225,7 @@ std::uint64_t WriteSparseAvi(const std::filesystem::path &path, const SparseAviR
     };
     Put(0, "RIFF" + Le(riff2 - 8, 4) + "AVI " + Hdrl(ix0, ix1) + info);
     Put(movi1, "LIST" + Le(movi1End - movi1 - 8, 4) + "movi");
-    Put(frame0, Chunk("00db", Frame(30)));
+    Put(frame0, RiffChunk("00db", Frame(30)));
     Put(junk1, "JUNK" + Le(fill, 4));
     if (recipe.filled)
         Fill(out, junk1 + 8, fill, 1);
@@ -249,7 +236,7 @@ std::uint64_t WriteSparseAvi(const std::filesystem::path &path, const SparseAviR
     Put(junk2, "JUNK" + Le(fill, 4));
     if (recipe.filled)
         Fill(out, junk2 + 8, fill, 2);
-    Put(frame1, Chunk("00db", Frame(200)));
+    Put(frame1, RiffChunk("00db", Frame(200)));
     Put(ix1, StandardIndex(frame1 + 8));
     out.close();
     return end;
