@@ -4,16 +4,17 @@
 #
 # Kills quillmark-cli undo of a batch of FILES files (default 300) with SIGKILL at KILLS moments
 # (default 10) spread over the time one whole undo takes, and runs undo once more after each
-# kill. Each time, every file must be back to its tags before the batch, compared with an
+# kill. With WHAT "set", kills the batch itself instead, then runs undo. Each time, every file must be back to its tags before the batch, compared with an
 # export --json taken before it, and the history must have shown the batch as partly undone
 # (or undone, when the kill came after the last file). Half the files are made by ffmpeg (tags
 # and free space: written in place), half by GStreamer's avimux (no tags, no free space:
 # rewritten); one of each is also checked by ffprobe (its tags) and by its frames' checksums.
-# Usage: tools/undo-kill-check.sh BUILD_DIR [FILES] [KILLS]
+# Usage: tools/undo-kill-check.sh BUILD_DIR [FILES] [KILLS] [undo|set]
 set -euo pipefail
-build="${1:?usage: $0 BUILD_DIR [FILES] [KILLS]}"
+build="${1:?usage: $0 BUILD_DIR [FILES] [KILLS] [undo|set]}"
 files="${2:-300}"
 kills="${3:-10}"
+what="${4:-undo}"
 cli="$(realpath "$build/app/cli/quillmark-cli")"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
@@ -39,32 +40,46 @@ peers() {
 }
 export XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config"
 
-# A fresh batch over fresh copies: the tags before it, exported.
+set_batch() {
+    (cd clips && "$cli" set --title 'New {C}' --comment '' --genre Test ./*.avi 2>/dev/null)
+}
+
+# Fresh copies, the tags before the batch exported, and (to kill its undo) the batch.
 fresh() {
     rm -rf clips data
     cp -r pristine clips
     (cd clips && "$cli" export --json ./*.avi >"$work/before.json")
     peers >"$work/before.peers"
-    (cd clips && "$cli" set --title 'New {C}' --comment '' --genre Test ./*.avi 2>/dev/null)
+    if [ "$what" = undo ]; then
+        set_batch
+    fi
+}
+
+# The process to kill; run in a subshell, which it replaces, so that its pid is the tool's.
+killed() {
+    if [ "$what" = undo ]; then
+        exec "$cli" undo
+    fi
+    cd clips && exec "$cli" set --title 'New {C}' --comment '' --genre Test ./*.avi
 }
 
 fresh
 start=$(date +%s.%N)
-"$cli" undo >/dev/null 2>&1
+(killed) >/dev/null 2>&1
 whole=$(echo "$(date +%s.%N) - $start" | bc)
-echo "one whole undo of $files files: ${whole} s"
+echo "one whole $what of $files files: ${whole} s"
 
 ok=0
 for k in $(seq 1 "$kills"); do
     fresh
     delay=$(echo "scale=3; $whole * $k / ($kills + 1)" | bc)
-    "$cli" undo >/dev/null 2>&1 &
+    killed >/dev/null 2>&1 &
     pid=$!
     sleep "$delay"
     kill -KILL "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
     state=$("$cli" history --json | python3 -c \
-        'import json,sys; print([b["state"] for b in json.load(sys.stdin) if b["kind"]=="save"][0])')
+        'import json,sys; print(([b["state"] for b in json.load(sys.stdin) if b["kind"]=="save"] + ["no batch"])[0])')
     restored=$("$cli" undo 2>&1 | tail -1 || true)
     (cd clips && "$cli" export --json ./*.avi >"$work/after.json")
     peers >"$work/after.peers"
