@@ -1024,6 +1024,10 @@ stderr genannt) oder es nichts rückgängig zu machen oder zu wiederholen gab;
         <source>Cannot read journal &quot;%1&quot;: %2</source>
         <translation>Journal „%1“ kann nicht gelesen werden: %2</translation>
     </message>
+    <message>
+        <source>it holds %1 tag fields, more than this program knows</source>
+        <translation>sie enthält %1 Tag-Felder, mehr als dieses Programm kennt</translation>
+    </message>
 </context>
 <context>
     <name>PlatformTerminal</name>

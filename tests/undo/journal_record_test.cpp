@@ -5,6 +5,7 @@
 #include "tests/undo/undo_fixture.h"
 
 #include <QFile>
+#include <QtEndian>
 
 #include <gtest/gtest.h>
 
@@ -67,6 +68,29 @@ TEST_P(DamagedJournalTest, IsNamedAndSkippedNeverTrusted)
     EXPECT_EQ(f.Lists(), saved);
 }
 
+quint32 Crc32(const QByteArray &bytes)
+{
+    quint32 crc = 0xFFFFFFFFU;
+    for (const char c : bytes) {
+        crc ^= static_cast<quint8>(c);
+        for (int k = 0; k < 8; ++k) {
+            crc = (crc & 1U) != 0 ? 0xEDB88320U ^ (crc >> 1) : crc >> 1;
+        }
+    }
+    return crc ^ 0xFFFFFFFFU;
+}
+
+// The journal with its header saying `fields` tag fields, its checksum made good again.
+QByteArray WithHeaderFields(QByteArray journal, quint32 fields)
+{
+    constexpr qsizetype kHeaderFrame = 12; // after the signature and the version
+    const quint32 size = qFromLittleEndian<quint32>(journal.constData() + kHeaderFrame);
+    const qsizetype payload = kHeaderFrame + 8;
+    qToLittleEndian(fields, journal.data() + payload + size - 4);
+    qToLittleEndian(Crc32(journal.mid(payload, size)), journal.data() + kHeaderFrame + 4);
+    return journal;
+}
+
 QByteArray Flip(QByteArray bytes, qsizetype at)
 {
     bytes[at] = static_cast<char>(bytes[at] ^ 0x20);
@@ -81,10 +105,13 @@ const DamageCase kDamages[] = {
      "not a journal of this program"},
     {"NewerFormat", "batch-000000000001-1.qmj",
      [](QByteArray j) {
-         j[8] = 2;
+         j[8] = 3;
          return j;
      },
-     "format (version 2) is not known"},
+     "format (version 3) is not known"},
+    {"MoreFieldsThanKnown", "batch-000000000001-1.qmj",
+     [](const QByteArray &j) { return WithHeaderFields(j, 7); },
+     "it holds 7 tag fields, more than this program knows"},
     {"HugeRecordLength", "batch-000000000001-1.qmj",
      [](QByteArray j) {
          j[15] = '\x7F';
@@ -223,6 +250,39 @@ TEST(JournalRecordTest, AListLargerThanAJournalHoldsRefusesTheBatchBeforeItsFirs
     EXPECT_EQ(f.Lists(), before);
     QString scanError;
     EXPECT_TRUE(f.journal.Scan(scanError).batches.isEmpty());
+}
+
+} // namespace
+} // namespace qm::undo
+
+namespace qm::undo {
+namespace {
+
+// A journal an earlier version wrote (six fields, no count) for `set --title "New title"
+// --comment Gone` of one file made by ffmpeg, tagged Clip / Ann.
+TEST(JournalRecordTest, AJournalOfTheFirstVersionIsStillRead)
+{
+    QFile file(QStringLiteral(QM_JOURNAL_DATA_DIR "/batch-000000000001-1.qmj"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QString error;
+    const std::optional<JournalBatch> batch = ParseJournal(file.readAll(), error);
+    ASSERT_TRUE(batch) << error.toStdString();
+    EXPECT_TRUE(batch->ended);
+    ASSERT_EQ(batch->files.size(), 1);
+    const JournalFile &clip = batch->files[0];
+    EXPECT_EQ(clip.path, QStringLiteral("/tmp/v1j/clip.avi"));
+    EXPECT_EQ(clip.oldTags,
+              (TagTexts{QStringLiteral("Clip"), QStringLiteral("Ann"), {}, {}, {}, {}}));
+    EXPECT_EQ(clip.plannedTags, (TagTexts{QStringLiteral("New title"),
+                                          QStringLiteral("Ann"),
+                                          {},
+                                          QStringLiteral("Gone"),
+                                          {},
+                                          {}}));
+    EXPECT_EQ(clip.oldItems.size(), 3U);
+    ASSERT_TRUE(clip.outcome);
+    EXPECT_EQ(*clip.outcome, common::BatchOutcome::Written);
+    EXPECT_EQ(clip.newTags, clip.plannedTags);
 }
 
 } // namespace

@@ -20,7 +20,11 @@ using qm::tagstore::TagStamp;
 
 constexpr char kMagic[] = "QMJRNL\r\n"; // the line end shows a text-mode copy at once
 constexpr qsizetype kMagicSize = 8;
-constexpr quint32 kVersion = 1;
+// 2: the header gives the number of tag fields each set of texts holds (version 1: six).
+constexpr quint32 kVersion = 2;
+constexpr quint32 kFieldsOfVersion1 = 6;
+// More fields than any program of ours knows: a damaged header.
+constexpr quint32 kMaxFields = 64;
 constexpr qsizetype kFrameBytes = 8;
 constexpr quint32 kMaxPathBytes = 1U << 20;
 // Texts the batch itself writes (its summary, a reason) are cut to this many units.
@@ -151,7 +155,10 @@ private:
 class RecordReader
 {
 public:
-    RecordReader(const char *data, qsizetype size) : m_data(data), m_left(size) {}
+    /// `fields`: the texts in each set (see Texts()).
+    RecordReader(const char *data, qsizetype size, quint32 fields)
+        : m_data(data), m_left(size), m_fields(fields)
+    {}
 
     bool Ok() const { return m_ok; }
     bool AtEnd() const { return m_ok && m_left == 0; }
@@ -182,11 +189,16 @@ public:
         }
         return text;
     }
+    /// One text per field the journal knows, in field order; fields this program knows and
+    /// the journal does not were not part of its batch and stay empty.
     TagTexts Texts()
     {
         TagTexts texts;
-        for (QString &text : texts) {
-            text = Text();
+        for (quint32 field = 0; field < m_fields; ++field) {
+            QString text = Text();
+            if (field < texts.size()) {
+                texts[field] = std::move(text);
+            }
         }
         return texts;
     }
@@ -222,6 +234,7 @@ private:
 
     const char *m_data;
     qsizetype m_left;
+    quint32 m_fields;
     bool m_ok = true;
 };
 
@@ -235,6 +248,9 @@ QString Damaged(const char *what)
 struct ReadState
 {
     JournalDetail detail = JournalDetail::Full;
+    quint32 version = kVersion;
+    /// The texts in each set, as the header says.
+    quint32 fields = kFieldsOfVersion1;
     bool seenHeader = false;
     // Per file: an outcome was read.
     std::vector<bool> hasOutcome;
@@ -267,6 +283,19 @@ bool ApplyRecord(RecordReader &in, JournalBatch &batch, ReadState &state, QStrin
         batch.info.target = static_cast<qint64>(in.U64());
         batch.info.summary = in.Text();
         batch.fileCount = static_cast<qint64>(in.U64());
+        state.fields = state.version == 1 ? kFieldsOfVersion1 : in.U32();
+        // A journal of more fields than this program knows could not be told apart from
+        // the files by the fields it knows alone.
+        if (state.fields > kMaxFields) {
+            error = Damaged(QT_TRANSLATE_NOOP("Journal", "bad header"));
+            return false;
+        }
+        if (state.fields > quint32(qm::tagstore::kFieldCount)) {
+            error = QCoreApplication::translate(
+                        "Journal", "it holds %1 tag fields, more than this program knows")
+                        .arg(state.fields);
+            return false;
+        }
         if (!in.AtEnd() || batch.id <= 0 || kind < 1 || kind > 4 || batch.info.target < 0 ||
             batch.fileCount < 0 || batch.fileCount > kMaxFiles) {
             error = Damaged(QT_TRANSLATE_NOOP("Journal", "bad header"));
@@ -379,6 +408,7 @@ QByteArray HeaderRecord(const JournalBatch &batch)
     out.U64(static_cast<quint64>(batch.info.target));
     out.Text(batch.info.summary.left(kMaxOwnTextUnits));
     out.U64(static_cast<quint64>(batch.fileCount));
+    out.U32(static_cast<quint32>(qm::tagstore::kFieldCount));
     return out.Framed();
 }
 
@@ -471,7 +501,7 @@ std::optional<JournalBatch> ReadJournal(QIODevice &device, JournalDetail detail,
         return std::nullopt;
     }
     const quint32 version = qFromLittleEndian<quint32>(start.constData() + kMagicSize);
-    if (version != kVersion) {
+    if (version != kVersion && version != 1) {
         error = QCoreApplication::translate("Journal", "its format (version %1) is not known")
                     .arg(version);
         return std::nullopt;
@@ -479,6 +509,7 @@ std::optional<JournalBatch> ReadJournal(QIODevice &device, JournalDetail detail,
     JournalBatch batch;
     ReadState state;
     state.detail = detail;
+    state.version = version;
     QByteArray payload;
     for (;;) {
         char frame[kFrameBytes];
@@ -520,7 +551,7 @@ std::optional<JournalBatch> ReadJournal(QIODevice &device, JournalDetail detail,
             error = Damaged(QT_TRANSLATE_NOOP("Journal", "checksum mismatch"));
             return std::nullopt;
         }
-        RecordReader in(payload.constData(), size);
+        RecordReader in(payload.constData(), size, state.fields);
         if (!ApplyRecord(in, batch, state, error)) {
             return std::nullopt;
         }
