@@ -116,7 +116,7 @@ std::optional<TagTexts> Expand(const qm::editor::ExpansionSettings &settings, co
                                int position, const qm::common::OldTagSource &old, QString &reason)
 {
     const QString baseName = qm::editor::BaseName(path);
-    for (int field = 0; field < 6; ++field) {
+    for (int field = 0; field < qm::tagstore::kFieldCount; ++field) {
         // Every unit takes at least one byte in the file.
         if (ExpansionBound(settings, field, baseName, old(field)) >
             double(qm::tagstore::kMaxInfoListBytes)) {

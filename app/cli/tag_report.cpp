@@ -27,6 +27,9 @@ QString Heading(int column)
                        : qm::common::DisplayName(column - 1);
 }
 constexpr int kMinimumCellWidth = 6;
+// The file, then one column per tag field.
+constexpr int kReportColumns = 1 + qm::tagstore::kFieldCount;
+using ReportLine = std::array<QString, kReportColumns>;
 const QString kColumnGap = QStringLiteral("  ");
 
 /// Tags come from files and may hold anything; shown as they are, control characters could
@@ -140,16 +143,16 @@ QString Fitted(const QString &text, int width)
     return out + QString(std::max(0, width - used), u' ');
 }
 
-QList<std::array<QString, 7>> Cells(const QList<FileReport> &rows, const QDir &base)
+QList<ReportLine> Cells(const QList<FileReport> &rows, const QDir &base)
 {
-    QList<std::array<QString, 7>> cells;
+    QList<ReportLine> cells;
     for (const FileReport &row : rows) {
         if (!row.error.isEmpty()) {
             continue;
         }
-        std::array<QString, 7> line;
+        ReportLine line;
         line[0] = Escaped(DisplayPath(row.path, base));
-        for (int field = 0; field < 6; ++field) {
+        for (int field = 0; field < qm::tagstore::kFieldCount; ++field) {
             line[field + 1] = Escaped(row.tags[field]);
         }
         cells.append(line);
@@ -175,7 +178,7 @@ QByteArray JsonReport(const QList<FileReport> &rows)
         out += QLatin1StringView(i == 0 ? "\n    {\n" : ",\n    {\n");
         out += QLatin1StringView("        \"file\": ") +
                JsonString(QDir::toNativeSeparators(row.path));
-        for (int field = 0; field < 6; ++field) {
+        for (int field = 0; field < qm::tagstore::kFieldCount; ++field) {
             out += QLatin1StringView(",\n        \"") +
                    QLatin1StringView(kFields[static_cast<std::size_t>(field)].key) +
                    QLatin1StringView("\": ");
@@ -199,9 +202,9 @@ QString TsvReport(const QList<FileReport> &rows, const QDir &base)
         out += u'\t' + QLatin1StringView(field.key);
     }
     out += u'\n';
-    for (const std::array<QString, 7> &line : Cells(rows, base)) {
+    for (const ReportLine &line : Cells(rows, base)) {
         out += line[0];
-        for (int column = 1; column < 7; ++column) {
+        for (int column = 1; column < kReportColumns; ++column) {
             out += u'\t' + line[column];
         }
         out += u'\n';
@@ -211,17 +214,17 @@ QString TsvReport(const QList<FileReport> &rows, const QDir &base)
 
 QString TableReport(const QList<FileReport> &rows, const QDir &base, int columns)
 {
-    const QList<std::array<QString, 7>> cells = Cells(rows, base);
-    std::array<int, 7> widths{};
-    for (int column = 0; column < 7; ++column) {
+    const QList<ReportLine> cells = Cells(rows, base);
+    std::array<int, kReportColumns> widths{};
+    for (int column = 0; column < kReportColumns; ++column) {
         widths[column] = TextWidth(Heading(column));
-        for (const std::array<QString, 7> &line : cells) {
+        for (const ReportLine &line : cells) {
             widths[column] = std::max(widths[column], TextWidth(line[column]));
         }
     }
     // Narrow the widest tag column, one cell at a time, until the table fits the terminal;
     // the file column, which tells the rows apart, only when no tag column can give more.
-    const int gaps = int(kColumnGap.size()) * 6;
+    const int gaps = int(kColumnGap.size()) * (kReportColumns - 1);
     int total = std::accumulate(widths.begin(), widths.end(), 0) + gaps;
     while (total > columns) {
         int *widest = std::max_element(widths.begin() + 1, widths.end());
@@ -236,9 +239,9 @@ QString TableReport(const QList<FileReport> &rows, const QDir &base, int columns
     }
 
     QString out;
-    const auto appendLine = [&](const std::array<QString, 7> &line) {
+    const auto appendLine = [&](const ReportLine &line) {
         QString text;
-        for (int column = 0; column < 7; ++column) {
+        for (int column = 0; column < kReportColumns; ++column) {
             text += (column > 0 ? kColumnGap : QString()) + Fitted(line[column], widths[column]);
         }
         while (text.endsWith(u' ')) {
@@ -246,12 +249,12 @@ QString TableReport(const QList<FileReport> &rows, const QDir &base, int columns
         }
         out += text + u'\n';
     };
-    std::array<QString, 7> header;
-    for (int column = 0; column < 7; ++column) {
+    ReportLine header;
+    for (int column = 0; column < kReportColumns; ++column) {
         header[column] = Heading(column);
     }
     appendLine(header);
-    for (const std::array<QString, 7> &line : cells) {
+    for (const ReportLine &line : cells) {
         appendLine(line);
     }
     return out;

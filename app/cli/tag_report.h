@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: 2026 Bluefern
 #pragma once
 
+#include "common/core/tag_text.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -18,7 +20,7 @@ struct FileReport
     /// Full path of the file.
     QString path;
     /// TagSet order: Title, Author, Copyright, Comment, Category, Genre.
-    std::array<QString, 6> tags;
+    TagTexts tags;
     /// Empty when the tags are known; otherwise the reason they are not.
     QString error;
     /// How the file's tag text is encoded, as the tag store names it (JSON only); empty when

@@ -253,7 +253,7 @@ UndoRun RunUndo(SaveJournal &journal, UndoDirection direction, qint64 requested,
     return run;
 }
 
-QString TemplateSummary(const std::array<QString, 6> &templates)
+QString TemplateSummary(const TagTexts &templates)
 {
     QStringList parts;
     for (int field = 0; field < qm::tagstore::kFieldCount; ++field) {

@@ -76,6 +76,6 @@ UndoRun RunUndo(SaveJournal &journal, UndoDirection direction, qint64 requested,
 
 /// The history line of a batch of the editor or quillmark-cli: the templates of the fields
 /// that get new values ("{N}" keeps a field's value), in field order.
-QString TemplateSummary(const std::array<QString, 6> &templates);
+QString TemplateSummary(const TagTexts &templates);
 
 } // namespace qm::undo
