@@ -36,7 +36,7 @@ bool CheckSet(CliOptions &options, const GivenOptions &given, QString &error)
         return false;
     }
     options.settings.applyCaseAndReplace = given.applyTo.value_or(given.templateGiven);
-    const std::array<bool, qm::tagstore::kFieldCount> &apply = options.settings.applyCaseAndReplace;
+    const FieldMask &apply = options.settings.applyCaseAndReplace;
     if (textRules && std::find(apply.begin(), apply.end(), true) == apply.end()) {
         error = QCoreApplication::translate("CliOptions",
                                             "--case and --search act on the fields given; name the "

@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 Bluefern
 #pragma once
 
+#include "common/core/tag_text.h"
 #include "tagstore/tag_set.h"
 
 #include <QFlags>
@@ -48,8 +49,8 @@ enum class Operands
 /// What the options of one command line said beyond CliOptions, for a command's own check.
 struct GivenOptions
 {
-    std::array<bool, qm::tagstore::kFieldCount> templateGiven{};
-    std::optional<std::array<bool, qm::tagstore::kFieldCount>> applyTo;
+    FieldMask templateGiven{};
+    std::optional<FieldMask> applyTo;
     bool caseGiven = false;
     bool csvGiven = false;
     std::optional<QString> search;

@@ -154,7 +154,7 @@ bool SetCase(CliOptions &options, GivenOptions &given, QStringView, const QStrin
 bool SetApplyTo(CliOptions &, GivenOptions &given, QStringView, const QString &value,
                 QString &error)
 {
-    std::array<bool, qm::tagstore::kFieldCount> fields{};
+    FieldMask fields{};
     for (QStringView part : QStringView(value).split(u',')) {
         const QStringView trimmed = part.trimmed();
         if (trimmed.compare(QLatin1StringView("all"), Qt::CaseInsensitive) == 0) {

@@ -25,6 +25,9 @@ inline std::u16string ToTagText(const QString &text)
 /// The six tag values as Qt text, in TagSet order.
 using TagTexts = std::array<QString, qm::tagstore::kFieldCount>;
 
+/// One flag per tag field, in TagSet order: which fields something applies to.
+using FieldMask = std::array<bool, qm::tagstore::kFieldCount>;
+
 inline TagTexts FromTagSet(const qm::tagstore::TagSet &tags)
 {
     TagTexts texts;
