@@ -124,10 +124,9 @@ protected:
 
 CEditTagsDlg::CEditTagsDlg(const AppServices &services, QWidget *parent)
     : QDialog(parent), m_services(services),
-      m_refresh(m_previewModel,
-                [this](const QString &path) {
-                    return qm::common::ReadFile(m_services.tagCtrl, path);
-                }),
+      m_refresh(
+          m_previewModel,
+          [this](const QString &path) { return qm::common::ReadFile(m_services.tagCtrl, path); }),
       m_frameKeeper(QSize(kEditMinWidth, kEditMinHeight))
 {
     setObjectName(QStringLiteral("113"));
