@@ -28,8 +28,7 @@ void MergeTags(DisplayedTags &displayed, const DisplayedTags &values)
     }
 }
 
-SelectionRead::SelectionRead(CReelcapctrl &tagCtrl, QString folder, QStringList names,
-                             int workers)
+SelectionRead::SelectionRead(CReelcapctrl &tagCtrl, QString folder, QStringList names, int workers)
     : m_folder(std::move(folder)), m_names(std::move(names))
 {
     QStringList paths;
@@ -41,17 +40,41 @@ SelectionRead::SelectionRead(CReelcapctrl &tagCtrl, QString folder, QStringList 
     m_reads.reserve(m_names.size());
 }
 
+namespace {
+
+// Asks a wait for a file to give way once the slice's time is up, so that a slow file holds
+// up no window: the read stays queued for the next slice.
+class SliceEnd final : public ProgressSink
+{
+public:
+    SliceEnd(ProgressSink &progress, int budgetMs) : m_progress(progress), m_budgetMs(budgetMs)
+    {
+        m_timer.start();
+    }
+    void SetRange(int count) override { m_progress.SetRange(count); }
+    void SetText(const QString &text) override { m_progress.SetText(text); }
+    void SetPosition(int position) override { m_progress.SetPosition(position); }
+    bool CancelRequested() const override { return m_progress.CancelRequested() || TimeIsUp(); }
+    bool TimeIsUp() const { return m_timer.elapsed() >= m_budgetMs; }
+
+private:
+    ProgressSink &m_progress;
+    int m_budgetMs;
+    QElapsedTimer m_timer;
+};
+
+} // namespace
+
 bool SelectionRead::Continue(int budgetMs, ProgressSink &progress)
 {
-    QElapsedTimer timer;
-    timer.start();
+    SliceEnd slice(progress, budgetMs);
     while (!Done()) {
         const QString &name = m_names[m_result.read];
         progress.SetText(QCoreApplication::translate("TagMerge", "Reading tags...") +
                          QStringLiteral("\r\n") + name);
-        std::optional<qm::common::FileRead> read = m_ahead->Take(m_result.read, &progress);
+        std::optional<qm::common::FileRead> read = m_ahead->Take(m_result.read, &slice);
         if (!read) {
-            return false; // asked to stop while the file was read
+            return false; // asked to stop, or out of time, while the file was read
         }
         // A file that cannot be read yields empty values; merging them would show tags the
         // files do not have.
@@ -63,7 +86,7 @@ bool SelectionRead::Continue(int budgetMs, ProgressSink &progress)
         }
         m_reads.append(std::move(*read));
         progress.SetPosition(++m_result.read);
-        if (timer.elapsed() >= budgetMs) {
+        if (slice.CancelRequested()) {
             break;
         }
     }

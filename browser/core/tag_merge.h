@@ -68,10 +68,11 @@ public:
     SelectionRead(CReelcapctrl &tagCtrl, QString folder, QStringList names,
                   int workers = qm::common::ReadAhead::kDefaultWorkers);
 
-    /// Merges files in list order for about `budgetMs` milliseconds. `progress` gets
-    /// "Reading tags...\r\n" + name before each file and the number done after it (its range
-    /// is the caller's), and is asked while a read is waited for whether to stop. Returns
-    /// true when every file is merged.
+    /// Merges files in list order for about `budgetMs` milliseconds, also when a file is slow
+    /// to come: its read is then taken by a later call. `progress` gets "Reading
+    /// tags...\r\n" + name before each file and the number done after it (its range is the
+    /// caller's), and is asked while a read is waited for whether to stop. Returns true when
+    /// every file is merged.
     bool Continue(int budgetMs, ProgressSink &progress);
     bool Done() const { return m_result.read >= m_names.size(); }
     /// What is merged so far; `complete` only once Done().

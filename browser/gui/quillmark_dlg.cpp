@@ -593,8 +593,8 @@ void CQuillmarkDlg::StartRead(bool modal)
     // A read of an earlier selection gives way to this one; its window stays, unless the read
     // must now hold the window (modal) while it is not.
     StopRead();
-    if (m_readProgress != nullptr && (m_readProgress->isModal() != modal ||
-                                      m_readProgress->CancelRequested())) {
+    if (m_readProgress != nullptr &&
+        (m_readProgress->isModal() != modal || m_readProgress->CancelRequested())) {
         m_readShown.reset();
         m_readProgress.reset();
     }
@@ -694,14 +694,14 @@ void CQuillmarkDlg::ShowMergeState(const ReadTagsResult &result, qsizetype total
         m_tagGroup->setTitle(tr(" Tag Fields "));
     } else {
         //: The read of the selected files' tags was cancelled: the fields merge only some.
-        m_tagGroup->setTitle(tr(" Tag Fields: incomplete, %1 of %n files read ", nullptr,
-                                int(total))
-                                 .arg(result.read));
+        m_tagGroup->setTitle(
+            tr(" Tag Fields: incomplete, %1 of %n files read ", nullptr, int(total))
+                .arg(result.read));
     }
-    const QString why =
-        result.complete ? QString()
-                        : tr("Reading was cancelled: this merges only the files read before, "
-                             "not the whole selection.");
+    const QString why = result.complete
+                            ? QString()
+                            : tr("Reading was cancelled: this merges only the files read before, "
+                                 "not the whole selection.");
     for (QLineEdit *field : m_tagFields) {
         QPalette palette = field->palette();
         palette.setColor(QPalette::Text, result.complete

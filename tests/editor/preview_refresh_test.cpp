@@ -118,9 +118,8 @@ TEST(PreviewRefresh, RowsAskedForFirstAreReadyAndTheRestArePlannedAsRefused)
     EXPECT_FALSE(refresh.Busy());
     for (const qm::common::BatchItem &item : model.BatchItems()) {
         EXPECT_TRUE(item.refusal.isEmpty());
-        EXPECT_EQ(item.newTags[0], QStringLiteral("c%1.avi %2")
-                                       .arg(item.position)
-                                       .arg(item.position + 1));
+        EXPECT_EQ(item.newTags[0],
+                  QStringLiteral("c%1.avi %2").arg(item.position).arg(item.position + 1));
     }
 }
 
