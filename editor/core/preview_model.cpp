@@ -25,6 +25,7 @@ void PreviewModel::SetFiles(const QStringList &paths)
     m_stamps.clear();
     m_oldTags.clear();
     m_oldErrors.clear();
+    ++m_oldGeneration;
     m_oldTagsComplete = false;
     m_rows.reserve(static_cast<size_t>(paths.size()));
     for (const QString &path : paths) {
@@ -140,11 +141,15 @@ void PreviewModel::MarkWritten(int row)
 
 void PreviewModel::NoteOldTags(const QString &path, const std::optional<TagTexts> &tags)
 {
+    ++m_oldGeneration;
     m_oldTags.insert(path, tags);
 }
 
 void PreviewModel::NoteRead(const QString &path, const qm::common::FileRead &read)
 {
+    if (m_oldTags.contains(path)) {
+        ++m_oldGeneration;
+    }
     NoteStamp(path, read.tags ? read.stamp : std::nullopt);
     m_oldTags.insert(path, read.tags);
     m_oldErrors.insert(path, read.tags ? QString() : read.error);

@@ -96,6 +96,7 @@ public:
     /// were found stale and are worked out again).
     void ForgetStamp(const QString &path)
     {
+        ++m_oldGeneration;
         m_stamps.remove(path);
         m_oldTags.remove(path);
         m_oldErrors.remove(path);
@@ -110,6 +111,9 @@ public:
     const TagTexts *OldTagsOf(const QString &path) const;
     /// Why the noted read of `path` failed; empty when it did or none was noted.
     QString OldReadError(const QString &path) const { return m_oldErrors.value(path); }
+    /// Changes whenever a noted read is forgotten or replaced, so that copies kept of them
+    /// can tell they are out of date.
+    int OldGeneration() const { return m_oldGeneration; }
     /// The tags of `path` were read (or found unreadable) since SetFiles().
     bool HasOldTags(const QString &path) const { return m_oldTags.contains(path); }
     /// Every row's tags were read since SetFiles() or the last ForgetStamp() (told by
@@ -151,6 +155,7 @@ private:
     QHash<QString, qm::tagstore::TagStamp> m_stamps;
     QHash<QString, std::optional<TagTexts>> m_oldTags;
     QHash<QString, QString> m_oldErrors;
+    int m_oldGeneration = 0;
     bool m_oldTagsComplete = false;
 };
 

@@ -29,13 +29,25 @@ void PreviewRefresh::Start(const ExpansionSettings &settings, int which)
 void PreviewRefresh::ComputeRow(int row)
 {
     const bool written = m_model.IsWritten(row);
-    const QString path = m_model.Path(row);
-    if (!written && !m_model.HasOldTags(path)) {
-        // Read even when no template asks for old values: the marks compare with them.
-        m_model.NoteRead(path, m_read(path));
+    if (m_generation != m_model.OldGeneration() ||
+        m_old.size() != static_cast<size_t>(m_model.rowCount())) {
+        m_old.assign(static_cast<size_t>(m_model.rowCount()), OldOfRow());
+        m_generation = m_model.OldGeneration();
     }
-    const TagTexts *old = m_model.OldTagsOf(path);
-    const QString error = m_model.OldReadError(path);
+    OldOfRow &known = m_old[static_cast<size_t>(row)];
+    if (!known.known) {
+        const QString path = m_model.Path(row);
+        if (!written && !m_model.HasOldTags(path)) {
+            // Read even when no template asks for old values: the marks compare with them.
+            m_model.NoteRead(path, m_read(path));
+        }
+        const TagTexts *tags = m_model.OldTagsOf(path);
+        known.tags = tags != nullptr ? std::optional<TagTexts>(*tags) : std::nullopt;
+        known.error = m_model.OldReadError(path);
+        known.known = !written;
+    }
+    const TagTexts *old = known.tags ? &*known.tags : nullptr;
+    const QString &error = known.error;
     for (int k = 0; k < 6; ++k) {
         if (!m_active[static_cast<size_t>(k)] || !m_model.IsPending(row, k + 1)) {
             continue;

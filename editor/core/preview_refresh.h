@@ -8,6 +8,8 @@
 
 #include <array>
 #include <functional>
+#include <optional>
+#include <vector>
 
 namespace qm::editor {
 
@@ -51,6 +53,16 @@ private:
     std::array<bool, 6> m_active{};
     int m_next = 0; ///< the first row that may still hold a pending cell
     int m_finished = 0;
+    /// Each row's old tags and read error as noted in the model, copied on first use so that
+    /// a keystroke does not look each file up again (valid for m_generation).
+    struct OldOfRow
+    {
+        std::optional<TagTexts> tags;
+        QString error;
+        bool known = false;
+    };
+    std::vector<OldOfRow> m_old;
+    int m_generation = -1;
 };
 
 } // namespace qm::editor
