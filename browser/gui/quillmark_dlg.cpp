@@ -702,12 +702,16 @@ void CQuillmarkDlg::ShowMergeState(const ReadTagsResult &result, qsizetype total
                             ? QString()
                             : tr("Reading was cancelled: this merges only the files read before, "
                                  "not the whole selection.");
+    // Grey italic text, as of a hint: these are not the selection's values.
     for (QLineEdit *field : m_tagFields) {
         QPalette palette = field->palette();
-        palette.setColor(QPalette::Text, result.complete
-                                             ? QApplication::palette().color(QPalette::Text)
-                                             : palette.color(QPalette::Disabled, QPalette::Text));
+        const QPalette normal = QApplication::palette(field);
+        palette.setColor(QPalette::Text, result.complete ? normal.color(QPalette::Text)
+                                                         : normal.color(QPalette::PlaceholderText));
         field->setPalette(palette);
+        QFont font = field->font();
+        font.setItalic(!result.complete);
+        field->setFont(font);
         field->setToolTip(why);
     }
 }
