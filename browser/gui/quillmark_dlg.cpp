@@ -404,7 +404,7 @@ void CQuillmarkDlg::keyPressEvent(QKeyEvent *event)
 {
     // While the selection is read, Esc stops the read, as the progress window's Cancel does,
     // rather than closing the window.
-    if (event->key() == Qt::Key_Escape && m_readProgress != nullptr && m_read != nullptr) {
+    if (event->key() == Qt::Key_Escape && m_readProgress != nullptr) {
         m_readProgress->reject();
         return;
     }
@@ -466,6 +466,11 @@ void CQuillmarkDlg::OnFolderSelChanged()
 
 void CQuillmarkDlg::FillFileList(const QStringList &keepSelected)
 {
+    // A read of the rows about to go must not mark or show anything in the new list.
+    const bool reading = m_read != nullptr;
+    if (reading) {
+        PostReadTags();
+    }
     m_reportedUnread.clear();
     m_wndFileList->clearContents();
     m_wndFileList->setRowCount(0);
@@ -550,6 +555,9 @@ bool CQuillmarkDlg::OnFileListKeyDown(int key, Qt::KeyboardModifiers modifiers)
 
 void CQuillmarkDlg::PostReadTags()
 {
+    // A read under way is of a selection that no longer stands: it stops here, before it
+    // could show its merge, and the queued read starts over.
+    StopRead();
     // One queued read is enough: it reads the selection as it stands when it runs.
     if (m_readPending) {
         return;

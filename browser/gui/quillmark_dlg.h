@@ -53,9 +53,10 @@ public:
 
     /// The six displayed tag values, Title to Genre (" ": the selected files differ).
     std::array<QString, 6> DisplayedTags() const;
-    /// The tags of the selection are being read: the progress window shows how far, Cancel
-    /// or Esc stops the read, and a change of the selection starts it again.
-    bool IsReadingTags() const { return m_read != nullptr; }
+    /// The tags of the selection are being read, or a read is queued: the progress window
+    /// shows how far, Cancel or Esc stops the read, and a change of the selection starts it
+    /// again.
+    bool IsReadingTags() const { return m_read != nullptr || m_readPending; }
     /// The fields show the merge of the whole selection last read, not of part of it.
     bool ShowsCompleteMerge() const { return m_shownValid; }
 

@@ -459,7 +459,8 @@ private slots:
         w.SlowDownC(std::chrono::milliseconds(600));
         w.FileList()->setFocus();
         QTest::keyClick(w.FileList(), Qt::Key_A, Qt::ControlModifier);
-        QTRY_VERIFY(w.dialog->IsReadingTags());
+        QTRY_VERIFY(w.dialog->findChild<CProgressWnd *>() != nullptr);
+        QVERIFY(w.dialog->IsReadingTags());
         QVERIFY(w.dialog->findChild<CProgressWnd *>()->findChild<QPushButton *>(
                     QStringLiteral("2")) != nullptr);
         QTest::qWait(150); // a.avi and b.avi are merged meanwhile; c.avi is still coming
@@ -505,7 +506,7 @@ private slots:
         w.SlowDownC(std::chrono::milliseconds(400));
         w.FileList()->setFocus();
         QTest::keyClick(w.FileList(), Qt::Key_A, Qt::ControlModifier);
-        QTRY_VERIFY(w.dialog->IsReadingTags());
+        QTRY_VERIFY(w.dialog->findChild<CProgressWnd *>() != nullptr);
         w.SelectRows({1});
         QTRY_VERIFY(!w.dialog->IsReadingTags());
         QCOMPARE(w.Shown(), kTagsOfB);
