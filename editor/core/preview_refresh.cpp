@@ -101,8 +101,9 @@ bool PreviewRefresh::Continue(int budgetMs)
     const int first = m_next;
     while (m_next < rows) {
         ComputeRow(m_next++);
-        // The clock is asked every few rows only: a row takes a few microseconds.
-        if ((m_next & 63) == 0 && timer.elapsed() >= budgetMs) {
+        // Asked after every row: a row whose file is read from a slow share can take
+        // milliseconds, and the clock costs far less than a row.
+        if (timer.elapsed() >= budgetMs) {
             break;
         }
     }

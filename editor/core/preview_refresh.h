@@ -33,8 +33,8 @@ public:
     void Start(const ExpansionSettings &settings, int which);
     /// Works out now the pending cells of rows `first` to `last` (clamped to the list).
     void ComputeRows(int first, int last);
-    /// Works out pending cells from the top for about `budgetMs` milliseconds (at least a few
-    /// rows). Returns true when every cell is worked out.
+    /// Works out pending cells from the top for about `budgetMs` milliseconds (at least one
+    /// row). Returns true when every cell is worked out.
     bool Continue(int budgetMs);
     /// Works out every pending cell.
     void Finish();
