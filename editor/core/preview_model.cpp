@@ -24,6 +24,7 @@ void PreviewModel::SetFiles(const QStringList &paths)
     m_rows.clear();
     m_stamps.clear();
     m_oldTags.clear();
+    ++m_oldLayout;
     m_oldErrors.clear();
     ++m_oldGeneration;
     m_oldTagsComplete = false;
@@ -142,6 +143,7 @@ void PreviewModel::MarkWritten(int row)
 void PreviewModel::NoteOldTags(const QString &path, const std::optional<TagTexts> &tags)
 {
     ++m_oldGeneration;
+    ++m_oldLayout;
     m_oldTags.insert(path, tags);
 }
 
@@ -151,6 +153,7 @@ void PreviewModel::NoteRead(const QString &path, const qm::common::FileRead &rea
         ++m_oldGeneration;
     }
     NoteStamp(path, read.tags ? read.stamp : std::nullopt);
+    ++m_oldLayout;
     m_oldTags.insert(path, read.tags);
     m_oldErrors.insert(path, read.tags ? QString() : read.error);
 }
@@ -175,7 +178,12 @@ PreviewModel::CellChange Compare(const QString &old, const QString &now)
 
 const TagTexts *PreviewModel::OldTagsOf(const Row &row) const
 {
-    return OldTagsOf(row.path);
+    if (row.oldLayout != m_oldLayout) {
+        const auto it = m_oldTags.constFind(row.path);
+        row.old = it == m_oldTags.constEnd() ? nullptr : &*it;
+        row.oldLayout = m_oldLayout;
+    }
+    return row.old == nullptr || !*row.old ? nullptr : &**row.old;
 }
 
 PreviewModel::CellChange PreviewModel::ChangeOf(int row, int column) const

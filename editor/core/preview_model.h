@@ -99,6 +99,7 @@ public:
         ++m_oldGeneration;
         m_stamps.remove(path);
         m_oldTags.remove(path);
+        ++m_oldLayout;
         m_oldErrors.remove(path);
         m_oldTagsComplete = false;
     }
@@ -148,6 +149,10 @@ private:
         std::array<std::optional<QString>, 6> readErrors;
         std::array<bool, 6> pending{};
         bool written = false;
+        /// Where the old tags of the row's file were last found in m_oldTags, while
+        /// m_oldLayout is `oldLayout`: counting the changes then looks no path up.
+        mutable const std::optional<TagTexts> *old = nullptr;
+        mutable int oldLayout = -1;
     };
     const TagTexts *OldTagsOf(const Row &row) const;
 
@@ -156,6 +161,7 @@ private:
     QHash<QString, std::optional<TagTexts>> m_oldTags;
     QHash<QString, QString> m_oldErrors;
     int m_oldGeneration = 0;
+    int m_oldLayout = 0; ///< changes with every entry added to or removed from m_oldTags
     bool m_oldTagsComplete = false;
 };
 
