@@ -11,5 +11,6 @@ qm_target_defaults(browser_bench)
 # The same read as the main window does it, with the progress window on screen. Run with
 # QT_QPA_PLATFORM=offscreen (or under a display).
 add_executable(browser_window_bench ${CMAKE_CURRENT_LIST_DIR}/browser_window_bench.cpp)
-target_link_libraries(browser_window_bench PRIVATE qm_gui qm_test_avi benchmark::benchmark)
+target_link_libraries(browser_window_bench PRIVATE qm_gui qm_test_support qm_test_avi
+                      benchmark::benchmark)
 qm_target_defaults(browser_window_bench)

@@ -7,6 +7,7 @@
 // with the dialog's real font metrics, and a table view is attached as in the dialog. The
 // one-column refresh is also timed with what the dialog's change marks add to it.
 #include "editor/core/preview_model.h"
+#include "editor/core/preview_refresh.h"
 #include "editor/gui/quick_text_width.h"
 #include "tagstore/reelcap_ctrl.h"
 #include "tests/support/avi_builder.h"
@@ -21,6 +22,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 
 using namespace qm::editor;
 
@@ -195,6 +197,107 @@ void BM_OneColumnFittingOnly(benchmark::State &state)
         FitColumnWidthQuick(model, 1, exact, [&quick](const QString &text) { return quick(text); });
 }
 
+// The reads of every file as the main window hands them to the editor ("Edit Tag(s)").
+const std::vector<qm::common::FileRead> &HandedReads()
+{
+    static const std::vector<qm::common::FileRead> reads = [] {
+        CReelcapctrl tagCtrl;
+        std::vector<qm::common::FileRead> all;
+        for (const QString &path : TheFiles().paths) {
+            all.push_back(qm::common::ReadFile(tagCtrl, path));
+        }
+        return all;
+    }();
+    return reads;
+}
+
+std::pair<int, int> VisibleRows(const QTableView &view)
+{
+    const int first = std::max(0, view.rowAt(0));
+    const int last = view.rowAt(view.viewport()->height() - 1);
+    return {first, last < 0 ? first + 100 : last};
+}
+
+// The dialog's opening refresh of six "{N}" columns, as it runs now: every file read once
+// (state.range(0) == 1: the reads handed over by the main window; 0: read here through a tag
+// store whose cache is empty, as a start with file names), the rows on screen first
+// ("visible_ms"), then the rest, the column fitting and the change count.
+void BM_SixOldColumnsFirstRefresh(benchmark::State &state)
+{
+    const bool handed = state.range(0) == 1;
+    HandedReads();
+    ExpansionSettings settings;
+    settings.templates.fill(QStringLiteral("{N}"));
+    double visibleMs = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto shown = std::make_unique<ShownPreview>();
+        auto tagCtrl = std::make_unique<CReelcapctrl>();
+        QApplication::processEvents();
+        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
+        PreviewModel &model = shown->model;
+        if (handed) {
+            for (int r = 0; r < kRows; ++r) {
+                model.NoteRead(model.Path(r), HandedReads()[static_cast<size_t>(r)]);
+            }
+        }
+        PreviewRefresh refresh(model, [&tagCtrl](const QString &path) {
+            return qm::common::ReadFile(*tagCtrl, path);
+        });
+        refresh.Start(settings, 0);
+        const auto [first, last] = VisibleRows(shown->view);
+        refresh.ComputeRows(first, last);
+        visibleMs =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count();
+        refresh.Finish();
+        FitAll(model, shown->view, 0);
+        benchmark::DoNotOptimize(model.CountChanges());
+        model.MarksChanged();
+        QApplication::processEvents();
+        state.PauseTiming();
+        shown.reset();
+        state.ResumeTiming();
+    }
+    state.counters["visible_ms"] = visibleMs;
+    state.counters["rows"] = kRows;
+}
+
+// One key typed in the Title template while all six templates use "{N}": the Title column of
+// every row worked out anew from the kept old values, fitted, the changes counted.
+void BM_SixOldColumnsKeystroke(benchmark::State &state)
+{
+    ShownPreview shown;
+    PreviewModel &model = shown.model;
+    for (int r = 0; r < kRows; ++r) {
+        model.NoteRead(model.Path(r), HandedReads()[static_cast<size_t>(r)]);
+    }
+    CReelcapctrl tagCtrl;
+    PreviewRefresh refresh(
+        model, [&tagCtrl](const QString &path) { return qm::common::ReadFile(tagCtrl, path); });
+    ExpansionSettings settings;
+    settings.templates.fill(QStringLiteral("{N}"));
+    refresh.Start(settings, 0);
+    refresh.Finish();
+    FitAll(model, shown.view, 0);
+    int key = 0;
+    for (auto _ : state) {
+        settings.templates[0] = (++key % 2) != 0 ? QStringLiteral("{N} x") : QStringLiteral("{N}");
+        refresh.Start(settings, 1);
+        const auto [first, last] = VisibleRows(shown.view);
+        refresh.ComputeRows(first, last);
+        refresh.Finish();
+        FitAll(model, shown.view, 1);
+        benchmark::DoNotOptimize(model.CountChanges());
+        model.MarksChanged();
+        QApplication::processEvents();
+    }
+    state.counters["rows"] = kRows;
+}
+
+BENCHMARK(BM_SixOldColumnsFirstRefresh)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SixOldColumnsKeystroke)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OneColumnWithoutOldValues)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OneColumnWithMarks)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OneColumnExpansionOnly)->Unit(benchmark::kMillisecond);

@@ -23,6 +23,7 @@
 #include "undo/core/journaled_batch.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QFileInfo>
@@ -46,6 +47,9 @@ using qm::common::ThrottledProgress;
 namespace {
 
 const QString kSection = QStringLiteral("Settings");
+
+// Time one step of a read of the selection may take before the window answers input again.
+constexpr int kReadSliceMs = 30;
 
 // What a maximized or minimized window records as its position, so that the next start
 // opens maximized (the window system reports no negative position of its own for them).
@@ -122,6 +126,9 @@ CQuillmarkDlg::CQuillmarkDlg(const AppServices &services, FolderSource &folders,
 
 CQuillmarkDlg::~CQuillmarkDlg()
 {
+    StopRead();
+    m_readShown.reset();
+    m_readProgress.reset();
     // The controls go after this object has stopped being a CQuillmarkDlg: nothing they
     // signal while going may reach it.
     disconnect(m_wndFolderTree, nullptr, this, nullptr);
@@ -166,6 +173,7 @@ void CQuillmarkDlg::CreateControls(FolderSource *folders)
     auto *group = new QGroupBox(tr(" Tag Fields "), this);
     group->setObjectName(ObjectName(MainId::TagGroup));
     group->setAlignment(Qt::AlignHCenter);
+    m_tagGroup = group;
 
     for (int i = 0; i < 6; ++i) {
         const qm::common::FieldInfo &info = qm::common::FieldAt(i);
@@ -394,6 +402,12 @@ void CQuillmarkDlg::showEvent(QShowEvent *event)
 
 void CQuillmarkDlg::keyPressEvent(QKeyEvent *event)
 {
+    // While the selection is read, Esc stops the read, as the progress window's Cancel does,
+    // rather than closing the window.
+    if (event->key() == Qt::Key_Escape && m_readProgress != nullptr) {
+        m_readProgress->reject();
+        return;
+    }
     // Enter ends the window like Esc (the dialog's OK); a focused button takes Enter itself.
     if (event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier) {
         if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
@@ -402,6 +416,14 @@ void CQuillmarkDlg::keyPressEvent(QKeyEvent *event)
         }
     }
     QDialog::keyPressEvent(event);
+}
+
+void CQuillmarkDlg::done(int result)
+{
+    StopRead();
+    m_readShown.reset();
+    m_readProgress.reset();
+    QDialog::done(result);
 }
 
 bool CQuillmarkDlg::eventFilter(QObject *watched, QEvent *event)
@@ -444,6 +466,11 @@ void CQuillmarkDlg::OnFolderSelChanged()
 
 void CQuillmarkDlg::FillFileList(const QStringList &keepSelected)
 {
+    // A read of the rows about to go must not mark or show anything in the new list.
+    const bool reading = m_read != nullptr;
+    if (reading) {
+        PostReadTags();
+    }
     m_reportedUnread.clear();
     m_wndFileList->clearContents();
     m_wndFileList->setRowCount(0);
@@ -528,6 +555,9 @@ bool CQuillmarkDlg::OnFileListKeyDown(int key, Qt::KeyboardModifiers modifiers)
 
 void CQuillmarkDlg::PostReadTags()
 {
+    // A read under way is of a selection that no longer stands: it stops here, before it
+    // could show its merge, and the queued read starts over.
+    StopRead();
     // One queued read is enough: it reads the selection as it stands when it runs.
     if (m_readPending) {
         return;
@@ -563,18 +593,78 @@ QStringList CQuillmarkDlg::SelectedNames() const
 void CQuillmarkDlg::OnReadTags()
 {
     m_readPending = false;
-    const QStringList names = SelectedNames();
-    ReadTagsResult result;
-    {
-        CProgressWnd progress(this);
-        progress.Create();
-        ThrottledProgress shown(progress);
-        DoDataExchange(true);
-        result = ReadMergedTags(m_services.tagCtrl, m_services.folderPath, names, shown);
+    StartRead(false);
+}
+
+void CQuillmarkDlg::StartRead(bool modal)
+{
+    // A read of an earlier selection gives way to this one; its window stays, unless the read
+    // must now hold the window (modal) while it is not.
+    StopRead();
+    if (m_readProgress != nullptr &&
+        (m_readProgress->isModal() != modal || m_readProgress->CancelRequested())) {
+        m_readShown.reset();
+        m_readProgress.reset();
     }
+    if (m_readProgress == nullptr) {
+        auto progress = std::make_unique<CProgressWnd>(this);
+        progress->EnableCancel();
+        if (modal) {
+            // Only Cancel and Esc are answered until the read ends.
+            progress->setWindowModality(Qt::ApplicationModal);
+        }
+        // Create() may run queued calls; no read is under way meanwhile.
+        progress->Create();
+        if (modal) {
+            progress->activateWindow();
+        }
+        m_readShown = std::make_unique<ThrottledProgress>(*progress);
+        m_readProgress = std::move(progress);
+    }
+    const QStringList names = SelectedNames();
+    DoDataExchange(true);
+    m_readShown->SetRange(static_cast<int>(names.size()));
+    m_read = std::make_unique<SelectionRead>(m_services.tagCtrl, m_services.folderPath, names);
+    OnReadSlice();
+}
+
+void CQuillmarkDlg::QueueReadSlice()
+{
+    if (m_readSliceQueued) {
+        return;
+    }
+    m_readSliceQueued = true;
+    QMetaObject::invokeMethod(this, &CQuillmarkDlg::OnReadSlice, Qt::QueuedConnection);
+}
+
+void CQuillmarkDlg::OnReadSlice()
+{
+    m_readSliceQueued = false;
+    if (m_read == nullptr) {
+        return;
+    }
+    if (m_readProgress->CancelRequested() || m_read->Continue(kReadSliceMs, *m_readShown) ||
+        m_readProgress->CancelRequested()) {
+        FinishRead();
+        return;
+    }
+    QueueReadSlice();
+}
+
+void CQuillmarkDlg::StopRead()
+{
+    m_read.reset();
+}
+
+void CQuillmarkDlg::FinishRead()
+{
+    const std::unique_ptr<SelectionRead> read = std::move(m_read);
+    m_readShown.reset();
+    m_readProgress.reset();
+    const ReadTagsResult result = read->Result();
     // A file that cannot be read is marked in the list and named once while the folder is
     // listed, not on every move of the selection; the fields show the merge of the others.
-    MarkUnreadRows(result.unread, names);
+    MarkUnreadRows(result.unread, read->Names().mid(0, result.read));
     QList<UnreadFile> fresh;
     for (const UnreadFile &file : result.unread) {
         if (!m_reportedUnread.contains(file.name)) {
@@ -587,9 +677,12 @@ void CQuillmarkDlg::OnReadTags()
         *members[i] = result.tags[i];
     }
     DoDataExchange(false);
-    m_shownFolder = m_services.folderPath;
-    m_shownNames = names;
-    m_shownValid = true;
+    m_shownFolder = read->Folder();
+    m_shownNames = read->Names();
+    // Part of a selection merged is not its merge: "Edit Tag(s)" must not seed from it.
+    m_shownValid = result.complete;
+    m_shownReads = result.complete ? read->Reads() : QList<qm::common::FileRead>();
+    ShowMergeState(result, read->Names().size());
     if (fresh.size() == 1) {
         m_services.messages.Show(tr("The tags of \"%1\" cannot be read:\n%2")
                                      .arg(fresh.first().name, fresh.first().error),
@@ -603,23 +696,67 @@ void CQuillmarkDlg::OnReadTags()
     }
 }
 
+void CQuillmarkDlg::ShowMergeState(const ReadTagsResult &result, qsizetype total)
+{
+    if (result.complete) {
+        m_tagGroup->setTitle(tr(" Tag Fields "));
+    } else {
+        //: The read of the selected files' tags was cancelled: the fields merge only some.
+        m_tagGroup->setTitle(
+            tr(" Tag Fields: incomplete, %1 of %n files read ", nullptr, int(total))
+                .arg(result.read));
+    }
+    const QString why = result.complete
+                            ? QString()
+                            : tr("Reading was cancelled: this merges only the files read before, "
+                                 "not the whole selection.");
+    // Grey italic text, as of a hint: these are not the selection's values.
+    for (QLineEdit *field : m_tagFields) {
+        QPalette palette = field->palette();
+        const QPalette normal = QApplication::palette(field);
+        palette.setColor(QPalette::Text, result.complete ? normal.color(QPalette::Text)
+                                                         : normal.color(QPalette::PlaceholderText));
+        field->setPalette(palette);
+        QFont font = field->font();
+        font.setItalic(!result.complete);
+        field->setFont(font);
+        field->setToolTip(why);
+    }
+}
+
+bool CQuillmarkDlg::ReadTagsNow()
+{
+    StartRead(true);
+    // The slices run from the event loop; the modal progress window keeps every other
+    // window's input away meanwhile.
+    while (m_read != nullptr) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    return m_shownValid;
+}
+
 void CQuillmarkDlg::OnEditTags()
 {
     // The templates are seeded from the fields, so they must hold this selection's merge and
     // no other's: a read may still be queued behind the last change, or may have failed.
     const QStringList names = SelectedNames();
-    if (m_readPending || !m_shownValid || m_shownNames != names ||
+    if (m_readPending || m_read != nullptr || !m_shownValid || m_shownNames != names ||
         m_shownFolder != m_services.folderPath) {
-        OnReadTags();
-        if (!m_shownValid) {
+        m_readPending = false;
+        if (!ReadTagsNow() || m_shownNames != names) {
             // The reason was shown; opening the editor on guessed tags could overwrite them.
             m_wndFileList->setFocus();
             return;
         }
     }
     CEditTagsDlg dialog(m_services, this);
-    for (const QString &name : names) {
-        dialog.AddFile(m_services.folderPath + name);
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        const QString path = m_services.folderPath + names[i];
+        dialog.AddFile(path);
+        // The values shown and the stamps the save checks come from one read.
+        if (i < m_shownReads.size()) {
+            dialog.AddShownRead(path, m_shownReads[i]);
+        }
     }
     const int year = CurrentLocalYear();
     const auto tags = DisplayedTags();

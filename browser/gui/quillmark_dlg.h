@@ -11,9 +11,12 @@
 #include <QSet>
 
 #include <array>
+#include <memory>
 
 class CDirTreeCtrl;
+class CProgressWnd;
 class QAction;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -21,6 +24,9 @@ class QTableWidget;
 
 namespace qm::browser {
 class FolderSource;
+}
+namespace qm::common {
+class ThrottledProgress;
 }
 
 /// The main window: the folder browser shown when the program starts without file arguments.
@@ -47,6 +53,12 @@ public:
 
     /// The six displayed tag values, Title to Genre (" ": the selected files differ).
     std::array<QString, 6> DisplayedTags() const;
+    /// The tags of the selection are being read, or a read is queued: the progress window
+    /// shows how far, Cancel or Esc stops the read, and a change of the selection starts it
+    /// again.
+    bool IsReadingTags() const { return m_read != nullptr || m_readPending; }
+    /// The fields show the merge of the whole selection last read, not of part of it.
+    bool ShowsCompleteMerge() const { return m_shownValid; }
 
 public slots:
     /// Shows the About box modally.
@@ -62,6 +74,7 @@ protected:
     void changeEvent(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void done(int result) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -78,6 +91,13 @@ private:
     bool OnFileListKeyDown(int key, Qt::KeyboardModifiers modifiers);
     void PostReadTags();
     void OnReadTags();
+    void StartRead(bool modal);
+    void QueueReadSlice();
+    void OnReadSlice();
+    void FinishRead();
+    void StopRead();
+    bool ReadTagsNow();
+    void ShowMergeState(const qm::browser::ReadTagsResult &result, qsizetype total);
     void FitFileListColumns();
     void OnEditTags();
     void OnExportTags();
@@ -105,6 +125,14 @@ private:
     QString m_shownFolder;
     QStringList m_shownNames;
     bool m_shownValid = false;
+    /// The read of each of m_shownNames behind the fields, with its stamp, for the editor.
+    QList<qm::common::FileRead> m_shownReads;
+    /// The read under way, its progress window and what paints it.
+    std::unique_ptr<qm::browser::SelectionRead> m_read;
+    std::unique_ptr<CProgressWnd> m_readProgress;
+    std::unique_ptr<qm::common::ThrottledProgress> m_readShown;
+    bool m_readSliceQueued = false;
+    QGroupBox *m_tagGroup = nullptr;
     FrameKeeper m_frameKeeper;
     QLabel *m_pathText = nullptr;
     std::array<QLineEdit *, 6> m_tagFields{};

@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -15,6 +16,7 @@ namespace {
 
 constexpr int kTextId = 1047;
 constexpr int kProgressId = 1046;
+constexpr int kCancelId = 2;
 
 } // namespace
 
@@ -94,6 +96,31 @@ void CProgressWnd::SetPosition(int position)
 {
     m_progress->setValue(position);
     PaintNow();
+}
+
+void CProgressWnd::EnableCancel()
+{
+    if (m_cancel != nullptr) {
+        return;
+    }
+    m_cancel = new QPushButton(tr("Cancel"), this);
+    m_cancel->setObjectName(QString::number(kCancelId));
+    m_cancel->setAutoDefault(false);
+    connect(m_cancel, &QPushButton::clicked, this, &CProgressWnd::reject);
+    layout()->addWidget(m_cancel);
+    layout()->setAlignment(m_cancel, Qt::AlignHCenter);
+    setFixedSize(width(), height() + m_cancel->sizeHint().height() + layout()->spacing());
+}
+
+void CProgressWnd::reject()
+{
+    // The window stays until its loop has stopped; it only passes the wish on.
+    if (m_cancel == nullptr || m_cancelled) {
+        return;
+    }
+    m_cancelled = true;
+    m_cancel->setEnabled(false);
+    emit Cancelled();
 }
 
 int CProgressWnd::Position() const

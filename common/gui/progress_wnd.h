@@ -9,6 +9,7 @@
 
 class QLabel;
 class QProgressBar;
+class QPushButton;
 
 /// The small modeless progress window (dialog 114) shown while many files are read or written:
 /// a centred two-line text (control 1047) above a progress bar (control 1046). It has no title
@@ -34,10 +35,21 @@ public:
     void SetText(const QString &text) override;
     void SetPosition(int position) override;
 
+    /// Adds a "Cancel" button (control 2) under the bar; it and Esc ask the loop to stop
+    /// (CancelRequested(), Cancelled()). Call before Create().
+    void EnableCancel();
+    bool CancelRequested() const override { return m_cancelled; }
+    /// The Cancel button or Esc: asks the loop to stop, when EnableCancel() was called.
+    void reject() override;
+
     /// The text as shown (lines joined by "\n"), the range's count and the position.
     QString Text() const { return m_text; }
     int Maximum() const { return m_count; }
     int Position() const;
+
+signals:
+    /// The user asked to stop (once per window).
+    void Cancelled();
 
 private:
     void DoDataExchange();
@@ -45,6 +57,8 @@ private:
 
     QProgressBar *m_progress = nullptr;
     QLabel *m_label = nullptr;
+    QPushButton *m_cancel = nullptr;
+    bool m_cancelled = false;
     QString m_text;
     int m_count = 0;
     QWidget *m_parent = nullptr;

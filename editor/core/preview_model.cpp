@@ -24,6 +24,9 @@ void PreviewModel::SetFiles(const QStringList &paths)
     m_rows.clear();
     m_stamps.clear();
     m_oldTags.clear();
+    ++m_oldLayout;
+    m_oldErrors.clear();
+    ++m_oldGeneration;
     m_oldTagsComplete = false;
     m_rows.reserve(static_cast<size_t>(paths.size()));
     for (const QString &path : paths) {
@@ -53,9 +56,35 @@ void PreviewModel::SetColumn(int column, std::vector<QString> values,
         m_rows[r].cells[static_cast<size_t>(column)] = std::move(values[r]);
         m_rows[r].readErrors[static_cast<size_t>(column - 1)] =
             readErrors.empty() ? std::nullopt : std::move(readErrors[r]);
+        m_rows[r].pending[static_cast<size_t>(column - 1)] = false;
     }
     if (!m_rows.empty()) {
         emit dataChanged(index(0, column), index(rowCount() - 1, column), {Qt::DisplayRole});
+    }
+}
+
+void PreviewModel::SetCell(int row, int column, QString value, std::optional<QString> readError)
+{
+    Q_ASSERT(row >= 0 && row < rowCount() && column >= 1 && column < kColumnCount);
+    Row &r = m_rows[static_cast<size_t>(row)];
+    r.cells[static_cast<size_t>(column)] = std::move(value);
+    r.readErrors[static_cast<size_t>(column - 1)] = std::move(readError);
+    r.pending[static_cast<size_t>(column - 1)] = false;
+}
+
+void PreviewModel::CellsChanged(int firstRow, int lastRow)
+{
+    if (firstRow <= lastRow && firstRow >= 0 && lastRow < rowCount()) {
+        emit dataChanged(index(firstRow, 1), index(lastRow, kColumnCount - 1),
+                         {Qt::DisplayRole, Qt::ToolTipRole, kChangeRole});
+    }
+}
+
+void PreviewModel::MarkPending(int column)
+{
+    Q_ASSERT(column >= 1 && column < kColumnCount);
+    for (Row &row : m_rows) {
+        row.pending[static_cast<size_t>(column - 1)] = true;
     }
 }
 
@@ -80,6 +109,11 @@ QList<qm::common::BatchItem> PreviewModel::BatchItems() const
                 item.dependsOnOld = true;
                 item.readError = item.readError.isEmpty() ? *error : item.readError;
             }
+        }
+        if (std::find(row.pending.begin(), row.pending.end(), true) != row.pending.end()) {
+            // Its cells hold values of earlier settings, or none: writing them would put
+            // values in the file that the user did not see for it.
+            item.refusal = tr("Its new values were not worked out yet.");
         }
         items.append(std::move(item));
     }
@@ -108,7 +142,26 @@ void PreviewModel::MarkWritten(int row)
 
 void PreviewModel::NoteOldTags(const QString &path, const std::optional<TagTexts> &tags)
 {
+    ++m_oldGeneration;
+    ++m_oldLayout;
     m_oldTags.insert(path, tags);
+}
+
+void PreviewModel::NoteRead(const QString &path, const qm::common::FileRead &read)
+{
+    if (m_oldTags.contains(path)) {
+        ++m_oldGeneration;
+    }
+    NoteStamp(path, read.tags ? read.stamp : std::nullopt);
+    ++m_oldLayout;
+    m_oldTags.insert(path, read.tags);
+    m_oldErrors.insert(path, read.tags ? QString() : read.error);
+}
+
+const TagTexts *PreviewModel::OldTagsOf(const QString &path) const
+{
+    const auto it = m_oldTags.constFind(path);
+    return it == m_oldTags.constEnd() || !*it ? nullptr : &**it;
 }
 
 namespace {
@@ -125,8 +178,12 @@ PreviewModel::CellChange Compare(const QString &old, const QString &now)
 
 const TagTexts *PreviewModel::OldTagsOf(const Row &row) const
 {
-    const auto it = m_oldTags.constFind(row.path);
-    return it == m_oldTags.constEnd() || !*it ? nullptr : &**it;
+    if (row.oldLayout != m_oldLayout) {
+        const auto it = m_oldTags.constFind(row.path);
+        row.old = it == m_oldTags.constEnd() ? nullptr : &*it;
+        row.oldLayout = m_oldLayout;
+    }
+    return row.old == nullptr || !*row.old ? nullptr : &**row.old;
 }
 
 PreviewModel::CellChange PreviewModel::ChangeOf(int row, int column) const

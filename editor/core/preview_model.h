@@ -3,6 +3,7 @@
 #pragma once
 
 #include "common/core/batch_core.h"
+#include "common/core/read_ahead.h"
 #include "editor/core/template_engine.h"
 
 #include <QAbstractTableModel>
@@ -63,9 +64,22 @@ public:
     /// the file's old tags, else why they could not be read (empty when they were read).
     void SetColumn(int column, std::vector<QString> values,
                    std::vector<std::optional<QString>> readErrors = {});
+    /// Replaces one tag cell (`column` 1 to 6) and clears its pending mark; `readError` as
+    /// in SetColumn(). Views hear of it through CellsChanged().
+    void SetCell(int row, int column, QString value, std::optional<QString> readError);
+    /// Tells views that tag cells of rows `firstRow` to `lastRow` changed.
+    void CellsChanged(int firstRow, int lastRow);
+    /// Marks tag column `column` (1 to 6) of every row as waiting to be worked out anew.
+    void MarkPending(int column);
+    /// The cell waits to be worked out anew: what it holds was made from other settings.
+    bool IsPending(int row, int column) const
+    {
+        return m_rows[static_cast<size_t>(row)].pending[static_cast<size_t>(column - 1)];
+    }
     /// Each row not yet written as a planned batch item: its path, its row as the position,
     /// its six tag cells as the new values, the stamp of the first read of its file, and
-    /// whether the cells were made from old tags and whether those could be read.
+    /// whether the cells were made from old tags and whether those could be read. A row
+    /// with a cell still waiting to be worked out is planned as refused, never written.
     QList<qm::common::BatchItem> BatchItems() const;
     /// The rows BatchItems() speaks of, in the same order.
     QList<int> PendingRows() const;
@@ -82,12 +96,25 @@ public:
     /// were found stale and are worked out again).
     void ForgetStamp(const QString &path)
     {
+        ++m_oldGeneration;
         m_stamps.remove(path);
         m_oldTags.remove(path);
+        ++m_oldLayout;
+        m_oldErrors.remove(path);
         m_oldTagsComplete = false;
     }
     /// Records the tags of `path` as last read (none: unreadable), for the marks of its cells.
     void NoteOldTags(const QString &path, const std::optional<TagTexts> &tags);
+    /// Records one read of `path` whole: its stamp (NoteStamp()), its tags (NoteOldTags())
+    /// and why it failed, so that later refreshes take the old values from it.
+    void NoteRead(const QString &path, const qm::common::FileRead &read);
+    /// The tags of `path` as noted (none: not noted, or unreadable).
+    const TagTexts *OldTagsOf(const QString &path) const;
+    /// Why the noted read of `path` failed; empty when it did or none was noted.
+    QString OldReadError(const QString &path) const { return m_oldErrors.value(path); }
+    /// Changes whenever a noted read is forgotten or replaced, so that copies kept of them
+    /// can tell they are out of date.
+    int OldGeneration() const { return m_oldGeneration; }
     /// The tags of `path` were read (or found unreadable) since SetFiles().
     bool HasOldTags(const QString &path) const { return m_oldTags.contains(path); }
     /// Every row's tags were read since SetFiles() or the last ForgetStamp() (told by
@@ -120,13 +147,21 @@ private:
         std::array<QString, kColumnCount> cells;
         /// Per tag cell: made from the old tags, and why they could not be read (or empty).
         std::array<std::optional<QString>, 6> readErrors;
+        std::array<bool, 6> pending{};
         bool written = false;
+        /// Where the old tags of the row's file were last found in m_oldTags, while
+        /// m_oldLayout is `oldLayout`: counting the changes then looks no path up.
+        mutable const std::optional<TagTexts> *old = nullptr;
+        mutable int oldLayout = -1;
     };
     const TagTexts *OldTagsOf(const Row &row) const;
 
     std::vector<Row> m_rows;
     QHash<QString, qm::tagstore::TagStamp> m_stamps;
     QHash<QString, std::optional<TagTexts>> m_oldTags;
+    QHash<QString, QString> m_oldErrors;
+    int m_oldGeneration = 0;
+    int m_oldLayout = 0; ///< changes with every entry added to or removed from m_oldTags
     bool m_oldTagsComplete = false;
 };
 

@@ -29,6 +29,7 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QScreen>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTableView>
 
@@ -46,6 +47,8 @@ constexpr int kDigitsId = 1022;
 constexpr int kCaseId = 1048;
 constexpr int kPreviewId = 1030;
 constexpr int kStartId = 1;
+// Time one step of a refresh may take before typing gets its turn: under one frame.
+constexpr int kRefreshSliceMs = 8;
 
 QString IdName(int id)
 {
@@ -120,7 +123,11 @@ protected:
 } // namespace
 
 CEditTagsDlg::CEditTagsDlg(const AppServices &services, QWidget *parent)
-    : QDialog(parent), m_services(services), m_frameKeeper(QSize(kEditMinWidth, kEditMinHeight))
+    : QDialog(parent), m_services(services),
+      m_refresh(
+          m_previewModel,
+          [this](const QString &path) { return qm::common::ReadFile(m_services.tagCtrl, path); }),
+      m_frameKeeper(QSize(kEditMinWidth, kEditMinHeight))
 {
     setObjectName(QStringLiteral("113"));
     setWindowTitle(tr("Quillmark - Edit Tags"));
@@ -140,6 +147,11 @@ CEditTagsDlg::CEditTagsDlg(const AppServices &services, QWidget *parent)
 void CEditTagsDlg::AddFile(const QString &path)
 {
     m_fileNames.append(path);
+}
+
+void CEditTagsDlg::AddShownRead(const QString &path, const qm::common::FileRead &read)
+{
+    m_shownReads.append({path, read});
 }
 
 void CEditTagsDlg::SetTemplate(int slot, const QString &text)
@@ -253,6 +265,9 @@ void CEditTagsDlg::CreateControls()
     for (int column = 0; column < PreviewModel::kColumnCount; ++column) {
         m_preview->horizontalHeader()->resizeSection(column, 100);
     }
+    // Rows scrolled into view are worked out at once, ahead of the rest.
+    connect(m_preview->verticalScrollBar(), &QScrollBar::valueChanged, this,
+            &CEditTagsDlg::ComputeVisibleRows);
 
     //: The button that writes the tags; the message after a failed write names it.
     m_startButton = new QPushButton(tr("Start!"), this);
@@ -328,7 +343,11 @@ void CEditTagsDlg::OnInitDialog()
     }
 
     m_previewModel.SetFiles(m_fileNames);
-    // Values the main window showed may seed the templates: saving checks against its reads.
+    // Values the main window showed may seed the templates: saving checks against its reads,
+    // and the old values are taken from them.
+    for (const auto &[path, read] : std::as_const(m_shownReads)) {
+        m_previewModel.NoteRead(path, read);
+    }
     NoteRememberedReads(m_previewModel, m_services.tagCtrl);
     // The first layout reads every control back into its member, so the values just
     // restored must be in the controls before it, or the construction defaults win.
@@ -464,11 +483,72 @@ void CEditTagsDlg::OnRefreshPreview(int which)
     settings.caseMode = static_cast<CaseMode>(m_caseChange);
     settings.searchText = m_templates[kSearchSlot];
     settings.replaceText = m_templates[kReplaceSlot];
-    const OldTagsReaders readers = ReadOldTagsOnce(m_services.tagCtrl, &m_previewModel);
-    RefreshPreview(m_previewModel, settings, which, readers.value, m_previewed, readers.error);
-    // The marks compare with every file's tags, also where no template asks for them.
-    ReadMissingOldTags(m_previewModel, readers.value);
-    FitPreviewColumns(which);
+    m_refresh.Start(settings, which);
+    if (m_previewModel.rowCount() > 0) {
+        for (int k = 0; k < 6; ++k) {
+            m_previewed[static_cast<size_t>(k)] =
+                m_previewed[static_cast<size_t>(k)] || which == 0 || which == k + 1;
+        }
+    }
+    // The rows on screen first, then as many more as fit in a frame; the rest follows in
+    // slices between the keys typed meanwhile.
+    ComputeVisibleRows();
+    m_refresh.Continue(kRefreshSliceMs);
+    if (m_refresh.Busy()) {
+        QueueRefreshSlice();
+    } else {
+        ShowFinishedColumns();
+    }
+}
+
+void CEditTagsDlg::ComputeVisibleRows()
+{
+    if (!m_refresh.Busy()) {
+        return;
+    }
+    const int first = std::max(0, m_preview->rowAt(0));
+    const int last = m_preview->rowAt(m_preview->viewport()->height() - 1);
+    m_refresh.ComputeRows(first, last < 0 ? first + 100 : last);
+}
+
+void CEditTagsDlg::QueueRefreshSlice()
+{
+    if (m_sliceQueued) {
+        return;
+    }
+    m_sliceQueued = true;
+    QMetaObject::invokeMethod(this, &CEditTagsDlg::OnRefreshSlice, Qt::QueuedConnection);
+}
+
+void CEditTagsDlg::OnRefreshSlice()
+{
+    m_sliceQueued = false;
+    ComputeVisibleRows();
+    if (m_refresh.Continue(kRefreshSliceMs)) {
+        ShowFinishedColumns();
+    } else {
+        QueueRefreshSlice();
+    }
+}
+
+void CEditTagsDlg::FinishRefresh()
+{
+    m_refresh.Finish();
+    ShowFinishedColumns();
+}
+
+void CEditTagsDlg::ShowFinishedColumns()
+{
+    const int finished = m_refresh.TakeFinishedColumns();
+    if (finished == 0) {
+        return;
+    }
+    for (int column = 1; column < PreviewModel::kColumnCount; ++column) {
+        if (finished & (1 << column)) {
+            FitPreviewColumns(column);
+        }
+    }
+    m_previewModel.MarksChanged();
     ShowChangeCount();
 }
 
@@ -526,6 +606,8 @@ void CEditTagsDlg::OnOK()
         QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
         m_showingMessage = showing;
     }
+    // Every row is written with values worked out for it, under the settings shown.
+    FinishRefresh();
     // The bindings are checked before any file is touched, so that no file gets a counter the
     // dialog itself calls invalid.
     if (!DoDataExchange(true)) {

@@ -6,6 +6,7 @@
 #include "common/gui/frame_keeper.h"
 #include "editor/core/history_list.h"
 #include "editor/core/preview_model.h"
+#include "editor/core/preview_refresh.h"
 #include "editor/core/token_labels.h"
 
 #include <QDialog>
@@ -38,6 +39,10 @@ public:
     /// Appends one file (its path as named; rows show the bare name). Only before the run.
     void AddFile(const QString &path);
     const QStringList &FileNames() const { return m_fileNames; }
+    /// Hands over a read of `path` that values shown before (the main window's) came from:
+    /// its old values are taken from it, and saving checks the file against its stamp. Only
+    /// before the run.
+    void AddShownRead(const QString &path, const qm::common::FileRead &read);
 
     /// The template of field slot `slot` (0 to 7). Openers seed slots 0 to 5 before the run;
     /// Search and Replace are always taken from the settings when the dialog opens.
@@ -75,6 +80,11 @@ private:
     void SaveHistory();
     void PostRefresh(int which);
     void OnRefreshPreview(int which);
+    void ComputeVisibleRows();
+    void QueueRefreshSlice();
+    void OnRefreshSlice();
+    void FinishRefresh();
+    void ShowFinishedColumns();
     void FitPreviewColumns(int which);
     void ShowChangeCount();
     void RestoreGeometry();
@@ -93,6 +103,9 @@ private:
     int m_counterDigits = 0;
     QStringList m_fileNames;
     qm::editor::PreviewModel m_previewModel;
+    qm::editor::PreviewRefresh m_refresh;
+    QList<std::pair<QString, qm::common::FileRead>> m_shownReads;
+    bool m_sliceQueued = false;
     QTableView *m_preview = nullptr;
     std::array<QComboBox *, kSlotCount> m_combos{};
     std::array<int, 6> m_checked{1, 0, 0, 0, 0, 0};

@@ -178,6 +178,13 @@ Ohne Parameter öffnet sich das Fenster zur Dateiauswahl.</translation>
     </message>
 </context>
 <context>
+    <name>CProgressWnd</name>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+</context>
+<context>
     <name>CQuillmarkDlg</name>
     <message>
         <source>Path :</source>
@@ -235,6 +242,18 @@ Ohne Parameter öffnet sich das Fenster zur Dateiauswahl.</translation>
     <message>
         <source>Nothing was written: %1.</source>
         <translation>Nichts wurde geschrieben: %1.</translation>
+    </message>
+    <message numerus="yes">
+        <source> Tag Fields: incomplete, %1 of %n files read </source>
+        <extracomment>The read of the selected files&apos; tags was cancelled: the fields merge only some.</extracomment>
+        <translation>
+            <numerusform> Tag-Felder: unvollständig, %1 von %n Datei gelesen </numerusform>
+            <numerusform> Tag-Felder: unvollständig, %1 von %n Dateien gelesen </numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Reading was cancelled: this merges only the files read before, not the whole selection.</source>
+        <translation>Das Lesen wurde abgebrochen: Dies führt nur die bis dahin gelesenen Dateien zusammen, nicht die ganze Auswahl.</translation>
     </message>
 </context>
 <context>
@@ -1485,6 +1504,10 @@ stderr genannt) oder es nichts rückgängig zu machen oder zu wiederholen gab;
     <message>
         <source>Unchanged</source>
         <translation>Unverändert</translation>
+    </message>
+    <message>
+        <source>Its new values were not worked out yet.</source>
+        <translation>Ihre neuen Werte wurden noch nicht berechnet.</translation>
     </message>
 </context>
 </TS>

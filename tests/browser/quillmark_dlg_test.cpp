@@ -5,11 +5,13 @@
 #include "browser/core/edit_seed.h"
 #include "browser/gui/dir_tree_ctrl.h"
 #include "common/core/progress_sink.h"
+#include "common/gui/progress_wnd.h"
 #include "editor/gui/edit_tags_dlg.h"
 #include "tagstore/reelcap_ctrl.h"
 #include "tests/support/avi_builder.h"
 #include "tests/support/memory_settings_store.h"
 #include "tests/support/recording_message_sink.h"
+#include "tests/support/slow_file_ops.h"
 #include "undo/core/journaled_batch.h"
 #include "undo/core/save_journal.h"
 
@@ -17,6 +19,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -99,7 +102,9 @@ private:
     {
         MemorySettingsStore settings;
         RecordingMessageSink messages;
-        CReelcapctrl tagCtrl;
+        // Passes every call on at once, unless a test makes some files slow.
+        qm::test::SlowFileOps ops{qm::tagstore::SystemFileOps(), {}};
+        CReelcapctrl tagCtrl{ops};
         QString folderPath = QStringLiteral("/opt/quillmark/");
         QTemporaryDir journalFolder;
         qm::undo::SaveJournal journal{journalFolder.path()};
@@ -167,6 +172,15 @@ private:
             static_cast<QPushButton *>(Control(1003))->click();
             return seen;
         }
+        /// Makes c.avi slow to open, as on a network share (none: fast again).
+        void SlowDownC(std::chrono::milliseconds delay)
+        {
+            ops.extraOpenDelay = [delay](const std::filesystem::path &path) {
+                return path.filename() == "c.avi" ? qm::test::SlowFileOps::Delay(delay)
+                                                  : qm::test::SlowFileOps::Delay(0);
+            };
+        }
+        QString GroupTitle() const { return static_cast<QGroupBox *>(Control(1004))->title(); }
         QStringList ListedNames() const
         {
             QStringList names;
@@ -436,6 +450,69 @@ private slots:
                           QPoint(5, w.FileList()->viewport()->height() - 3));
         QCOMPARE(w.FileList()->selectionModel()->selectedRows().size(), 0);
         QTRY_COMPARE(w.Shown(), QStringList(6, QString()));
+    }
+
+    void aStoppedReadShowsItsMergeAsIncompleteAndNeverSeedsTheEditor()
+    {
+        Browser w;
+        QVERIFY(QTest::qWaitForWindowExposed(w.dialog.get()));
+        w.SlowDownC(std::chrono::milliseconds(600));
+        w.FileList()->setFocus();
+        QTest::keyClick(w.FileList(), Qt::Key_A, Qt::ControlModifier);
+        QTRY_VERIFY(w.dialog->findChild<CProgressWnd *>() != nullptr);
+        QVERIFY(w.dialog->IsReadingTags());
+        QVERIFY(w.dialog->findChild<CProgressWnd *>()->findChild<QPushButton *>(
+                    QStringLiteral("2")) != nullptr);
+        QTest::qWait(150); // a.avi and b.avi are merged meanwhile; c.avi is still coming
+        // Esc stops the read; it does not close the window while a read is under way.
+        QTest::keyClick(w.FileList(), Qt::Key_Escape);
+        QTRY_VERIFY(!w.dialog->IsReadingTags());
+        QVERIFY(w.dialog->isVisible());
+        QCOMPARE(w.dialog->findChild<CProgressWnd *>(), nullptr);
+        QCOMPARE(w.Shown(), QStringList({QStringLiteral(" "), QString(), QStringLiteral("C"),
+                                         QString(), QStringLiteral(" "), QStringLiteral("Doc")}));
+        QVERIFY(!w.dialog->ShowsCompleteMerge());
+        QVERIFY(w.GroupTitle().contains(QStringLiteral("2 of 3")));
+        QVERIFY(!w.Field(1021)->toolTip().isEmpty());
+
+        // "Edit Tag(s)" reads the whole selection first; stopped again, no editor opens.
+        const auto stop = WhenShown(
+            [] { return qobject_cast<CProgressWnd *>(QApplication::activeModalWidget()); },
+            [](CProgressWnd *progress) {
+                QTimer::singleShot(100, progress,
+                                   [progress] { QTest::keyClick(progress, Qt::Key_Escape); });
+            });
+        QCOMPARE(w.OpenEditor(), (std::pair<QStringList, QStringList>()));
+        QVERIFY(!w.dialog->ShowsCompleteMerge());
+
+        // Read to its end, the merge seeds the editor and the fields are whole again.
+        w.SlowDownC(std::chrono::milliseconds(0));
+        const auto [files, seeds] = w.OpenEditor();
+        QCOMPARE(files.size(), 3);
+        QCOMPARE(seeds, SeedsFor(kTagsOfAll));
+        QCOMPARE(w.Shown(), kTagsOfAll);
+        QVERIFY(w.dialog->ShowsCompleteMerge());
+        QCOMPARE(w.GroupTitle(), QStringLiteral(" Tag Fields "));
+        QVERIFY(w.Field(1021)->toolTip().isEmpty());
+    }
+
+    void aSelectionChangedDuringAReadStartsItAgain()
+    {
+        Browser w;
+        QVERIFY(QTest::qWaitForWindowExposed(w.dialog.get()));
+        QStringList titles;
+        connect(w.Field(1021), &QLineEdit::textChanged, this,
+                [&titles](const QString &text) { titles.append(text); });
+        w.SlowDownC(std::chrono::milliseconds(400));
+        w.FileList()->setFocus();
+        QTest::keyClick(w.FileList(), Qt::Key_A, Qt::ControlModifier);
+        QTRY_VERIFY(w.dialog->findChild<CProgressWnd *>() != nullptr);
+        w.SelectRows({1});
+        QTRY_VERIFY(!w.dialog->IsReadingTags());
+        QCOMPARE(w.Shown(), kTagsOfB);
+        QVERIFY(w.dialog->ShowsCompleteMerge());
+        // The read of all three gave way: its merge was never shown.
+        QCOMPARE(titles, QStringList({QStringLiteral("B")}));
     }
 
     void keysThatReadAndKeysThatDoNot_data()

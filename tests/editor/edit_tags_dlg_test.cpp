@@ -6,6 +6,7 @@
 #include "tests/support/avi_builder.h"
 #include "tests/support/memory_settings_store.h"
 #include "tests/support/recording_message_sink.h"
+#include "tests/support/slow_file_ops.h"
 #include "undo/core/save_journal.h"
 
 #include <QAbstractItemModel>
@@ -32,7 +33,9 @@ struct Editor
 {
     MemorySettingsStore settings;
     RecordingMessageSink messages;
-    CReelcapctrl tagCtrl;
+    // Passes every call on at once, unless a test makes the files slow to open.
+    qm::test::SlowFileOps ops{qm::tagstore::SystemFileOps(), {}};
+    CReelcapctrl tagCtrl{ops};
     QString folder = QStringLiteral("/nowhere/");
     std::unique_ptr<CEditTagsDlg> dlg;
 
@@ -329,6 +332,36 @@ private slots:
         QCOMPARE(e.dlg->result(), 0);
         QCOMPARE(e.Items(1021).size(), 1); // Enter added nothing to the list
         QVERIFY(e.History(QStringLiteral("Title")).isEmpty());
+    }
+
+    void startBeforeTheRefreshEndsWritesEveryRowWorkedOut()
+    {
+        using namespace std::chrono_literals;
+        qm::test::TempFolder folder;
+        QStringList paths;
+        qm::test::AviRecipe recipe;
+        recipe.info = {{"INAM", "old"}};
+        const std::string bytes = qm::test::BuildAvi(recipe);
+        for (int i = 0; i < 300; ++i) {
+            const auto path = folder / ("clip" + std::to_string(i) + ".avi");
+            qm::test::WriteFileBytes(path, bytes);
+            paths.append(QString::fromStdString(path.string()));
+        }
+        Editor e(paths);
+        // Slow files: the refresh works out the rows in many slices.
+        e.ops.extraOpenDelay = [](const std::filesystem::path &) { return 400us; };
+        e.dlg->SetTemplate(0, QStringLiteral("{N} {C}"));
+        e.Open();
+        QVERIFY(e.Cell(299, 1).isEmpty()); // not worked out yet
+        e.dlg->OnOK();
+        QCOMPARE(e.messages.Shown().size(), 0);
+        QCOMPARE(e.dlg->result(), static_cast<int>(QDialog::Accepted));
+        CReelcapctrl fresh;
+        for (int i = 0; i < paths.size(); ++i) {
+            fresh.FileName(paths[i].toStdString());
+            QCOMPARE(QString::fromStdU16String(fresh.GetTitle()),
+                     QStringLiteral("old %1").arg(i + 1));
+        }
     }
 
     void startWritesThePreviewCellsInTheComponentsOrder()
