@@ -219,8 +219,9 @@ std::pair<int, int> VisibleRows(const QTableView &view)
 }
 
 // The dialog's opening refresh of six "{N}" columns, as it runs now: every file read once
-// (state.range(0) == 1: the reads handed over by the main window; 0: read here through a tag
-// store whose cache is empty, as a start with file names), the rows on screen first
+// (state.range(0) == 1: the reads handed over by the main window; 0: read here one at a time
+// through a tag store whose cache is empty; 2: the same files read ahead, as the dialog reads
+// them on a start with file names), the rows on screen first
 // ("visible_ms"), then the rest, the column fitting and the change count.
 void BM_SixOldColumnsFirstRefresh(benchmark::State &state)
 {
@@ -242,8 +243,17 @@ void BM_SixOldColumnsFirstRefresh(benchmark::State &state)
                 model.NoteRead(model.Path(r), HandedReads()[static_cast<size_t>(r)]);
             }
         }
-        PreviewRefresh refresh(model, [&tagCtrl](const QString &path) {
-            return qm::common::ReadFile(*tagCtrl, path);
+        // 2: the files read ahead, as the dialog does for those no read was handed over for.
+        std::unique_ptr<qm::common::ListReader> ahead;
+        if (state.range(0) == 2) {
+            QStringList paths;
+            for (int r = 0; r < kRows; ++r) {
+                paths.append(model.Path(r));
+            }
+            ahead = std::make_unique<qm::common::ListReader>(*tagCtrl, paths);
+        }
+        PreviewRefresh refresh(model, [&tagCtrl, &ahead](const QString &path) {
+            return ahead ? ahead->Read(path) : qm::common::ReadFile(*tagCtrl, path);
         });
         refresh.Start(settings, 0);
         const auto [first, last] = VisibleRows(shown->view);
@@ -296,7 +306,7 @@ void BM_SixOldColumnsKeystroke(benchmark::State &state)
     state.counters["rows"] = kRows;
 }
 
-BENCHMARK(BM_SixOldColumnsFirstRefresh)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SixOldColumnsFirstRefresh)->Arg(1)->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SixOldColumnsKeystroke)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OneColumnWithoutOldValues)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OneColumnWithMarks)->Unit(benchmark::kMillisecond);

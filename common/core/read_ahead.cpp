@@ -127,4 +127,48 @@ std::optional<FileRead> ReadAhead::Take(qsizetype index, const ProgressSink *pro
     return read;
 }
 
+namespace {
+
+// How far past the list order a read may be asked for and still be waited for from the
+// workers rather than made at once: about what a view shows, which the workers soon reach.
+constexpr qsizetype kTakeAhead = 256;
+
+QHash<QString, qsizetype> FirstPlaces(const QStringList &paths)
+{
+    QHash<QString, qsizetype> places;
+    places.reserve(paths.size());
+    // From the end, so that a path listed twice keeps its first place.
+    for (qsizetype i = paths.size() - 1; i >= 0; --i) {
+        places.insert(paths[i], i);
+    }
+    return places;
+}
+
+} // namespace
+
+ListReader::ListReader(CReelcapctrl &tagCtrl, QStringList paths)
+    : m_tagCtrl(tagCtrl), m_index(FirstPlaces(paths)), m_ahead(tagCtrl, std::move(paths))
+{}
+
+FileRead ListReader::Read(const QString &path)
+{
+    const qsizetype index = m_index.value(path, -1);
+    if (index >= 0 && index < m_next) {
+        if (const auto kept = m_passed.constFind(index); kept != m_passed.constEnd()) {
+            FileRead read = *kept;
+            m_passed.erase(kept);
+            return read;
+        }
+    } else if (index >= m_next && index - m_next < kTakeAhead) {
+        while (m_next < index) {
+            m_passed.insert(m_next, *m_ahead.Take(m_next));
+            ++m_next;
+        }
+        ++m_next;
+        return *m_ahead.Take(index);
+    }
+    // Asked for again, or far ahead of the order: read now.
+    return ReadFile(m_tagCtrl, path);
+}
+
 } // namespace qm::common

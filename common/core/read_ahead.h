@@ -6,6 +6,7 @@
 #include "tagstore/info/info_list.h"
 #include "tagstore/tag_stamp.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -86,6 +87,28 @@ private:
     bool m_stop = false;
     qsizetype m_window = 0; ///< files the workers may read past the one the loop waits for
     std::vector<std::thread> m_threads;
+};
+
+/// Reads the files of a list ahead (see ReadAhead), and answers a read of any of them in any
+/// order: a file at or a little past the list order is taken from the workers (those passed
+/// over are kept for when they are asked for), one asked for again or far ahead of the order
+/// is read there and then through `tagCtrl`. For a view that works out the rows on screen
+/// first and then the rest from the top.
+class ListReader
+{
+public:
+    /// Starts reading `paths`; `tagCtrl` must outlive this object.
+    ListReader(CReelcapctrl &tagCtrl, QStringList paths);
+
+    /// The read of `path`, as ReadFile() makes it.
+    FileRead Read(const QString &path);
+
+private:
+    CReelcapctrl &m_tagCtrl;
+    QHash<QString, qsizetype> m_index; ///< each path's first place in the list
+    ReadAhead m_ahead;
+    qsizetype m_next = 0;                ///< the next read to take from m_ahead
+    QHash<qsizetype, FileRead> m_passed; ///< reads taken before they were asked for
 };
 
 } // namespace qm::common

@@ -124,9 +124,11 @@ protected:
 
 CEditTagsDlg::CEditTagsDlg(const AppServices &services, QWidget *parent)
     : QDialog(parent), m_services(services),
-      m_refresh(
-          m_previewModel,
-          [this](const QString &path) { return qm::common::ReadFile(m_services.tagCtrl, path); }),
+      m_refresh(m_previewModel,
+                [this](const QString &path) {
+                    return m_reads ? m_reads->Read(path)
+                                   : qm::common::ReadFile(m_services.tagCtrl, path);
+                }),
       m_frameKeeper(QSize(kEditMinWidth, kEditMinHeight))
 {
     setObjectName(QStringLiteral("113"));
@@ -349,6 +351,17 @@ void CEditTagsDlg::OnInitDialog()
         m_previewModel.NoteRead(path, read);
     }
     NoteRememberedReads(m_previewModel, m_services.tagCtrl);
+    // The files no read was handed over for are read ahead, several at once, while the
+    // dialog opens; the refresh takes them in the order it works the rows out.
+    QStringList unread;
+    for (const QString &path : std::as_const(m_fileNames)) {
+        if (!m_previewModel.HasOldTags(path)) {
+            unread.append(path);
+        }
+    }
+    if (!unread.isEmpty()) {
+        m_reads = std::make_unique<qm::common::ListReader>(m_services.tagCtrl, unread);
+    }
     // The first layout reads every control back into its member, so the values just
     // restored must be in the controls before it, or the construction defaults win.
     DoDataExchange(false);

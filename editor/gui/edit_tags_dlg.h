@@ -13,6 +13,7 @@
 #include <QStringList>
 
 #include <array>
+#include <memory>
 
 class QCheckBox;
 class QComboBox;
@@ -103,6 +104,8 @@ private:
     int m_counterDigits = 0;
     QStringList m_fileNames;
     qm::editor::PreviewModel m_previewModel;
+    /// The files the main window handed no read for, read ahead while the dialog opens.
+    std::unique_ptr<qm::common::ListReader> m_reads;
     qm::editor::PreviewRefresh m_refresh;
     QList<std::pair<QString, qm::common::FileRead>> m_shownReads;
     bool m_sliceQueued = false;

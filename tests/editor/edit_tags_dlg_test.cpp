@@ -348,8 +348,8 @@ private slots:
             paths.append(QString::fromStdString(path.string()));
         }
         Editor e(paths);
-        // Slow files: the refresh works out the rows in many slices.
-        e.ops.extraOpenDelay = [](const std::filesystem::path &) { return 400us; };
+        // Slow files: the refresh works out the rows in many slices, also when they are read ahead.
+        e.ops.extraOpenDelay = [](const std::filesystem::path &) { return 4ms; };
         e.dlg->SetTemplate(0, QStringLiteral("{N} {C}"));
         e.Open();
         QVERIFY(e.Cell(299, 1).isEmpty()); // not worked out yet
