@@ -134,6 +134,16 @@ public:
         m_changed.notify_one();
     }
 
+    /// Takes back the items handed out but not yet begun by a writer; returns the first of
+    /// them (every later one handed out is among them), or -1 when there are none.
+    qsizetype TakeBackWaiting()
+    {
+        const std::lock_guard lock(m_mutex);
+        const qsizetype first = m_jobs.empty() ? -1 : m_jobs.front().index;
+        m_jobs.clear();
+        return first;
+    }
+
     /// The result of item `index`, once it is written; while waiting, `stopAsked` is called
     /// every few milliseconds (so that a progress window keeps answering).
     qm::tagstore::WriteResult Take(qsizetype index, const std::function<void()> &stopAsked)
@@ -317,6 +327,13 @@ QList<BatchResult> ApplyBatch(const QList<BatchItem> &items, CReelcapctrl &tagCt
                 }
             }
             ++begun;
+        }
+        if (writers && (stop || progress.CancelRequested())) {
+            // A stop begins no further file: those no writer has begun yet are not reached.
+            stop = true;
+            if (const qsizetype first = writers->TakeBackWaiting(); first >= 0) {
+                begun = first;
+            }
         }
         if (i == begun) {
             break; // stopped before this item was begun

@@ -5,6 +5,7 @@
 #include "tagstore/avi_reader.h"
 #include "tagstore/reelcap_ctrl.h"
 #include "tests/support/avi_builder.h"
+#include "tests/support/slow_file_ops.h"
 
 #include <gtest/gtest.h>
 
@@ -248,6 +249,26 @@ TEST(BatchCore, FilesWrittenSideBySideKeepTheirOrderAndAStopEndsAfterThoseInHand
         EXPECT_EQ(TitleOf(other / name), QStringLiteral("Old")) << name;
     }
     EXPECT_EQ(SummarizeBatch(stopped, more.size()).notReached, 4);
+
+    // Slow flushes keep files waiting for a writer: a stop takes them back unwritten.
+    qm::test::TempFolder slow;
+    qm::test::SlowFileOps slowOps(qm::tagstore::SystemFileOps(),
+                                  {.flushDelay = std::chrono::milliseconds(50)});
+    CReelcapctrl slowCtrl(slowOps);
+    const QList<BatchItem> waiting = PlanClips(slow, slowCtrl, 6);
+    RecordingProgress stopsSoon;
+    stopsSoon.stopAfter = 1;
+    const QList<BatchResult> taken =
+        ApplyBatch(waiting, slowCtrl, stopsSoon, {}, {}, BatchOptions{2, 6});
+    ASSERT_LE(taken.size(), 4);
+    for (qsizetype i = 0; i < waiting.size(); ++i) {
+        const char name[] = {char('a' + i), '.', 'a', 'v', 'i', '\0'};
+        if (i < taken.size()) {
+            EXPECT_EQ(taken[i].outcome, BatchOutcome::Written) << name;
+        } else {
+            EXPECT_EQ(TitleOf(slow / name), QStringLiteral("Old")) << name;
+        }
+    }
 }
 
 // A file another of our programs holds is come back to at its turn; the files after it are
