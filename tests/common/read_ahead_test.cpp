@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <thread>
 
 using namespace qm::common;
 using namespace std::chrono_literals;
@@ -142,6 +143,11 @@ TEST(ReadAhead, StopBeginsNoMoreFilesAndDropsWhatWasReadPastIt)
     CReelcapctrl stuckCtrl(stuck);
     {
         ReadAhead reads(stuckCtrl, paths.mid(0, 2));
+        // Both workers in their open before the stop, however busy the machine.
+        const auto deadline = std::chrono::steady_clock::now() + 2000ms;
+        while (stuck.Opens() < 2 && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(1ms);
+        }
         StoppingProgress asked;
         asked.stopNow = true;
         const auto started = std::chrono::steady_clock::now();
