@@ -224,7 +224,7 @@ int Write(const std::filesystem::path &file, int rounds)
         const qm::tagstore::WriteResult result = qm::tagstore::WriteAviTags(counting, file, tags);
         times.push_back(Seconds(Clock::now() - start));
         if (!qm::tagstore::Succeeded(result.status)) {
-            std::fprintf(stderr, "write failed: %s\n", result.detail.c_str());
+            std::fprintf(stderr, "write failed: %s\n", qm::tagstore::Describe(result).c_str());
             return 1;
         }
         if (r == 1) {
@@ -282,7 +282,7 @@ int Rewrite(const std::filesystem::path &file)
         qm::tagstore::WriteAviTags(qm::tagstore::SystemFileOps(), file, tags);
     const double seconds = Seconds(Clock::now() - start);
     if (!qm::tagstore::Succeeded(result.status)) {
-        std::fprintf(stderr, "rewrite failed: %s\n", result.detail.c_str());
+        std::fprintf(stderr, "rewrite failed: %s\n", qm::tagstore::Describe(result).c_str());
         return 1;
     }
     std::printf("tags outgrowing the padding %.2f s (%s)\n", seconds,

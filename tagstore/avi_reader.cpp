@@ -38,11 +38,11 @@ bool LocksUnsupported(std::error_code ec)
            ec == std::errc::function_not_supported || ec == std::errc::invalid_argument;
 }
 
-ReadResult Failed(TagStatus status, std::string_view detail = {})
+ReadResult Failed(TagStatus status, TagDetail detail = TagDetail::None)
 {
     ReadResult result;
     result.status = status;
-    result.detail = std::string(detail.empty() ? DescribeStatus(status) : detail);
+    result.detail = detail;
     return result;
 }
 
@@ -169,20 +169,20 @@ std::error_code ReadInfoContents(FileOps &ops, FileHandle file, const ChunkMap &
     return {};
 }
 
-std::string_view WalkProblem(const ChunkMap &map)
+TagDetail WalkProblem(const ChunkMap &map)
 {
     if (map.Notes().tooDeep)
-        return kReasonNestedTooDeep;
+        return TagDetail::NestedTooDeep;
     if (map.Notes().limitReached)
-        return kReasonTooManyParts;
-    return {};
+        return TagDetail::TooManyParts;
+    return TagDetail::None;
 }
 
 bool TagListSound(const ChunkMap &map, const InfoContents &contents)
 {
     // A walk cut short by a limit may have passed over a later list: showing an earlier one
     // would show a value that is not the file's.
-    if (!WalkProblem(map).empty())
+    if (WalkProblem(map) != TagDetail::None)
         return false;
     // Without movi and without a list the walk may have stopped before a list it never saw.
     if (contents.damaged || (map.FirstMovi() < 0 && map.InfoLists().empty()))
@@ -285,7 +285,7 @@ ReadResult ReadAviTags(FileOps &ops, const std::filesystem::path &path, unsigned
     const ChunkMap map = ReadChunkMap(ops, file.Get(), info.size, readError);
     if (readError || !map.IsAvi())
         return Failed(readError ? TagStatus::ReadFailed : TagStatus::NotAvi);
-    if (const std::string_view problem = WalkProblem(map); !problem.empty())
+    if (const TagDetail problem = WalkProblem(map); problem != TagDetail::None)
         return Failed(TagStatus::TagListDamaged, problem);
     InfoContents contents;
     if (ReadInfoContents(ops, file.Get(), map, fallbackCodePage, contents))
@@ -301,8 +301,6 @@ ReadResult ReadAviTags(FileOps &ops, const std::filesystem::path &path, unsigned
                             std::make_move_iterator(list.end()));
     result.encoding = EncodingName(contents, result.items);
     result.status = map.Damaged() ? TagStatus::ReadDamaged : TagStatus::Read;
-    if (result.status == TagStatus::ReadDamaged)
-        result.detail = std::string(DescribeStatus(result.status));
     return result;
 }
 

@@ -23,9 +23,9 @@ inline constexpr std::uint64_t kMaxInfoListBytes = 16U << 20;
 struct ReadResult
 {
     TagStatus status = TagStatus::ReadFailed;
-    TagSet tags;        ///< the tags when the status is Read or ReadDamaged, else empty
-    std::string detail; ///< plain-language reason when the status is not Read
-    TagStamp stamp;     ///< what the read saw (Read and ReadDamaged only)
+    TagSet tags; ///< the tags when the status is Read or ReadDamaged, else empty
+    TagDetail detail = TagDetail::None; ///< more exactly why the read failed
+    TagStamp stamp;                     ///< what the read saw (Read and ReadDamaged only)
     /// The items of every INFO list, in file order (Read and ReadDamaged only): what
     /// RestoreAviInfo() needs to give the file back exactly these tags.
     std::vector<InfoItem> items;
@@ -54,9 +54,9 @@ std::error_code ReadInfoContents(FileOps &ops, FileHandle file, const ChunkMap &
 /// found one or reached movi, and it stopped at no limit, so that no list can have been missed.
 bool TagListSound(const ChunkMap &map, const InfoContents &contents);
 
-/// The fixed reason (tag_status.h) why the walk of `map` stopped short of the whole file:
-/// nesting too deep or a chunk limit; empty when it did not.
-std::string_view WalkProblem(const ChunkMap &map);
+/// Why the walk of `map` stopped short of the whole file: NestedTooDeep or TooManyParts; None
+/// when it did not.
+TagDetail WalkProblem(const ChunkMap &map);
 
 /// The stamp of a read that saw `info` and `contents`.
 TagStamp StampOf(const FileInfo &info, const InfoContents &contents);
@@ -77,5 +77,11 @@ ReadResult ReadAviTags(FileOps &ops, const std::filesystem::path &path,
 
 /// Maps an error of Open() to the status that describes it.
 TagStatus StatusOfOpenError(std::error_code error);
+
+/// The reason of `result` in English (DescribeReason()).
+inline std::string Describe(const ReadResult &result)
+{
+    return DescribeReason(result.status, result.detail);
+}
 
 } // namespace qm::tagstore

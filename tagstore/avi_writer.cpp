@@ -21,12 +21,14 @@ namespace {
 
 constexpr std::size_t kCopyBufferBytes = 8U << 20;
 
-WriteResult Outcome(TagStatus status, std::string detail = {})
+WriteResult Outcome(TagStatus status, TagDetail detail = TagDetail::None, std::string note = {})
 {
     WriteResult result;
     result.status = status;
-    if (!Succeeded(status))
-        result.detail = detail.empty() ? std::string(DescribeStatus(status)) : std::move(detail);
+    if (!Succeeded(status)) {
+        result.detail = detail;
+        result.note = std::move(note);
+    }
     return result;
 }
 
@@ -62,7 +64,7 @@ struct Plan
     };
     Kind kind = Kind::Refuse;
     TagStatus refusal = TagStatus::Damaged;
-    std::string detail;
+    TagDetail detail = TagDetail::None;
     std::vector<InfoItem> items; ///< the new list
     std::string cset;            ///< the CSET chunk written just before it; empty: none
     TagSet expected;             ///< what reading the file must give afterwards
@@ -81,12 +83,12 @@ struct Plan
     std::vector<std::uint64_t> staleLists;
 };
 
-Plan Refuse(TagStatus status, std::string detail = {})
+Plan Refuse(TagStatus status, TagDetail detail)
 {
     Plan plan;
     plan.kind = Plan::Kind::Refuse;
     plan.refusal = status;
-    plan.detail = std::move(detail);
+    plan.detail = detail;
     return plan;
 }
 
@@ -141,8 +143,7 @@ Plan MakePlan(const ChunkMap &map, const InfoContents &contents, std::vector<Inf
     Plan plan;
     plan.items = std::move(items);
     if (InfoListSize(plan.items) > kMaxInfoListBytes)
-        return Refuse(TagStatus::TooLarge, "The new tags are too large to store: a file's tag "
-                                           "list holds at most 16 MiB. The file was not changed.");
+        return Refuse(TagStatus::TooLarge, TagDetail::TagsTooLarge);
     // UTF-8 is marked, so that exiftool reads it as such (unmarked it takes Latin-1). Windows-
     // 1252 is left unmarked, as the readers it is for expect: exiftool 12.57 takes the bytes
     // of a list marked 1252 for UTF-8, but reads unmarked text as Latin.
@@ -505,7 +506,7 @@ public:
     WriteResult Run(const WriteOptions &options)
     {
         if (m_map.Notes().trailingBytes != 0)
-            return Outcome(TagStatus::Damaged, std::string(kReasonTrailingBytes));
+            return Outcome(TagStatus::Damaged, TagDetail::TrailingBytes);
         if (m_map.Streamed())
             return Outcome(TagStatus::Streamed);
         if (!m_map.WhollySound())
@@ -534,9 +535,8 @@ public:
         const IndexScan scan = ScanIndexes(m_ops, m_original, m_map, m_plan.regionStart, ec);
         if (ec)
             return Outcome(TagStatus::ReadFailed);
-        if (!scan.problem.empty())
-            return Outcome(TagStatus::Damaged, "The file's index is damaged (" + scan.problem +
-                                                   "); it was not changed.");
+        if (scan.problem != TagDetail::None)
+            return Outcome(TagStatus::Damaged, scan.problem);
         if (scan.absoluteIdx1 && scan.largestIdx1Offset > 0xFFFFFFFFULL - m_shift)
             return Outcome(TagStatus::TooLarge);
 
@@ -559,11 +559,9 @@ public:
         // What the file carries beside its bytes is kept or the rewrite refused, before the
         // copy rather than after it.
         if (const std::error_code ec = m_ops.CopyOwnership(m_temp.Get(), m_original, m_info)) {
-            const std::string why = ec == std::errc::operation_not_permitted
-                                        ? std::string()
-                                        : " (" + ec.message() + ")";
-            return Outcome(TagStatus::OwnerNotKept,
-                           std::string(DescribeStatus(TagStatus::OwnerNotKept)) + why);
+            if (ec == std::errc::operation_not_permitted)
+                return Outcome(TagStatus::OwnerNotKept);
+            return Outcome(TagStatus::OwnerNotKept, TagDetail::SystemError, ec.message());
         }
         std::string middle = m_plan.cset + RenderInfoList(m_plan.items);
         middle.resize(static_cast<std::size_t>(region + m_shift), '\0');
@@ -584,9 +582,7 @@ public:
         if (const std::error_code ec = m_ops.Flush(m_temp.Get()))
             return Outcome(StatusOfWriteError(ec));
         if (!Verify(scan, options))
-            return Outcome(TagStatus::WriteFailed,
-                           "The rewritten file did not pass its check; the file was left as "
-                           "it was.");
+            return Outcome(TagStatus::WriteFailed, TagDetail::RewriteCheckFailed);
         FileInfo now;
         if (m_ops.StatPath(m_target, now) || !SameFile(now, m_info))
             return Outcome(TagStatus::ChangedMeanwhile);
@@ -691,7 +687,7 @@ private:
         const IndexScan after = ScanIndexes(m_ops, m_temp.Get(), map, m_plan.regionStart, ec);
         // Nothing writes to the new file after this: what it is now is what is put in place.
         m_stamp = StampOf(info, contents);
-        return !ec && after.problem.empty() && after.entries == before.entries;
+        return !ec && after.problem == TagDetail::None && after.entries == before.entries;
     }
 
     FileOps &m_ops;
@@ -709,9 +705,10 @@ private:
 };
 
 /// Works out the new INFO list from the file's lists, read under the write's lock; nothing
-/// (with the reason) leaves the file alone.
-using ListMaker = std::function<std::optional<std::vector<InfoItem>>(const InfoContents &contents,
-                                                                     std::string &reason)>;
+/// (with the reason: a detail of the tag store's own, or the caller's words) leaves the file
+/// alone.
+using ListMaker = std::function<std::optional<std::vector<InfoItem>>(
+    const InfoContents &contents, TagDetail &detail, std::string &reason)>;
 
 /// Puts the list `make` gives in place of the file's INFO lists; `exact`: byte for byte, never
 /// padded to fit.
@@ -759,27 +756,28 @@ WriteResult WriteInfoList(FileOps &ops, const std::filesystem::path &path, const
         return Outcome(TagStatus::ReadFailed);
     if (!map.IsAvi())
         return Outcome(TagStatus::NotAvi);
-    if (const std::string_view problem = WalkProblem(map); !problem.empty())
-        return Outcome(TagStatus::Damaged, std::string(problem));
+    if (const TagDetail problem = WalkProblem(map); problem != TagDetail::None)
+        return Outcome(TagStatus::Damaged, problem);
     InfoContents contents;
     if (ReadInfoContents(ops, file.Get(), map, options.fallbackCodePage, contents))
         return Outcome(TagStatus::ReadFailed);
     if (map.FirstRiff() != 0 || map.FirstMovi() < 0)
-        return Outcome(TagStatus::Damaged, "The file has no media data list; it was not changed.");
+        return Outcome(TagStatus::Damaged, TagDetail::NoMediaList);
     if (!TagListSound(map, contents))
-        return Outcome(TagStatus::Damaged, "The file's tag list is damaged; it was not changed.");
+        return Outcome(TagStatus::Damaged, TagDetail::TagListDamaged);
     // Players take movi for hdrl's sibling, but our writes rely on sizes that add up.
     if (map.Notes().headerOverlapsMedia)
-        return Outcome(TagStatus::Damaged, std::string(kReasonHeaderOverlapsMedia));
+        return Outcome(TagStatus::Damaged, TagDetail::HeaderOverlapsMedia);
     // After the checks above: a file whose tags could not be read at all is named as damaged,
     // not as changed since a read that failed.
     if (options.expected && *options.expected != StampOf(info, contents))
         return Outcome(TagStatus::ChangedSinceRead);
 
     std::string reason;
-    std::optional<std::vector<InfoItem>> items = make(contents, reason);
+    TagDetail detail = TagDetail::None;
+    std::optional<std::vector<InfoItem>> items = make(contents, detail, reason);
     if (!items)
-        return Outcome(TagStatus::Declined, reason);
+        return Outcome(TagStatus::Declined, detail, reason);
 
     const Plan plan = MakePlan(map, contents, std::move(*items), exact, options);
     if (plan.kind == Plan::Kind::Nothing) {
@@ -829,15 +827,19 @@ WriteResult WriteAviTags(FileOps &ops, const std::filesystem::path &path, const 
 WriteResult UpdateAviTags(FileOps &ops, const std::filesystem::path &path, const TagUpdate &update,
                           const WriteOptions &options)
 {
-    const ListMaker make = [&update, &options](const InfoContents &contents, std::string &reason) {
+    const ListMaker make = [&update, &options](const InfoContents &contents, TagDetail &detail,
+                                               std::string &reason) {
         const std::optional<TagSet> tags = update(contents.tags, reason);
-        if (!tags)
+        if (!tags) {
+            if (!reason.empty())
+                detail = TagDetail::OwnWords;
             return std::optional<std::vector<InfoItem>>();
+        }
         int unencodable = -1;
         std::vector<InfoItem> items =
             ApplyTags(contents.lists, *tags, contents.codePage, options.encoding, &unencodable);
         if (unencodable >= 0) {
-            reason = std::string(kReasonNotInEncoding);
+            detail = TagDetail::NotInEncoding;
             return std::optional<std::vector<InfoItem>>();
         }
         return std::optional(std::move(items));
@@ -848,7 +850,7 @@ WriteResult UpdateAviTags(FileOps &ops, const std::filesystem::path &path, const
 WriteResult RestoreAviInfo(FileOps &ops, const std::filesystem::path &path,
                            const std::vector<InfoItem> &items, const WriteOptions &options)
 {
-    const ListMaker make = [&items](const InfoContents &, std::string &) {
+    const ListMaker make = [&items](const InfoContents &, TagDetail &, std::string &) {
         return std::optional(items);
     };
     return WriteInfoList(ops, path, make, true, options);

@@ -74,4 +74,83 @@ std::string_view DescribeStatus(TagStatus status)
     return "Unknown error.";
 }
 
+std::string_view DescribeDetail(TagDetail detail)
+{
+    switch (detail) {
+    case TagDetail::None:
+    case TagDetail::SystemError:
+    case TagDetail::OwnWords:
+        return {};
+    case TagDetail::NoMediaList:
+        return "The file has no media data list; it was not changed.";
+    case TagDetail::TagListDamaged:
+        return "The file's tag list is damaged; it was not changed.";
+    case TagDetail::RewriteCheckFailed:
+        return "The rewritten file did not pass its check; the file was left as it was.";
+    case TagDetail::TagsTooLarge:
+        return "The new tags are too large to store: a file's tag list holds at most 16 MiB. The "
+               "file was not changed.";
+    case TagDetail::NestedTooDeep:
+        return "The file's header lists are nested too deeply to be read; it was not changed.";
+    case TagDetail::TooManyParts:
+        return "The file has too many parts to read them all, so its tags cannot be shown; it "
+               "was not changed.";
+    case TagDetail::HeaderOverlapsMedia:
+        return "The file's header list overlaps its media data, so tags cannot be saved in it "
+               "safely; it was not changed.";
+    case TagDetail::NotInEncoding:
+        return "A new value has characters that the chosen text encoding (Windows-1252) cannot "
+               "hold; the file was not changed.";
+    case TagDetail::TrailingBytes:
+        return "The file has bytes after its end that belong to no part of it, so it cannot be "
+               "given more room for tags; it was not changed.";
+    case TagDetail::IndexOutsideFile:
+        return "an index lies outside the file";
+    case TagDetail::IndexTooLarge:
+        return "the index is too large";
+    case TagDetail::StreamIndexHeaderShort:
+        return "a stream index header is too short";
+    case TagDetail::StreamIndexUnknownForm:
+        return "a stream index has an unknown form";
+    case TagDetail::StreamIndexOverfull:
+        return "a stream index lists more entries than it holds";
+    case TagDetail::StreamIndexOutsideFile:
+        return "a stream index points outside the file";
+    case TagDetail::StreamIndexNotStandard:
+        return "a stream index does not point at a standard index";
+    case TagDetail::StandardIndexShort:
+        return "a standard index is too short";
+    case TagDetail::StandardIndexUnknownForm:
+        return "a standard index has an unknown form";
+    case TagDetail::StandardIndexOverfull:
+        return "a standard index lists more entries than it holds";
+    case TagDetail::StandardIndexEntryAstray:
+        return "a standard index entry does not point at its data";
+    case TagDetail::StandardIndexSpansTags:
+        return "a standard index spans the tag region";
+    case TagDetail::IndexWithoutMediaList:
+        return "the file has no media list";
+    case TagDetail::LegacyIndexMissesMedia:
+        return "the legacy index does not point at the media data";
+    case TagDetail::LegacyIndexEntryAstray:
+        return "a legacy index entry does not point at its data";
+    }
+    return {};
+}
+
+std::string DescribeReason(TagStatus status, TagDetail detail, std::string_view note)
+{
+    if (detail == TagDetail::OwnWords && !note.empty())
+        return std::string(note);
+    if (detail == TagDetail::SystemError && !note.empty())
+        return std::string(DescribeStatus(status)) + " (" + std::string(note) + ")";
+    if (IsIndexProblem(detail)) {
+        std::string text(kIndexDamagedFrame);
+        text.replace(text.find("%1"), 2, DescribeDetail(detail));
+        return text;
+    }
+    const std::string_view words = DescribeDetail(detail);
+    return std::string(words.empty() ? DescribeStatus(status) : words);
+}
+
 } // namespace qm::tagstore

@@ -6,14 +6,14 @@
 
 #include <QCoreApplication>
 
-#include <array>
-
 namespace {
 
+using qm::tagstore::TagDetail;
 using qm::tagstore::TagStatus;
 
 // The tag store words its outcomes in English (it has no Qt). These are its sentences, marked
-// for translation here; a test holds StatusText() to DescribeStatus() under English.
+// for translation here; a test holds ReasonText() to DescribeReason() under English for every
+// status and detail.
 const char *StatusSource(TagStatus status)
 {
     switch (status) {
@@ -111,59 +111,86 @@ const char *StatusSource(TagStatus status)
     return QT_TRANSLATE_NOOP("StatusText", "Unknown error.");
 }
 
-// The tag store's other fixed reasons, which replace the sentence of their status.
-constexpr std::array kDetailSources = {
-    QT_TRANSLATE_NOOP("StatusText", "The file has no media data list; it was not changed."),
-    QT_TRANSLATE_NOOP("StatusText", "The file's tag list is damaged; it was not changed."),
-    QT_TRANSLATE_NOOP("StatusText",
-                      "The rewritten file did not pass its check; the file was left as it was."),
-    QT_TRANSLATE_NOOP("StatusText", "The new tags are too large to store: a file's tag list holds "
-                                    "at most 16 MiB. The file was not changed."),
-    QT_TRANSLATE_NOOP("StatusText",
-                      "The file's header lists are nested too deeply to be read; it was not "
-                      "changed."),
-    QT_TRANSLATE_NOOP("StatusText", "The file has too many parts to read them all, so its tags "
-                                    "cannot be shown; it was not changed."),
-    QT_TRANSLATE_NOOP("StatusText", "The file's header list overlaps its media data, so tags "
-                                    "cannot be saved in it safely; it was not changed."),
-    QT_TRANSLATE_NOOP("StatusText", "A new value has characters that the chosen text encoding "
-                                    "(Windows-1252) cannot hold; the file was not changed."),
-    QT_TRANSLATE_NOOP("StatusText", "The file has bytes after its end that belong to no part of "
-                                    "it, so it cannot be given more room for tags; it was not "
-                                    "changed."),
-};
-
-// "The file's index is damaged (<what>); it was not changed.": the frame and each <what>.
-constexpr std::string_view kIndexPrefix = "The file's index is damaged (";
-constexpr std::string_view kIndexSuffix = "); it was not changed.";
-constexpr std::array kIndexProblems = {
-    QT_TRANSLATE_NOOP("StatusText", "an index lies outside the file"),
-    QT_TRANSLATE_NOOP("StatusText", "the index is too large"),
-    QT_TRANSLATE_NOOP("StatusText", "a stream index header is too short"),
-    QT_TRANSLATE_NOOP("StatusText", "a stream index has an unknown form"),
-    QT_TRANSLATE_NOOP("StatusText", "a stream index lists more entries than it holds"),
-    QT_TRANSLATE_NOOP("StatusText", "a stream index points outside the file"),
-    QT_TRANSLATE_NOOP("StatusText", "a stream index does not point at a standard index"),
-    QT_TRANSLATE_NOOP("StatusText", "a standard index is too short"),
-    QT_TRANSLATE_NOOP("StatusText", "a standard index has an unknown form"),
-    QT_TRANSLATE_NOOP("StatusText", "a standard index lists more entries than it holds"),
-    QT_TRANSLATE_NOOP("StatusText", "a standard index entry does not point at its data"),
-    QT_TRANSLATE_NOOP("StatusText", "a standard index spans the tag region"),
-    QT_TRANSLATE_NOOP("StatusText", "the file has no media list"),
-    QT_TRANSLATE_NOOP("StatusText", "the legacy index does not point at the media data"),
-    QT_TRANSLATE_NOOP("StatusText", "a legacy index entry does not point at its data"),
-};
-
-/// `text` translated when it is one of `sources`; otherwise as it is (a detail worded by our
-/// own code, already in the user's language, or one the table does not know yet).
-template <std::size_t N>
-QString FromTable(std::string_view text, const std::array<const char *, N> &sources)
+// The words of each detail, marked for translation: a sentence of its own for the fixed
+// details, what is wrong for the index problems (put into the frame below), none for those
+// that take the status's sentence or the note.
+const char *DetailSource(TagDetail detail)
 {
-    for (const char *source : sources) {
-        if (text == source) {
-            return QCoreApplication::translate("StatusText", source);
-        }
+    switch (detail) {
+    case TagDetail::None:
+    case TagDetail::SystemError:
+    case TagDetail::OwnWords:
+        return nullptr;
+    case TagDetail::NoMediaList:
+        return QT_TRANSLATE_NOOP("StatusText",
+                                 "The file has no media data list; it was not changed.");
+    case TagDetail::TagListDamaged:
+        return QT_TRANSLATE_NOOP("StatusText",
+                                 "The file's tag list is damaged; it was not changed.");
+    case TagDetail::RewriteCheckFailed:
+        return QT_TRANSLATE_NOOP(
+            "StatusText",
+            "The rewritten file did not pass its check; the file was left as it was.");
+    case TagDetail::TagsTooLarge:
+        return QT_TRANSLATE_NOOP("StatusText",
+                                 "The new tags are too large to store: a file's tag list holds "
+                                 "at most 16 MiB. The file was not changed.");
+    case TagDetail::NestedTooDeep:
+        return QT_TRANSLATE_NOOP(
+            "StatusText",
+            "The file's header lists are nested too deeply to be read; it was not changed.");
+    case TagDetail::TooManyParts:
+        return QT_TRANSLATE_NOOP("StatusText",
+                                 "The file has too many parts to read them all, so its tags "
+                                 "cannot be shown; it was not changed.");
+    case TagDetail::HeaderOverlapsMedia:
+        return QT_TRANSLATE_NOOP("StatusText",
+                                 "The file's header list overlaps its media data, so tags cannot "
+                                 "be saved in it safely; it was not changed.");
+    case TagDetail::NotInEncoding:
+        return QT_TRANSLATE_NOOP("StatusText",
+                                 "A new value has characters that the chosen text encoding "
+                                 "(Windows-1252) cannot hold; the file was not changed.");
+    case TagDetail::TrailingBytes:
+        return QT_TRANSLATE_NOOP("StatusText",
+                                 "The file has bytes after its end that belong to no part of it, "
+                                 "so it cannot be given more room for tags; it was not changed.");
+    case TagDetail::IndexOutsideFile:
+        return QT_TRANSLATE_NOOP("StatusText", "an index lies outside the file");
+    case TagDetail::IndexTooLarge:
+        return QT_TRANSLATE_NOOP("StatusText", "the index is too large");
+    case TagDetail::StreamIndexHeaderShort:
+        return QT_TRANSLATE_NOOP("StatusText", "a stream index header is too short");
+    case TagDetail::StreamIndexUnknownForm:
+        return QT_TRANSLATE_NOOP("StatusText", "a stream index has an unknown form");
+    case TagDetail::StreamIndexOverfull:
+        return QT_TRANSLATE_NOOP("StatusText", "a stream index lists more entries than it holds");
+    case TagDetail::StreamIndexOutsideFile:
+        return QT_TRANSLATE_NOOP("StatusText", "a stream index points outside the file");
+    case TagDetail::StreamIndexNotStandard:
+        return QT_TRANSLATE_NOOP("StatusText", "a stream index does not point at a standard index");
+    case TagDetail::StandardIndexShort:
+        return QT_TRANSLATE_NOOP("StatusText", "a standard index is too short");
+    case TagDetail::StandardIndexUnknownForm:
+        return QT_TRANSLATE_NOOP("StatusText", "a standard index has an unknown form");
+    case TagDetail::StandardIndexOverfull:
+        return QT_TRANSLATE_NOOP("StatusText", "a standard index lists more entries than it holds");
+    case TagDetail::StandardIndexEntryAstray:
+        return QT_TRANSLATE_NOOP("StatusText", "a standard index entry does not point at its data");
+    case TagDetail::StandardIndexSpansTags:
+        return QT_TRANSLATE_NOOP("StatusText", "a standard index spans the tag region");
+    case TagDetail::IndexWithoutMediaList:
+        return QT_TRANSLATE_NOOP("StatusText", "the file has no media list");
+    case TagDetail::LegacyIndexMissesMedia:
+        return QT_TRANSLATE_NOOP("StatusText", "the legacy index does not point at the media data");
+    case TagDetail::LegacyIndexEntryAstray:
+        return QT_TRANSLATE_NOOP("StatusText", "a legacy index entry does not point at its data");
     }
+    return nullptr;
+}
+
+QString FromUtf8(std::string_view text)
+{
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
@@ -176,25 +203,26 @@ QString StatusText(TagStatus status)
 
 QString LastErrorText(const CReelcapctrl &tagCtrl)
 {
-    return ReasonText(tagCtrl.LastStatus(), tagCtrl.LastError());
+    if (qm::tagstore::Succeeded(tagCtrl.LastStatus()))
+        return {};
+    return ReasonText(tagCtrl.LastStatus(), tagCtrl.LastDetail(), tagCtrl.LastNote());
 }
 
-QString ReasonText(TagStatus status, std::string_view reason)
+QString ReasonText(TagStatus status, TagDetail detail, std::string_view note)
 {
-    // The tag store words its reasons in UTF-8: its sentence for the status, that sentence
-    // with a detail such as a system error after it, or a reason of its own.
-    const std::string_view sentence = qm::tagstore::DescribeStatus(status);
-    if (reason.starts_with(sentence)) {
-        reason.remove_prefix(sentence.size());
-        return StatusText(status) +
-               QString::fromUtf8(reason.data(), static_cast<qsizetype>(reason.size()));
-    }
-    if (reason.starts_with(kIndexPrefix) && reason.ends_with(kIndexSuffix)) {
-        reason.remove_prefix(kIndexPrefix.size());
-        reason.remove_suffix(kIndexSuffix.size());
+    // The note is the system's or the caller's text, shown as it comes.
+    if (detail == TagDetail::OwnWords && !note.empty())
+        return FromUtf8(note);
+    if (detail == TagDetail::SystemError && !note.empty())
+        return StatusText(status) + QStringLiteral(" (") + FromUtf8(note) + QLatin1Char(')');
+    const char *source = DetailSource(detail);
+    if (source == nullptr)
+        return StatusText(status);
+    const QString words = QCoreApplication::translate("StatusText", source);
+    if (qm::tagstore::IsIndexProblem(detail)) {
         return QCoreApplication::translate("StatusText",
                                            "The file's index is damaged (%1); it was not changed.")
-            .arg(FromTable(reason, kIndexProblems));
+            .arg(words);
     }
-    return FromTable(reason, kDetailSources);
+    return words;
 }

@@ -148,7 +148,7 @@ TEST_P(ReplacedFileTest, AReaderThatOpenedTheOldFileReadsTheNewOne)
         writer.Reset();
     });
     const qm::tagstore::ReadResult read = qm::tagstore::ReadAviTags(ops, path);
-    ASSERT_EQ(read.status, qm::tagstore::TagStatus::Read) << read.detail;
+    ASSERT_EQ(read.status, qm::tagstore::TagStatus::Read) << qm::tagstore::Describe(read);
     EXPECT_EQ(read.tags.values[0], u"New");
     FileInfo now;
     ASSERT_FALSE(system.StatPath(path, now));
@@ -181,7 +181,7 @@ TEST(AviReaderTest, ACommonFileIsReadInTwoCalls)
 
     HookedFileOps ops("", nullptr);
     const qm::tagstore::ReadResult read = qm::tagstore::ReadAviTags(ops, path);
-    ASSERT_EQ(read.status, qm::tagstore::TagStatus::Read) << read.detail;
+    ASSERT_EQ(read.status, qm::tagstore::TagStatus::Read) << qm::tagstore::Describe(read);
     EXPECT_EQ(read.tags.values[0], u"Title");
     EXPECT_EQ(read.encoding, "utf-8");
     EXPECT_EQ(ops.calls["Open"], 1);
