@@ -46,9 +46,10 @@ public:
         return m_inner.Open(p, m, h);
     }
     void Close(FileHandle h) override { m_inner.Close(h); }
-    std::error_code Lock(FileHandle h, qm::tagstore::LockKind k) override
+    std::error_code Lock(FileHandle h, qm::tagstore::LockKind k,
+                         const qm::tagstore::LockWaitStop &stop) override
     {
-        return m_inner.Lock(h, k);
+        return m_inner.Lock(h, k, stop);
     }
     std::error_code TryLock(FileHandle h, qm::tagstore::LockKind k) override
     {

@@ -66,14 +66,18 @@ TagStamp StampOf(const FileInfo &info, const InfoContents &contents);
 /// have replaced it while we waited). `info` receives the locked file's details. Fails with
 /// ENODEV for anything that is not a regular file (StatusOfOpenError: NotAFile). File systems
 /// without locks are used without them. Without `wait`, a lock held elsewhere is not waited
-/// for: the call fails with std::errc::resource_unavailable_try_again.
+/// for: the call fails with std::errc::resource_unavailable_try_again. A wait ends when
+/// `stop` says so (FileOps::Lock()).
 std::error_code OpenLocked(FileOps &ops, const std::filesystem::path &path, OpenMode mode,
-                           LockKind kind, ScopedFile &file, FileInfo &info, bool wait = true);
+                           LockKind kind, ScopedFile &file, FileInfo &info, bool wait = true,
+                           const LockWaitStop &stop = {});
 
 /// Opens `path` under a shared lock, reads its chunk map and INFO lists and closes it. Never
-/// writes. A file whose tag list is unsound gives TagListDamaged and no tags.
+/// writes. A file whose tag list is unsound gives TagListDamaged and no tags. A wait for a
+/// writer's lock ends when `stop` says so (Stopped).
 ReadResult ReadAviTags(FileOps &ops, const std::filesystem::path &path,
-                       unsigned fallbackCodePage = kDefaultFallbackCodePage);
+                       unsigned fallbackCodePage = kDefaultFallbackCodePage,
+                       const LockWaitStop &stop = {});
 
 /// Maps an error of Open() to the status that describes it.
 TagStatus StatusOfOpenError(std::error_code error);

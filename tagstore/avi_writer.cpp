@@ -49,8 +49,9 @@ WriteResult WriteInfoList(FileOps &ops, const std::filesystem::path &path, const
     const auto busy = [&options](std::error_code ec) {
         return !options.waitForLock && ec == std::errc::resource_unavailable_try_again;
     };
-    if (const std::error_code ec = OpenLocked(ops, target, OpenMode::ReadWrite, LockKind::Exclusive,
-                                              file, info, options.waitForLock)) {
+    if (const std::error_code ec =
+            OpenLocked(ops, target, OpenMode::ReadWrite, LockKind::Exclusive, file, info,
+                       options.waitForLock, options.stopWaiting)) {
         if (busy(ec))
             return Busy();
         if (StatusOfOpenError(ec) != TagStatus::ReadOnly)
@@ -58,8 +59,9 @@ WriteResult WriteInfoList(FileOps &ops, const std::filesystem::path &path, const
         // Not ours to write: read it all the same, to tell "unchanged" from "read-only",
         // and never write.
         writable = false;
-        if (const std::error_code readError = OpenLocked(
-                ops, target, OpenMode::Read, LockKind::Shared, file, info, options.waitForLock)) {
+        if (const std::error_code readError =
+                OpenLocked(ops, target, OpenMode::Read, LockKind::Shared, file, info,
+                           options.waitForLock, options.stopWaiting)) {
             if (busy(readError))
                 return Busy();
             const TagStatus status = StatusOfOpenError(readError);

@@ -37,6 +37,8 @@ struct WriteOptions
     /// False: a file that another writer or reader of ours holds locked is not waited for
     /// but left alone at once, with WriteResult::busy set, to be come back to.
     bool waitForLock = true;
+    /// Ends a wait for the file's lock when it says so (Stopped; see FileOps::Lock()).
+    LockWaitStop stopWaiting;
 };
 
 /// How WriteAviTags() went. `status` says whether the file was changed (FileWasChanged()).

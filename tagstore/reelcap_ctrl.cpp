@@ -58,7 +58,8 @@ const CReelcapctrl::CacheEntry *CReelcapctrl::Load()
         it->second.size != info.size || it->second.mtimeNs != info.mtimeNs) {
         if (m_cache.size() >= kCacheFiles)
             m_cache.clear();
-        const qm::tagstore::ReadResult read = qm::tagstore::ReadAviTags(m_ops, m_path, m_codePage);
+        const qm::tagstore::ReadResult read =
+            qm::tagstore::ReadAviTags(m_ops, m_path, m_codePage, m_lockWaitStop);
         const bool ok = qm::tagstore::Succeeded(read.status);
         // Keyed by what the read itself saw: a change between the stat above and the read
         // is noticed at the next selection.
@@ -169,6 +170,7 @@ CReelcapctrl::OptionsForWrite(const std::optional<qm::tagstore::TagStamp> &stamp
     options.fallbackCodePage = m_codePage;
     options.encoding = m_encoding;
     options.expected = stamp;
+    options.stopWaiting = m_lockWaitStop;
     return options;
 }
 

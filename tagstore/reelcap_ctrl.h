@@ -114,6 +114,11 @@ public:
     void SetFallbackCodePage(unsigned codePage);
     /// The encoding every later write puts new values in (default UTF-8).
     void SetEncoding(qm::tagstore::TagEncoding encoding) { m_encoding = encoding; }
+    /// Ends every later read's or write's wait for a file's lock when it says so (LastStatus()
+    /// Stopped); by default they wait on. Writes through OptionsForWrite() take it along.
+    void SetLockWaitStop(qm::tagstore::LockWaitStop stop) { m_lockWaitStop = std::move(stop); }
+    /// The stop set by SetLockWaitStop().
+    const qm::tagstore::LockWaitStop &LockWaitStop() const { return m_lockWaitStop; }
 
     /// The file operations this object uses.
     qm::tagstore::FileOps &Ops() const { return m_ops; }
@@ -150,6 +155,7 @@ private:
     std::string m_lastNote;
     unsigned m_codePage = qm::tagstore::kDefaultFallbackCodePage;
     qm::tagstore::TagEncoding m_encoding = qm::tagstore::TagEncoding::Utf8;
+    qm::tagstore::LockWaitStop m_lockWaitStop;
     bool m_checked = false; ///< the selected file was stat'ed since FileName()
     std::map<std::filesystem::path, CacheEntry> m_cache;
     qm::tagstore::TagSet m_empty;

@@ -86,7 +86,6 @@ void CatchStopSignals()
         sigaction(signal, &action, nullptr);
     }
 #endif
-    qm::tagstore::SetLockWaitStop([] { return theStopSignal != 0; });
 }
 
 int StopSignal()

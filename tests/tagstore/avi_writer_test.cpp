@@ -10,12 +10,16 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
+#include <thread>
 
 namespace qm::tagstore {
 namespace {
@@ -708,12 +712,81 @@ TEST(AviWriterTest, RemovesWhatKilledRewritesLeftButNotATemporaryFileInUse)
     FileOps &ops = SystemFileOps();
     ScopedFile inUse(ops);
     ASSERT_FALSE(ops.Open(folder / ".clip.avi.qmtmp1", OpenMode::Read, inUse.Handle()));
-    ASSERT_FALSE(ops.Lock(inUse.Get(), LockKind::Exclusive));
+    ASSERT_FALSE(ops.Lock(inUse.Get(), LockKind::Exclusive, {}));
 
     ASSERT_EQ(WriteAviTags(ops, path, Tags(u"new")).status, TagStatus::WrittenInPlace);
     EXPECT_EQ(folder.Entries(),
               (std::vector<std::string>{".clip.avi.qmtmp1", ".clip.avi.qmtmp2", ".clip.avi.qmtmp3",
                                         "clip.avi", "notes.txt"}));
+}
+
+// Only cuts a blocking call short: installed without SA_RESTART, as a program that stops on a
+// signal does.
+void CutShort(int)
+{}
+
+TEST(AviWriterTest, AStopEndsAWaitForTheLockOnlyWhenItSaysSo)
+{
+    struct sigaction action
+    {};
+    action.sa_handler = CutShort;
+    sigemptyset(&action.sa_mask);
+    struct sigaction old
+    {};
+    ASSERT_EQ(::sigaction(SIGUSR1, &action, &old), 0);
+    for (const bool write : {false, true}) {
+        for (const bool stop : {false, true}) {
+            SCOPED_TRACE(std::string(write ? "write" : "read") + (stop ? ", stop" : ", wait on"));
+            test::TempFolder folder;
+            const auto path = folder / "clip.avi";
+            const std::string before = BuildAvi(WithInfo(kShort, 200));
+            test::WriteFileBytes(path, before);
+            FileOps &ops = SystemFileOps();
+            ScopedFile held(ops);
+            ASSERT_FALSE(ops.Open(path, OpenMode::Read, held.Handle()));
+            ASSERT_FALSE(ops.Lock(held.Get(), LockKind::Exclusive, {}));
+
+            std::atomic<bool> asked = false;
+            std::atomic<bool> done = false;
+            const LockWaitStop check = [&] {
+                asked = true;
+                return stop;
+            };
+            TagStatus status = TagStatus::ReadFailed;
+            std::thread waiter([&] {
+                if (write) {
+                    WriteOptions options;
+                    options.stopWaiting = check;
+                    status = WriteAviTags(ops, path, Tags(u"new"), options).status;
+                } else {
+                    status = ReadAviTags(ops, path, kDefaultFallbackCodePage, check).status;
+                }
+                done = true;
+            });
+            // Signals until one has cut the wait short (one sent before the wait began cuts
+            // nothing).
+            const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+            while (!asked && std::chrono::steady_clock::now() < giveUp) {
+                ::pthread_kill(waiter.native_handle(), SIGUSR1);
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+            EXPECT_TRUE(asked) << "the wait never asked the stop";
+            if (!stop) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                EXPECT_FALSE(done) << "the wait ended though the stop said to wait on";
+            }
+            if (!stop || !asked)
+                held.Reset();
+            waiter.join();
+            if (stop) {
+                EXPECT_EQ(status, TagStatus::Stopped);
+                EXPECT_EQ(test::ReadFileBytes(path), before);
+            } else {
+                EXPECT_EQ(status, write ? TagStatus::WrittenInPlace : TagStatus::Read);
+            }
+        }
+    }
+    ::sigaction(SIGUSR1, &old, nullptr);
 }
 
 TEST(AviWriterTest, RewriteKeepsAttributesAndAclsOrIsRefused)

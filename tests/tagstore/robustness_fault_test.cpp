@@ -46,9 +46,9 @@ public:
         (void)Dead();
         m_inner.Close(h);
     }
-    std::error_code Lock(FileHandle h, LockKind k) override
+    std::error_code Lock(FileHandle h, LockKind k, const LockWaitStop &stop) override
     {
-        return Dead() ? Fault() : m_inner.Lock(h, k);
+        return Dead() ? Fault() : m_inner.Lock(h, k, stop);
     }
     std::error_code TryLock(FileHandle h, LockKind k) override
     {
