@@ -26,26 +26,25 @@ WriteResult Busy()
 using ListMaker = std::function<std::optional<std::vector<InfoItem>>(
     const InfoContents &contents, TagDetail &detail, std::string &reason)>;
 
-/// Puts the list `make` gives in place of the file's INFO lists; `exact`: byte for byte, never
-/// padded to fit.
-WriteResult WriteInfoList(FileOps &ops, const std::filesystem::path &path, const ListMaker &make,
-                          bool exact, const WriteOptions &options)
+/// Opens the file `path` leads to (a symbolic link stays a link: the file it points to is the
+/// one written) under the write's exclusive lock, or, when it is not ours to write, under a
+/// shared lock to read it all the same (`writable` false). Nothing when it is open.
+std::optional<WriteResult> OpenForWrite(FileOps &ops, const std::filesystem::path &path,
+                                        const WriteOptions &options, ScopedFile &file,
+                                        std::filesystem::path &target, FileInfo &info,
+                                        bool &writable)
 {
-    // A symbolic link stays a link: the file it points to is the one written.
-    std::filesystem::path target;
     if (const std::error_code ec = ops.ResolveLinks(path, target))
         return Outcome(StatusOfOpenError(ec) == TagStatus::NotFound ? TagStatus::NotFound
                                                                     : TagStatus::ReadFailed);
     // A device or pipe put under the name is never opened for writing.
-    FileInfo info;
     if (!ops.StatPath(target, info) && !info.regular)
         return Outcome(TagStatus::NotAFile);
     // One writer at a time, and no reader meanwhile, from the first read to the last flush.
     // The lock is taken on a handle open for writing, and every read and write goes through
     // it: on network mounts an exclusive lock needs write access, and a locked file may
     // refuse I/O through any other handle.
-    ScopedFile file(ops);
-    bool writable = true;
+    writable = true;
     const auto busy = [&options](std::error_code ec) {
         return !options.waitForLock && ec == std::errc::resource_unavailable_try_again;
     };
@@ -68,16 +67,24 @@ WriteResult WriteInfoList(FileOps &ops, const std::filesystem::path &path, const
             return Outcome(status == TagStatus::ReadOnly ? TagStatus::ReadFailed : status);
         }
     }
+    return std::nullopt;
+}
+
+/// Reads the chunk map and the INFO lists of the open file and refuses a file that cannot
+/// be written soundly or that no longer matches the read the new values came from.
+std::optional<WriteResult> ReadForWrite(FileOps &ops, FileHandle file, const FileInfo &info,
+                                        const WriteOptions &options, ChunkMap &map,
+                                        InfoContents &contents)
+{
     std::error_code ec;
-    const ChunkMap map = ReadChunkMap(ops, file.Get(), info.size, ec);
+    map = ReadChunkMap(ops, file, info.size, ec);
     if (ec)
         return Outcome(TagStatus::ReadFailed);
     if (!map.IsAvi())
         return Outcome(TagStatus::NotAvi);
     if (const TagDetail problem = WalkProblem(map); problem != TagDetail::None)
         return Outcome(TagStatus::Damaged, problem);
-    InfoContents contents;
-    if (ReadInfoContents(ops, file.Get(), map, options.fallbackCodePage, contents))
+    if (ReadInfoContents(ops, file, map, options.fallbackCodePage, contents))
         return Outcome(TagStatus::ReadFailed);
     if (map.FirstRiff() != 0 || map.FirstMovi() < 0)
         return Outcome(TagStatus::Damaged, TagDetail::NoMediaList);
@@ -90,6 +97,26 @@ WriteResult WriteInfoList(FileOps &ops, const std::filesystem::path &path, const
     // not as changed since a read that failed.
     if (options.expected && *options.expected != StampOf(info, contents))
         return Outcome(TagStatus::ChangedSinceRead);
+    return std::nullopt;
+}
+
+/// Puts the list `make` gives in place of the file's INFO lists; `exact`: byte for byte, never
+/// padded to fit.
+WriteResult WriteInfoList(FileOps &ops, const std::filesystem::path &path, const ListMaker &make,
+                          bool exact, const WriteOptions &options)
+{
+    ScopedFile file(ops);
+    std::filesystem::path target;
+    FileInfo info;
+    bool writable = true;
+    if (std::optional<WriteResult> failed =
+            OpenForWrite(ops, path, options, file, target, info, writable))
+        return *failed;
+    ChunkMap map;
+    InfoContents contents;
+    if (std::optional<WriteResult> refused =
+            ReadForWrite(ops, file.Get(), info, options, map, contents))
+        return *refused;
 
     std::string reason;
     TagDetail detail = TagDetail::None;

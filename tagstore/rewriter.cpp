@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <optional>
 
 #ifdef EDQUOT
 #define EDQUOT_VALUE EDQUOT
@@ -74,6 +75,23 @@ public:
 
     WriteResult Run(const WriteOptions &options)
     {
+        if (std::optional<WriteResult> refused = Refusal(options))
+            return *refused;
+        IndexScan scan;
+        std::vector<Patch> patches;
+        if (std::optional<WriteResult> refused = ScanIndexesAndRoom(scan, patches))
+            return *refused;
+        if (const TagStatus status = CreateTemp(); status != TagStatus::Rewritten)
+            return Outcome(status);
+        if (std::optional<WriteResult> failed = FillTemp(scan, patches, options))
+            return *failed;
+        return PutInPlace();
+    }
+
+private:
+    /// Refuses what no rewrite may do to this file, and works out the shift of the media.
+    std::optional<WriteResult> Refusal(const WriteOptions &options)
+    {
         if (m_map.Notes().trailingBytes != 0)
             return Outcome(TagStatus::Damaged, TagDetail::TrailingBytes);
         if (m_map.Streamed())
@@ -83,25 +101,30 @@ public:
         if (m_info.linkCount > 1)
             return Outcome(TagStatus::HardLinked);
 
-        const std::uint64_t region = m_plan.regionEnd - m_plan.regionStart;
+        m_region = m_plan.regionEnd - m_plan.regionStart;
         // The region is rebuilt in memory and ends as one JUNK chunk: one that cannot have a
         // 32-bit size is refused before anything is allocated or created.
-        if (region > 0xFFFFFFFFULL)
+        if (m_region > 0xFFFFFFFFULL)
             return Outcome(TagStatus::TooLarge);
         // The new list with the CSET chunk before it.
-        const std::uint64_t listSize = m_plan.cset.size() + InfoListSize(m_plan.items);
+        m_listSize = m_plan.cset.size() + InfoListSize(m_plan.items);
         // Room for the next edit to write its list beside this one.
-        const std::uint64_t reserve = std::max(options.minReserve, 2 * listSize);
-        const std::uint64_t want = listSize + 8 + reserve;
-        const std::uint64_t need = want > region ? want - region : 0;
+        const std::uint64_t reserve = std::max(options.minReserve, 2 * m_listSize);
+        const std::uint64_t want = m_listSize + 8 + reserve;
+        const std::uint64_t need = want > m_region ? want - m_region : 0;
         const std::uint64_t align = std::max<std::uint64_t>(options.shiftAlignment, 2);
         m_shift = (need + align - 1) / align * align;
-        const Chunk &riff = m_map[0];
-        if (riff.size > 0xFFFFFFFFULL - m_shift || listSize > 0xFFFFFFFFULL)
+        if (m_map[0].size > 0xFFFFFFFFULL - m_shift || m_listSize > 0xFFFFFFFFULL)
             return Outcome(TagStatus::TooLarge);
+        return std::nullopt;
+    }
 
+    /// Reads the indexes and lists the fields the copy must patch (sorted), and makes sure
+    /// the folder has room for the copy.
+    std::optional<WriteResult> ScanIndexesAndRoom(IndexScan &scan, std::vector<Patch> &patches)
+    {
         std::error_code ec;
-        const IndexScan scan = ScanIndexes(m_ops, m_original, m_map, m_plan.regionStart, ec);
+        scan = ScanIndexes(m_ops, m_original, m_map, m_plan.regionStart, ec);
         if (ec)
             return Outcome(TagStatus::ReadFailed);
         if (scan.problem != TagDetail::None)
@@ -109,8 +132,7 @@ public:
         if (scan.absoluteIdx1 && scan.largestIdx1Offset > 0xFFFFFFFFULL - m_shift)
             return Outcome(TagStatus::TooLarge);
 
-        std::vector<Patch> patches;
-        patches.push_back(Patch{riff.offset + 4, 4, false, 0});
+        patches.push_back(Patch{m_map[0].offset + 4, 4, false, 0});
         for (const OffsetField &f : scan.fields)
             patches.push_back(Patch{f.position, f.width, false, 0});
         for (const std::uint64_t stale : m_plan.staleLists)
@@ -118,13 +140,17 @@ public:
         std::sort(patches.begin(), patches.end());
 
         std::uint64_t freeBytes = 0;
-        const std::filesystem::path folder = m_target.parent_path();
-        if (m_ops.FreeSpace(folder, freeBytes) ||
+        if (m_ops.FreeSpace(m_target.parent_path(), freeBytes) ||
             freeBytes - std::min(freeBytes, m_shift) < m_info.size + (1U << 20))
             return Outcome(TagStatus::NoSpace);
+        return std::nullopt;
+    }
 
-        if (const TagStatus status = CreateTemp(); status != TagStatus::Rewritten)
-            return Outcome(status);
+    /// Gives the temporary file the original's owner and attributes, copies the original
+    /// into it with the new region and the patches, flushes and checks it.
+    std::optional<WriteResult> FillTemp(const IndexScan &scan, const std::vector<Patch> &patches,
+                                        const WriteOptions &options)
+    {
         // What the file carries beside its bytes is kept or the rewrite refused, before the
         // copy rather than after it.
         if (const std::error_code ec = m_ops.CopyOwnership(m_temp.Get(), m_original, m_info)) {
@@ -133,9 +159,9 @@ public:
             return Outcome(TagStatus::OwnerNotKept, TagDetail::SystemError, ec.message());
         }
         std::string middle = m_plan.cset + RenderInfoList(m_plan.items);
-        middle.resize(static_cast<std::size_t>(region + m_shift), '\0');
+        middle.resize(static_cast<std::size_t>(m_region + m_shift), '\0');
         for (const auto &[at, header] :
-             JunkHeaders(m_plan.regionStart + listSize, region + m_shift - listSize))
+             JunkHeaders(m_plan.regionStart + m_listSize, m_region + m_shift - m_listSize))
             middle.replace(static_cast<std::size_t>(at - m_plan.regionStart), 8, header);
 
         TagStatus status = Copy(0, m_plan.regionStart, 0, patches);
@@ -152,6 +178,12 @@ public:
             return Outcome(StatusOfWriteError(ec));
         if (!Verify(scan, options))
             return Outcome(TagStatus::WriteFailed, TagDetail::RewriteCheckFailed);
+        return std::nullopt;
+    }
+
+    /// Renames the checked copy over the original, unless the original changed meanwhile.
+    WriteResult PutInPlace()
+    {
         FileInfo now;
         if (m_ops.StatPath(m_target, now) || !SameFile(now, m_info))
             return Outcome(TagStatus::ChangedMeanwhile);
@@ -171,13 +203,12 @@ public:
         }
         m_renamed = true;
         // The new file is in place; a failed folder flush only weakens durability.
-        (void)m_ops.FlushFolder(folder);
+        (void)m_ops.FlushFolder(m_target.parent_path());
         WriteResult result = Outcome(TagStatus::Rewritten);
         result.stamp = m_stamp;
         return result;
     }
 
-private:
     TagStatus CreateTemp()
     {
         std::error_code ec;
@@ -268,6 +299,8 @@ private:
     const Plan &m_plan;
     ScopedFile m_temp;
     std::filesystem::path m_tempPath;
+    std::uint64_t m_region = 0;   ///< bytes of the region the new list replaces
+    std::uint64_t m_listSize = 0; ///< bytes of the new list with its CSET chunk
     std::uint64_t m_shift = 0;
     bool m_renamed = false;
     TagStamp m_stamp;

@@ -56,6 +56,143 @@ std::string CsetChunk(unsigned codePage)
     return chunk;
 }
 
+/// Works out where the new list of a plan goes among the top-level chunks of the first RIFF
+/// before movi.
+class Planner
+{
+public:
+    explicit Planner(const ChunkMap &map)
+        : m_map(map), m_riff(map.FirstRiff()), m_moviAt(map[map.FirstMovi()].offset),
+          m_siblings(map.Children(m_riff))
+    {
+        for (std::size_t k = 0; k < m_siblings.size() && m_map[m_siblings[k]].offset < m_moviAt;
+             ++k) {
+            if (!FreeJunk(k))
+                continue;
+            JunkRun run{k, k};
+            while (run.last + 1 < m_siblings.size() && FreeJunk(run.last + 1))
+                ++run.last;
+            m_runs.push_back(run);
+            k = run.last;
+        }
+    }
+
+    /// Finds the list the new one replaces (the first sound one at the top level before
+    /// movi) and fills in the lists and CSET chunks to hide; false when the file already holds
+    /// exactly the new list and nothing else.
+    bool ChooseLists(const InfoContents &contents, Plan &plan)
+    {
+        const std::vector<int> infos = m_map.InfoLists();
+        std::size_t primaryList = 0;
+        for (std::size_t i = 0; i < infos.size(); ++i) {
+            const Chunk &c = m_map[infos[i]];
+            if (c.parent == m_riff && c.offset < m_moviAt && m_map.PathSound(infos[i])) {
+                m_primary = infos[i];
+                primaryList = i;
+                break;
+            }
+        }
+        for (const int i : infos) {
+            if (i != m_primary)
+                plan.staleLists.push_back(m_map[i].offset);
+        }
+        if (plan.staleLists.empty()) {
+            if ((m_primary < 0 && plan.items.empty()) ||
+                (m_primary >= 0 && contents.lists[primaryList] == plan.items))
+                return false;
+        }
+        if (m_primary >= 0)
+            plan.hide.push_back(m_map[m_primary].offset);
+        plan.hide.insert(plan.hide.end(), plan.staleLists.begin(), plan.staleLists.end());
+        // The CSET chunks there are describe the lists that go: the new list brings its own.
+        for (const int i : m_siblings) {
+            if (m_map[i].id == FourCc("CSET") && m_map[i].offset < m_moviAt && m_map.PathSound(i)) {
+                plan.hide.push_back(m_map[i].offset);
+                plan.staleLists.push_back(m_map[i].offset);
+            }
+        }
+        // Hidden in file order: a list that still shows then has no earlier list behind it
+        // whose value, neither old nor new, would show once the later ones are gone.
+        std::sort(plan.hide.begin(), plan.hide.end());
+        return true;
+    }
+
+    /// In place: the new list goes into the payload of a run while the old list stays where
+    /// it is. A run after the old list comes first: while both lists show, the later wins.
+    /// False when no run can take it.
+    bool PlaceInPlace(bool exact, Plan &plan) const
+    {
+        const std::uint64_t primaryAt = m_primary >= 0 ? m_map[m_primary].offset : 0;
+        std::vector<JunkRun> order;
+        for (const JunkRun &run : m_runs) {
+            if (m_map[m_siblings[run.first]].offset >= primaryAt)
+                order.push_back(run);
+        }
+        for (auto it = m_runs.rbegin(); it != m_runs.rend(); ++it) {
+            if (m_map[m_siblings[it->first]].offset < primaryAt)
+                order.push_back(*it);
+        }
+        for (const JunkRun &run : order) {
+            const std::uint64_t start = m_map[m_siblings[run.first]].offset;
+            const std::uint64_t end = m_map[m_siblings[run.last]].End();
+            std::vector<InfoItem> fitted = plan.items;
+            if (end - start - 8 > 0xFFFFFFFFULL || end - start - 8 < plan.cset.size() ||
+                !FitInPlace(fitted, end - start - 8 - plan.cset.size(), exact))
+                continue;
+            plan.kind = Plan::Kind::InPlace;
+            plan.writeList = true;
+            plan.items = std::move(fitted);
+            plan.runStart = start;
+            plan.runEnd = end;
+            plan.runFolds = run.last > run.first;
+            return true;
+        }
+        return false;
+    }
+
+    /// A rewrite: its region is the list with the JUNK on either side of it, else a run of
+    /// JUNK that ends at movi, else the place just before movi.
+    void PlaceRewrite(Plan &plan) const
+    {
+        plan.kind = Plan::Kind::Rewrite;
+        plan.regionStart = plan.regionEnd = m_moviAt;
+        if (m_primary >= 0) {
+            const auto k = static_cast<std::size_t>(
+                std::find(m_siblings.begin(), m_siblings.end(), m_primary) - m_siblings.begin());
+            std::size_t lo = k;
+            std::size_t hi = k;
+            while (lo > 0 && FreeJunk(lo - 1))
+                --lo;
+            while (hi + 1 < m_siblings.size() && FreeJunk(hi + 1))
+                ++hi;
+            plan.regionStart = m_map[m_siblings[lo]].offset;
+            plan.regionEnd = m_map[m_siblings[hi]].End();
+            return;
+        }
+        for (const JunkRun &run : m_runs) {
+            if (m_map[m_siblings[run.last]].End() == m_moviAt) {
+                plan.regionStart = m_map[m_siblings[run.first]].offset;
+                plan.regionEnd = m_moviAt;
+            }
+        }
+    }
+
+private:
+    /// True when sibling `k` is free space: a sound JUNK chunk before movi.
+    bool FreeJunk(std::size_t k) const
+    {
+        const int i = m_siblings[k];
+        return m_map[i].id == FourCc("JUNK") && m_map[i].offset < m_moviAt && m_map.PathSound(i);
+    }
+
+    const ChunkMap &m_map;
+    int m_riff;
+    std::uint64_t m_moviAt;
+    std::vector<int> m_siblings;
+    std::vector<JunkRun> m_runs;
+    int m_primary = -1;
+};
+
 } // namespace
 
 WriteResult Outcome(TagStatus status, TagDetail detail, std::string note)
@@ -107,10 +244,6 @@ std::vector<std::pair<std::uint64_t, std::string>> JunkHeaders(std::uint64_t at,
 Plan MakePlan(const ChunkMap &map, const InfoContents &contents, std::vector<InfoItem> items,
               bool exact, const WriteOptions &options)
 {
-    const int riff = map.FirstRiff();
-    const int movi = map.FirstMovi();
-    const std::uint64_t moviAt = map[movi].offset;
-
     Plan plan;
     plan.items = std::move(items);
     if (InfoListSize(plan.items) > kMaxInfoListBytes)
@@ -125,114 +258,18 @@ Plan MakePlan(const ChunkMap &map, const InfoContents &contents, std::vector<Inf
               plan.cset.empty() ? options.fallbackCodePage : CodePageOf(options.encoding),
               plan.expected);
 
-    const std::vector<int> infos = map.InfoLists();
-    int primary = -1;
-    std::size_t primaryList = 0;
-    for (std::size_t i = 0; i < infos.size(); ++i) {
-        const Chunk &c = map[infos[i]];
-        if (c.parent == riff && c.offset < moviAt && map.PathSound(infos[i])) {
-            primary = infos[i];
-            primaryList = i;
-            break;
-        }
+    Planner planner(map);
+    if (!planner.ChooseLists(contents, plan)) {
+        plan.kind = Plan::Kind::Nothing;
+        return plan;
     }
-    for (const int i : infos) {
-        if (i != primary)
-            plan.staleLists.push_back(map[i].offset);
-    }
-    if (plan.staleLists.empty()) {
-        if ((primary < 0 && plan.items.empty()) ||
-            (primary >= 0 && contents.lists[primaryList] == plan.items)) {
-            plan.kind = Plan::Kind::Nothing;
-            return plan;
-        }
-    }
-    if (primary >= 0)
-        plan.hide.push_back(map[primary].offset);
-    plan.hide.insert(plan.hide.end(), plan.staleLists.begin(), plan.staleLists.end());
-    // The CSET chunks there are describe the lists that go: the new list brings its own.
-    for (const int i : map.Children(riff)) {
-        if (map[i].id == FourCc("CSET") && map[i].offset < moviAt && map.PathSound(i)) {
-            plan.hide.push_back(map[i].offset);
-            plan.staleLists.push_back(map[i].offset);
-        }
-    }
-    // Hidden in file order: a list that still shows then has no earlier list behind it whose
-    // value, neither old nor new, would show once the later ones are gone.
-    std::sort(plan.hide.begin(), plan.hide.end());
     if (plan.items.empty()) {
         // Hiding every list is one 4-byte write per list.
         plan.kind = Plan::Kind::InPlace;
         return plan;
     }
-
-    const std::vector<int> siblings = map.Children(riff);
-    auto freeJunk = [&](std::size_t k) {
-        const int i = siblings[k];
-        return map[i].id == FourCc("JUNK") && map[i].offset < moviAt && map.PathSound(i);
-    };
-    std::vector<JunkRun> runs;
-    for (std::size_t k = 0; k < siblings.size() && map[siblings[k]].offset < moviAt; ++k) {
-        if (!freeJunk(k))
-            continue;
-        JunkRun run{k, k};
-        while (run.last + 1 < siblings.size() && freeJunk(run.last + 1))
-            ++run.last;
-        runs.push_back(run);
-        k = run.last;
-    }
-
-    // In place: the new list goes into the payload of a run while the old list stays where
-    // it is. A run after the old list comes first: while both lists show, the later wins.
-    const std::uint64_t primaryAt = primary >= 0 ? map[primary].offset : 0;
-    std::vector<JunkRun> order;
-    for (const JunkRun &run : runs) {
-        if (map[siblings[run.first]].offset >= primaryAt)
-            order.push_back(run);
-    }
-    for (auto it = runs.rbegin(); it != runs.rend(); ++it) {
-        if (map[siblings[it->first]].offset < primaryAt)
-            order.push_back(*it);
-    }
-    for (const JunkRun &run : order) {
-        const std::uint64_t start = map[siblings[run.first]].offset;
-        const std::uint64_t end = map[siblings[run.last]].End();
-        std::vector<InfoItem> fitted = plan.items;
-        if (end - start - 8 > 0xFFFFFFFFULL || end - start - 8 < plan.cset.size() ||
-            !FitInPlace(fitted, end - start - 8 - plan.cset.size(), exact))
-            continue;
-        plan.kind = Plan::Kind::InPlace;
-        plan.writeList = true;
-        plan.items = std::move(fitted);
-        plan.runStart = start;
-        plan.runEnd = end;
-        plan.runFolds = run.last > run.first;
-        return plan;
-    }
-
-    // A rewrite: its region is the list with the JUNK on either side of it, else a run of
-    // JUNK that ends at movi, else the place just before movi.
-    plan.kind = Plan::Kind::Rewrite;
-    plan.regionStart = plan.regionEnd = moviAt;
-    if (primary >= 0) {
-        const auto k = static_cast<std::size_t>(
-            std::find(siblings.begin(), siblings.end(), primary) - siblings.begin());
-        std::size_t lo = k;
-        std::size_t hi = k;
-        while (lo > 0 && freeJunk(lo - 1))
-            --lo;
-        while (hi + 1 < siblings.size() && freeJunk(hi + 1))
-            ++hi;
-        plan.regionStart = map[siblings[lo]].offset;
-        plan.regionEnd = map[siblings[hi]].End();
-    } else {
-        for (const JunkRun &run : runs) {
-            if (map[siblings[run.last]].End() == moviAt) {
-                plan.regionStart = map[siblings[run.first]].offset;
-                plan.regionEnd = moviAt;
-            }
-        }
-    }
+    if (!planner.PlaceInPlace(exact, plan))
+        planner.PlaceRewrite(plan);
     return plan;
 }
 
