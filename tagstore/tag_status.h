@@ -102,17 +102,19 @@ constexpr bool IsIndexProblem(TagDetail detail)
     return detail >= TagDetail::IndexOutsideFile;
 }
 
+// The English texts of the three functions below are marked for translation (context
+// "StatusText"): the program shows them translated by these very texts.
+
 /// Plain-language English sentence for `status` (UTF-8, no trailing newline).
 std::string_view DescribeStatus(TagStatus status);
 
 /// The English words of `detail` (UTF-8): a whole sentence for the fixed details, what is wrong
-/// for the index problems (the frame is kIndexDamagedFrame), empty for None, SystemError and
+/// for the index problems (the frame is IndexDamagedFrame()), empty for None, SystemError and
 /// OwnWords, which take their words from the status and the note.
 std::string_view DescribeDetail(TagDetail detail);
 
-/// "The file's index is damaged (%1); it was not changed.": the frame of the index problems.
-inline constexpr std::string_view kIndexDamagedFrame =
-    "The file's index is damaged (%1); it was not changed.";
+/// The English sentence that frames the words of an index problem ("%1" stands for them).
+std::string_view IndexDamagedFrame();
 
 /// The whole reason in English (UTF-8) for callers without a translation: the status's
 /// sentence, or the detail's, with `note` (the system's error text or the caller's reason)

@@ -143,6 +143,7 @@ TEST_F(TranslationTest, EverySourceTextIsTranslatedAndEmbedded)
         lupdate.start(QStringLiteral(QM_LUPDATE),
                       {QStringLiteral("@" QM_TRANSLATED_SOURCES_LIST), QStringLiteral("-locations"),
                        QStringLiteral("none"), QStringLiteral("-no-obsolete"),
+                       QStringLiteral("-tr-function-alias"), QStringLiteral(QM_LUPDATE_ALIAS),
                        QStringLiteral("-silent"), QStringLiteral("-ts"), copy});
         ASSERT_TRUE(lupdate.waitForFinished(120'000));
         ASSERT_EQ(lupdate.exitCode(), 0) << lupdate.readAllStandardError().toStdString();
@@ -235,7 +236,7 @@ TEST_F(TranslationTest, StatusTextsAreTheTagStoresSentencesTranslated)
 {
     for (const TagStatus status : AllStatuses()) {
         SCOPED_TRACE(int(status));
-        // The sentences are kept twice, in the tag store and marked for translation here.
+        // Without a translation the tag store's own sentence shows.
         EXPECT_EQ(StatusText(status), English(status));
     }
     const AppTranslators german{QLocale(QStringLiteral("de_DE"))};
@@ -258,7 +259,8 @@ std::vector<TagDetail> AllDetails()
 
 TEST_F(TranslationTest, EveryReasonIsTheTagStoresWordsTranslated)
 {
-    // Both tables are kept by status and detail: a value one of them lacks shows here.
+    // Every status and detail, alone and with a note: put together as the tag store does, and
+    // translated, so that a text lupdate missed or a translation lacking shows here.
     const std::string note = "Operation not supported";
     for (const TagStatus status : AllStatuses()) {
         for (const TagDetail detail : AllDetails()) {
