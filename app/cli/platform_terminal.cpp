@@ -2,8 +2,6 @@
 // SPDX-FileCopyrightText: 2026 Bluefern
 #include "app/cli/platform_terminal.h"
 
-#include "tagstore/file_ops.h"
-
 #include <QCoreApplication>
 
 #include <csignal>
