@@ -146,7 +146,7 @@ void BM_FlushFloor(benchmark::State &state)
                     qm::tagstore::ScopedFile file(ops);
                     if (ops.Open(std::filesystem::path(paths[i].toStdU16String()),
                                  qm::tagstore::OpenMode::ReadWrite, file.Handle()) ||
-                        ops.Lock(file.Get(), qm::tagstore::LockKind::Exclusive)) {
+                        ops.Lock(file.Get(), qm::tagstore::LockKind::Exclusive, {})) {
                         failed = true;
                         continue;
                     }

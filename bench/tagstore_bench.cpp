@@ -46,9 +46,10 @@ public:
         return m_inner.Open(p, m, h);
     }
     void Close(FileHandle h) override { m_inner.Close(h); }
-    std::error_code Lock(FileHandle h, qm::tagstore::LockKind k) override
+    std::error_code Lock(FileHandle h, qm::tagstore::LockKind k,
+                         const qm::tagstore::LockWaitStop &stop) override
     {
-        return m_inner.Lock(h, k);
+        return m_inner.Lock(h, k, stop);
     }
     std::error_code TryLock(FileHandle h, qm::tagstore::LockKind k) override
     {
@@ -224,7 +225,7 @@ int Write(const std::filesystem::path &file, int rounds)
         const qm::tagstore::WriteResult result = qm::tagstore::WriteAviTags(counting, file, tags);
         times.push_back(Seconds(Clock::now() - start));
         if (!qm::tagstore::Succeeded(result.status)) {
-            std::fprintf(stderr, "write failed: %s\n", result.detail.c_str());
+            std::fprintf(stderr, "write failed: %s\n", qm::tagstore::Describe(result).c_str());
             return 1;
         }
         if (r == 1) {
@@ -282,7 +283,7 @@ int Rewrite(const std::filesystem::path &file)
         qm::tagstore::WriteAviTags(qm::tagstore::SystemFileOps(), file, tags);
     const double seconds = Seconds(Clock::now() - start);
     if (!qm::tagstore::Succeeded(result.status)) {
-        std::fprintf(stderr, "rewrite failed: %s\n", result.detail.c_str());
+        std::fprintf(stderr, "rewrite failed: %s\n", qm::tagstore::Describe(result).c_str());
         return 1;
     }
     std::printf("tags outgrowing the padding %.2f s (%s)\n", seconds,

@@ -84,7 +84,8 @@ void MemoryFileOps::Close(FileHandle handle)
     m_handles.erase(it);
 }
 
-std::error_code MemoryFileOps::Lock(FileHandle handle, tagstore::LockKind kind)
+std::error_code MemoryFileOps::Lock(FileHandle handle, tagstore::LockKind kind,
+                                    const tagstore::LockWaitStop & /*stop*/)
 {
     // One thread: a lock held by another handle would never be released while we wait.
     const std::error_code ec = TryLock(handle, kind);

@@ -31,7 +31,8 @@ public:
     std::error_code Open(const std::filesystem::path &path, tagstore::OpenMode mode,
                          tagstore::FileHandle &handle) override;
     void Close(tagstore::FileHandle handle) override;
-    std::error_code Lock(tagstore::FileHandle handle, tagstore::LockKind kind) override;
+    std::error_code Lock(tagstore::FileHandle handle, tagstore::LockKind kind,
+                         const tagstore::LockWaitStop &stop) override;
     std::error_code TryLock(tagstore::FileHandle handle, tagstore::LockKind kind) override;
     std::error_code Stat(tagstore::FileHandle handle, tagstore::FileInfo &info) override;
     std::error_code StatPath(const std::filesystem::path &path, tagstore::FileInfo &info) override;

@@ -100,8 +100,7 @@ void CheckWriteReread(const std::uint8_t *data, std::size_t size)
         QM_FUZZ_CHECK(*ops.File(path) == original);
         if (result.status != TagStatus::NothingToChange) {
             QM_FUZZ_CHECK(!tagstore::Succeeded(result.status));
-            QM_FUZZ_CHECK(!result.detail.empty() ||
-                          !tagstore::DescribeStatus(result.status).empty());
+            QM_FUZZ_CHECK(!tagstore::Describe(result).empty());
             return;
         }
     }

@@ -40,18 +40,18 @@ public:
     }
 
 private:
-    bool Good() const { return m_scan.problem.empty() && !m_error; }
+    bool Good() const { return m_scan.problem == TagDetail::None && !m_error; }
 
-    void Fail(std::string problem)
+    void Fail(TagDetail problem)
     {
-        if (m_scan.problem.empty())
-            m_scan.problem = std::move(problem);
+        if (m_scan.problem == TagDetail::None)
+            m_scan.problem = problem;
     }
 
     bool ReadBytes(std::uint64_t pos, std::uint64_t count, std::string &out)
     {
         if (count > kMaxIndexBytes || pos > m_map.FileSize() || m_map.FileSize() - pos < count) {
-            Fail("an index lies outside the file");
+            Fail(TagDetail::IndexOutsideFile);
             return false;
         }
         out.resize(static_cast<std::size_t>(count));
@@ -61,7 +61,7 @@ private:
             return false;
         }
         if (got != out.size()) {
-            Fail("an index lies outside the file");
+            Fail(TagDetail::IndexOutsideFile);
             return false;
         }
         return true;
@@ -82,7 +82,7 @@ private:
     bool CountEntry()
     {
         if (++m_scan.entries > kMaxEntries) {
-            Fail("the index is too large");
+            Fail(TagDetail::IndexTooLarge);
             return false;
         }
         return true;
@@ -97,17 +97,17 @@ private:
     {
         std::string data;
         if (indx.size < 24 || !ReadBytes(indx.PayloadOffset(), indx.size, data))
-            return Fail("a stream index header is too short");
+            return Fail(TagDetail::StreamIndexHeaderShort);
         const unsigned longsPerEntry = GetLe16(data.data());
         const unsigned type = static_cast<unsigned char>(data[3]);
         const std::uint32_t inUse = GetLe32(data.data() + 4);
         if (type == kIndexOfChunks)
             return ScanStandardIndex(indx.PayloadOffset(), data);
         if (type != kIndexOfIndexes || longsPerEntry < 4)
-            return Fail("a stream index has an unknown form");
+            return Fail(TagDetail::StreamIndexUnknownForm);
         const std::uint64_t entrySize = std::uint64_t{longsPerEntry} * 4;
         if (inUse > (data.size() - 24) / entrySize)
-            return Fail("a stream index lists more entries than it holds");
+            return Fail(TagDetail::StreamIndexOverfull);
         for (std::uint32_t i = 0; i < inUse && Good(); ++i) {
             const std::uint64_t at = 24 + i * entrySize;
             const std::uint64_t target = GetLe64(data.data() + at);
@@ -115,11 +115,11 @@ private:
                 return;
             std::string header;
             if (!ReadBytes(target, 32, header))
-                return Fail("a stream index points outside the file");
+                return Fail(TagDetail::StreamIndexOutsideFile);
             const std::uint32_t id = GetLe32(header.data());
             const std::uint32_t size = GetLe32(header.data() + 4);
             if ((id & 0xFFFF) != (FourCc("ix00") & 0xFFFF) || size < 24)
-                return Fail("a stream index does not point at a standard index");
+                return Fail(TagDetail::StreamIndexNotStandard);
             if (target >= m_from)
                 AddField(indx.PayloadOffset() + at, 8);
             std::string ix;
@@ -133,16 +133,16 @@ private:
     void ScanStandardIndex(std::uint64_t payload, const std::string &data)
     {
         if (data.size() < 24)
-            return Fail("a standard index is too short");
+            return Fail(TagDetail::StandardIndexShort);
         const unsigned longsPerEntry = GetLe16(data.data());
         const std::uint32_t inUse = GetLe32(data.data() + 4);
         const std::uint32_t chunkId = GetLe32(data.data() + 8);
         const std::uint64_t base = GetLe64(data.data() + 12);
         if (longsPerEntry < 2)
-            return Fail("a standard index has an unknown form");
+            return Fail(TagDetail::StandardIndexUnknownForm);
         const std::uint64_t entrySize = std::uint64_t{longsPerEntry} * 4;
         if (inUse > (data.size() - 24) / entrySize)
-            return Fail("a standard index lists more entries than it holds");
+            return Fail(TagDetail::StandardIndexOverfull);
         bool before = false;
         bool after = false;
         for (std::uint32_t i = 0; i < inUse && Good(); ++i) {
@@ -154,11 +154,11 @@ private:
             std::uint32_t id = 0;
             if (target < 8 || target < base || !IdAt(target - 8, id) ||
                 (id & 0xFFFF) != (chunkId & 0xFFFF))
-                return Fail("a standard index entry does not point at its data");
+                return Fail(TagDetail::StandardIndexEntryAstray);
             (target - 8 >= m_from ? after : before) = true;
         }
         if (before && after)
-            return Fail("a standard index spans the tag region");
+            return Fail(TagDetail::StandardIndexSpansTags);
         if (after)
             AddField(payload + 12, 8); // a base of 0 with absolute entries moves too
     }
@@ -173,7 +173,7 @@ private:
             return;
         const int movi = m_map.FirstMovi();
         if (movi < 0)
-            return Fail("the file has no media list");
+            return Fail(TagDetail::IndexWithoutMediaList);
         const std::uint64_t relativeBase = m_map[movi].PayloadOffset();
         auto resolves = [&](std::uint64_t i, bool absolute) {
             const std::uint32_t want = GetLe32(data.data() + i * 16);
@@ -193,13 +193,13 @@ private:
             absolute = absolute && resolves(i, true);
         }
         if (!relative && !absolute)
-            return Fail("the legacy index does not point at the media data");
+            return Fail(TagDetail::LegacyIndexMissesMedia);
         m_scan.absoluteIdx1 = !relative;
         for (std::uint64_t i = 0; i < count && Good(); ++i) {
             if (!CountEntry())
                 return;
             if (!resolves(i, m_scan.absoluteIdx1))
-                return Fail("a legacy index entry does not point at its data");
+                return Fail(TagDetail::LegacyIndexEntryAstray);
             const std::uint64_t offset = GetLe32(data.data() + i * 16 + 8);
             if (m_scan.absoluteIdx1 && offset >= m_from) {
                 AddField(idx1.PayloadOffset() + i * 16 + 8, 4);

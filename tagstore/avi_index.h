@@ -4,6 +4,7 @@
 
 #include "tagstore/file_ops.h"
 #include "tagstore/riff/chunk_map.h"
+#include "tagstore/tag_status.h"
 
 #include <cstdint>
 #include <string>
@@ -27,7 +28,7 @@ struct IndexScan
     std::uint64_t entries = 0;           ///< index entries checked, all of which resolved
     bool absoluteIdx1 = false;           ///< the legacy index holds absolute offsets
     std::uint64_t largestIdx1Offset = 0; ///< largest absolute idx1 offset patched
-    std::string problem;                 ///< empty when every entry resolved
+    TagDetail problem = TagDetail::None; ///< None when every entry resolved
 };
 
 /// Reads every index of the file (the legacy idx1, each stream's OpenDML super index and the

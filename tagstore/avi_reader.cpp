@@ -38,11 +38,11 @@ bool LocksUnsupported(std::error_code ec)
            ec == std::errc::function_not_supported || ec == std::errc::invalid_argument;
 }
 
-ReadResult Failed(TagStatus status, std::string_view detail = {})
+ReadResult Failed(TagStatus status, TagDetail detail = TagDetail::None)
 {
     ReadResult result;
     result.status = status;
-    result.detail = std::string(detail.empty() ? DescribeStatus(status) : detail);
+    result.detail = detail;
     return result;
 }
 
@@ -169,20 +169,20 @@ std::error_code ReadInfoContents(FileOps &ops, FileHandle file, const ChunkMap &
     return {};
 }
 
-std::string_view WalkProblem(const ChunkMap &map)
+TagDetail WalkProblem(const ChunkMap &map)
 {
     if (map.Notes().tooDeep)
-        return kReasonNestedTooDeep;
+        return TagDetail::NestedTooDeep;
     if (map.Notes().limitReached)
-        return kReasonTooManyParts;
-    return {};
+        return TagDetail::TooManyParts;
+    return TagDetail::None;
 }
 
 bool TagListSound(const ChunkMap &map, const InfoContents &contents)
 {
     // A walk cut short by a limit may have passed over a later list: showing an earlier one
     // would show a value that is not the file's.
-    if (!WalkProblem(map).empty())
+    if (WalkProblem(map) != TagDetail::None)
         return false;
     // Without movi and without a list the walk may have stopped before a list it never saw.
     if (contents.damaged || (map.FirstMovi() < 0 && map.InfoLists().empty()))
@@ -200,7 +200,8 @@ TagStamp StampOf(const FileInfo &info, const InfoContents &contents)
 }
 
 std::error_code OpenLocked(FileOps &ops, const std::filesystem::path &path, OpenMode mode,
-                           LockKind kind, ScopedFile &file, FileInfo &info, bool wait)
+                           LockKind kind, ScopedFile &file, FileInfo &info, bool wait,
+                           const LockWaitStop &stop)
 {
     // A writer that replaced the file while we waited leaves us holding the old one: try
     // again with what the name leads to now.
@@ -216,7 +217,7 @@ std::error_code OpenLocked(FileOps &ops, const std::filesystem::path &path, Open
         if (!info.regular)
             return std::make_error_code(std::errc::no_such_device);
         if (const std::error_code ec =
-                wait ? ops.Lock(file.Get(), kind) : ops.TryLock(file.Get(), kind);
+                wait ? ops.Lock(file.Get(), kind, stop) : ops.TryLock(file.Get(), kind);
             ec && !LocksUnsupported(ec))
             return ec;
         FileInfo named;
@@ -237,10 +238,10 @@ namespace {
 /// file without a link: it then opens what the name leads to now. Where an open file's link
 /// count does not show this, the name is checked as OpenLocked() does.
 std::error_code OpenShared(FileOps &ops, const std::filesystem::path &path, ScopedFile &file,
-                           FileInfo &info)
+                           FileInfo &info, const LockWaitStop &stop)
 {
     if constexpr (!kUnlinkShowsInLinkCount)
-        return OpenLocked(ops, path, OpenMode::Read, LockKind::Shared, file, info);
+        return OpenLocked(ops, path, OpenMode::Read, LockKind::Shared, file, info, true, stop);
     constexpr int kAttempts = 8;
     for (int attempt = 0;; ++attempt) {
         file.Reset();
@@ -256,7 +257,7 @@ std::error_code OpenShared(FileOps &ops, const std::filesystem::path &path, Scop
                 return ec;
             if (!info.regular)
                 return std::make_error_code(std::errc::no_such_device);
-            locked = ops.Lock(file.Get(), LockKind::Shared);
+            locked = ops.Lock(file.Get(), LockKind::Shared, stop);
         }
         if (locked && !LocksUnsupported(locked))
             return locked;
@@ -272,11 +273,12 @@ std::error_code OpenShared(FileOps &ops, const std::filesystem::path &path, Scop
 
 } // namespace
 
-ReadResult ReadAviTags(FileOps &ops, const std::filesystem::path &path, unsigned fallbackCodePage)
+ReadResult ReadAviTags(FileOps &ops, const std::filesystem::path &path, unsigned fallbackCodePage,
+                       const LockWaitStop &stop)
 {
     ScopedFile file(ops);
     FileInfo info;
-    if (const std::error_code ec = OpenShared(ops, path, file, info)) {
+    if (const std::error_code ec = OpenShared(ops, path, file, info, stop)) {
         const TagStatus status = StatusOfOpenError(ec);
         // Not allowed to read it at all.
         return Failed(status == TagStatus::ReadOnly ? TagStatus::ReadFailed : status);
@@ -285,7 +287,7 @@ ReadResult ReadAviTags(FileOps &ops, const std::filesystem::path &path, unsigned
     const ChunkMap map = ReadChunkMap(ops, file.Get(), info.size, readError);
     if (readError || !map.IsAvi())
         return Failed(readError ? TagStatus::ReadFailed : TagStatus::NotAvi);
-    if (const std::string_view problem = WalkProblem(map); !problem.empty())
+    if (const TagDetail problem = WalkProblem(map); problem != TagDetail::None)
         return Failed(TagStatus::TagListDamaged, problem);
     InfoContents contents;
     if (ReadInfoContents(ops, file.Get(), map, fallbackCodePage, contents))
@@ -301,8 +303,6 @@ ReadResult ReadAviTags(FileOps &ops, const std::filesystem::path &path, unsigned
                             std::make_move_iterator(list.end()));
     result.encoding = EncodingName(contents, result.items);
     result.status = map.Damaged() ? TagStatus::ReadDamaged : TagStatus::Read;
-    if (result.status == TagStatus::ReadDamaged)
-        result.detail = std::string(DescribeStatus(result.status));
     return result;
 }
 

@@ -23,9 +23,9 @@ inline constexpr std::uint64_t kMaxInfoListBytes = 16U << 20;
 struct ReadResult
 {
     TagStatus status = TagStatus::ReadFailed;
-    TagSet tags;        ///< the tags when the status is Read or ReadDamaged, else empty
-    std::string detail; ///< plain-language reason when the status is not Read
-    TagStamp stamp;     ///< what the read saw (Read and ReadDamaged only)
+    TagSet tags; ///< the tags when the status is Read or ReadDamaged, else empty
+    TagDetail detail = TagDetail::None; ///< more exactly why the read failed
+    TagStamp stamp;                     ///< what the read saw (Read and ReadDamaged only)
     /// The items of every INFO list, in file order (Read and ReadDamaged only): what
     /// RestoreAviInfo() needs to give the file back exactly these tags.
     std::vector<InfoItem> items;
@@ -54,9 +54,9 @@ std::error_code ReadInfoContents(FileOps &ops, FileHandle file, const ChunkMap &
 /// found one or reached movi, and it stopped at no limit, so that no list can have been missed.
 bool TagListSound(const ChunkMap &map, const InfoContents &contents);
 
-/// The fixed reason (tag_status.h) why the walk of `map` stopped short of the whole file:
-/// nesting too deep or a chunk limit; empty when it did not.
-std::string_view WalkProblem(const ChunkMap &map);
+/// Why the walk of `map` stopped short of the whole file: NestedTooDeep or TooManyParts; None
+/// when it did not.
+TagDetail WalkProblem(const ChunkMap &map);
 
 /// The stamp of a read that saw `info` and `contents`.
 TagStamp StampOf(const FileInfo &info, const InfoContents &contents);
@@ -66,16 +66,26 @@ TagStamp StampOf(const FileInfo &info, const InfoContents &contents);
 /// have replaced it while we waited). `info` receives the locked file's details. Fails with
 /// ENODEV for anything that is not a regular file (StatusOfOpenError: NotAFile). File systems
 /// without locks are used without them. Without `wait`, a lock held elsewhere is not waited
-/// for: the call fails with std::errc::resource_unavailable_try_again.
+/// for: the call fails with std::errc::resource_unavailable_try_again. A wait ends when
+/// `stop` says so (FileOps::Lock()).
 std::error_code OpenLocked(FileOps &ops, const std::filesystem::path &path, OpenMode mode,
-                           LockKind kind, ScopedFile &file, FileInfo &info, bool wait = true);
+                           LockKind kind, ScopedFile &file, FileInfo &info, bool wait = true,
+                           const LockWaitStop &stop = {});
 
 /// Opens `path` under a shared lock, reads its chunk map and INFO lists and closes it. Never
-/// writes. A file whose tag list is unsound gives TagListDamaged and no tags.
+/// writes. A file whose tag list is unsound gives TagListDamaged and no tags. A wait for a
+/// writer's lock ends when `stop` says so (Stopped).
 ReadResult ReadAviTags(FileOps &ops, const std::filesystem::path &path,
-                       unsigned fallbackCodePage = kDefaultFallbackCodePage);
+                       unsigned fallbackCodePage = kDefaultFallbackCodePage,
+                       const LockWaitStop &stop = {});
 
 /// Maps an error of Open() to the status that describes it.
 TagStatus StatusOfOpenError(std::error_code error);
+
+/// The reason of `result` in English (DescribeReason()).
+inline std::string Describe(const ReadResult &result)
+{
+    return DescribeReason(result.status, result.detail);
+}
 
 } // namespace qm::tagstore

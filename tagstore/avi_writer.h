@@ -23,7 +23,7 @@ struct WriteOptions
 {
     unsigned fallbackCodePage = kDefaultFallbackCodePage;
     /// The encoding new values are written in; for UTF-8 a CSET chunk naming it goes before
-    /// the list. A value it cannot hold leaves the file alone (Declined, kReasonNotInEncoding).
+    /// the list. A value it cannot hold leaves the file alone (Declined, TagDetail::NotInEncoding).
     TagEncoding encoding = TagEncoding::Utf8;
     /// A rewrite shifts the media by a multiple of this many bytes, keeping its alignment.
     std::uint64_t shiftAlignment = 4096;
@@ -37,21 +37,27 @@ struct WriteOptions
     /// False: a file that another writer or reader of ours holds locked is not waited for
     /// but left alone at once, with WriteResult::busy set, to be come back to.
     bool waitForLock = true;
+    /// Ends a wait for the file's lock when it says so (Stopped; see FileOps::Lock()).
+    LockWaitStop stopWaiting;
 };
 
 /// How WriteAviTags() went. `status` says whether the file was changed (FileWasChanged()).
 struct WriteResult
 {
     TagStatus status = TagStatus::WriteFailed;
-    std::string detail; ///< plain-language reason (UTF-8); empty after success
-    TagStamp stamp;     ///< after success: the file as this write left it
+    TagDetail detail = TagDetail::None; ///< more exactly why it failed; None after success
+    /// The system's error text (SystemError) or the caller's reason (OwnWords), UTF-8; else
+    /// empty.
+    std::string note;
+    TagStamp stamp; ///< after success: the file as this write left it
     /// Not written, and not looked at, because the lock was held elsewhere and
     /// WriteOptions::waitForLock was false.
     bool busy = false;
 };
 
 /// Works out the new tags of a file from its current ones while the file is locked; returns
-/// nothing (and may set the reason) to leave the file alone.
+/// nothing (and may set the reason, in the user's words: TagDetail::OwnWords) to leave the
+/// file alone.
 using TagUpdate = std::function<std::optional<TagSet>(const TagSet &old, std::string &reason)>;
 
 /// Writes the six tags of `tags` into the AVI file at `path` (an empty value removes its
@@ -80,5 +86,11 @@ WriteResult UpdateAviTags(FileOps &ops, const std::filesystem::path &path, const
 /// the bytes' encoding is not known. Same locks, checks and guarantees as WriteAviTags().
 WriteResult RestoreAviInfo(FileOps &ops, const std::filesystem::path &path,
                            const std::vector<InfoItem> &items, const WriteOptions &options = {});
+
+/// The reason of `result` in English (DescribeReason()).
+inline std::string Describe(const WriteResult &result)
+{
+    return DescribeReason(result.status, result.detail, result.note);
+}
 
 } // namespace qm::tagstore

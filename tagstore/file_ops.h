@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <system_error>
 
 namespace qm::tagstore {
@@ -34,6 +35,13 @@ enum class LockKind
     Exclusive, ///< one writer, and no reader meanwhile
 };
 
+/// Asked when a signal cuts a wait for a lock short: true ends the wait (EINTR, which reads
+/// as TagStatus::Stopped), false waits on. An empty one always waits on. It runs on the
+/// waiting thread, outside the signal handler. A program that stops on a signal passes it
+/// with every read and write that may wait, and its handler must not restart interrupted
+/// calls (no SA_RESTART).
+using LockWaitStop = std::function<bool()>;
+
 enum class OpenMode
 {
     Read,
@@ -58,8 +66,8 @@ public:
     /// take these locks; other programs are not held up by them. Two handles of one file
     /// conflict like two processes do, also inside one process. An exclusive lock may need a
     /// handle open for writing, and may keep other handles of the file from reading and
-    /// writing it (network mounts).
-    virtual std::error_code Lock(FileHandle handle, LockKind kind) = 0;
+    /// writing it (network mounts). Gives up with std::errc::interrupted once `stop` says so.
+    virtual std::error_code Lock(FileHandle handle, LockKind kind, const LockWaitStop &stop) = 0;
     /// Like Lock() but never waits: std::errc::resource_unavailable_try_again when the lock
     /// is held elsewhere.
     virtual std::error_code TryLock(FileHandle handle, LockKind kind) = 0;
@@ -97,12 +105,6 @@ public:
 
 /// The operating system's file operations. The object lives for the whole process.
 FileOps &SystemFileOps();
-
-/// For a program that stops on a signal: once `stopRequested` returns true, a lock wait of
-/// SystemFileOps() gives up with EINTR (TagStatus::Stopped) instead of waiting on. The signal
-/// handler must not restart interrupted calls (no SA_RESTART). nullptr, the default: lock
-/// waits are never given up.
-void SetLockWaitStop(bool (*stopRequested)());
 
 /// Closes a handle when it goes out of scope.
 class ScopedFile

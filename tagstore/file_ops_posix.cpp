@@ -11,13 +11,10 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <string>
 
 namespace qm::tagstore {
 namespace {
-
-std::atomic<bool (*)()> theLockWaitStop{nullptr};
 
 std::error_code LastErrno()
 {
@@ -111,7 +108,7 @@ public:
 
     void Close(FileHandle handle) override { ::close(handle); }
 
-    std::error_code Lock(FileHandle handle, LockKind kind) override
+    std::error_code Lock(FileHandle handle, LockKind kind, const LockWaitStop &stop) override
     {
         // flock locks belong to the open file, so two opens conflict even inside one
         // process. On network mounts an exclusive lock needs a handle open for writing.
@@ -120,8 +117,7 @@ public:
             if (errno != EINTR)
                 return LastErrno();
             // A signal cut the wait short: give up only when it asked us to stop.
-            const auto stopRequested = theLockWaitStop.load();
-            if (stopRequested != nullptr && stopRequested())
+            if (stop && stop())
                 return std::make_error_code(std::errc::interrupted);
         }
         return {};
@@ -280,11 +276,6 @@ FileOps &SystemFileOps()
 {
     static PosixFileOps ops;
     return ops;
-}
-
-void SetLockWaitStop(bool (*stopRequested)())
-{
-    theLockWaitStop = stopRequested;
 }
 
 } // namespace qm::tagstore

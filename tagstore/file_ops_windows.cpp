@@ -3,7 +3,6 @@
 #include "tagstore/file_ops.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <map>
 #include <mutex>
@@ -81,8 +80,6 @@ OVERLAPPED At(std::uint64_t offset)
     return where;
 }
 
-std::atomic<bool (*)()> theLockWaitStop{nullptr};
-
 // Our advisory lock is a lock on one byte far past the end of any real file: Windows locks
 // are mandatory for the bytes they cover, and no other program reads there.
 constexpr std::uint64_t kLockOffset = 0x7FFFFFFF00000000ULL;
@@ -126,10 +123,9 @@ public:
         }
     }
 
-    std::error_code Lock(FileHandle handle, LockKind kind) override
+    std::error_code Lock(FileHandle handle, LockKind kind, const LockWaitStop &stop) override
     {
-        const auto stopRequested = theLockWaitStop.load();
-        if (stopRequested == nullptr)
+        if (!stop)
             return LockRange(handle, kind, 0);
         // A console stop arrives on a thread of its own and cannot cut a blocking wait short:
         // try the lock again and again, and look for a stop in between.
@@ -137,7 +133,7 @@ public:
             const std::error_code ec = LockRange(handle, kind, LOCKFILE_FAIL_IMMEDIATELY);
             if (ec != std::errc::resource_unavailable_try_again)
                 return ec;
-            if (stopRequested())
+            if (stop())
                 return std::make_error_code(std::errc::interrupted);
             ::Sleep(50);
         }
@@ -340,11 +336,6 @@ private:
 };
 
 } // namespace
-
-void SetLockWaitStop(bool (*stopRequested)())
-{
-    theLockWaitStop = stopRequested;
-}
 
 FileOps &SystemFileOps()
 {

@@ -49,7 +49,8 @@ const CReelcapctrl::CacheEntry *CReelcapctrl::Load()
         m_lastStatus = qm::tagstore::StatusOfOpenError(ec);
         if (m_lastStatus == TagStatus::ReadOnly)
             m_lastStatus = TagStatus::ReadFailed;
-        m_lastError = std::string(qm::tagstore::DescribeStatus(m_lastStatus));
+        m_lastDetail = qm::tagstore::TagDetail::None;
+        m_lastNote.clear();
         return nullptr;
     }
     auto it = m_cache.find(m_path);
@@ -57,7 +58,8 @@ const CReelcapctrl::CacheEntry *CReelcapctrl::Load()
         it->second.size != info.size || it->second.mtimeNs != info.mtimeNs) {
         if (m_cache.size() >= kCacheFiles)
             m_cache.clear();
-        const qm::tagstore::ReadResult read = qm::tagstore::ReadAviTags(m_ops, m_path, m_codePage);
+        const qm::tagstore::ReadResult read =
+            qm::tagstore::ReadAviTags(m_ops, m_path, m_codePage, m_lockWaitStop);
         const bool ok = qm::tagstore::Succeeded(read.status);
         // Keyed by what the read itself saw: a change between the stat above and the read
         // is noticed at the next selection.
@@ -67,14 +69,15 @@ const CReelcapctrl::CacheEntry *CReelcapctrl::Load()
                          ok ? read.stamp.mtimeNs : info.mtimeNs,
                          read.tags,
                          read.status,
-                         read.status == TagStatus::ReadDamaged ? std::string() : read.detail,
+                         read.detail,
                          ok ? std::optional(read.stamp) : std::nullopt,
                          read.items,
                          read.encoding};
         it = m_cache.insert_or_assign(m_path, std::move(entry)).first;
     }
     m_lastStatus = it->second.status;
-    m_lastError = it->second.error;
+    m_lastDetail = it->second.detail;
+    m_lastNote.clear();
     m_checked = true;
     return &it->second;
 }
@@ -167,6 +170,7 @@ CReelcapctrl::OptionsForWrite(const std::optional<qm::tagstore::TagStamp> &stamp
     options.fallbackCodePage = m_codePage;
     options.encoding = m_encoding;
     options.expected = stamp;
+    options.stopWaiting = m_lockWaitStop;
     return options;
 }
 
@@ -193,10 +197,18 @@ bool CReelcapctrl::Finish(const qm::tagstore::WriteResult &result)
     m_cache.erase(m_path);
     m_checked = false;
     m_lastStatus = result.status;
-    m_lastError = result.detail;
+    m_lastDetail = result.detail;
+    m_lastNote = result.note;
     m_writtenStamp =
         qm::tagstore::Succeeded(result.status) ? std::optional(result.stamp) : std::nullopt;
     return qm::tagstore::Succeeded(result.status);
+}
+
+std::string CReelcapctrl::LastError() const
+{
+    if (qm::tagstore::Succeeded(m_lastStatus))
+        return {};
+    return qm::tagstore::DescribeReason(m_lastStatus, m_lastDetail, m_lastNote);
 }
 
 std::string_view CReelcapctrl::Version()

@@ -100,15 +100,25 @@ public:
     /// when there was nothing to change); nothing after a failed write.
     const std::optional<qm::tagstore::TagStamp> &WrittenStamp() const { return m_writtenStamp; }
 
-    /// Plain-language reason (UTF-8) for the last failed read or write; empty after success.
-    const std::string &LastError() const { return m_lastError; }
+    /// Plain-language English reason (UTF-8) for the last failed read or write, made from
+    /// LastStatus(), LastDetail() and LastNote(); empty after success.
+    std::string LastError() const;
     /// Outcome of the last read or write; says whether the file was changed.
     qm::tagstore::TagStatus LastStatus() const { return m_lastStatus; }
+    /// More exactly why the last read or write failed; None after success.
+    qm::tagstore::TagDetail LastDetail() const { return m_lastDetail; }
+    /// The system's error text or the caller's reason that goes with LastDetail(); else empty.
+    const std::string &LastNote() const { return m_lastNote; }
 
     /// Code page for tag bytes that are not UTF-8 when the file names none (default 1252).
     void SetFallbackCodePage(unsigned codePage);
     /// The encoding every later write puts new values in (default UTF-8).
     void SetEncoding(qm::tagstore::TagEncoding encoding) { m_encoding = encoding; }
+    /// Ends every later read's or write's wait for a file's lock when it says so (LastStatus()
+    /// Stopped); by default they wait on. Writes through OptionsForWrite() take it along.
+    void SetLockWaitStop(qm::tagstore::LockWaitStop stop) { m_lockWaitStop = std::move(stop); }
+    /// The stop set by SetLockWaitStop().
+    const qm::tagstore::LockWaitStop &LockWaitStop() const { return m_lockWaitStop; }
 
     /// The file operations this object uses.
     qm::tagstore::FileOps &Ops() const { return m_ops; }
@@ -127,7 +137,7 @@ private:
         std::int64_t mtimeNs = 0;
         qm::tagstore::TagSet tags;
         qm::tagstore::TagStatus status = qm::tagstore::TagStatus::Read;
-        std::string error;
+        qm::tagstore::TagDetail detail = qm::tagstore::TagDetail::None;
         std::optional<qm::tagstore::TagStamp> stamp;
         std::vector<qm::tagstore::InfoItem> items;
         std::string encoding;
@@ -140,10 +150,12 @@ private:
 
     qm::tagstore::FileOps &m_ops;
     std::filesystem::path m_path;
-    std::string m_lastError;
     qm::tagstore::TagStatus m_lastStatus = qm::tagstore::TagStatus::Read;
+    qm::tagstore::TagDetail m_lastDetail = qm::tagstore::TagDetail::None;
+    std::string m_lastNote;
     unsigned m_codePage = qm::tagstore::kDefaultFallbackCodePage;
     qm::tagstore::TagEncoding m_encoding = qm::tagstore::TagEncoding::Utf8;
+    qm::tagstore::LockWaitStop m_lockWaitStop;
     bool m_checked = false; ///< the selected file was stat'ed since FileName()
     std::map<std::filesystem::path, CacheEntry> m_cache;
     qm::tagstore::TagSet m_empty;

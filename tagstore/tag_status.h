@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 Bluefern
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace qm::tagstore {
@@ -58,28 +59,66 @@ constexpr bool Succeeded(TagStatus status)
            status == TagStatus::NothingToChange;
 }
 
+/// What a failed read or write found, more exactly than its status. With the status (and the
+/// note of its result) it makes the reason shown to the user: see DescribeReason().
+enum class TagDetail
+{
+    None,        ///< the status says it all
+    SystemError, ///< the status's sentence with the system's error text (the note) after it
+    OwnWords,    ///< Declined: the caller's own reason (the note), already in the user's language
+    NoMediaList, ///< Damaged: no movi list to write before
+    TagListDamaged,      ///< Damaged: an INFO list is cut off or overruns
+    RewriteCheckFailed,  ///< WriteFailed: the rewritten copy did not read back as planned
+    TagsTooLarge,        ///< TooLarge: the new list passes kMaxInfoListBytes
+    NestedTooDeep,       ///< TagListDamaged, Damaged: header lists nested past the depth limit
+    TooManyParts,        ///< TagListDamaged, Damaged: the walk stopped at its chunk limit
+    HeaderOverlapsMedia, ///< Damaged: hdrl claims the start of movi (players read such a file)
+    NotInEncoding,       ///< Declined: a value the chosen encoding cannot hold (never lossy)
+    TrailingBytes,       ///< Damaged: bytes after the last RIFF that form no chunk
+    // Damaged: the index a rewrite must move does not resolve; each names what is wrong.
+    IndexOutsideFile,
+    IndexTooLarge,
+    StreamIndexHeaderShort,
+    StreamIndexUnknownForm,
+    StreamIndexOverfull,
+    StreamIndexOutsideFile,
+    StreamIndexNotStandard,
+    StandardIndexShort,
+    StandardIndexUnknownForm,
+    StandardIndexOverfull,
+    StandardIndexEntryAstray,
+    StandardIndexSpansTags,
+    IndexWithoutMediaList,
+    LegacyIndexMissesMedia,
+    LegacyIndexEntryAstray,
+};
+
+/// The last value of TagDetail, for loops over all of them.
+inline constexpr TagDetail kLastTagDetail = TagDetail::LegacyIndexEntryAstray;
+
+/// True for the details that name a fault of the index.
+constexpr bool IsIndexProblem(TagDetail detail)
+{
+    return detail >= TagDetail::IndexOutsideFile;
+}
+
+// The English texts of the three functions below are marked for translation (context
+// "StatusText"): the program shows them translated by these very texts.
+
 /// Plain-language English sentence for `status` (UTF-8, no trailing newline).
 std::string_view DescribeStatus(TagStatus status);
 
-// Fixed reasons that name a cause more exactly than the sentence of their status.
-/// TagListDamaged, Damaged: header lists nested past the walk's depth limit.
-inline constexpr std::string_view kReasonNestedTooDeep =
-    "The file's header lists are nested too deeply to be read; it was not changed.";
-/// TagListDamaged, Damaged: the walk stopped at its chunk limit, so lists may be missed.
-inline constexpr std::string_view kReasonTooManyParts =
-    "The file has too many parts to read them all, so its tags cannot be shown; it was not "
-    "changed.";
-/// Damaged: hdrl claims the start of the media list (players read such a file).
-inline constexpr std::string_view kReasonHeaderOverlapsMedia =
-    "The file's header list overlaps its media data, so tags cannot be saved in it safely; it "
-    "was not changed.";
-/// Declined: the encoding asked for cannot hold a value, which is never written lossy.
-inline constexpr std::string_view kReasonNotInEncoding =
-    "A new value has characters that the chosen text encoding (Windows-1252) cannot hold; the "
-    "file was not changed.";
-/// Damaged: bytes after the last RIFF that form no chunk stop a rewrite.
-inline constexpr std::string_view kReasonTrailingBytes =
-    "The file has bytes after its end that belong to no part of it, so it cannot be given more "
-    "room for tags; it was not changed.";
+/// The English words of `detail` (UTF-8): a whole sentence for the fixed details, what is wrong
+/// for the index problems (the frame is IndexDamagedFrame()), empty for None, SystemError and
+/// OwnWords, which take their words from the status and the note.
+std::string_view DescribeDetail(TagDetail detail);
+
+/// The English sentence that frames the words of an index problem ("%1" stands for them).
+std::string_view IndexDamagedFrame();
+
+/// The whole reason in English (UTF-8) for callers without a translation: the status's
+/// sentence, or the detail's, with `note` (the system's error text or the caller's reason)
+/// where the detail takes one.
+std::string DescribeReason(TagStatus status, TagDetail detail, std::string_view note = {});
 
 } // namespace qm::tagstore

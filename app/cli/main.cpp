@@ -59,5 +59,7 @@ int main(int argc, char *argv[])
                           CurrentFolderPath()};
     CReelcapctrl tagCtrl;
     tagCtrl.SetEncoding(options.encoding);
+    // Once a stop signal is caught (CatchStopSignals()), a wait for a file's lock ends.
+    tagCtrl.SetLockWaitStop([] { return StopSignal() != 0; });
     return int(options.command->run(options, tagCtrl, console));
 }

@@ -2,8 +2,6 @@
 // SPDX-FileCopyrightText: 2026 Bluefern
 #include "app/cli/platform_terminal.h"
 
-#include "tagstore/file_ops.h"
-
 #include <QCoreApplication>
 
 #include <csignal>
@@ -86,7 +84,6 @@ void CatchStopSignals()
         sigaction(signal, &action, nullptr);
     }
 #endif
-    qm::tagstore::SetLockWaitStop([] { return theStopSignal != 0; });
 }
 
 int StopSignal()

@@ -88,7 +88,6 @@ qm::tagstore::WriteResult StoppedWrite()
 {
     qm::tagstore::WriteResult result;
     result.status = qm::tagstore::TagStatus::Stopped;
-    result.detail = std::string(qm::tagstore::DescribeStatus(result.status));
     return result;
 }
 

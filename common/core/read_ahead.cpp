@@ -69,6 +69,7 @@ void ReadAhead::Work()
     // threads may share. The file operations themselves are safe across threads.
     CReelcapctrl tagCtrl(m_tagCtrl.Ops());
     tagCtrl.SetFallbackCodePage(m_tagCtrl.FallbackCodePage());
+    tagCtrl.SetLockWaitStop(m_tagCtrl.LockWaitStop());
     std::unique_lock lock(m_mutex);
     for (;;) {
         m_changed.wait(lock, [&] {

@@ -17,7 +17,8 @@ QString StatusText(qm::tagstore::TagStatus status);
 /// Why the last read or write of `tagCtrl` failed, as shown to the user; empty after success.
 QString LastErrorText(const CReelcapctrl &tagCtrl);
 
-/// A reason the tag store gave for `status` (UTF-8), in the user's language: its sentence for
-/// the status, with any detail after it, and its other fixed reasons are translated; a reason
-/// it does not know stays as it is. Empty for an empty reason.
-QString ReasonText(qm::tagstore::TagStatus status, std::string_view reason);
+/// The reason the tag store gave as `status` and `detail`, in the user's language: the
+/// sentence of the detail, else of the status, with the system's error text (`note`, UTF-8)
+/// after it for SystemError; for OwnWords the caller's own reason, `note`, as it is.
+QString ReasonText(qm::tagstore::TagStatus status, qm::tagstore::TagDetail detail,
+                   std::string_view note = {});

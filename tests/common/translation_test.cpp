@@ -22,6 +22,7 @@
 
 namespace {
 
+using qm::tagstore::TagDetail;
 using qm::tagstore::TagStatus;
 
 /// One message of a .ts file.
@@ -142,6 +143,7 @@ TEST_F(TranslationTest, EverySourceTextIsTranslatedAndEmbedded)
         lupdate.start(QStringLiteral(QM_LUPDATE),
                       {QStringLiteral("@" QM_TRANSLATED_SOURCES_LIST), QStringLiteral("-locations"),
                        QStringLiteral("none"), QStringLiteral("-no-obsolete"),
+                       QStringLiteral("-tr-function-alias"), QStringLiteral(QM_LUPDATE_ALIAS),
                        QStringLiteral("-silent"), QStringLiteral("-ts"), copy});
         ASSERT_TRUE(lupdate.waitForFinished(120'000));
         ASSERT_EQ(lupdate.exitCode(), 0) << lupdate.readAllStandardError().toStdString();
@@ -234,7 +236,7 @@ TEST_F(TranslationTest, StatusTextsAreTheTagStoresSentencesTranslated)
 {
     for (const TagStatus status : AllStatuses()) {
         SCOPED_TRACE(int(status));
-        // The sentences are kept twice, in the tag store and marked for translation here.
+        // Without a translation the tag store's own sentence shows.
         EXPECT_EQ(StatusText(status), English(status));
     }
     const AppTranslators german{QLocale(QStringLiteral("de_DE"))};
@@ -246,6 +248,43 @@ TEST_F(TranslationTest, StatusTextsAreTheTagStoresSentencesTranslated)
     EXPECT_EQ(StatusText(TagStatus::NotFound), QStringLiteral("Die Datei existiert nicht."));
 }
 
+std::vector<TagDetail> AllDetails()
+{
+    std::vector<TagDetail> all;
+    for (int d = 0; d <= int(qm::tagstore::kLastTagDetail); ++d) {
+        all.push_back(TagDetail(d));
+    }
+    return all;
+}
+
+TEST_F(TranslationTest, EveryReasonIsTheTagStoresWordsTranslated)
+{
+    // Every status and detail, alone and with a note: put together as the tag store does, and
+    // translated, so that a text lupdate missed or a translation lacking shows here.
+    const std::string note = "Operation not supported";
+    for (const TagStatus status : AllStatuses()) {
+        for (const TagDetail detail : AllDetails()) {
+            SCOPED_TRACE(std::to_string(int(status)) + "/" + std::to_string(int(detail)));
+            EXPECT_EQ(ReasonText(status, detail, note).toStdString(),
+                      qm::tagstore::DescribeReason(status, detail, note));
+        }
+    }
+    const AppTranslators german{QLocale(QStringLiteral("de_DE"))};
+    ASSERT_TRUE(german.ProgramTranslated());
+    for (const TagDetail detail : AllDetails()) {
+        SCOPED_TRACE(int(detail));
+        const std::string english = qm::tagstore::DescribeReason(TagStatus::Damaged, detail);
+        const QString shown = ReasonText(TagStatus::Damaged, detail);
+        EXPECT_NE(shown.toStdString(), english);
+        if (qm::tagstore::IsIndexProblem(detail)) {
+            // What is wrong is translated as well as its frame.
+            const std::string_view words = qm::tagstore::DescribeDetail(detail);
+            EXPECT_FALSE(shown.contains(QString::fromUtf8(words.data(), qsizetype(words.size()))))
+                << shown.toStdString();
+        }
+    }
+}
+
 TEST_F(TranslationTest, ReasonsAreTranslatedWithTheirDetails)
 {
     const AppTranslators german{QLocale(QStringLiteral("de_DE"))};
@@ -253,102 +292,30 @@ TEST_F(TranslationTest, ReasonsAreTranslatedWithTheirDetails)
     struct Case
     {
         TagStatus status;
-        std::string reason;
+        TagDetail detail;
+        std::string note;
         QString shown;
     };
-    const std::string ownerNotKept(qm::tagstore::DescribeStatus(TagStatus::OwnerNotKept));
     const Case cases[] = {
-        {TagStatus::Read, "", QString()},
-        {TagStatus::ReadOnly, std::string(qm::tagstore::DescribeStatus(TagStatus::ReadOnly)),
+        {TagStatus::ReadOnly, TagDetail::None, "",
          QStringLiteral("Die Datei ist schreibgeschützt; sie wurde nicht geändert.")},
         // The sentence with a system error after it: the error stays as the system words it.
-        {TagStatus::OwnerNotKept, ownerNotKept + " (Operation not supported)",
+        {TagStatus::OwnerNotKept, TagDetail::SystemError, "Operation not supported",
          StatusText(TagStatus::OwnerNotKept) + QStringLiteral(" (Operation not supported)")},
-        {TagStatus::Damaged,
-         "The file's index is damaged (a standard index is too short); it was not changed.",
+        {TagStatus::Damaged, TagDetail::StandardIndexShort, "",
          QStringLiteral("Der Index der Datei ist beschädigt (ein Standard-Index ist zu kurz); "
                         "sie wurde nicht geändert.")},
-        {TagStatus::Damaged, "The file's tag list is damaged; it was not changed.",
+        {TagStatus::Damaged, TagDetail::TagListDamaged, "",
          QStringLiteral("Die Tag-Liste der Datei ist beschädigt; sie wurde nicht geändert.")},
         // Worded by the program itself, already in the user's language.
-        {TagStatus::Declined, "Die Vorlage für Titel könnte …",
+        {TagStatus::Declined, TagDetail::OwnWords, "Die Vorlage für Titel könnte …",
          QStringLiteral("Die Vorlage für Titel könnte …")},
+        // Without words of its own, the status's sentence.
+        {TagStatus::Declined, TagDetail::OwnWords, "", StatusText(TagStatus::Declined)},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(c.reason);
-        EXPECT_EQ(ReasonText(c.status, c.reason), c.shown);
-    }
-}
-
-/// The fixed reasons in the tag store's sources: the literal second argument of Outcome() and
-/// Refuse(), and what the index scan's Fail() says.
-struct SourceReasons
-{
-    std::vector<std::string> reasons;
-    QStringList indexProblems;
-};
-
-/// A run of adjacent C++ string literals, joined.
-std::string JoinLiterals(const QString &run)
-{
-    static const QRegularExpression literal(QStringLiteral("\"((?:[^\"\\\\]|\\\\.)*)\""));
-    QString joined;
-    for (const QRegularExpressionMatch &m : literal.globalMatch(run)) {
-        joined += m.captured(1);
-    }
-    return joined.replace(QStringLiteral("\\\""), QStringLiteral("\"")).toStdString();
-}
-
-SourceReasons ReadSourceReasons()
-{
-    const auto read = [](const char *name) {
-        QFile file(QStringLiteral(QM_SOURCE_DIR "/tagstore/") + QLatin1StringView(name));
-        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
-        return QString::fromUtf8(file.readAll());
-    };
-    SourceReasons found;
-    static const QRegularExpression withReason(QStringLiteral(
-        "(?:Outcome|Refuse)\\(TagStatus::\\w+,\\s*((?:\"(?:[^\"\\\\]|\\\\.)*\"\\s*)+)"));
-    for (const QRegularExpressionMatch &m : withReason.globalMatch(read("avi_writer.cpp"))) {
-        found.reasons.push_back(JoinLiterals(m.captured(1)));
-    }
-    // The reasons named as constants beside the statuses.
-    static const QRegularExpression named(QStringLiteral(
-        "constexpr std::string_view kReason\\w+\\s*=\\s*((?:\"(?:[^\"\\\\]|\\\\.)*\"\\s*)+);"));
-    for (const QRegularExpressionMatch &m : named.globalMatch(read("tag_status.h"))) {
-        found.reasons.push_back(JoinLiterals(m.captured(1)));
-    }
-    static const QRegularExpression fail(QStringLiteral("Fail\\(\"((?:[^\"\\\\]|\\\\.)*)\"\\)"));
-    for (const QRegularExpressionMatch &m : fail.globalMatch(read("avi_index.cpp"))) {
-        found.indexProblems.append(m.captured(1));
-    }
-    return found;
-}
-
-TEST_F(TranslationTest, EveryFixedReasonOfTheTagStoreIsTranslated)
-{
-    const SourceReasons found = ReadSourceReasons();
-    // The sources as they stand: eight fixed reasons, the index frame and its problems.
-    ASSERT_GE(found.reasons.size(), 9u);
-    ASSERT_GE(found.indexProblems.size(), 10);
-
-    const AppTranslators german{QLocale(QStringLiteral("de_DE"))};
-    ASSERT_TRUE(german.ProgramTranslated());
-    // These reasons stand in place of their status's sentence, so the status does not matter.
-    const TagStatus status = TagStatus::Declined;
-    for (const std::string &reason : found.reasons) {
-        SCOPED_TRACE(reason);
-        if (reason.ends_with('(')) {
-            // The index frame: "...damaged (" + problem + "); it was not changed."
-            for (const QString &problem : found.indexProblems) {
-                const std::string full = reason + problem.toStdString() + "); it was not changed.";
-                const QString shown = ReasonText(status, full);
-                EXPECT_NE(shown, QString::fromStdString(full));
-                EXPECT_FALSE(shown.contains(problem)) << shown.toStdString();
-            }
-            continue;
-        }
-        EXPECT_NE(ReasonText(status, reason), QString::fromStdString(reason));
+        SCOPED_TRACE(c.note);
+        EXPECT_EQ(ReasonText(c.status, c.detail, c.note), c.shown);
     }
 }
 

@@ -86,13 +86,14 @@ public:
         }
         m_inner.Close(h);
     }
-    std::error_code Lock(tagstore::FileHandle h, tagstore::LockKind k) override
+    std::error_code Lock(tagstore::FileHandle h, tagstore::LockKind k,
+                         const tagstore::LockWaitStop &stop) override
     {
         if (Hit())
             return Fault();
         if (const std::error_code ec = NetworkLockError(h, k))
             return ec;
-        return Locked(h, k, m_inner.Lock(h, k));
+        return Locked(h, k, m_inner.Lock(h, k, stop));
     }
     std::error_code TryLock(tagstore::FileHandle h, tagstore::LockKind k) override
     {

@@ -66,9 +66,10 @@ public:
         --m_open;
         m_inner.Close(handle);
     }
-    std::error_code Lock(tagstore::FileHandle handle, tagstore::LockKind kind) override
+    std::error_code Lock(tagstore::FileHandle handle, tagstore::LockKind kind,
+                         const tagstore::LockWaitStop &stop) override
     {
-        return m_inner.Lock(handle, kind);
+        return m_inner.Lock(handle, kind, stop);
     }
     std::error_code TryLock(tagstore::FileHandle handle, tagstore::LockKind kind) override
     {

@@ -16,6 +16,7 @@ using qm::tagstore::FileHandle;
 using qm::tagstore::FileInfo;
 using qm::tagstore::FileOps;
 using qm::tagstore::LockKind;
+using qm::tagstore::LockWaitStop;
 using qm::tagstore::OpenMode;
 
 /// Passes every call to the system, counts them by name, and runs a hook before the first lock
@@ -34,10 +35,10 @@ public:
         return m_inner.Open(p, m, h);
     }
     void Close(FileHandle h) override { m_inner.Close(h); }
-    std::error_code Lock(FileHandle h, LockKind k) override
+    std::error_code Lock(FileHandle h, LockKind k, const LockWaitStop &stop) override
     {
         Hook("Lock");
-        return m_inner.Lock(h, k);
+        return m_inner.Lock(h, k, stop);
     }
     std::error_code TryLock(FileHandle h, LockKind k) override
     {
@@ -141,14 +142,14 @@ TEST_P(ReplacedFileTest, AReaderThatOpenedTheOldFileReadsTheNewOne)
     qm::tagstore::ScopedFile writer(system);
     if (GetParam().writerHoldsLock) {
         ASSERT_FALSE(system.Open(path, OpenMode::ReadWrite, writer.Handle()));
-        ASSERT_FALSE(system.Lock(writer.Get(), LockKind::Exclusive));
+        ASSERT_FALSE(system.Lock(writer.Get(), LockKind::Exclusive, {}));
     }
     HookedFileOps ops(GetParam().writerHoldsLock ? "Lock" : "TryLock", [&] {
         std::filesystem::rename(fresh, path);
         writer.Reset();
     });
     const qm::tagstore::ReadResult read = qm::tagstore::ReadAviTags(ops, path);
-    ASSERT_EQ(read.status, qm::tagstore::TagStatus::Read) << read.detail;
+    ASSERT_EQ(read.status, qm::tagstore::TagStatus::Read) << qm::tagstore::Describe(read);
     EXPECT_EQ(read.tags.values[0], u"New");
     FileInfo now;
     ASSERT_FALSE(system.StatPath(path, now));
@@ -181,7 +182,7 @@ TEST(AviReaderTest, ACommonFileIsReadInTwoCalls)
 
     HookedFileOps ops("", nullptr);
     const qm::tagstore::ReadResult read = qm::tagstore::ReadAviTags(ops, path);
-    ASSERT_EQ(read.status, qm::tagstore::TagStatus::Read) << read.detail;
+    ASSERT_EQ(read.status, qm::tagstore::TagStatus::Read) << qm::tagstore::Describe(read);
     EXPECT_EQ(read.tags.values[0], u"Title");
     EXPECT_EQ(read.encoding, "utf-8");
     EXPECT_EQ(ops.calls["Open"], 1);

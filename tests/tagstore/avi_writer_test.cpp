@@ -10,12 +10,16 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
+#include <thread>
 
 namespace qm::tagstore {
 namespace {
@@ -45,7 +49,7 @@ std::uint64_t ResolvedEntries(const std::filesystem::path &path)
     std::error_code ec;
     const ChunkMap map = ReadChunkMap(ops, file.Get(), info.size, ec);
     const IndexScan scan = ScanIndexes(ops, file.Get(), map, 0, ec);
-    EXPECT_TRUE(scan.problem.empty()) << scan.problem;
+    EXPECT_EQ(scan.problem, TagDetail::None) << DescribeDetail(scan.problem);
     EXPECT_FALSE(ec);
     return scan.entries;
 }
@@ -157,7 +161,7 @@ TEST_P(AviWriterLayoutTest, WritesAndKeepsMedia)
     test::WriteFileBytes(path, before);
 
     const WriteResult result = WriteAviTags(SystemFileOps(), path, GetParam().tags);
-    EXPECT_EQ(result.status, GetParam().expected) << result.detail;
+    EXPECT_EQ(result.status, GetParam().expected) << Describe(result);
     ExpectWritten(path, before, GetParam().tags);
     EXPECT_EQ(folder.Entries(), std::vector<std::string>{"clip.avi"});
     const std::string after = test::ReadFileBytes(path);
@@ -228,7 +232,7 @@ TEST(AviWriterTest, KeepsPermissionsAndLinks)
     const WriteResult refused =
         WriteAviTags(SystemFileOps(), path, Tags(std::u16string(10000, u'x')));
     EXPECT_EQ(refused.status, TagStatus::HardLinked);
-    EXPECT_FALSE(refused.detail.empty());
+    EXPECT_FALSE(Describe(refused).empty());
     EXPECT_EQ(test::ReadFileBytes(path), linked);
     EXPECT_EQ(WriteAviTags(SystemFileOps(), path, Tags(u"short")).status,
               TagStatus::WrittenInPlace);
@@ -266,10 +270,10 @@ TEST_P(AviWriterBadInputTest, RefusesOrStaysInASoundRegion)
     test::WriteFileBytes(path, before);
 
     const WriteResult result = WriteAviTags(SystemFileOps(), path, GetParam().tags);
-    EXPECT_EQ(result.status, GetParam().expected) << result.detail;
+    EXPECT_EQ(result.status, GetParam().expected) << Describe(result);
     if (!FileWasChanged(result.status)) {
         EXPECT_EQ(test::ReadFileBytes(path), before);
-        EXPECT_FALSE(result.detail.empty());
+        EXPECT_FALSE(Describe(result).empty());
     } else {
         EXPECT_EQ(ReadAviTags(SystemFileOps(), path).tags, GetParam().tags);
         EXPECT_EQ(test::ReadFileBytes(path).size(), before.size());
@@ -316,10 +320,10 @@ struct OddFileCase
     const char *name;
     std::string (*make)();
     TagStatus read;
-    std::string_view readDetail; ///< empty: the status's own sentence or none
-    TagSet tags;                 ///< what the read shows
-    TagStatus write;             ///< writing kTooBig, which needs a rewrite
-    std::string_view writeDetail;
+    TagDetail readDetail; ///< None: the status's own sentence or none
+    TagSet tags;          ///< what the read shows
+    TagStatus write;      ///< writing kTooBig, which needs a rewrite
+    TagDetail writeDetail;
 
     friend void PrintTo(const OddFileCase &c, std::ostream *os) { *os << c.name; }
 };
@@ -364,31 +368,31 @@ const OddFileCase kOddFiles[] = {
     {"DeepNesting",
      DeepNesting,
      TagStatus::TagListDamaged,
-     kReasonNestedTooDeep,
+     TagDetail::NestedTooDeep,
      {},
      TagStatus::Damaged,
-     kReasonNestedTooDeep},
+     TagDetail::NestedTooDeep},
     {"HeaderOverlapsMedia",
      HeaderOverlapsMedia,
      TagStatus::Read,
      {},
      {},
      TagStatus::Damaged,
-     kReasonHeaderOverlapsMedia},
+     TagDetail::HeaderOverlapsMedia},
     {"TrailingBytes",
      TrailingBytes,
      TagStatus::Read,
      {},
      Tags(u"ab"),
      TagStatus::Damaged,
-     kReasonTrailingBytes},
+     TagDetail::TrailingBytes},
     {"HundredThousandLists",
      HundredThousandLists,
      TagStatus::TagListDamaged,
-     kReasonTooManyParts,
+     TagDetail::TooManyParts,
      {},
      TagStatus::Damaged,
-     kReasonTooManyParts},
+     TagDetail::TooManyParts},
 };
 
 TEST_P(AviOddFileTest, NamesTheCauseAndChangesNothing)
@@ -400,9 +404,7 @@ TEST_P(AviOddFileTest, NamesTheCauseAndChangesNothing)
 
     const ReadResult read = ReadAviTags(SystemFileOps(), path);
     EXPECT_EQ(read.status, GetParam().read);
-    if (!GetParam().readDetail.empty()) {
-        EXPECT_EQ(read.detail, GetParam().readDetail);
-    }
+    EXPECT_EQ(read.detail, GetParam().readDetail);
     EXPECT_EQ(read.tags, GetParam().tags);
 
     const WriteResult written = WriteAviTags(SystemFileOps(), path, kTooBig);
@@ -514,7 +516,7 @@ TEST(AviWriterTest, MarksItsEncodingWithACsetChunkBeforeTheList)
     const std::string now = test::ReadFileBytes(path);
     const WriteResult refused = WriteAviTags(SystemFileOps(), path, Tags(u"Мир"), cp1252);
     EXPECT_EQ(refused.status, TagStatus::Declined);
-    EXPECT_EQ(refused.detail, kReasonNotInEncoding);
+    EXPECT_EQ(refused.detail, TagDetail::NotInEncoding);
     EXPECT_EQ(test::ReadFileBytes(path), now);
 
     // A rewrite writes it too; a file without one reads as unmarked.
@@ -557,7 +559,7 @@ TEST(AviWriterTest, WritesWhereAnExclusiveLockNeedsWriteAccess)
     for (const auto &[tags, expected] : writes) {
         test::WriteFileBytes(folder / "clip.avi", bytes);
         const WriteResult result = WriteAviTags(ops, folder / "clip.avi", tags);
-        EXPECT_EQ(result.status, expected) << result.detail;
+        EXPECT_EQ(result.status, expected) << Describe(result);
         ExpectWritten(folder / "clip.avi", bytes, tags);
     }
 
@@ -609,7 +611,7 @@ TEST_P(AviWriterFaultTest, EveryFailedOperationLeavesOldOrNewFile)
         if (Succeeded(result.status))
             ExpectWritten(path, before, GetParam().tags);
         else
-            EXPECT_EQ(test::ReadFileBytes(path), before) << result.detail;
+            EXPECT_EQ(test::ReadFileBytes(path), before) << Describe(result);
         EXPECT_EQ(folder.Entries(), std::vector<std::string>{"clip.avi"});
     }
 }
@@ -641,7 +643,7 @@ TEST(AviWriterTest, WritesOnlyOverTheReadItWasGiven)
     options.expected = read.stamp;
     const WriteResult refused = WriteAviTags(SystemFileOps(), path, Tags(u"ab, edited"), options);
     EXPECT_EQ(refused.status, TagStatus::ChangedSinceRead);
-    EXPECT_FALSE(refused.detail.empty());
+    EXPECT_FALSE(Describe(refused).empty());
     EXPECT_EQ(test::ReadFileBytes(path), changed);
 
     // With the stamp of the file as it is, the write goes through.
@@ -657,7 +659,8 @@ TEST(AviWriterTest, WritesOnlyOverTheReadItWasGiven)
             return std::optional<TagSet>();
         });
     EXPECT_EQ(declined.status, TagStatus::Declined);
-    EXPECT_EQ(declined.detail, "no values for this one");
+    EXPECT_EQ(declined.detail, TagDetail::OwnWords);
+    EXPECT_EQ(Describe(declined), "no values for this one");
 }
 
 TEST(AviWriterTest, ReadsWithoutTagsAreNeverPassedOffAsFilesWithoutTags)
@@ -675,7 +678,7 @@ TEST(AviWriterTest, ReadsWithoutTagsAreNeverPassedOffAsFilesWithoutTags)
     options.expected = TagStamp{};
     const WriteResult refused =
         WriteAviTags(SystemFileOps(), folder / "cut-early.avi", Tags(u"new"), options);
-    EXPECT_EQ(refused.status, TagStatus::Damaged) << refused.detail;
+    EXPECT_EQ(refused.status, TagStatus::Damaged) << Describe(refused);
     // Cut in the media: the tags are whole and are shown.
     test::WriteFileBytes(folder / "cut-late.avi", whole.substr(0, whole.size() - 70));
     const ReadResult late = ReadAviTags(SystemFileOps(), folder / "cut-late.avi");
@@ -709,12 +712,81 @@ TEST(AviWriterTest, RemovesWhatKilledRewritesLeftButNotATemporaryFileInUse)
     FileOps &ops = SystemFileOps();
     ScopedFile inUse(ops);
     ASSERT_FALSE(ops.Open(folder / ".clip.avi.qmtmp1", OpenMode::Read, inUse.Handle()));
-    ASSERT_FALSE(ops.Lock(inUse.Get(), LockKind::Exclusive));
+    ASSERT_FALSE(ops.Lock(inUse.Get(), LockKind::Exclusive, {}));
 
     ASSERT_EQ(WriteAviTags(ops, path, Tags(u"new")).status, TagStatus::WrittenInPlace);
     EXPECT_EQ(folder.Entries(),
               (std::vector<std::string>{".clip.avi.qmtmp1", ".clip.avi.qmtmp2", ".clip.avi.qmtmp3",
                                         "clip.avi", "notes.txt"}));
+}
+
+// Only cuts a blocking call short: installed without SA_RESTART, as a program that stops on a
+// signal does.
+void CutShort(int)
+{}
+
+TEST(AviWriterTest, AStopEndsAWaitForTheLockOnlyWhenItSaysSo)
+{
+    struct sigaction action
+    {};
+    action.sa_handler = CutShort;
+    sigemptyset(&action.sa_mask);
+    struct sigaction old
+    {};
+    ASSERT_EQ(::sigaction(SIGUSR1, &action, &old), 0);
+    for (const bool write : {false, true}) {
+        for (const bool stop : {false, true}) {
+            SCOPED_TRACE(std::string(write ? "write" : "read") + (stop ? ", stop" : ", wait on"));
+            test::TempFolder folder;
+            const auto path = folder / "clip.avi";
+            const std::string before = BuildAvi(WithInfo(kShort, 200));
+            test::WriteFileBytes(path, before);
+            FileOps &ops = SystemFileOps();
+            ScopedFile held(ops);
+            ASSERT_FALSE(ops.Open(path, OpenMode::Read, held.Handle()));
+            ASSERT_FALSE(ops.Lock(held.Get(), LockKind::Exclusive, {}));
+
+            std::atomic<bool> asked = false;
+            std::atomic<bool> done = false;
+            const LockWaitStop check = [&] {
+                asked = true;
+                return stop;
+            };
+            TagStatus status = TagStatus::ReadFailed;
+            std::thread waiter([&] {
+                if (write) {
+                    WriteOptions options;
+                    options.stopWaiting = check;
+                    status = WriteAviTags(ops, path, Tags(u"new"), options).status;
+                } else {
+                    status = ReadAviTags(ops, path, kDefaultFallbackCodePage, check).status;
+                }
+                done = true;
+            });
+            // Signals until one has cut the wait short (one sent before the wait began cuts
+            // nothing).
+            const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+            while (!asked && std::chrono::steady_clock::now() < giveUp) {
+                ::pthread_kill(waiter.native_handle(), SIGUSR1);
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+            EXPECT_TRUE(asked) << "the wait never asked the stop";
+            if (!stop) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                EXPECT_FALSE(done) << "the wait ended though the stop said to wait on";
+            }
+            if (!stop || !asked)
+                held.Reset();
+            waiter.join();
+            if (stop) {
+                EXPECT_EQ(status, TagStatus::Stopped);
+                EXPECT_EQ(test::ReadFileBytes(path), before);
+            } else {
+                EXPECT_EQ(status, write ? TagStatus::WrittenInPlace : TagStatus::Read);
+            }
+        }
+    }
+    ::sigaction(SIGUSR1, &old, nullptr);
 }
 
 TEST(AviWriterTest, RewriteKeepsAttributesAndAclsOrIsRefused)
@@ -784,7 +856,8 @@ TEST(AviWriterTest, RefusalsNameTheirCause)
     const WriteResult huge =
         WriteAviTags(SystemFileOps(), folder / "clip.avi", Tags(std::u16string((17U << 20), u'x')));
     EXPECT_EQ(huge.status, TagStatus::TooLarge);
-    EXPECT_NE(huge.detail.find("16 MiB"), std::string::npos);
+    EXPECT_EQ(huge.detail, TagDetail::TagsTooLarge);
+    EXPECT_NE(Describe(huge).find("16 MiB"), std::string::npos);
     EXPECT_EQ(test::ReadFileBytes(folder / "clip.avi"), bytes);
 
     // A folder we may not add to; root may add anyway.
@@ -824,7 +897,7 @@ TEST_P(AviRestoreTest, GivesBackTheOldListOnlyOverTheWriteItExpects)
     const ReadResult before = ReadAviTags(SystemFileOps(), path);
     ASSERT_EQ(before.status, TagStatus::Read);
     const WriteResult write = WriteAviTags(SystemFileOps(), path, GetParam().written);
-    ASSERT_TRUE(Succeeded(write.status)) << write.detail;
+    ASSERT_TRUE(Succeeded(write.status)) << Describe(write);
 
     // Over a file that is not as the write left it, nothing is restored.
     WriteOptions stale;
@@ -837,7 +910,7 @@ TEST_P(AviRestoreTest, GivesBackTheOldListOnlyOverTheWriteItExpects)
     WriteOptions options;
     options.expected = write.stamp;
     const WriteResult restore = RestoreAviInfo(SystemFileOps(), path, before.items, options);
-    ASSERT_TRUE(Succeeded(restore.status)) << restore.detail;
+    ASSERT_TRUE(Succeeded(restore.status)) << Describe(restore);
     const ReadResult after = ReadAviTags(SystemFileOps(), path);
     EXPECT_EQ(after.tags, before.tags);
     EXPECT_EQ(after.items, before.items);

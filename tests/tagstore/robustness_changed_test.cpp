@@ -54,10 +54,10 @@ public:
         Hit("Close");
         m_inner.Close(h);
     }
-    std::error_code Lock(FileHandle h, LockKind k) override
+    std::error_code Lock(FileHandle h, LockKind k, const LockWaitStop &stop) override
     {
         Hit("Lock");
-        return m_inner.Lock(h, k);
+        return m_inner.Lock(h, k, stop);
     }
     std::error_code TryLock(FileHandle h, LockKind k) override
     {

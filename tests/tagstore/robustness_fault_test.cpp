@@ -46,9 +46,9 @@ public:
         (void)Dead();
         m_inner.Close(h);
     }
-    std::error_code Lock(FileHandle h, LockKind k) override
+    std::error_code Lock(FileHandle h, LockKind k, const LockWaitStop &stop) override
     {
-        return Dead() ? Fault() : m_inner.Lock(h, k);
+        return Dead() ? Fault() : m_inner.Lock(h, k, stop);
     }
     std::error_code TryLock(FileHandle h, LockKind k) override
     {
@@ -196,7 +196,7 @@ TEST_P(DyingDiskTest, OutcomeIsWhatWasReported)
         } else if (status == TagStatus::WriteFailedPartly) {
             // Undoing failed as well: the file is sound and every tag old or new.
             ++partly;
-            EXPECT_EQ(read.status, TagStatus::Read) << read.detail;
+            EXPECT_EQ(read.status, TagStatus::Read) << qm::tagstore::Describe(read);
             EXPECT_TRUE(read.tags[Field::Title] == tags[0] ||
                         read.tags[Field::Title] == oldTags[Field::Title]);
             EXPECT_TRUE(read.tags[Field::Author] == tags[1] ||
@@ -257,7 +257,7 @@ TEST(DyingDiskOrderTest, ListsAreHiddenWithoutShowingAnEarlierValue)
         const bool written = ctrl.SetTags(u"", u"someone", u"", u"", u"", u"c", false);
         ops.DieAt(0);
         const ReadResult read = ReadAviTags(SystemFileOps(), path);
-        EXPECT_EQ(read.status, TagStatus::Read) << read.detail;
+        EXPECT_EQ(read.status, TagStatus::Read) << qm::tagstore::Describe(read);
         EXPECT_TRUE(read.tags[Field::Title].empty() || read.tags[Field::Title] == u"outer")
             << DescribeStatus(ctrl.LastStatus());
         EXPECT_EQ(read.tags[Field::Comment], u"c");

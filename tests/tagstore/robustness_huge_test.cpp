@@ -54,7 +54,7 @@ void ExpectIndexesResolve(const std::filesystem::path &path, std::uint64_t expec
     const ChunkMap map = ReadChunkMap(ops, file.Get(), info.size, ec);
     const IndexScan scan = ScanIndexes(ops, file.Get(), map, 0, ec);
     EXPECT_FALSE(ec);
-    EXPECT_EQ(scan.problem, "");
+    EXPECT_EQ(scan.problem, qm::tagstore::TagDetail::None);
     EXPECT_EQ(scan.entries, expectedEntries);
 }
 
@@ -149,7 +149,7 @@ TEST(HugeRegionTest, JunkPastFourGiBBesideTheListIsRefused)
     tags.values[0] = std::u16string(200, u'x');
     const WriteResult result = WriteAviTags(ops, path, tags);
     // Only an unfinished RIFF reaches past 4 GiB, so that is the reason given.
-    EXPECT_EQ(result.status, TagStatus::Streamed) << result.detail;
+    EXPECT_EQ(result.status, TagStatus::Streamed) << qm::tagstore::Describe(result);
     EXPECT_EQ(ops.Kinds().find('W'), std::string::npos) << ops.Kinds();
     EXPECT_EQ(std::filesystem::file_size(path), size);
     EXPECT_EQ(folder.Entries(), std::vector<std::string>{"huge.avi"});

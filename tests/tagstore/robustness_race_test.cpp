@@ -184,7 +184,7 @@ TEST_P(KillAtEveryStepTest, EveryTagIsOldOrNew)
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
 
         const ReadResult read = ReadAviTags(SystemFileOps(), path);
-        ASSERT_EQ(read.status, TagStatus::Read) << read.detail;
+        ASSERT_EQ(read.status, TagStatus::Read) << qm::tagstore::Describe(read);
         for (int field = 0; field < kFieldCount; ++field)
             EXPECT_TRUE(read.tags[field] == old[field] || read.tags[field] == wanted[field])
                 << "field " << field;

@@ -1,0 +1,276 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 Bluefern
+#include "tagstore/write_plan.h"
+
+#include "tagstore/info/info_list.h"
+
+#include <algorithm>
+
+namespace qm::tagstore {
+namespace {
+
+Plan Refuse(TagStatus status, TagDetail detail)
+{
+    Plan plan;
+    plan.kind = Plan::Kind::Refuse;
+    plan.refusal = status;
+    plan.detail = detail;
+    return plan;
+}
+
+/// True when the list fits a region of `region` bytes, padding the last tag with NULs where a
+/// leftover is too small for a JUNK header (unless the list must be written `exact`ly).
+bool FitInPlace(std::vector<InfoItem> &items, std::uint64_t region, bool exact)
+{
+    const std::uint64_t size = InfoListSize(items);
+    if (size == region || (region > size && region - size >= 8))
+        return true;
+    if (region <= size || exact)
+        return false;
+    // A leftover of 2, 4 or 6 bytes goes into the last tag as extra NULs; every reader drops
+    // trailing NULs.
+    for (auto it = items.rbegin(); it != items.rend(); ++it) {
+        if (FieldOfId(it->id) >= 0) {
+            // An even count keeps the parity of the size, so the pad byte stays as it was.
+            it->data.append(static_cast<std::size_t>(region - size), '\0');
+            return InfoListSize(items) == region;
+        }
+    }
+    return false;
+}
+
+/// A run of JUNK chunks next to each other at the top level of the first RIFF, before movi.
+struct JunkRun
+{
+    std::size_t first = 0; ///< sibling positions
+    std::size_t last = 0;
+};
+
+/// The CSET chunk that names `codePage` (country, language and dialect 0).
+std::string CsetChunk(unsigned codePage)
+{
+    std::string chunk = ChunkHeader("CSET", 8);
+    chunk.push_back(static_cast<char>(codePage & 0xFF));
+    chunk.push_back(static_cast<char>((codePage >> 8) & 0xFF));
+    chunk.append(6, '\0');
+    return chunk;
+}
+
+/// Works out where the new list of a plan goes among the top-level chunks of the first RIFF
+/// before movi.
+class Planner
+{
+public:
+    explicit Planner(const ChunkMap &map)
+        : m_map(map), m_riff(map.FirstRiff()), m_moviAt(map[map.FirstMovi()].offset),
+          m_siblings(map.Children(m_riff))
+    {
+        for (std::size_t k = 0; k < m_siblings.size() && m_map[m_siblings[k]].offset < m_moviAt;
+             ++k) {
+            if (!FreeJunk(k))
+                continue;
+            JunkRun run{k, k};
+            while (run.last + 1 < m_siblings.size() && FreeJunk(run.last + 1))
+                ++run.last;
+            m_runs.push_back(run);
+            k = run.last;
+        }
+    }
+
+    /// Finds the list the new one replaces (the first sound one at the top level before
+    /// movi) and fills in the lists and CSET chunks to hide; false when the file already holds
+    /// exactly the new list and nothing else.
+    bool ChooseLists(const InfoContents &contents, Plan &plan)
+    {
+        const std::vector<int> infos = m_map.InfoLists();
+        std::size_t primaryList = 0;
+        for (std::size_t i = 0; i < infos.size(); ++i) {
+            const Chunk &c = m_map[infos[i]];
+            if (c.parent == m_riff && c.offset < m_moviAt && m_map.PathSound(infos[i])) {
+                m_primary = infos[i];
+                primaryList = i;
+                break;
+            }
+        }
+        for (const int i : infos) {
+            if (i != m_primary)
+                plan.staleLists.push_back(m_map[i].offset);
+        }
+        if (plan.staleLists.empty()) {
+            if ((m_primary < 0 && plan.items.empty()) ||
+                (m_primary >= 0 && contents.lists[primaryList] == plan.items))
+                return false;
+        }
+        if (m_primary >= 0)
+            plan.hide.push_back(m_map[m_primary].offset);
+        plan.hide.insert(plan.hide.end(), plan.staleLists.begin(), plan.staleLists.end());
+        // The CSET chunks there are describe the lists that go: the new list brings its own.
+        for (const int i : m_siblings) {
+            if (m_map[i].id == FourCc("CSET") && m_map[i].offset < m_moviAt && m_map.PathSound(i)) {
+                plan.hide.push_back(m_map[i].offset);
+                plan.staleLists.push_back(m_map[i].offset);
+            }
+        }
+        // Hidden in file order: a list that still shows then has no earlier list behind it
+        // whose value, neither old nor new, would show once the later ones are gone.
+        std::sort(plan.hide.begin(), plan.hide.end());
+        return true;
+    }
+
+    /// In place: the new list goes into the payload of a run while the old list stays where
+    /// it is. A run after the old list comes first: while both lists show, the later wins.
+    /// False when no run can take it.
+    bool PlaceInPlace(bool exact, Plan &plan) const
+    {
+        const std::uint64_t primaryAt = m_primary >= 0 ? m_map[m_primary].offset : 0;
+        std::vector<JunkRun> order;
+        for (const JunkRun &run : m_runs) {
+            if (m_map[m_siblings[run.first]].offset >= primaryAt)
+                order.push_back(run);
+        }
+        for (auto it = m_runs.rbegin(); it != m_runs.rend(); ++it) {
+            if (m_map[m_siblings[it->first]].offset < primaryAt)
+                order.push_back(*it);
+        }
+        for (const JunkRun &run : order) {
+            const std::uint64_t start = m_map[m_siblings[run.first]].offset;
+            const std::uint64_t end = m_map[m_siblings[run.last]].End();
+            std::vector<InfoItem> fitted = plan.items;
+            if (end - start - 8 > 0xFFFFFFFFULL || end - start - 8 < plan.cset.size() ||
+                !FitInPlace(fitted, end - start - 8 - plan.cset.size(), exact))
+                continue;
+            plan.kind = Plan::Kind::InPlace;
+            plan.writeList = true;
+            plan.items = std::move(fitted);
+            plan.runStart = start;
+            plan.runEnd = end;
+            plan.runFolds = run.last > run.first;
+            return true;
+        }
+        return false;
+    }
+
+    /// A rewrite: its region is the list with the JUNK on either side of it, else a run of
+    /// JUNK that ends at movi, else the place just before movi.
+    void PlaceRewrite(Plan &plan) const
+    {
+        plan.kind = Plan::Kind::Rewrite;
+        plan.regionStart = plan.regionEnd = m_moviAt;
+        if (m_primary >= 0) {
+            const auto k = static_cast<std::size_t>(
+                std::find(m_siblings.begin(), m_siblings.end(), m_primary) - m_siblings.begin());
+            std::size_t lo = k;
+            std::size_t hi = k;
+            while (lo > 0 && FreeJunk(lo - 1))
+                --lo;
+            while (hi + 1 < m_siblings.size() && FreeJunk(hi + 1))
+                ++hi;
+            plan.regionStart = m_map[m_siblings[lo]].offset;
+            plan.regionEnd = m_map[m_siblings[hi]].End();
+            return;
+        }
+        for (const JunkRun &run : m_runs) {
+            if (m_map[m_siblings[run.last]].End() == m_moviAt) {
+                plan.regionStart = m_map[m_siblings[run.first]].offset;
+                plan.regionEnd = m_moviAt;
+            }
+        }
+    }
+
+private:
+    /// True when sibling `k` is free space: a sound JUNK chunk before movi.
+    bool FreeJunk(std::size_t k) const
+    {
+        const int i = m_siblings[k];
+        return m_map[i].id == FourCc("JUNK") && m_map[i].offset < m_moviAt && m_map.PathSound(i);
+    }
+
+    const ChunkMap &m_map;
+    int m_riff;
+    std::uint64_t m_moviAt;
+    std::vector<int> m_siblings;
+    std::vector<JunkRun> m_runs;
+    int m_primary = -1;
+};
+
+} // namespace
+
+WriteResult Outcome(TagStatus status, TagDetail detail, std::string note)
+{
+    WriteResult result;
+    result.status = status;
+    if (!Succeeded(status)) {
+        result.detail = detail;
+        result.note = std::move(note);
+    }
+    return result;
+}
+
+std::string ChunkHeader(const char (&id)[5], std::uint64_t size)
+{
+    std::string out(id, 4);
+    AppendLe32(out, static_cast<std::uint32_t>(size));
+    return out;
+}
+
+std::string Le32(std::uint64_t value)
+{
+    std::string out;
+    AppendLe32(out, static_cast<std::uint32_t>(value));
+    return out;
+}
+
+bool SameFile(const FileInfo &a, const FileInfo &b)
+{
+    return a.device == b.device && a.inode == b.inode && a.size == b.size && a.mtimeNs == b.mtimeNs;
+}
+
+std::vector<std::pair<std::uint64_t, std::string>> JunkHeaders(std::uint64_t at,
+                                                               std::uint64_t total)
+{
+    std::vector<std::pair<std::uint64_t, std::string>> headers;
+    while (total - 8 > kMaxJunkBytes) {
+        // The rest must keep room for a header of its own.
+        const std::uint64_t payload =
+            total - 8 - kMaxJunkBytes < 8 ? kMaxJunkBytes - 8 : kMaxJunkBytes;
+        headers.emplace_back(at, ChunkHeader("JUNK", payload));
+        at += 8 + payload;
+        total -= 8 + payload;
+    }
+    headers.emplace_back(at, ChunkHeader("JUNK", total - 8));
+    return headers;
+}
+
+Plan MakePlan(const ChunkMap &map, const InfoContents &contents, std::vector<InfoItem> items,
+              bool exact, const WriteOptions &options)
+{
+    Plan plan;
+    plan.items = std::move(items);
+    if (InfoListSize(plan.items) > kMaxInfoListBytes)
+        return Refuse(TagStatus::TooLarge, TagDetail::TagsTooLarge);
+    // UTF-8 is marked, so that exiftool reads it as such (unmarked it takes Latin-1). Windows-
+    // 1252 is left unmarked, as the readers it is for expect: exiftool 12.57 takes the bytes
+    // of a list marked 1252 for UTF-8, but reads unmarked text as Latin.
+    if (!exact && !plan.items.empty() && options.encoding == TagEncoding::Utf8)
+        plan.cset = CsetChunk(CodePageOf(options.encoding));
+    // Read back under the code page the file will have then: the new CSET's, else none.
+    MergeTags(plan.items,
+              plan.cset.empty() ? options.fallbackCodePage : CodePageOf(options.encoding),
+              plan.expected);
+
+    Planner planner(map);
+    if (!planner.ChooseLists(contents, plan)) {
+        plan.kind = Plan::Kind::Nothing;
+        return plan;
+    }
+    if (plan.items.empty()) {
+        // Hiding every list is one 4-byte write per list.
+        plan.kind = Plan::Kind::InPlace;
+        return plan;
+    }
+    if (!planner.PlaceInPlace(exact, plan))
+        planner.PlaceRewrite(plan);
+    return plan;
+}
+
+} // namespace qm::tagstore

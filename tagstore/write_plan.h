@@ -1,0 +1,78 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 Bluefern
+#pragma once
+
+// What the steps of a tag write share: the plan made before the file is touched, and the
+// helpers its in-place writer and its rewriter both use. Internal to the tag store.
+
+#include "tagstore/avi_reader.h"
+#include "tagstore/avi_writer.h"
+#include "tagstore/riff/chunk_map.h"
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace qm::tagstore {
+
+/// The result of a write that ended with `status`; the detail and the note are kept for a
+/// failure only.
+WriteResult Outcome(TagStatus status, TagDetail detail = TagDetail::None, std::string note = {});
+
+/// The 8-byte header of a chunk `id` with a payload of `size` bytes.
+std::string ChunkHeader(const char (&id)[5], std::uint64_t size);
+
+/// `value` as 4 little-endian bytes.
+std::string Le32(std::uint64_t value);
+
+/// True when `a` and `b` describe the same file, unchanged: identity, size and time.
+bool SameFile(const FileInfo &a, const FileInfo &b);
+
+/// Largest payload a JUNK chunk we write declares: ffmpeg stops reading the header at a larger
+/// chunk before movi and misreads the first packet.
+inline constexpr std::uint64_t kMaxJunkBytes = 1000000;
+
+/// The headers of the JUNK chunks that fill `total` bytes (at least 8) from `at`, none larger
+/// than kMaxJunkBytes, each paired with its file offset.
+std::vector<std::pair<std::uint64_t, std::string>> JunkHeaders(std::uint64_t at,
+                                                               std::uint64_t total);
+
+/// The write decided on before the file is touched.
+struct Plan
+{
+    enum class Kind
+    {
+        Nothing,
+        InPlace,
+        Rewrite,
+        Refuse
+    };
+    Kind kind = Kind::Refuse;
+    TagStatus refusal = TagStatus::Damaged;
+    TagDetail detail = TagDetail::None;
+    std::vector<InfoItem> items; ///< the new list
+    std::string cset;            ///< the CSET chunk written just before it; empty: none
+    TagSet expected;             ///< what reading the file must give afterwards
+
+    // In place: the run of JUNK chunks whose payload takes the new list, and the lists to
+    // hide once it shows (the old one first).
+    bool writeList = false;
+    std::uint64_t runStart = 0;
+    std::uint64_t runEnd = 0;
+    bool runFolds = false; ///< the run has several chunks, first made into one
+    std::vector<std::uint64_t> hide;
+
+    // Rewrite: the INFO list and the JUNK next to it (or where it goes), and the other lists.
+    std::uint64_t regionStart = 0;
+    std::uint64_t regionEnd = 0;
+    std::vector<std::uint64_t> staleLists;
+};
+
+/// The plan that puts `items` in place of the file's INFO lists; `exact`: byte for byte, with
+/// no CSET chunk. Otherwise, for UTF-8, a CSET naming code page 65001 goes first. Every CSET
+/// there was is hidden.
+Plan MakePlan(const ChunkMap &map, const InfoContents &contents, std::vector<InfoItem> items,
+              bool exact, const WriteOptions &options);
+
+} // namespace qm::tagstore
