@@ -4,6 +4,7 @@
 
 #include "tagstore/avi_writer.h"
 #include "tests/support/avi_fault_ops.h"
+#include "tests/support/slow_file_ops.h"
 #include "tests/undo/undo_fixture.h"
 
 #include <gtest/gtest.h>
@@ -280,6 +281,27 @@ TEST(JournaledBatchTest, EveryInPlaceStepOfEveryFileIsFlushed)
     EXPECT_EQ(Count(undo.batch.results, BatchOutcome::Written), kFiles);
     EXPECT_GE(flushes(), 3 * kFiles) << ops.Kinds();
     EXPECT_EQ(f.Lists(), before);
+}
+
+// The journal's look at the files before the first write answers a stop too (a slow share,
+// a stop signal): nothing is written, nothing is reached, no journal stays behind.
+TEST(JournaledBatchTest, AStopWhileTheJournalLooksAtTheFilesWritesNothing)
+{
+    using namespace std::chrono_literals;
+    UndoFixture f;
+    const std::vector<std::string> before = f.Lists();
+    const QList<common::BatchItem> items = f.Plan(QStringLiteral("New "));
+    test::SlowFileOps slow(tagstore::SystemFileOps(), {.openDelay = 100ms});
+    CReelcapctrl tagCtrl(slow);
+    f.progress.stop = true;
+    const JournaledBatch save = ApplyJournaledBatch(f.journal, {}, items, tagCtrl, f.progress);
+    EXPECT_TRUE(save.results.isEmpty());
+    EXPECT_TRUE(save.refused.isEmpty());
+    EXPECT_TRUE(save.journalFile.isEmpty());
+    EXPECT_EQ(common::SummarizeBatch(save.results, items.size()).notReached, items.size());
+    EXPECT_EQ(f.Lists(), before);
+    QString error;
+    EXPECT_TRUE(f.journal.Scan(error).batches.isEmpty()) << error.toStdString();
 }
 
 TEST(JournaledBatchTest, ABatchWhoseJournalCannotBeWrittenWritesNothingAndSaysWhy)

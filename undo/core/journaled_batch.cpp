@@ -76,8 +76,10 @@ private:
 // before any file is touched. A file that would be written without a stamp gets the one
 // recorded, so that what the journal holds is what the write replaces. The files are read
 // several at once (see ReadAhead).
+// A stop asked meanwhile (the progress window stays painted) ends it: false with `error`
+// empty.
 bool JournalAhead(JournalWriter &writer, QList<BatchItem> &items, CReelcapctrl &tagCtrl,
-                  QString &error)
+                  ProgressSink &progress, QString &error)
 {
     QStringList toRead;
     for (const BatchItem &item : items) {
@@ -86,15 +88,18 @@ bool JournalAhead(JournalWriter &writer, QList<BatchItem> &items, CReelcapctrl &
         }
     }
     qm::common::ReadAhead reads(tagCtrl, toRead);
-    qsizetype taken = 0;
+    qsizetype next = 0;
     for (qsizetype i = 0; i < items.size(); ++i) {
         BatchItem &item = items[i];
         JournalFile file;
         file.path = item.path;
         file.plannedTags = item.newTags;
         if (!qm::common::CheckItem(item)) {
-            // Taken without a progress sink, a read always comes.
-            const qm::common::FileRead read = *reads.Take(taken++);
+            const std::optional<qm::common::FileRead> taken = reads.Take(next++, &progress);
+            if (!taken) {
+                return false; // stopped
+            }
+            const qm::common::FileRead &read = *taken;
             if (!read.tags || !read.items || !read.stamp) {
                 // What it holds cannot be kept, so it could not be given back.
                 item.refusal = read.error.isEmpty()
@@ -134,12 +139,17 @@ JournaledBatch RunJournaled(std::unique_ptr<JournalWriter> writer, const QString
     JournaledBatch done;
     QList<BatchItem> journaled = items;
     QString aheadError;
-    if (!writer || !JournalAhead(*writer, journaled, tagCtrl, aheadError)) {
-        // No file is written that the journal could not give back.
-        done.refused = NoJournal(writer ? aheadError : beginError);
+    progress.SetRange(static_cast<int>(items.size()));
+    progress.SetText(QCoreApplication::translate("BatchCore", "Saving tags..."));
+    if (!writer || !JournalAhead(*writer, journaled, tagCtrl, progress, aheadError)) {
         if (writer) {
             writer->Discard();
         }
+        if (writer && aheadError.isEmpty()) {
+            return done; // stopped before the first write: nothing reached
+        }
+        // No file is written that the journal could not give back.
+        done.refused = NoJournal(writer ? aheadError : beginError);
         return done;
     }
     done.id = writer->Id();
