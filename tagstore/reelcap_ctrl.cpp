@@ -39,30 +39,35 @@ void CReelcapctrl::SetFallbackCodePage(unsigned codePage)
 const CReelcapctrl::CacheEntry *CReelcapctrl::Load()
 {
     // The file is looked at once per selection; further getters use what was found.
-    if (m_checked) {
-        if (const auto it = m_cache.find(m_path); it != m_cache.end())
-            return &it->second;
+    const std::filesystem::path::string_type &key = m_path.native();
+    auto it = m_cache.find(key);
+    if (m_checked && it != m_cache.end())
+        return &it->second;
+    if (it != m_cache.end()) {
+        // Known: one look at the name tells whether it is still the file that was read.
+        qm::tagstore::FileInfo info;
+        if (const std::error_code ec = m_ops.StatPath(m_path, info))
+            return Unreadable(ec);
+        if (it->second.device != info.device || it->second.inode != info.inode ||
+            it->second.size != info.size || it->second.mtimeNs != info.mtimeNs)
+            it = m_cache.end();
     }
-    qm::tagstore::FileInfo info;
-    if (const std::error_code ec = m_ops.StatPath(m_path, info)) {
-        m_cache.erase(m_path);
-        m_lastStatus = qm::tagstore::StatusOfOpenError(ec);
-        if (m_lastStatus == TagStatus::ReadOnly)
-            m_lastStatus = TagStatus::ReadFailed;
-        m_lastDetail = qm::tagstore::TagDetail::None;
-        m_lastNote.clear();
-        return nullptr;
-    }
-    auto it = m_cache.find(m_path);
-    if (it == m_cache.end() || it->second.device != info.device || it->second.inode != info.inode ||
-        it->second.size != info.size || it->second.mtimeNs != info.mtimeNs) {
+    if (it == m_cache.end()) {
+        // Not known, or changed: read. What the read saw keys the entry, so a first read
+        // looks at the file no more than the read itself does.
         if (m_cache.size() >= kCacheFiles)
             m_cache.clear();
         const qm::tagstore::ReadResult read =
             qm::tagstore::ReadAviTags(m_ops, m_path, m_codePage, m_lockWaitStop);
         const bool ok = qm::tagstore::Succeeded(read.status);
-        // Keyed by what the read itself saw: a change between the stat above and the read
-        // is noticed at the next selection.
+        if (read.status == TagStatus::NotFound)
+            return Unreadable(std::make_error_code(std::errc::no_such_file_or_directory));
+        qm::tagstore::FileInfo info;
+        if (!ok) {
+            // Keyed by a look at the name, so that it is not read again while unchanged.
+            if (const std::error_code ec = m_ops.StatPath(m_path, info))
+                return Unreadable(ec);
+        }
         CacheEntry entry{ok ? read.stamp.device : info.device,
                          ok ? read.stamp.inode : info.inode,
                          ok ? read.stamp.size : info.size,
@@ -73,13 +78,24 @@ const CReelcapctrl::CacheEntry *CReelcapctrl::Load()
                          ok ? std::optional(read.stamp) : std::nullopt,
                          read.items,
                          read.encoding};
-        it = m_cache.insert_or_assign(m_path, std::move(entry)).first;
+        it = m_cache.insert_or_assign(key, std::move(entry)).first;
     }
     m_lastStatus = it->second.status;
     m_lastDetail = it->second.detail;
     m_lastNote.clear();
     m_checked = true;
     return &it->second;
+}
+
+const CReelcapctrl::CacheEntry *CReelcapctrl::Unreadable(std::error_code ec)
+{
+    m_cache.erase(m_path.native());
+    m_lastStatus = qm::tagstore::StatusOfOpenError(ec);
+    if (m_lastStatus == TagStatus::ReadOnly)
+        m_lastStatus = TagStatus::ReadFailed;
+    m_lastDetail = qm::tagstore::TagDetail::None;
+    m_lastNote.clear();
+    return nullptr;
 }
 
 std::string CReelcapctrl::GetEncoding()
@@ -133,7 +149,7 @@ std::optional<std::vector<qm::tagstore::InfoItem>> CReelcapctrl::GetInfoItems()
 std::optional<qm::tagstore::TagStamp>
 CReelcapctrl::CachedStamp(const std::filesystem::path &path) const
 {
-    const auto it = m_cache.find(path);
+    const auto it = m_cache.find(path.native());
     return it != m_cache.end() ? it->second.stamp : std::nullopt;
 }
 
@@ -194,7 +210,7 @@ bool CReelcapctrl::RestoreInfoItems(const std::vector<qm::tagstore::InfoItem> &i
 
 bool CReelcapctrl::Finish(const qm::tagstore::WriteResult &result)
 {
-    m_cache.erase(m_path);
+    m_cache.erase(m_path.native());
     m_checked = false;
     m_lastStatus = result.status;
     m_lastDetail = result.detail;

@@ -12,10 +12,11 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
+#include <unordered_map>
 #include <vector>
 
 /// The one wrapper through which the program reads and writes the six tags of AVI files.
@@ -144,6 +145,8 @@ private:
     };
 
     const CacheEntry *Load();
+    /// Forgets the selected file, which cannot be looked at (`ec`), and says why.
+    const CacheEntry *Unreadable(std::error_code ec);
     bool Write(const qm::tagstore::TagUpdate &update,
                const std::optional<qm::tagstore::TagStamp> &stamp);
     bool Finish(const qm::tagstore::WriteResult &result);
@@ -157,7 +160,9 @@ private:
     qm::tagstore::TagEncoding m_encoding = qm::tagstore::TagEncoding::Utf8;
     qm::tagstore::LockWaitStop m_lockWaitStop;
     bool m_checked = false; ///< the selected file was stat'ed since FileName()
-    std::map<std::filesystem::path, CacheEntry> m_cache;
+    /// By the path as the system spells it: hashing it costs far less than comparing paths
+    /// part by part.
+    std::unordered_map<std::filesystem::path::string_type, CacheEntry> m_cache;
     qm::tagstore::TagSet m_empty;
     std::optional<qm::tagstore::TagStamp> m_writtenStamp;
 };

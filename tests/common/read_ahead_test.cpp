@@ -101,7 +101,8 @@ TEST(ReadAhead, PoolGivesEveryFileItsOwnReadInListOrder)
         }
     }
     EXPECT_GT(slow.MostOpenAtOnce(), 1);
-    EXPECT_EQ(slow.Opens(), std::uint64_t(paths.size() - paths.size() / 10));
+    // One open per file, the missing ones' failing.
+    EXPECT_EQ(slow.Opens(), std::uint64_t(paths.size()));
 }
 
 TEST(ReadAhead, OperationsNotSafeAcrossThreadsAreUsedByTheLoopAlone)
