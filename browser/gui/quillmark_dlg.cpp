@@ -175,7 +175,7 @@ void CQuillmarkDlg::CreateControls(FolderSource *folders)
     group->setAlignment(Qt::AlignHCenter);
     m_tagGroup = group;
 
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < qm::tagstore::kFieldCount; ++i) {
         const qm::common::FieldInfo &info = qm::common::FieldAt(i);
         MakeLabel(this, info.labelId, qm::common::DisplayLabel(i),
                   Qt::AlignRight | Qt::AlignVCenter);
@@ -253,12 +253,12 @@ void CQuillmarkDlg::setVisible(bool visible)
     QDialog::setVisible(visible);
 }
 
-std::array<QString *, 6> CQuillmarkDlg::TagMembers()
+std::array<QString *, qm::tagstore::kFieldCount> CQuillmarkDlg::TagMembers()
 {
     return {&m_strTitle, &m_strAuthor, &m_strCopyright, &m_strComment, &m_strCategory, &m_strGenre};
 }
 
-std::array<QString, 6> CQuillmarkDlg::DisplayedTags() const
+TagTexts CQuillmarkDlg::DisplayedTags() const
 {
     return {m_strTitle, m_strAuthor, m_strCopyright, m_strComment, m_strCategory, m_strGenre};
 }
@@ -760,8 +760,8 @@ void CQuillmarkDlg::OnEditTags()
     }
     const int year = CurrentLocalYear();
     const auto tags = DisplayedTags();
-    for (int slot = 0; slot < 6; ++slot) {
-        dialog.SetTemplate(slot, SeedTemplate(slot, tags[static_cast<size_t>(slot)], year));
+    for (int field = 0; field < qm::tagstore::kFieldCount; ++field) {
+        dialog.SetTemplate(field, SeedTemplate(field, tags[static_cast<size_t>(field)], year));
     }
     // A save in which some files failed leaves the dialog open, and it may then be closed
     // with Esc: the files written meanwhile must show their new tags all the same.

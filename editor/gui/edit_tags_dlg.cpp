@@ -154,16 +154,42 @@ void CEditTagsDlg::AddShownRead(const QString &path, const qm::common::FileRead 
     m_shownReads.append({path, read});
 }
 
-void CEditTagsDlg::SetTemplate(int slot, const QString &text)
+void CEditTagsDlg::SetTemplate(int field, const QString &text)
 {
-    if (slot >= 0 && slot < kSlotCount) {
-        m_templates[static_cast<size_t>(slot)] = text;
+    if (field >= 0 && field < qm::tagstore::kFieldCount) {
+        m_templates[static_cast<size_t>(field)] = text;
     }
 }
 
-QString CEditTagsDlg::Template(int slot) const
+QString CEditTagsDlg::Template(int field) const
 {
-    return slot >= 0 && slot < kSlotCount ? m_templates[static_cast<size_t>(slot)] : QString();
+    return field >= 0 && field < qm::tagstore::kFieldCount ? m_templates[static_cast<size_t>(field)]
+                                                           : QString();
+}
+
+std::array<CEditTagsDlg::HistoryBox, kSlotCount> CEditTagsDlg::HistoryBoxes()
+{
+    std::array<HistoryBox, kSlotCount> boxes{};
+    for (int k = 0; k < qm::tagstore::kFieldCount; ++k) {
+        boxes[static_cast<size_t>(k)] = {k, m_fields[static_cast<size_t>(k)].combo,
+                                         &m_templates[static_cast<size_t>(k)]};
+    }
+    boxes[kSearchSlot] = {kSearchSlot, m_searchBox, &m_searchText};
+    boxes[kReplaceSlot] = {kReplaceSlot, m_replaceBox, &m_replaceText};
+    return boxes;
+}
+
+QComboBox *CEditTagsDlg::CreateTemplateBox(int id)
+{
+    auto *combo = new QComboBox(this);
+    combo->setObjectName(IdName(id));
+    combo->setEditable(true);
+    // The list changes only by the history rules; Enter must reach "Start!", and a typed
+    // template must stay exactly as typed.
+    combo->setInsertPolicy(QComboBox::NoInsert);
+    combo->setCompleter(nullptr);
+    combo->setMaxVisibleItems(20);
+    return combo;
 }
 
 void CEditTagsDlg::CreateControls()
@@ -180,25 +206,17 @@ void CEditTagsDlg::CreateControls()
     addGroup(1034, QString());
     addGroup(1033, tr(" Search && Replace"));
 
-    for (int k = 0; k < kSlotCount; ++k) {
-        int comboId = k == kSearchSlot ? kSearchId : kReplaceId;
-        if (k < 6) {
-            const qm::common::FieldInfo &field = qm::common::FieldAt(k);
-            auto *check = new QCheckBox(qm::common::DisplayLabel(k), this);
-            check->setObjectName(IdName(field.labelId));
-            m_checkBoxes[static_cast<size_t>(k)] = check;
-            comboId = field.controlId;
-        }
-        auto *combo = new QComboBox(this);
-        combo->setObjectName(IdName(comboId));
-        combo->setEditable(true);
-        // The list changes only by the history rules; Enter must reach "Start!", and a
-        // typed template must stay exactly as typed.
-        combo->setInsertPolicy(QComboBox::NoInsert);
-        combo->setCompleter(nullptr);
-        combo->setMaxVisibleItems(20);
-        m_combos[static_cast<size_t>(k)] = combo;
+    // Each field's check box is made before its template box, and the fields before Search and
+    // Replace: the order in which the window system stacks them.
+    for (int k = 0; k < qm::tagstore::kFieldCount; ++k) {
+        const qm::common::FieldInfo &field = qm::common::FieldAt(k);
+        FieldControls &controls = m_fields[static_cast<size_t>(k)];
+        controls.check = new QCheckBox(qm::common::DisplayLabel(k), this);
+        controls.check->setObjectName(IdName(field.labelId));
+        controls.combo = CreateTemplateBox(field.controlId);
     }
+    m_searchBox = CreateTemplateBox(kSearchId);
+    m_replaceBox = CreateTemplateBox(kReplaceId);
 
     m_caseList = new QComboBox(this);
     m_caseList->setObjectName(IdName(kCaseId));
@@ -276,11 +294,15 @@ void CEditTagsDlg::CreateControls()
     connect(m_startButton, &QPushButton::clicked, this, &CEditTagsDlg::OnOK);
 
     // Tab goes down the six templates first, then the settings, the preview and "Start!".
-    QList<QWidget *> order(m_combos.begin(), m_combos.begin() + 6);
-    order += QList<QWidget *>(m_checkBoxes.begin(), m_checkBoxes.end());
-    order += {m_caseList,   m_counterFromEdit,     m_counterStepEdit,
-              m_digitsList, m_combos[kSearchSlot], m_combos[kReplaceSlot],
-              m_preview,    m_startButton};
+    QList<QWidget *> order;
+    for (const FieldControls &controls : m_fields) {
+        order += controls.combo;
+    }
+    for (const FieldControls &controls : m_fields) {
+        order += controls.check;
+    }
+    order += {m_caseList,  m_counterFromEdit, m_counterStepEdit, m_digitsList,
+              m_searchBox, m_replaceBox,      m_preview,         m_startButton};
     for (qsizetype i = 1; i < order.size(); ++i) {
         setTabOrder(order[i - 1], order[i]);
     }
@@ -292,18 +314,21 @@ void CEditTagsDlg::CreateControls()
 
 void CEditTagsDlg::ConnectRefreshes()
 {
-    for (int k = 0; k < kSlotCount; ++k) {
-        QComboBox *combo = m_combos[static_cast<size_t>(k)];
-        const int which = k < 6 ? k + 1 : 0;
-        // User edits and choices only: the program's own changes post their own refresh.
+    // User edits and choices only: the program's own changes post their own refresh. A field's
+    // controls refresh its column; Search and Replace act on every checked field.
+    const auto connectBox = [this](QComboBox *combo, int which) {
         connect(combo->lineEdit(), &QLineEdit::textEdited, this,
                 [this, which] { PostRefresh(which); });
         connect(combo, &QComboBox::activated, this, [this, which] { PostRefresh(which); });
-        if (k < 6) {
-            connect(m_checkBoxes[static_cast<size_t>(k)], &QCheckBox::clicked, this,
-                    [this, which] { PostRefresh(which); });
-        }
+    };
+    for (int k = 0; k < qm::tagstore::kFieldCount; ++k) {
+        const FieldControls &controls = m_fields[static_cast<size_t>(k)];
+        const int which = k + 1;
+        connectBox(controls.combo, which);
+        connect(controls.check, &QCheckBox::clicked, this, [this, which] { PostRefresh(which); });
     }
+    connectBox(m_searchBox, 0);
+    connectBox(m_replaceBox, 0);
     for (QLineEdit *edit : {m_counterFromEdit, m_counterStepEdit}) {
         connect(edit, &QLineEdit::textEdited, this, [this] { PostRefresh(0); });
     }
@@ -325,21 +350,18 @@ void CEditTagsDlg::OnInitDialog()
     DoDataExchange(false);
 
     const EditSettings stored = LoadEditSettings(m_services.settings);
-    m_templates[kSearchSlot] = stored.search;
-    m_templates[kReplaceSlot] = stored.replace;
+    m_searchText = stored.search;
+    m_replaceText = stored.replace;
     m_counterFrom = stored.counterFrom;
     m_counterStep = stored.counterStep;
     m_counterDigits = stored.counterDigits;
     m_caseChange = stored.caseChange;
 
-    for (int k = 0; k < kSlotCount; ++k) {
-        if (k < 6) {
-            m_checked[static_cast<size_t>(k)] = stored.checked[static_cast<size_t>(k)] ? 1 : 0;
-        }
-        QComboBox *combo = m_combos[static_cast<size_t>(k)];
-        combo->clear();
-        combo->addItems(OpenHistory(m_services.settings, k, m_templates[static_cast<size_t>(k)]));
-        ShowTemplate(combo, m_templates[static_cast<size_t>(k)]);
+    m_checked = stored.checked;
+    for (const HistoryBox &box : HistoryBoxes()) {
+        box.combo->clear();
+        box.combo->addItems(OpenHistory(m_services.settings, box.slot, *box.text));
+        ShowTemplate(box.combo, *box.text);
     }
 
     m_previewModel.SetFiles(m_fileNames);
@@ -355,28 +377,26 @@ void CEditTagsDlg::OnInitDialog()
     m_opened = true;
     RestoreGeometry();
     DoDataExchange(false);
-    m_combos[0]->setFocus();
-    m_combos[0]->lineEdit()->selectAll();
+    m_fields[0].combo->setFocus();
+    m_fields[0].combo->lineEdit()->selectAll();
     PostRefresh(0);
 }
 
 bool CEditTagsDlg::DoDataExchange(bool save)
 {
-    for (int k = 0; k < kSlotCount; ++k) {
-        QComboBox *combo = m_combos[static_cast<size_t>(k)];
-        QString &text = m_templates[static_cast<size_t>(k)];
+    for (const HistoryBox &box : HistoryBoxes()) {
         if (save) {
-            text = combo->currentText();
-        } else if (combo->currentText() != text) {
-            ShowTemplate(combo, text);
+            *box.text = box.combo->currentText();
+        } else if (box.combo->currentText() != *box.text) {
+            ShowTemplate(box.combo, *box.text);
         }
-        if (k < 6) {
-            QCheckBox *check = m_checkBoxes[static_cast<size_t>(k)];
-            if (save) {
-                m_checked[static_cast<size_t>(k)] = check->isChecked() ? 1 : 0;
-            } else {
-                check->setChecked(m_checked[static_cast<size_t>(k)] == 1);
-            }
+    }
+    for (size_t k = 0; k < m_fields.size(); ++k) {
+        QCheckBox *check = m_fields[k].check;
+        if (save) {
+            m_checked[k] = check->isChecked();
+        } else {
+            check->setChecked(m_checked[k]);
         }
     }
     if (save) {
@@ -428,31 +448,29 @@ void CEditTagsDlg::ShowMessage(const QString &text)
 void CEditTagsDlg::SaveHistory()
 {
     DoDataExchange(true);
-    for (int k = 0; k < kSlotCount; ++k) {
-        const QString text = m_templates[static_cast<size_t>(k)];
-        const bool previewed = k < 6 && m_previewed[static_cast<size_t>(k)];
-        if (!ShouldRecordHistory(k, previewed, text)) {
+    for (const HistoryBox &box : HistoryBoxes()) {
+        const QString text = *box.text;
+        const bool previewed =
+            box.slot < qm::tagstore::kFieldCount && m_previewed[static_cast<size_t>(box.slot)];
+        if (!ShouldRecordHistory(box.slot, previewed, text)) {
             continue;
         }
-        QComboBox *combo = m_combos[static_cast<size_t>(k)];
         QStringList list;
-        for (int i = 0; i < combo->count(); ++i) {
-            list.append(combo->itemText(i));
+        for (int i = 0; i < box.combo->count(); ++i) {
+            list.append(box.combo->itemText(i));
         }
-        UpdateHistory(list, text, HistoryMaximum(k));
-        combo->clear();
-        combo->addItems(list);
-        ShowTemplate(combo, text);
-        StoreHistory(m_services.settings, SlotName(k), list);
+        UpdateHistory(list, text, HistoryMaximum(box.slot));
+        box.combo->clear();
+        box.combo->addItems(list);
+        ShowTemplate(box.combo, text);
+        StoreHistory(m_services.settings, SlotName(box.slot), list);
     }
     EditSettings values;
     values.counterFrom = m_counterFrom;
     values.counterStep = m_counterStep;
     values.counterDigits = m_counterDigits;
     values.caseChange = m_caseChange;
-    for (int k = 0; k < 6; ++k) {
-        values.checked[static_cast<size_t>(k)] = m_checked[static_cast<size_t>(k)] == 1;
-    }
+    values.checked = m_checked;
     SaveEditSettings(m_services.settings, values);
 }
 
@@ -472,20 +490,17 @@ void CEditTagsDlg::OnRefreshPreview(int which)
 {
     DoDataExchange(true);
     ExpansionSettings settings;
-    for (int k = 0; k < 6; ++k) {
-        settings.templates[static_cast<size_t>(k)] = m_templates[static_cast<size_t>(k)];
-        settings.applyCaseAndReplace[static_cast<size_t>(k)] =
-            m_checked[static_cast<size_t>(k)] == 1;
-    }
+    settings.templates = m_templates;
+    settings.applyCaseAndReplace = m_checked;
     settings.counterFrom = m_counterFrom;
     settings.counterStep = m_counterStep;
     settings.counterDigits = m_counterDigits + 1;
     settings.caseMode = static_cast<CaseMode>(m_caseChange);
-    settings.searchText = m_templates[kSearchSlot];
-    settings.replaceText = m_templates[kReplaceSlot];
+    settings.searchText = m_searchText;
+    settings.replaceText = m_replaceText;
     m_refresh.Start(settings, which);
     if (m_previewModel.rowCount() > 0) {
-        for (int k = 0; k < 6; ++k) {
+        for (int k = 0; k < qm::tagstore::kFieldCount; ++k) {
             m_previewed[static_cast<size_t>(k)] =
                 m_previewed[static_cast<size_t>(k)] || which == 0 || which == k + 1;
         }
@@ -627,11 +642,9 @@ void CEditTagsDlg::OnOK()
         QString journalError;
         QList<qm::common::BatchResult> results;
         if (m_services.journal != nullptr) {
-            std::array<QString, 6> templates;
-            std::copy_n(m_templates.begin(), templates.size(), templates.begin());
             const qm::undo::JournaledBatch batch = qm::undo::ApplyJournaledBatch(
                 *m_services.journal,
-                {qm::undo::BatchKind::Save, qm::undo::TemplateSummary(templates), 0}, items,
+                {qm::undo::BatchKind::Save, qm::undo::TemplateSummary(m_templates), 0}, items,
                 m_services.tagCtrl, shown);
             results = batch.results;
             journalError = batch.journalError;
