@@ -20,6 +20,20 @@ constexpr bool TableInFieldOrder()
 }
 static_assert(TableInFieldOrder(), "the field table follows TagSet order");
 
+// A field in the right half of an edit dialog row needs the left half's field before it.
+constexpr bool HalvesPaired()
+{
+    for (std::size_t k = 0; k < kFields.size(); ++k) {
+        if (kFields[k].editSpan == EditSpan::RightHalf &&
+            (k == 0 || kFields[k - 1].editSpan != EditSpan::LeftHalf ||
+             kFields[k - 1].editRow != kFields[k].editRow)) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(HalvesPaired(), "a right-half field shares the row of a left-half field");
+
 } // namespace
 
 QString DisplayName(int index)
