@@ -8,7 +8,7 @@ QList<ControlPlacement> MainWindowLayout(int cx, int cy)
 {
     const int t = cx / 3;
     const int fieldWidth = cx - t - 120;
-    // Category and Genre leave room for the "Edit Tag(s)" button on their right.
+    // Fields beside the "Edit Tag(s)" button (the field table says which) leave room for it.
     const int shortFieldWidth = cx - t - 220;
     QList<ControlPlacement> layout = {
         {MainId::PathLabel, QRect(10, 10, 50, 20)},
