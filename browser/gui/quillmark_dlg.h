@@ -79,6 +79,8 @@ protected:
 
 private:
     void CreateControls(qm::browser::FolderSource *folders);
+    void CreateFileList();
+    void CreateActions();
     void DoDataExchange(bool saveAndValidate);
     void OnInitDialog();
     void OnSize(int cx, int cy);

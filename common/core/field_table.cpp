@@ -20,13 +20,19 @@ constexpr bool TableInFieldOrder()
 }
 static_assert(TableInFieldOrder(), "the field table follows TagSet order");
 
-// A field in the right half of an edit dialog row needs the left half's field before it.
+// A field in the right half of an edit dialog row needs a left-half field on that row.
 constexpr bool HalvesPaired()
 {
-    for (std::size_t k = 0; k < kFields.size(); ++k) {
-        if (kFields[k].editSpan == EditSpan::RightHalf &&
-            (k == 0 || kFields[k - 1].editSpan != EditSpan::LeftHalf ||
-             kFields[k - 1].editRow != kFields[k].editRow)) {
+    for (const FieldInfo &right : kFields) {
+        if (right.editSpan != EditSpan::RightHalf) {
+            continue;
+        }
+        bool paired = false;
+        for (const FieldInfo &left : kFields) {
+            paired =
+                paired || (left.editSpan == EditSpan::LeftHalf && left.editRow == right.editRow);
+        }
+        if (!paired) {
             return false;
         }
     }

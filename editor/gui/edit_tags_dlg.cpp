@@ -55,6 +55,15 @@ QString IdName(int id)
     return QString::number(id);
 }
 
+// A caption, right-aligned against the control it names.
+QLabel *AddStatic(QWidget *parent, int id, const QString &text)
+{
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(IdName(id));
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return label;
+}
+
 // Shows a template in its combo box exactly as it stands: the list entry equal to it is
 // selected, but a longer entry that merely begins with it never replaces it.
 void ShowTemplate(QComboBox *combo, const QString &text)
@@ -224,33 +233,7 @@ void CEditTagsDlg::CreateControls()
     m_caseList->addItems({tr("Unchanged"), tr("All lowercase"), tr("All UPPERCASE"),
                           tr("First letter uppercase"), tr("First Of Each Word Uppercase")});
 
-    auto addStatic = [this](int id, const QString &text) {
-        auto *label = new QLabel(text, this);
-        label->setObjectName(IdName(id));
-        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        return label;
-    };
-    const auto *digitsOnly =
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), this);
-    auto addCounterEdit = [this, digitsOnly](int id) {
-        auto *edit = new QLineEdit(this);
-        edit->setObjectName(IdName(id));
-        edit->setValidator(digitsOnly);
-        return edit;
-    };
-    //: Counter: its first value.
-    addStatic(1025, tr("From: "));
-    m_counterFromEdit = addCounterEdit(kCounterFromId);
-    //: Counter: added for each further file.
-    addStatic(1024, tr("Step: "));
-    m_counterStepEdit = addCounterEdit(kCounterStepId);
-    //: Counter: the least number of digits.
-    addStatic(1023, tr("Digits: "));
-    m_digitsList = new QComboBox(this);
-    m_digitsList->setObjectName(IdName(kDigitsId));
-    for (int n = 1; n <= 10; ++n) {
-        m_digitsList->addItem(QString::number(n));
-    }
+    CreateCounterControls();
 
     for (int i = 0; i < kTokenLabelCount; ++i) {
         auto *label = new QLabel(TokenLabelText(i), this);
@@ -261,9 +244,51 @@ void CEditTagsDlg::CreateControls()
         m_tokenLabels[static_cast<size_t>(i)] = label;
     }
 
-    addStatic(1026, tr("Search:"));
-    addStatic(1028, tr("Replace:"));
+    AddStatic(this, 1026, tr("Search:"));
+    AddStatic(this, 1028, tr("Replace:"));
 
+    CreatePreview();
+
+    //: The button that writes the tags; the message after a failed write names it.
+    m_startButton = new QPushButton(tr("Start!"), this);
+    m_startButton->setObjectName(IdName(kStartId));
+    m_startButton->setDefault(true);
+    connect(m_startButton, &QPushButton::clicked, this, &CEditTagsDlg::OnOK);
+
+    ChainTabOrder();
+
+    // The template size of dialog 113 (342 by 331 dialog units) in this font.
+    const QFontMetrics metrics = fontMetrics();
+    resize(342 * metrics.averageCharWidth() / 4, 331 * metrics.height() / 8);
+}
+
+void CEditTagsDlg::CreateCounterControls()
+{
+    const auto *digitsOnly =
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), this);
+    auto addCounterEdit = [this, digitsOnly](int id) {
+        auto *edit = new QLineEdit(this);
+        edit->setObjectName(IdName(id));
+        edit->setValidator(digitsOnly);
+        return edit;
+    };
+    //: Counter: its first value.
+    AddStatic(this, 1025, tr("From: "));
+    m_counterFromEdit = addCounterEdit(kCounterFromId);
+    //: Counter: added for each further file.
+    AddStatic(this, 1024, tr("Step: "));
+    m_counterStepEdit = addCounterEdit(kCounterStepId);
+    //: Counter: the least number of digits.
+    AddStatic(this, 1023, tr("Digits: "));
+    m_digitsList = new QComboBox(this);
+    m_digitsList->setObjectName(IdName(kDigitsId));
+    for (int n = 1; n <= 10; ++n) {
+        m_digitsList->addItem(QString::number(n));
+    }
+}
+
+void CEditTagsDlg::CreatePreview()
+{
     m_preview = new QTableView(this);
     m_preview->setObjectName(IdName(kPreviewId));
     m_preview->setModel(&m_previewModel);
@@ -286,14 +311,12 @@ void CEditTagsDlg::CreateControls()
     // Rows scrolled into view are worked out at once, ahead of the rest.
     connect(m_preview->verticalScrollBar(), &QScrollBar::valueChanged, this,
             &CEditTagsDlg::ComputeVisibleRows);
+}
 
-    //: The button that writes the tags; the message after a failed write names it.
-    m_startButton = new QPushButton(tr("Start!"), this);
-    m_startButton->setObjectName(IdName(kStartId));
-    m_startButton->setDefault(true);
-    connect(m_startButton, &QPushButton::clicked, this, &CEditTagsDlg::OnOK);
-
-    // Tab goes down the six templates first, then the settings, the preview and "Start!".
+void CEditTagsDlg::ChainTabOrder()
+{
+    // Tab goes down the templates of the fields first, then their check boxes, the settings,
+    // the preview and "Start!".
     QList<QWidget *> order;
     for (const FieldControls &controls : m_fields) {
         order += controls.combo;
@@ -306,10 +329,6 @@ void CEditTagsDlg::CreateControls()
     for (qsizetype i = 1; i < order.size(); ++i) {
         setTabOrder(order[i - 1], order[i]);
     }
-
-    // The template size of dialog 113 (342 by 331 dialog units) in this font.
-    const QFontMetrics metrics = fontMetrics();
-    resize(342 * metrics.averageCharWidth() / 4, 331 * metrics.height() / 8);
 }
 
 void CEditTagsDlg::ConnectRefreshes()
@@ -639,50 +658,11 @@ void CEditTagsDlg::OnOK()
         // already hold their values, and a template with "{N}" would build on them again.
         const QList<qm::common::BatchItem> items = m_previewModel.BatchItems();
         const QList<int> rows = m_previewModel.PendingRows();
-        QString journalError;
         QList<qm::common::BatchResult> results;
-        if (m_services.journal != nullptr) {
-            const qm::undo::JournaledBatch batch = qm::undo::ApplyJournaledBatch(
-                *m_services.journal,
-                {qm::undo::BatchKind::Save, qm::undo::TemplateSummary(m_templates), 0}, items,
-                m_services.tagCtrl, shown);
-            results = batch.results;
-            journalError = batch.journalError;
-            if (!batch.refused.isEmpty()) {
-                // Nothing was written: a save that could not be undone is the user's choice.
-                progress.hide();
-                QApplication::restoreOverrideCursor();
-                const bool anyway = m_services.messages.Ask(
-                    tr("This save cannot be undone: %1. Save anyway?").arg(batch.refused),
-                    QStringLiteral("Quillmark"));
-                QApplication::setOverrideCursor(Qt::WaitCursor);
-                if (!anyway) {
-                    return;
-                }
-                progress.show();
-                results = qm::common::ApplyBatch(items, m_services.tagCtrl, shown);
-            }
-        } else {
-            results = qm::common::ApplyBatch(items, m_services.tagCtrl, shown);
+        if (!WriteItems(items, progress, shown, results)) {
+            return;
         }
-        if (!journalError.isEmpty()) {
-            progress.hide();
-            QApplication::restoreOverrideCursor();
-            m_services.messages.Show(journalError, QStringLiteral("Quillmark"),
-                                     MessageIcon::Warning);
-            QApplication::setOverrideCursor(Qt::WaitCursor);
-        }
-        // Our own writes are no change by another program when "Start!" is pressed again.
-        for (qsizetype i = 0; i < results.size() && i < rows.size(); ++i) {
-            const qm::common::BatchResult &result = results[i];
-            if (result.stamp) {
-                m_previewModel.ReplaceStamp(result.path, *result.stamp);
-            }
-            if (result.outcome == qm::common::BatchOutcome::Written ||
-                result.outcome == qm::common::BatchOutcome::Unchanged) {
-                m_previewModel.MarkWritten(rows[i]);
-            }
-        }
+        NoteWritten(results, rows);
         ShowChangeCount();
         const QList<qm::common::BatchResult> failures =
             qm::common::SummarizeBatch(results, items.size()).problems;
@@ -691,24 +671,80 @@ void CEditTagsDlg::OnOK()
             QApplication::restoreOverrideCursor();
             ShowMessage(FailureText(failures, items.size()));
             QApplication::setOverrideCursor(Qt::WaitCursor);
-            // Values worked out from tags a file no longer has are worked out again from
-            // what it holds now, for the user to see before pressing "Start!" again.
-            bool stale = false;
-            for (const qm::common::BatchResult &failure : failures) {
-                if (failure.outcome == qm::common::BatchOutcome::ChangedSinceRead) {
-                    m_previewModel.ForgetStamp(failure.path);
-                    stale = true;
-                }
-            }
-            // One refresh reads every file again, however many of them changed.
-            if (stale) {
-                PostRefresh(0);
-            }
+            RefreshChangedFiles(failures);
             return;
         }
         SaveHistory();
     }
     accept();
+}
+
+bool CEditTagsDlg::WriteItems(const QList<qm::common::BatchItem> &items, CProgressWnd &progress,
+                              ProgressSink &shown, QList<qm::common::BatchResult> &results)
+{
+    if (m_services.journal == nullptr) {
+        results = qm::common::ApplyBatch(items, m_services.tagCtrl, shown);
+        return true;
+    }
+    const qm::undo::JournaledBatch batch = qm::undo::ApplyJournaledBatch(
+        *m_services.journal, {qm::undo::BatchKind::Save, qm::undo::TemplateSummary(m_templates), 0},
+        items, m_services.tagCtrl, shown);
+    results = batch.results;
+    if (!batch.refused.isEmpty()) {
+        // Nothing was written: a save that could not be undone is the user's choice.
+        progress.hide();
+        QApplication::restoreOverrideCursor();
+        const bool anyway = m_services.messages.Ask(
+            tr("This save cannot be undone: %1. Save anyway?").arg(batch.refused),
+            QStringLiteral("Quillmark"));
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        if (!anyway) {
+            return false;
+        }
+        progress.show();
+        results = qm::common::ApplyBatch(items, m_services.tagCtrl, shown);
+    }
+    if (!batch.journalError.isEmpty()) {
+        progress.hide();
+        QApplication::restoreOverrideCursor();
+        m_services.messages.Show(batch.journalError, QStringLiteral("Quillmark"),
+                                 MessageIcon::Warning);
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    }
+    return true;
+}
+
+void CEditTagsDlg::NoteWritten(const QList<qm::common::BatchResult> &results,
+                               const QList<int> &rows)
+{
+    // Our own writes are no change by another program when "Start!" is pressed again.
+    for (qsizetype i = 0; i < results.size() && i < rows.size(); ++i) {
+        const qm::common::BatchResult &result = results[i];
+        if (result.stamp) {
+            m_previewModel.ReplaceStamp(result.path, *result.stamp);
+        }
+        if (result.outcome == qm::common::BatchOutcome::Written ||
+            result.outcome == qm::common::BatchOutcome::Unchanged) {
+            m_previewModel.MarkWritten(rows[i]);
+        }
+    }
+}
+
+void CEditTagsDlg::RefreshChangedFiles(const QList<qm::common::BatchResult> &failures)
+{
+    // Values worked out from tags a file no longer has are worked out again from what it
+    // holds now, for the user to see before pressing "Start!" again.
+    bool stale = false;
+    for (const qm::common::BatchResult &failure : failures) {
+        if (failure.outcome == qm::common::BatchOutcome::ChangedSinceRead) {
+            m_previewModel.ForgetStamp(failure.path);
+            stale = true;
+        }
+    }
+    // One refresh reads every file again, however many of them changed.
+    if (stale) {
+        PostRefresh(0);
+    }
 }
 
 void CEditTagsDlg::reject()

@@ -14,6 +14,8 @@
 
 #include <array>
 
+class CProgressWnd;
+class ProgressSink;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -86,12 +88,21 @@ private:
 
     void CreateControls();
     QComboBox *CreateTemplateBox(int id);
+    void CreateCounterControls();
+    void CreatePreview();
+    void ChainTabOrder();
     std::array<HistoryBox, qm::editor::kSlotCount> HistoryBoxes();
     void ConnectRefreshes();
     void OnInitDialog();
     bool DoDataExchange(bool save);
     bool ExchangeCounter(QLineEdit *edit, int minimum, int maximum, int &member);
     void SaveHistory();
+    /// Writes `items` (through the journal when there is one) into `results`; false when the
+    /// user declined a save that could not be undone, and nothing was written.
+    bool WriteItems(const QList<qm::common::BatchItem> &items, CProgressWnd &progress,
+                    ProgressSink &shown, QList<qm::common::BatchResult> &results);
+    void NoteWritten(const QList<qm::common::BatchResult> &results, const QList<int> &rows);
+    void RefreshChangedFiles(const QList<qm::common::BatchResult> &failures);
     void PostRefresh(int which);
     void OnRefreshPreview(int which);
     void ComputeVisibleRows();
