@@ -27,7 +27,8 @@ class PreviewModel : public QAbstractTableModel
     Q_OBJECT
 
 public:
-    static constexpr int kColumnCount = 7;
+    /// The file name, then one column per tag field.
+    static constexpr int kColumnCount = qm::tagstore::kFieldCount + 1;
     /// Role of a tag cell's CellChange (as int) in data().
     static constexpr int kChangeRole = Qt::UserRole + 1;
     /// Role of a tag cell's old value (as last read) in data(); none when it is not known.
