@@ -8,7 +8,7 @@ QList<ControlPlacement> MainWindowLayout(int cx, int cy)
 {
     const int t = cx / 3;
     const int fieldWidth = cx - t - 120;
-    // Category and Genre leave room for the "Edit Tag(s)" button on their right.
+    // Fields beside the "Edit Tag(s)" button (the field table says which) leave room for it.
     const int shortFieldWidth = cx - t - 220;
     QList<ControlPlacement> layout = {
         {MainId::PathLabel, QRect(10, 10, 50, 20)},
@@ -21,11 +21,10 @@ QList<ControlPlacement> MainWindowLayout(int cx, int cy)
     for (int k = 0; k < qm::tagstore::kFieldCount; ++k) {
         const qm::common::FieldInfo &field = qm::common::FieldAt(k);
         const int y = cy - 170 + 25 * k;
-        const bool besideButton =
-            field.id == qm::tagstore::Field::Category || field.id == qm::tagstore::Field::Genre;
         layout.append({field.labelId, QRect(t + 20, y, 75, 20)});
         layout.append(
-            {field.controlId, QRect(t + 100, y, besideButton ? shortFieldWidth : fieldWidth, 20)});
+            {field.controlId,
+             QRect(t + 100, y, field.besideEditButton ? shortFieldWidth : fieldWidth, 20)});
     }
     layout.append({MainId::EditTags, QRect(cx - 110, cy - 70, 90, 45)});
     return layout;

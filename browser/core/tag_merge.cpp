@@ -21,7 +21,7 @@ void MergeTagValue(QString &displayed, const QString &value)
     }
 }
 
-void MergeTags(DisplayedTags &displayed, const DisplayedTags &values)
+void MergeTags(TagTexts &displayed, const TagTexts &values)
 {
     for (size_t i = 0; i < displayed.size(); ++i) {
         MergeTagValue(displayed[i], values[i]);

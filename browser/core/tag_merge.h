@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include "common/core/read_ahead.h"
+#include "common/core/tag_text.h"
 
 #include <array>
 #include <memory>
@@ -15,10 +16,6 @@ class CReelcapctrl;
 class ProgressSink;
 
 namespace qm::browser {
-
-/// The six displayed tag values in tag order (Title, Author, Copyright, Comment, Category,
-/// Genre).
-using DisplayedTags = std::array<QString, 6>;
 
 /// The displayed value that marks a tag in which the selected files differ: one space.
 inline const QString kDiffers = QStringLiteral(" ");
@@ -29,7 +26,7 @@ inline const QString kDiffers = QStringLiteral(" ");
 void MergeTagValue(QString &displayed, const QString &value);
 
 /// MergeTagValue for each of the six tags.
-void MergeTags(DisplayedTags &displayed, const DisplayedTags &values);
+void MergeTags(TagTexts &displayed, const TagTexts &values);
 
 /// A selected file whose tags could not be read.
 struct UnreadFile
@@ -45,7 +42,7 @@ struct UnreadFile
 struct ReadTagsResult
 {
     /// The merged values of every file that could be read.
-    DisplayedTags tags;
+    TagTexts tags;
     /// Every file was read. When false, `unread` names the others.
     bool ok = true;
     /// The files that could not be read, in list order; they are not in `tags`.

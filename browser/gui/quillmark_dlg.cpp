@@ -151,31 +151,14 @@ void CQuillmarkDlg::CreateControls(FolderSource *folders)
         folders != nullptr ? new CDirTreeCtrl(*folders, this) : new CDirTreeCtrl(this);
     m_wndFolderTree->setObjectName(ObjectName(MainId::FolderTree));
 
-    m_wndFileList = new FileListView(0, 2, this);
-    m_wndFileList->setObjectName(ObjectName(MainId::FileList));
-    m_wndFileList->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    m_wndFileList->setSelectionBehavior(QAbstractItemView::SelectRows);
-    // Names are not edited here: renaming a file is not this window's business.
-    m_wndFileList->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_wndFileList->verticalHeader()->hide();
-    // Fixed, compact rows keep a folder of thousands of files cheap to lay out.
-    m_wndFileList->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    m_wndFileList->verticalHeader()->setDefaultSectionSize(m_wndFileList->fontMetrics().height() +
-                                                           6);
-    m_wndFileList->horizontalHeader()->setSectionsClickable(false);
-    m_wndFileList->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
-    m_wndFileList->setWordWrap(false);
-    // Tab leaves the list for the next control instead of walking its cells.
-    m_wndFileList->setTabKeyNavigation(false);
-    m_wndFileList->installEventFilter(this);
-    m_wndFileList->viewport()->installEventFilter(this);
+    CreateFileList();
 
     auto *group = new QGroupBox(tr(" Tag Fields "), this);
     group->setObjectName(ObjectName(MainId::TagGroup));
     group->setAlignment(Qt::AlignHCenter);
     m_tagGroup = group;
 
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < qm::tagstore::kFieldCount; ++i) {
         const qm::common::FieldInfo &info = qm::common::FieldAt(i);
         MakeLabel(this, info.labelId, qm::common::DisplayLabel(i),
                   Qt::AlignRight | Qt::AlignVCenter);
@@ -200,6 +183,33 @@ void CQuillmarkDlg::CreateControls(FolderSource *folders)
     setTabOrder(m_wndFolderTree, m_wndFileList);
     setTabOrder(m_wndFileList, m_editTags);
 
+    CreateActions();
+}
+
+void CQuillmarkDlg::CreateFileList()
+{
+    m_wndFileList = new FileListView(0, 2, this);
+    m_wndFileList->setObjectName(ObjectName(MainId::FileList));
+    m_wndFileList->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_wndFileList->setSelectionBehavior(QAbstractItemView::SelectRows);
+    // Names are not edited here: renaming a file is not this window's business.
+    m_wndFileList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_wndFileList->verticalHeader()->hide();
+    // Fixed, compact rows keep a folder of thousands of files cheap to lay out.
+    m_wndFileList->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_wndFileList->verticalHeader()->setDefaultSectionSize(m_wndFileList->fontMetrics().height() +
+                                                           6);
+    m_wndFileList->horizontalHeader()->setSectionsClickable(false);
+    m_wndFileList->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    m_wndFileList->setWordWrap(false);
+    // Tab leaves the list for the next control instead of walking its cells.
+    m_wndFileList->setTabKeyNavigation(false);
+    m_wndFileList->installEventFilter(this);
+    m_wndFileList->viewport()->installEventFilter(this);
+}
+
+void CQuillmarkDlg::CreateActions()
+{
     // Linux has no window menu that a program may extend: the About command sits in the
     // window's own context menu and on F1, and so does the undo of a save, on Ctrl+Z.
     auto *undo = new QAction(tr("Undo Last Save"), this);
@@ -253,12 +263,12 @@ void CQuillmarkDlg::setVisible(bool visible)
     QDialog::setVisible(visible);
 }
 
-std::array<QString *, 6> CQuillmarkDlg::TagMembers()
+std::array<QString *, qm::tagstore::kFieldCount> CQuillmarkDlg::TagMembers()
 {
     return {&m_strTitle, &m_strAuthor, &m_strCopyright, &m_strComment, &m_strCategory, &m_strGenre};
 }
 
-std::array<QString, 6> CQuillmarkDlg::DisplayedTags() const
+TagTexts CQuillmarkDlg::DisplayedTags() const
 {
     return {m_strTitle, m_strAuthor, m_strCopyright, m_strComment, m_strCategory, m_strGenre};
 }
@@ -760,8 +770,8 @@ void CQuillmarkDlg::OnEditTags()
     }
     const int year = CurrentLocalYear();
     const auto tags = DisplayedTags();
-    for (int slot = 0; slot < 6; ++slot) {
-        dialog.SetTemplate(slot, SeedTemplate(slot, tags[static_cast<size_t>(slot)], year));
+    for (int field = 0; field < qm::tagstore::kFieldCount; ++field) {
+        dialog.SetTemplate(field, SeedTemplate(field, tags[static_cast<size_t>(field)], year));
     }
     // A save in which some files failed leaves the dialog open, and it may then be closed
     // with Esc: the files written meanwhile must show their new tags all the same.

@@ -52,7 +52,7 @@ public:
     void setVisible(bool visible) override;
 
     /// The six displayed tag values, Title to Genre (" ": the selected files differ).
-    std::array<QString, 6> DisplayedTags() const;
+    TagTexts DisplayedTags() const;
     /// The tags of the selection are being read, or a read is queued: the progress window
     /// shows how far, Cancel or Esc stops the read, and a change of the selection starts it
     /// again.
@@ -79,6 +79,8 @@ protected:
 
 private:
     void CreateControls(qm::browser::FolderSource *folders);
+    void CreateFileList();
+    void CreateActions();
     void DoDataExchange(bool saveAndValidate);
     void OnInitDialog();
     void OnSize(int cx, int cy);
@@ -102,7 +104,7 @@ private:
     void OnEditTags();
     void OnExportTags();
     QStringList SelectedNames() const;
-    std::array<QString *, 6> TagMembers();
+    std::array<QString *, qm::tagstore::kFieldCount> TagMembers();
 
     AppServices m_services;
 
@@ -135,7 +137,7 @@ private:
     QGroupBox *m_tagGroup = nullptr;
     FrameKeeper m_frameKeeper;
     QLabel *m_pathText = nullptr;
-    std::array<QLineEdit *, 6> m_tagFields{};
+    std::array<QLineEdit *, qm::tagstore::kFieldCount> m_tagFields{};
     QPushButton *m_editTags = nullptr;
     QAction *m_exportTags = nullptr;
     /// Files named as unreadable since the folder was last listed: each is named once.

@@ -20,6 +20,26 @@ constexpr bool TableInFieldOrder()
 }
 static_assert(TableInFieldOrder(), "the field table follows TagSet order");
 
+// A field in the right half of an edit dialog row needs a left-half field on that row.
+constexpr bool HalvesPaired()
+{
+    for (const FieldInfo &right : kFields) {
+        if (right.editSpan != EditSpan::RightHalf) {
+            continue;
+        }
+        bool paired = false;
+        for (const FieldInfo &left : kFields) {
+            paired =
+                paired || (left.editSpan == EditSpan::LeftHalf && left.editRow == right.editRow);
+        }
+        if (!paired) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(HalvesPaired(), "a right-half field shares the row of a left-half field");
+
 } // namespace
 
 QString DisplayName(int index)

@@ -10,6 +10,17 @@
 
 namespace qm::common {
 
+/// How much of its row a tag field's caption and box take in the edit dialog.
+enum class EditSpan
+{
+    /// Caption on the left, box to the right edge.
+    Whole,
+    /// Caption on the left, box to the middle; a RightHalf field shares the row.
+    LeftHalf,
+    /// Caption and box in the right half, beside the LeftHalf field of the same row.
+    RightHalf,
+};
+
 /// Everything the program keeps about one of the six tag fields. Every list of the fields
 /// (dialog controls, labels, history sections, preview columns, command-line names) reads this
 /// table, so the fields are named and numbered in one place.
@@ -37,25 +48,32 @@ struct FieldInfo
     /// The fixed template the editor starts from ("%1": the current year); empty where the
     /// field has none.
     const char *fixedTemplate;
+    /// The field's row in the edit dialog, 0 at the top.
+    int editRow;
+    EditSpan editSpan;
+    /// The main window shortens the field to leave room for the "Edit Tag(s)" button.
+    bool besideEditButton;
 };
 
 inline constexpr std::array<FieldInfo, qm::tagstore::kFieldCount> kFields = {{
     {qm::tagstore::Field::Title, QT_TRANSLATE_NOOP("FieldTable", "Title"), "title",
      QT_TRANSLATE_NOOP("FieldTable", "Title :"), qm::tagstore::kInfoIds[0], 1021, 1005, 20, 1,
-     "{F}"},
+     "{F}", 0, EditSpan::Whole, false},
     {qm::tagstore::Field::Author, QT_TRANSLATE_NOOP("FieldTable", "Author"), "author",
-     QT_TRANSLATE_NOOP("FieldTable", "Author :"), qm::tagstore::kInfoIds[1], 1039, 1006, 20, 2, ""},
+     QT_TRANSLATE_NOOP("FieldTable", "Author :"), qm::tagstore::kInfoIds[1], 1039, 1006, 20, 2, "",
+     1, EditSpan::Whole, false},
     {qm::tagstore::Field::Copyright, QT_TRANSLATE_NOOP("FieldTable", "Copyright"), "copyright",
      QT_TRANSLATE_NOOP("FieldTable", "Copyright :"), qm::tagstore::kInfoIds[2], 1041, 1007, 20, 3,
-     "\xC2\xA9 %1"},
+     "\xC2\xA9 %1", 2, EditSpan::Whole, false},
     {qm::tagstore::Field::Comment, QT_TRANSLATE_NOOP("FieldTable", "Comment"), "comment",
-     QT_TRANSLATE_NOOP("FieldTable", "Comment :"), qm::tagstore::kInfoIds[3], 1042, 1008, 20, 4,
-     ""},
+     QT_TRANSLATE_NOOP("FieldTable", "Comment :"), qm::tagstore::kInfoIds[3], 1042, 1008, 20, 4, "",
+     3, EditSpan::Whole, false},
     {qm::tagstore::Field::Category, QT_TRANSLATE_NOOP("FieldTable", "Category"), "category",
      QT_TRANSLATE_NOOP("FieldTable", "Category :"), qm::tagstore::kInfoIds[4], 1043, 1009, 100, 5,
-     "Movie"},
+     "Movie", 4, EditSpan::LeftHalf, true},
     {qm::tagstore::Field::Genre, QT_TRANSLATE_NOOP("FieldTable", "Genre"), "genre",
-     QT_TRANSLATE_NOOP("FieldTable", "Genre :"), qm::tagstore::kInfoIds[5], 1044, 1010, 100, 6, ""},
+     QT_TRANSLATE_NOOP("FieldTable", "Genre :"), qm::tagstore::kInfoIds[5], 1044, 1010, 100, 6, "",
+     4, EditSpan::RightHalf, true},
 }};
 
 /// The row of field `index` (0 Title ... 5 Genre); `index` must be in range.

@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: 2026 Bluefern
 #include "editor/core/edit_layout.h"
 
+#include "common/core/field_table.h"
+
 namespace qm::editor {
 
 namespace {
@@ -22,19 +24,28 @@ QList<qm::common::ControlPlacement> EditLayout(int cx, int cy)
     const int w = (g - l - 200) / 3;
     const int a = (cx - 25) / 2;
     const int c = (a - 15) / 2;
-    return {
-        {1005, QRect(10, 10, 100, 20)},
-        {1006, QRect(10, 40, 100, 20)},
-        {1007, QRect(10, 70, 100, 20)},
-        {1008, QRect(10, 100, 100, 20)},
-        {1009, QRect(10, 130, 100, 20)},
-        {1021, QRect(115, 10, cx - 125, 200)},
-        {1039, QRect(115, 40, cx - 125, 200)},
-        {1041, QRect(115, 70, cx - 125, 200)},
-        {1042, QRect(115, 100, cx - 125, 200)},
-        {1043, QRect(115, 130, h - 125, 200)},
-        {1010, QRect(h + 15, 130, 80, 20)},
-        {1044, QRect(h + 100, 130, h - 110, 200)},
+    // The tag fields, one row 30 pixels apart: the check boxes on the left first, then their
+    // template boxes, then the fields in the right half of a row.
+    const auto rowTop = [](const qm::common::FieldInfo &field) { return 10 + 30 * field.editRow; };
+    QList<qm::common::ControlPlacement> layout;
+    for (const qm::common::FieldInfo &field : qm::common::kFields) {
+        if (field.editSpan != qm::common::EditSpan::RightHalf) {
+            layout.append({field.labelId, QRect(10, rowTop(field), 100, 20)});
+        }
+    }
+    for (const qm::common::FieldInfo &field : qm::common::kFields) {
+        if (field.editSpan != qm::common::EditSpan::RightHalf) {
+            const int width = field.editSpan == qm::common::EditSpan::Whole ? cx - 125 : h - 125;
+            layout.append({field.controlId, QRect(115, rowTop(field), width, 200)});
+        }
+    }
+    for (const qm::common::FieldInfo &field : qm::common::kFields) {
+        if (field.editSpan == qm::common::EditSpan::RightHalf) {
+            layout.append({field.labelId, QRect(h + 15, rowTop(field), 80, 20)});
+            layout.append({field.controlId, QRect(h + 100, rowTop(field), h - 110, 200)});
+        }
+    }
+    layout += {
         {1031, QRect(10, 155, t, 50)},
         {1048, QRect(18, 175, t - 16, 200)},
         {1032, QRect(t + 15, 155, g, 50)},
@@ -58,6 +69,7 @@ QList<qm::common::ControlPlacement> EditLayout(int cx, int cy)
         {1030, QRect(10, 300, cx - 20, cy - 345)},
         {1, QRect((cx - 100) / 2, cy - 37, 100, 30)},
     };
+    return layout;
 }
 
 qm::common::WindowPlacement RestoreEditGeometry(const SettingsStore &settings, const QRect &centred)

@@ -28,7 +28,7 @@ EditSettings LoadEditSettings(const SettingsStore &settings)
     values.counterStep = settings.GetInt(kSection, QStringLiteral("Counter Step"), 1);
     values.counterDigits = settings.GetInt(kSection, QStringLiteral("Counter Digits"), 0);
     values.caseChange = settings.GetInt(kSection, QStringLiteral("Case Change"), 0);
-    for (int k = 0; k < 6; ++k) {
+    for (int k = 0; k < qm::tagstore::kFieldCount; ++k) {
         values.checked[k] = settings.GetInt(kSection, SelectName(k), k == 0 ? 1 : 0) == 1;
     }
     return values;
@@ -36,7 +36,7 @@ EditSettings LoadEditSettings(const SettingsStore &settings)
 
 void SaveEditSettings(SettingsStore &settings, const EditSettings &values)
 {
-    for (int k = 0; k < 6; ++k) {
+    for (int k = 0; k < qm::tagstore::kFieldCount; ++k) {
         settings.WriteInt(kSection, SelectName(k), values.checked[k] ? 1 : 0);
     }
     settings.WriteInt(kSection, QStringLiteral("Counter From"), values.counterFrom);

@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: 2026 Bluefern
 #pragma once
 
+#include "common/core/tag_text.h"
+
 #include <QString>
 
 #include <array>
@@ -20,7 +22,7 @@ struct EditSettings
     /// Index in the Change Case list (CaseMode's numbering).
     int caseChange = 0;
     /// Per tag (TagSet order): case change and search/replace act on it.
-    std::array<bool, 6> checked{true, false, false, false, false, false};
+    FieldMask checked{true};
     /// Read at opening only; the program never writes them.
     QString search;
     QString replace;

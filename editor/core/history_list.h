@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: 2026 Bluefern
 #pragma once
 
+#include "tagstore/tag_set.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -9,13 +11,13 @@ class SettingsStore;
 
 namespace qm::editor {
 
-/// Number of field slots of the editor: the six tags in TagSet order, then Search and Replace.
-inline constexpr int kSlotCount = 8;
-inline constexpr int kSearchSlot = 6;
-inline constexpr int kReplaceSlot = 7;
+/// The editor's history slots: one per tag field in TagSet order, then Search and Replace.
+inline constexpr int kSearchSlot = qm::tagstore::kFieldCount;
+inline constexpr int kReplaceSlot = kSearchSlot + 1;
+inline constexpr int kSlotCount = kReplaceSlot + 1;
 
-/// Name of slot `slot` (0 to 7): "Title" ... "Genre", "Search", "Replace". It names the slot's
-/// history section and, for the six tags, the preview column's heading.
+/// Name of slot `slot` (0 to kSlotCount - 1): "Title" ... "Genre", "Search", "Replace". It names
+/// the slot's history section and, for the six tags, the preview column's heading.
 QString SlotName(int slot);
 
 /// Most entries a slot's history list is trimmed to when a new text is added: 100 for

@@ -372,13 +372,13 @@ void ReadMissingOldTags(PreviewModel &model, const OldValueReader &readOld)
 }
 
 void RefreshPreview(PreviewModel &model, const ExpansionSettings &settings, int which,
-                    const OldValueReader &readOld, std::array<bool, 6> &previewed,
+                    const OldValueReader &readOld, FieldMask &previewed,
                     const ReadErrorOf &readError)
 {
     const int rows = model.rowCount();
-    std::array<std::vector<QString>, 6> columns;
-    std::array<std::vector<std::optional<QString>>, 6> errors;
-    for (int k = 0; k < 6; ++k) {
+    std::array<std::vector<QString>, qm::tagstore::kFieldCount> columns;
+    std::array<std::vector<std::optional<QString>>, qm::tagstore::kFieldCount> errors;
+    for (int k = 0; k < qm::tagstore::kFieldCount; ++k) {
         if (which == 0 || which == k + 1) {
             columns[static_cast<size_t>(k)].reserve(static_cast<size_t>(rows));
             errors[static_cast<size_t>(k)].reserve(static_cast<size_t>(rows));
@@ -389,7 +389,7 @@ void RefreshPreview(PreviewModel &model, const ExpansionSettings &settings, int 
         if (model.IsWritten(r)) {
             // A written file keeps what it was given: its tags now would make its values
             // anew from themselves ("{N}" once more).
-            for (int k = 0; k < 6; ++k) {
+            for (int k = 0; k < qm::tagstore::kFieldCount; ++k) {
                 if (which == 0 || which == k + 1) {
                     columns[static_cast<size_t>(k)].push_back(model.Cell(r, k + 1));
                     errors[static_cast<size_t>(k)].push_back(std::nullopt);
@@ -398,17 +398,16 @@ void RefreshPreview(PreviewModel &model, const ExpansionSettings &settings, int 
             continue;
         }
         const QString path = model.Path(r);
-        std::array<bool, 6> fromOld{};
+        FieldMask fromOld{};
         const OldValueSource oldValue = [&readOld, &path, &fromOld](int field) {
-            if (field >= 0 && field < 6) {
+            if (field >= 0 && field < qm::tagstore::kFieldCount) {
                 fromOld[static_cast<size_t>(field)] = true;
             }
             return readOld(path, field);
         };
-        std::array<QString, 6> values =
-            ExpandTags(settings, which, model.BaseNameOf(r), r, oldValue);
+        TagTexts values = ExpandTags(settings, which, model.BaseNameOf(r), r, oldValue);
         const QString error = readError ? readError(path) : QString();
-        for (int k = 0; k < 6; ++k) {
+        for (int k = 0; k < qm::tagstore::kFieldCount; ++k) {
             if (which == 0 || which == k + 1) {
                 columns[static_cast<size_t>(k)].push_back(
                     std::move(values[static_cast<size_t>(k)]));
@@ -417,7 +416,7 @@ void RefreshPreview(PreviewModel &model, const ExpansionSettings &settings, int 
             }
         }
     }
-    for (int k = 0; k < 6; ++k) {
+    for (int k = 0; k < qm::tagstore::kFieldCount; ++k) {
         if (which != 0 && which != k + 1) {
             continue;
         }

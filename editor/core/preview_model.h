@@ -20,14 +20,15 @@ class CReelcapctrl;
 namespace qm::editor {
 
 /// The preview table of the tag editor: one row per file, column 0 the file's bare name,
-/// columns 1 to 6 the six values (TagSet order) that saving will write. Rows keep the full
-/// path of their file, under which old values are read and tags are written.
+/// columns 1 to kFieldCount the tag values (TagSet order) that saving will write. Rows keep the
+/// full path of their file, under which old values are read and tags are written.
 class PreviewModel : public QAbstractTableModel
 {
     Q_OBJECT
 
 public:
-    static constexpr int kColumnCount = 7;
+    /// The file name, then one column per tag field.
+    static constexpr int kColumnCount = qm::tagstore::kFieldCount + 1;
     /// Role of a tag cell's CellChange (as int) in data().
     static constexpr int kChangeRole = Qt::UserRole + 1;
     /// Role of a tag cell's old value (as last read) in data(); none when it is not known.
@@ -59,17 +60,17 @@ public:
     /// The row's name without its extension, for "{F}".
     const QString &BaseNameOf(int row) const { return m_rows[static_cast<size_t>(row)].baseName; }
     QString Cell(int row, int column) const;
-    /// Replaces column `column` (1 to 6) of every row; `values` holds one text per row.
+    /// Replaces column `column` (1 to kFieldCount) of every row; `values` holds one text per row.
     /// `readErrors`, when given, holds one entry per row: none when the cell was not made from
     /// the file's old tags, else why they could not be read (empty when they were read).
     void SetColumn(int column, std::vector<QString> values,
                    std::vector<std::optional<QString>> readErrors = {});
-    /// Replaces one tag cell (`column` 1 to 6) and clears its pending mark; `readError` as
-    /// in SetColumn(). Views hear of it through CellsChanged().
+    /// Replaces one tag cell (`column` 1 to kFieldCount) and clears its pending mark; `readError`
+    /// as in SetColumn(). Views hear of it through CellsChanged().
     void SetCell(int row, int column, QString value, std::optional<QString> readError);
     /// Tells views that tag cells of rows `firstRow` to `lastRow` changed.
     void CellsChanged(int firstRow, int lastRow);
-    /// Marks tag column `column` (1 to 6) of every row as waiting to be worked out anew.
+    /// Marks tag column `column` (1 to kFieldCount) of every row as waiting to be worked out anew.
     void MarkPending(int column);
     /// The cell waits to be worked out anew: what it holds was made from other settings.
     bool IsPending(int row, int column) const
@@ -121,7 +122,7 @@ public:
     /// ReadMissingOldTags through SetOldTagsComplete()).
     bool OldTagsComplete() const { return m_oldTagsComplete; }
     void SetOldTagsComplete() { m_oldTagsComplete = true; }
-    /// The change of tag cell (`row`, `column` 1 to 6).
+    /// The change of tag cell (`row`, `column` 1 to kFieldCount).
     CellChange ChangeOf(int row, int column) const;
     /// Counts the rows not yet written whose tags change, and those that clear a value.
     ChangeCount CountChanges() const;
@@ -146,8 +147,8 @@ private:
         QString baseName;
         std::array<QString, kColumnCount> cells;
         /// Per tag cell: made from the old tags, and why they could not be read (or empty).
-        std::array<std::optional<QString>, 6> readErrors;
-        std::array<bool, 6> pending{};
+        std::array<std::optional<QString>, qm::tagstore::kFieldCount> readErrors;
+        FieldMask pending{};
         bool written = false;
         /// Where the old tags of the row's file were last found in m_oldTags, while
         /// m_oldLayout is `oldLayout`: counting the changes then looks no path up.
@@ -203,7 +204,7 @@ void NoteRememberedReads(PreviewModel &model, const CReelcapctrl &tagCtrl);
 /// tells the rows whose old tags could not be read. Sets previewed[k] for each field
 /// recomputed while there is at least one row.
 void RefreshPreview(PreviewModel &model, const ExpansionSettings &settings, int which,
-                    const OldValueReader &readOld, std::array<bool, 6> &previewed,
+                    const OldValueReader &readOld, FieldMask &previewed,
                     const ReadErrorOf &readError = {});
 
 /// Width of column `column` fitted to its cells: the widest cell's text width plus 12, at

@@ -15,7 +15,7 @@ namespace qm::editor {
 
 namespace {
 
-constexpr int kFieldCount = 6;
+using qm::tagstore::kFieldCount;
 
 /// The two numbers of a range token, as typed (1-based, inclusive).
 struct Range
@@ -312,11 +312,10 @@ QString ExpandTemplate(const ExpansionSettings &settings, int field, const QStri
     return value;
 }
 
-std::array<QString, 6> ExpandTags(const ExpansionSettings &settings, int which,
-                                  const QString &baseName, int position,
-                                  const OldValueSource &oldValue, std::array<QString, 6> current)
+TagTexts ExpandTags(const ExpansionSettings &settings, int which, const QString &baseName,
+                    int position, const OldValueSource &oldValue, TagTexts current)
 {
-    for (int k = 0; k < 6; ++k) {
+    for (int k = 0; k < kFieldCount; ++k) {
         if (which == 0 || which == k + 1) {
             current[static_cast<size_t>(k)] =
                 ExpandTemplate(settings, k, baseName, position, oldValue);

@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: 2026 Bluefern
 #pragma once
 
+#include "common/core/tag_text.h"
+
 #include <QString>
 
 #include <array>
@@ -24,8 +26,8 @@ enum class CaseMode
 /// the fields that case change and search/replace act on, the counter and the text rules.
 struct ExpansionSettings
 {
-    std::array<QString, 6> templates;
-    std::array<bool, 6> applyCaseAndReplace{};
+    TagTexts templates;
+    FieldMask applyCaseAndReplace{};
     int counterFrom = 1;
     int counterStep = 1;
     /// Minimum number of counter digits (1 to 10); 0 means no leading zeros.
@@ -52,10 +54,8 @@ QString ExpandTemplate(const ExpansionSettings &settings, int field, const QStri
 /// The new values of one file, the `position`-th of the batch: every field through
 /// ExpandTemplate when `which` is 0, otherwise field `which` - 1 alone, the others keeping
 /// their value in `current`. The one loop behind the preview and quillmark-cli.
-std::array<QString, 6> ExpandTags(const ExpansionSettings &settings, int which,
-                                  const QString &baseName, int position,
-                                  const OldValueSource &oldValue,
-                                  std::array<QString, 6> current = {});
+TagTexts ExpandTags(const ExpansionSettings &settings, int which, const QString &baseName,
+                    int position, const OldValueSource &oldValue, TagTexts current = {});
 
 /// The base name of a listed file: the name without the extension that begins at its last ".";
 /// a name without "." is its own base name. `listedName` may be a bare name or a full path

@@ -55,6 +55,15 @@ QString IdName(int id)
     return QString::number(id);
 }
 
+// A caption, right-aligned against the control it names.
+QLabel *AddStatic(QWidget *parent, int id, const QString &text)
+{
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(IdName(id));
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return label;
+}
+
 // Shows a template in its combo box exactly as it stands: the list entry equal to it is
 // selected, but a longer entry that merely begins with it never replaces it.
 void ShowTemplate(QComboBox *combo, const QString &text)
@@ -156,16 +165,42 @@ void CEditTagsDlg::AddShownRead(const QString &path, const qm::common::FileRead 
     m_shownReads.append({path, read});
 }
 
-void CEditTagsDlg::SetTemplate(int slot, const QString &text)
+void CEditTagsDlg::SetTemplate(int field, const QString &text)
 {
-    if (slot >= 0 && slot < kSlotCount) {
-        m_templates[static_cast<size_t>(slot)] = text;
+    if (field >= 0 && field < qm::tagstore::kFieldCount) {
+        m_templates[static_cast<size_t>(field)] = text;
     }
 }
 
-QString CEditTagsDlg::Template(int slot) const
+QString CEditTagsDlg::Template(int field) const
 {
-    return slot >= 0 && slot < kSlotCount ? m_templates[static_cast<size_t>(slot)] : QString();
+    return field >= 0 && field < qm::tagstore::kFieldCount ? m_templates[static_cast<size_t>(field)]
+                                                           : QString();
+}
+
+std::array<CEditTagsDlg::HistoryBox, kSlotCount> CEditTagsDlg::HistoryBoxes()
+{
+    std::array<HistoryBox, kSlotCount> boxes{};
+    for (int k = 0; k < qm::tagstore::kFieldCount; ++k) {
+        boxes[static_cast<size_t>(k)] = {k, m_fields[static_cast<size_t>(k)].combo,
+                                         &m_templates[static_cast<size_t>(k)]};
+    }
+    boxes[kSearchSlot] = {kSearchSlot, m_searchBox, &m_searchText};
+    boxes[kReplaceSlot] = {kReplaceSlot, m_replaceBox, &m_replaceText};
+    return boxes;
+}
+
+QComboBox *CEditTagsDlg::CreateTemplateBox(int id)
+{
+    auto *combo = new QComboBox(this);
+    combo->setObjectName(IdName(id));
+    combo->setEditable(true);
+    // The list changes only by the history rules; Enter must reach "Start!", and a typed
+    // template must stay exactly as typed.
+    combo->setInsertPolicy(QComboBox::NoInsert);
+    combo->setCompleter(nullptr);
+    combo->setMaxVisibleItems(20);
+    return combo;
 }
 
 void CEditTagsDlg::CreateControls()
@@ -182,25 +217,17 @@ void CEditTagsDlg::CreateControls()
     addGroup(1034, QString());
     addGroup(1033, tr(" Search && Replace"));
 
-    for (int k = 0; k < kSlotCount; ++k) {
-        int comboId = k == kSearchSlot ? kSearchId : kReplaceId;
-        if (k < 6) {
-            const qm::common::FieldInfo &field = qm::common::FieldAt(k);
-            auto *check = new QCheckBox(qm::common::DisplayLabel(k), this);
-            check->setObjectName(IdName(field.labelId));
-            m_checkBoxes[static_cast<size_t>(k)] = check;
-            comboId = field.controlId;
-        }
-        auto *combo = new QComboBox(this);
-        combo->setObjectName(IdName(comboId));
-        combo->setEditable(true);
-        // The list changes only by the history rules; Enter must reach "Start!", and a
-        // typed template must stay exactly as typed.
-        combo->setInsertPolicy(QComboBox::NoInsert);
-        combo->setCompleter(nullptr);
-        combo->setMaxVisibleItems(20);
-        m_combos[static_cast<size_t>(k)] = combo;
+    // Each field's check box is made before its template box, and the fields before Search and
+    // Replace: the order in which the window system stacks them.
+    for (int k = 0; k < qm::tagstore::kFieldCount; ++k) {
+        const qm::common::FieldInfo &field = qm::common::FieldAt(k);
+        FieldControls &controls = m_fields[static_cast<size_t>(k)];
+        controls.check = new QCheckBox(qm::common::DisplayLabel(k), this);
+        controls.check->setObjectName(IdName(field.labelId));
+        controls.combo = CreateTemplateBox(field.controlId);
     }
+    m_searchBox = CreateTemplateBox(kSearchId);
+    m_replaceBox = CreateTemplateBox(kReplaceId);
 
     m_caseList = new QComboBox(this);
     m_caseList->setObjectName(IdName(kCaseId));
@@ -208,33 +235,7 @@ void CEditTagsDlg::CreateControls()
     m_caseList->addItems({tr("Unchanged"), tr("All lowercase"), tr("All UPPERCASE"),
                           tr("First letter uppercase"), tr("First Of Each Word Uppercase")});
 
-    auto addStatic = [this](int id, const QString &text) {
-        auto *label = new QLabel(text, this);
-        label->setObjectName(IdName(id));
-        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        return label;
-    };
-    const auto *digitsOnly =
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), this);
-    auto addCounterEdit = [this, digitsOnly](int id) {
-        auto *edit = new QLineEdit(this);
-        edit->setObjectName(IdName(id));
-        edit->setValidator(digitsOnly);
-        return edit;
-    };
-    //: Counter: its first value.
-    addStatic(1025, tr("From: "));
-    m_counterFromEdit = addCounterEdit(kCounterFromId);
-    //: Counter: added for each further file.
-    addStatic(1024, tr("Step: "));
-    m_counterStepEdit = addCounterEdit(kCounterStepId);
-    //: Counter: the least number of digits.
-    addStatic(1023, tr("Digits: "));
-    m_digitsList = new QComboBox(this);
-    m_digitsList->setObjectName(IdName(kDigitsId));
-    for (int n = 1; n <= 10; ++n) {
-        m_digitsList->addItem(QString::number(n));
-    }
+    CreateCounterControls();
 
     for (int i = 0; i < kTokenLabelCount; ++i) {
         auto *label = new QLabel(TokenLabelText(i), this);
@@ -245,9 +246,51 @@ void CEditTagsDlg::CreateControls()
         m_tokenLabels[static_cast<size_t>(i)] = label;
     }
 
-    addStatic(1026, tr("Search:"));
-    addStatic(1028, tr("Replace:"));
+    AddStatic(this, 1026, tr("Search:"));
+    AddStatic(this, 1028, tr("Replace:"));
 
+    CreatePreview();
+
+    //: The button that writes the tags; the message after a failed write names it.
+    m_startButton = new QPushButton(tr("Start!"), this);
+    m_startButton->setObjectName(IdName(kStartId));
+    m_startButton->setDefault(true);
+    connect(m_startButton, &QPushButton::clicked, this, &CEditTagsDlg::OnOK);
+
+    ChainTabOrder();
+
+    // The template size of dialog 113 (342 by 331 dialog units) in this font.
+    const QFontMetrics metrics = fontMetrics();
+    resize(342 * metrics.averageCharWidth() / 4, 331 * metrics.height() / 8);
+}
+
+void CEditTagsDlg::CreateCounterControls()
+{
+    const auto *digitsOnly =
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), this);
+    auto addCounterEdit = [this, digitsOnly](int id) {
+        auto *edit = new QLineEdit(this);
+        edit->setObjectName(IdName(id));
+        edit->setValidator(digitsOnly);
+        return edit;
+    };
+    //: Counter: its first value.
+    AddStatic(this, 1025, tr("From: "));
+    m_counterFromEdit = addCounterEdit(kCounterFromId);
+    //: Counter: added for each further file.
+    AddStatic(this, 1024, tr("Step: "));
+    m_counterStepEdit = addCounterEdit(kCounterStepId);
+    //: Counter: the least number of digits.
+    AddStatic(this, 1023, tr("Digits: "));
+    m_digitsList = new QComboBox(this);
+    m_digitsList->setObjectName(IdName(kDigitsId));
+    for (int n = 1; n <= 10; ++n) {
+        m_digitsList->addItem(QString::number(n));
+    }
+}
+
+void CEditTagsDlg::CreatePreview()
+{
     m_preview = new QTableView(this);
     m_preview->setObjectName(IdName(kPreviewId));
     m_preview->setModel(&m_previewModel);
@@ -270,42 +313,43 @@ void CEditTagsDlg::CreateControls()
     // Rows scrolled into view are worked out at once, ahead of the rest.
     connect(m_preview->verticalScrollBar(), &QScrollBar::valueChanged, this,
             &CEditTagsDlg::ComputeVisibleRows);
+}
 
-    //: The button that writes the tags; the message after a failed write names it.
-    m_startButton = new QPushButton(tr("Start!"), this);
-    m_startButton->setObjectName(IdName(kStartId));
-    m_startButton->setDefault(true);
-    connect(m_startButton, &QPushButton::clicked, this, &CEditTagsDlg::OnOK);
-
-    // Tab goes down the six templates first, then the settings, the preview and "Start!".
-    QList<QWidget *> order(m_combos.begin(), m_combos.begin() + 6);
-    order += QList<QWidget *>(m_checkBoxes.begin(), m_checkBoxes.end());
-    order += {m_caseList,   m_counterFromEdit,     m_counterStepEdit,
-              m_digitsList, m_combos[kSearchSlot], m_combos[kReplaceSlot],
-              m_preview,    m_startButton};
+void CEditTagsDlg::ChainTabOrder()
+{
+    // Tab goes down the templates of the fields first, then their check boxes, the settings,
+    // the preview and "Start!".
+    QList<QWidget *> order;
+    for (const FieldControls &controls : m_fields) {
+        order += controls.combo;
+    }
+    for (const FieldControls &controls : m_fields) {
+        order += controls.check;
+    }
+    order += {m_caseList,  m_counterFromEdit, m_counterStepEdit, m_digitsList,
+              m_searchBox, m_replaceBox,      m_preview,         m_startButton};
     for (qsizetype i = 1; i < order.size(); ++i) {
         setTabOrder(order[i - 1], order[i]);
     }
-
-    // The template size of dialog 113 (342 by 331 dialog units) in this font.
-    const QFontMetrics metrics = fontMetrics();
-    resize(342 * metrics.averageCharWidth() / 4, 331 * metrics.height() / 8);
 }
 
 void CEditTagsDlg::ConnectRefreshes()
 {
-    for (int k = 0; k < kSlotCount; ++k) {
-        QComboBox *combo = m_combos[static_cast<size_t>(k)];
-        const int which = k < 6 ? k + 1 : 0;
-        // User edits and choices only: the program's own changes post their own refresh.
+    // User edits and choices only: the program's own changes post their own refresh. A field's
+    // controls refresh its column; Search and Replace act on every checked field.
+    const auto connectBox = [this](QComboBox *combo, int which) {
         connect(combo->lineEdit(), &QLineEdit::textEdited, this,
                 [this, which] { PostRefresh(which); });
         connect(combo, &QComboBox::activated, this, [this, which] { PostRefresh(which); });
-        if (k < 6) {
-            connect(m_checkBoxes[static_cast<size_t>(k)], &QCheckBox::clicked, this,
-                    [this, which] { PostRefresh(which); });
-        }
+    };
+    for (int k = 0; k < qm::tagstore::kFieldCount; ++k) {
+        const FieldControls &controls = m_fields[static_cast<size_t>(k)];
+        const int which = k + 1;
+        connectBox(controls.combo, which);
+        connect(controls.check, &QCheckBox::clicked, this, [this, which] { PostRefresh(which); });
     }
+    connectBox(m_searchBox, 0);
+    connectBox(m_replaceBox, 0);
     for (QLineEdit *edit : {m_counterFromEdit, m_counterStepEdit}) {
         connect(edit, &QLineEdit::textEdited, this, [this] { PostRefresh(0); });
     }
@@ -327,21 +371,18 @@ void CEditTagsDlg::OnInitDialog()
     DoDataExchange(false);
 
     const EditSettings stored = LoadEditSettings(m_services.settings);
-    m_templates[kSearchSlot] = stored.search;
-    m_templates[kReplaceSlot] = stored.replace;
+    m_searchText = stored.search;
+    m_replaceText = stored.replace;
     m_counterFrom = stored.counterFrom;
     m_counterStep = stored.counterStep;
     m_counterDigits = stored.counterDigits;
     m_caseChange = stored.caseChange;
 
-    for (int k = 0; k < kSlotCount; ++k) {
-        if (k < 6) {
-            m_checked[static_cast<size_t>(k)] = stored.checked[static_cast<size_t>(k)] ? 1 : 0;
-        }
-        QComboBox *combo = m_combos[static_cast<size_t>(k)];
-        combo->clear();
-        combo->addItems(OpenHistory(m_services.settings, k, m_templates[static_cast<size_t>(k)]));
-        ShowTemplate(combo, m_templates[static_cast<size_t>(k)]);
+    m_checked = stored.checked;
+    for (const HistoryBox &box : HistoryBoxes()) {
+        box.combo->clear();
+        box.combo->addItems(OpenHistory(m_services.settings, box.slot, *box.text));
+        ShowTemplate(box.combo, *box.text);
     }
 
     m_previewModel.SetFiles(m_fileNames);
@@ -368,28 +409,26 @@ void CEditTagsDlg::OnInitDialog()
     m_opened = true;
     RestoreGeometry();
     DoDataExchange(false);
-    m_combos[0]->setFocus();
-    m_combos[0]->lineEdit()->selectAll();
+    m_fields[0].combo->setFocus();
+    m_fields[0].combo->lineEdit()->selectAll();
     PostRefresh(0);
 }
 
 bool CEditTagsDlg::DoDataExchange(bool save)
 {
-    for (int k = 0; k < kSlotCount; ++k) {
-        QComboBox *combo = m_combos[static_cast<size_t>(k)];
-        QString &text = m_templates[static_cast<size_t>(k)];
+    for (const HistoryBox &box : HistoryBoxes()) {
         if (save) {
-            text = combo->currentText();
-        } else if (combo->currentText() != text) {
-            ShowTemplate(combo, text);
+            *box.text = box.combo->currentText();
+        } else if (box.combo->currentText() != *box.text) {
+            ShowTemplate(box.combo, *box.text);
         }
-        if (k < 6) {
-            QCheckBox *check = m_checkBoxes[static_cast<size_t>(k)];
-            if (save) {
-                m_checked[static_cast<size_t>(k)] = check->isChecked() ? 1 : 0;
-            } else {
-                check->setChecked(m_checked[static_cast<size_t>(k)] == 1);
-            }
+    }
+    for (size_t k = 0; k < m_fields.size(); ++k) {
+        QCheckBox *check = m_fields[k].check;
+        if (save) {
+            m_checked[k] = check->isChecked();
+        } else {
+            check->setChecked(m_checked[k]);
         }
     }
     if (save) {
@@ -441,31 +480,29 @@ void CEditTagsDlg::ShowMessage(const QString &text)
 void CEditTagsDlg::SaveHistory()
 {
     DoDataExchange(true);
-    for (int k = 0; k < kSlotCount; ++k) {
-        const QString text = m_templates[static_cast<size_t>(k)];
-        const bool previewed = k < 6 && m_previewed[static_cast<size_t>(k)];
-        if (!ShouldRecordHistory(k, previewed, text)) {
+    for (const HistoryBox &box : HistoryBoxes()) {
+        const QString text = *box.text;
+        const bool previewed =
+            box.slot < qm::tagstore::kFieldCount && m_previewed[static_cast<size_t>(box.slot)];
+        if (!ShouldRecordHistory(box.slot, previewed, text)) {
             continue;
         }
-        QComboBox *combo = m_combos[static_cast<size_t>(k)];
         QStringList list;
-        for (int i = 0; i < combo->count(); ++i) {
-            list.append(combo->itemText(i));
+        for (int i = 0; i < box.combo->count(); ++i) {
+            list.append(box.combo->itemText(i));
         }
-        UpdateHistory(list, text, HistoryMaximum(k));
-        combo->clear();
-        combo->addItems(list);
-        ShowTemplate(combo, text);
-        StoreHistory(m_services.settings, SlotName(k), list);
+        UpdateHistory(list, text, HistoryMaximum(box.slot));
+        box.combo->clear();
+        box.combo->addItems(list);
+        ShowTemplate(box.combo, text);
+        StoreHistory(m_services.settings, SlotName(box.slot), list);
     }
     EditSettings values;
     values.counterFrom = m_counterFrom;
     values.counterStep = m_counterStep;
     values.counterDigits = m_counterDigits;
     values.caseChange = m_caseChange;
-    for (int k = 0; k < 6; ++k) {
-        values.checked[static_cast<size_t>(k)] = m_checked[static_cast<size_t>(k)] == 1;
-    }
+    values.checked = m_checked;
     SaveEditSettings(m_services.settings, values);
 }
 
@@ -485,20 +522,17 @@ void CEditTagsDlg::OnRefreshPreview(int which)
 {
     DoDataExchange(true);
     ExpansionSettings settings;
-    for (int k = 0; k < 6; ++k) {
-        settings.templates[static_cast<size_t>(k)] = m_templates[static_cast<size_t>(k)];
-        settings.applyCaseAndReplace[static_cast<size_t>(k)] =
-            m_checked[static_cast<size_t>(k)] == 1;
-    }
+    settings.templates = m_templates;
+    settings.applyCaseAndReplace = m_checked;
     settings.counterFrom = m_counterFrom;
     settings.counterStep = m_counterStep;
     settings.counterDigits = m_counterDigits + 1;
     settings.caseMode = static_cast<CaseMode>(m_caseChange);
-    settings.searchText = m_templates[kSearchSlot];
-    settings.replaceText = m_templates[kReplaceSlot];
+    settings.searchText = m_searchText;
+    settings.replaceText = m_replaceText;
     m_refresh.Start(settings, which);
     if (m_previewModel.rowCount() > 0) {
-        for (int k = 0; k < 6; ++k) {
+        for (int k = 0; k < qm::tagstore::kFieldCount; ++k) {
             m_previewed[static_cast<size_t>(k)] =
                 m_previewed[static_cast<size_t>(k)] || which == 0 || which == k + 1;
         }
@@ -637,52 +671,11 @@ void CEditTagsDlg::OnOK()
         // already hold their values, and a template with "{N}" would build on them again.
         const QList<qm::common::BatchItem> items = m_previewModel.BatchItems();
         const QList<int> rows = m_previewModel.PendingRows();
-        QString journalError;
         QList<qm::common::BatchResult> results;
-        if (m_services.journal != nullptr) {
-            std::array<QString, 6> templates;
-            std::copy_n(m_templates.begin(), templates.size(), templates.begin());
-            const qm::undo::JournaledBatch batch = qm::undo::ApplyJournaledBatch(
-                *m_services.journal,
-                {qm::undo::BatchKind::Save, qm::undo::TemplateSummary(templates), 0}, items,
-                m_services.tagCtrl, shown);
-            results = batch.results;
-            journalError = batch.journalError;
-            if (!batch.refused.isEmpty()) {
-                // Nothing was written: a save that could not be undone is the user's choice.
-                progress.hide();
-                QApplication::restoreOverrideCursor();
-                const bool anyway = m_services.messages.Ask(
-                    tr("This save cannot be undone: %1. Save anyway?").arg(batch.refused),
-                    QStringLiteral("Quillmark"));
-                QApplication::setOverrideCursor(Qt::WaitCursor);
-                if (!anyway) {
-                    return;
-                }
-                progress.show();
-                results = qm::common::ApplyBatch(items, m_services.tagCtrl, shown);
-            }
-        } else {
-            results = qm::common::ApplyBatch(items, m_services.tagCtrl, shown);
+        if (!WriteItems(items, progress, shown, results)) {
+            return;
         }
-        if (!journalError.isEmpty()) {
-            progress.hide();
-            QApplication::restoreOverrideCursor();
-            m_services.messages.Show(journalError, QStringLiteral("Quillmark"),
-                                     MessageIcon::Warning);
-            QApplication::setOverrideCursor(Qt::WaitCursor);
-        }
-        // Our own writes are no change by another program when "Start!" is pressed again.
-        for (qsizetype i = 0; i < results.size() && i < rows.size(); ++i) {
-            const qm::common::BatchResult &result = results[i];
-            if (result.stamp) {
-                m_previewModel.ReplaceStamp(result.path, *result.stamp);
-            }
-            if (result.outcome == qm::common::BatchOutcome::Written ||
-                result.outcome == qm::common::BatchOutcome::Unchanged) {
-                m_previewModel.MarkWritten(rows[i]);
-            }
-        }
+        NoteWritten(results, rows);
         ShowChangeCount();
         const QList<qm::common::BatchResult> failures =
             qm::common::SummarizeBatch(results, items.size()).problems;
@@ -691,24 +684,80 @@ void CEditTagsDlg::OnOK()
             QApplication::restoreOverrideCursor();
             ShowMessage(FailureText(failures, items.size()));
             QApplication::setOverrideCursor(Qt::WaitCursor);
-            // Values worked out from tags a file no longer has are worked out again from
-            // what it holds now, for the user to see before pressing "Start!" again.
-            bool stale = false;
-            for (const qm::common::BatchResult &failure : failures) {
-                if (failure.outcome == qm::common::BatchOutcome::ChangedSinceRead) {
-                    m_previewModel.ForgetStamp(failure.path);
-                    stale = true;
-                }
-            }
-            // One refresh reads every file again, however many of them changed.
-            if (stale) {
-                PostRefresh(0);
-            }
+            RefreshChangedFiles(failures);
             return;
         }
         SaveHistory();
     }
     accept();
+}
+
+bool CEditTagsDlg::WriteItems(const QList<qm::common::BatchItem> &items, CProgressWnd &progress,
+                              ProgressSink &shown, QList<qm::common::BatchResult> &results)
+{
+    if (m_services.journal == nullptr) {
+        results = qm::common::ApplyBatch(items, m_services.tagCtrl, shown);
+        return true;
+    }
+    const qm::undo::JournaledBatch batch = qm::undo::ApplyJournaledBatch(
+        *m_services.journal, {qm::undo::BatchKind::Save, qm::undo::TemplateSummary(m_templates), 0},
+        items, m_services.tagCtrl, shown);
+    results = batch.results;
+    if (!batch.refused.isEmpty()) {
+        // Nothing was written: a save that could not be undone is the user's choice.
+        progress.hide();
+        QApplication::restoreOverrideCursor();
+        const bool anyway = m_services.messages.Ask(
+            tr("This save cannot be undone: %1. Save anyway?").arg(batch.refused),
+            QStringLiteral("Quillmark"));
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        if (!anyway) {
+            return false;
+        }
+        progress.show();
+        results = qm::common::ApplyBatch(items, m_services.tagCtrl, shown);
+    }
+    if (!batch.journalError.isEmpty()) {
+        progress.hide();
+        QApplication::restoreOverrideCursor();
+        m_services.messages.Show(batch.journalError, QStringLiteral("Quillmark"),
+                                 MessageIcon::Warning);
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    }
+    return true;
+}
+
+void CEditTagsDlg::NoteWritten(const QList<qm::common::BatchResult> &results,
+                               const QList<int> &rows)
+{
+    // Our own writes are no change by another program when "Start!" is pressed again.
+    for (qsizetype i = 0; i < results.size() && i < rows.size(); ++i) {
+        const qm::common::BatchResult &result = results[i];
+        if (result.stamp) {
+            m_previewModel.ReplaceStamp(result.path, *result.stamp);
+        }
+        if (result.outcome == qm::common::BatchOutcome::Written ||
+            result.outcome == qm::common::BatchOutcome::Unchanged) {
+            m_previewModel.MarkWritten(rows[i]);
+        }
+    }
+}
+
+void CEditTagsDlg::RefreshChangedFiles(const QList<qm::common::BatchResult> &failures)
+{
+    // Values worked out from tags a file no longer has are worked out again from what it
+    // holds now, for the user to see before pressing "Start!" again.
+    bool stale = false;
+    for (const qm::common::BatchResult &failure : failures) {
+        if (failure.outcome == qm::common::BatchOutcome::ChangedSinceRead) {
+            m_previewModel.ForgetStamp(failure.path);
+            stale = true;
+        }
+    }
+    // One refresh reads every file again, however many of them changed.
+    if (stale) {
+        PostRefresh(0);
+    }
 }
 
 void CEditTagsDlg::reject()

@@ -15,6 +15,8 @@
 #include <array>
 #include <memory>
 
+class CProgressWnd;
+class ProgressSink;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -32,9 +34,6 @@ class CEditTagsDlg : public QDialog
     Q_OBJECT
 
 public:
-    /// Number of field slots: the six tags (TagSet order), then Search (6) and Replace (7).
-    static constexpr int kSlotCount = qm::editor::kSlotCount;
-
     explicit CEditTagsDlg(const AppServices &services, QWidget *parent = nullptr);
 
     /// Appends one file (its path as named; rows show the bare name). Only before the run.
@@ -45,10 +44,10 @@ public:
     /// before the run.
     void AddShownRead(const QString &path, const qm::common::FileRead &read);
 
-    /// The template of field slot `slot` (0 to 7). Openers seed slots 0 to 5 before the run;
-    /// Search and Replace are always taken from the settings when the dialog opens.
-    void SetTemplate(int slot, const QString &text);
-    QString Template(int slot) const;
+    /// The template of tag field `field` (TagSet order), which openers may seed before the
+    /// run; Search and Replace are always taken from the settings when the dialog opens.
+    void SetTemplate(int field, const QString &text);
+    QString Template(int field) const;
 
     /// The first show runs the opening (settings, history lists, rows, geometry, first
     /// preview) before the window appears.
@@ -73,12 +72,38 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
+    /// The controls of one tag field: its template box and the check box that applies the
+    /// case change and search/replace to it.
+    struct FieldControls
+    {
+        QComboBox *combo = nullptr;
+        QCheckBox *check = nullptr;
+    };
+    /// A box with a history list: its history slot, the box and the text it exchanges.
+    struct HistoryBox
+    {
+        int slot;
+        QComboBox *combo;
+        QString *text;
+    };
+
     void CreateControls();
+    QComboBox *CreateTemplateBox(int id);
+    void CreateCounterControls();
+    void CreatePreview();
+    void ChainTabOrder();
+    std::array<HistoryBox, qm::editor::kSlotCount> HistoryBoxes();
     void ConnectRefreshes();
     void OnInitDialog();
     bool DoDataExchange(bool save);
     bool ExchangeCounter(QLineEdit *edit, int minimum, int maximum, int &member);
     void SaveHistory();
+    /// Writes `items` (through the journal when there is one) into `results`; false when the
+    /// user declined a save that could not be undone, and nothing was written.
+    bool WriteItems(const QList<qm::common::BatchItem> &items, CProgressWnd &progress,
+                    ProgressSink &shown, QList<qm::common::BatchResult> &results);
+    void NoteWritten(const QList<qm::common::BatchResult> &results, const QList<int> &rows);
+    void RefreshChangedFiles(const QList<qm::common::BatchResult> &failures);
     void PostRefresh(int which);
     void OnRefreshPreview(int which);
     void ComputeVisibleRows();
@@ -98,7 +123,9 @@ private:
     void ShowMessage(const QString &text);
 
     AppServices m_services;
-    std::array<QString, kSlotCount> m_templates;
+    TagTexts m_templates;
+    QString m_searchText;
+    QString m_replaceText;
     int m_counterFrom = 1;
     int m_counterStep = 1;
     int m_counterDigits = 0;
@@ -110,13 +137,14 @@ private:
     QList<std::pair<QString, qm::common::FileRead>> m_shownReads;
     bool m_sliceQueued = false;
     QTableView *m_preview = nullptr;
-    std::array<QComboBox *, kSlotCount> m_combos{};
-    std::array<int, 6> m_checked{1, 0, 0, 0, 0, 0};
-    std::array<bool, 6> m_previewed{};
+    std::array<FieldControls, qm::tagstore::kFieldCount> m_fields{};
+    QComboBox *m_searchBox = nullptr;
+    QComboBox *m_replaceBox = nullptr;
+    FieldMask m_checked{true};
+    FieldMask m_previewed{};
     int m_caseChange = 0;
     qm::editor::TokenLabelTracker m_labelTracker;
 
-    std::array<QCheckBox *, 6> m_checkBoxes{};
     std::array<QLabel *, qm::editor::kTokenLabelCount> m_tokenLabels{};
     QLineEdit *m_counterFromEdit = nullptr;
     QLineEdit *m_counterStepEdit = nullptr;

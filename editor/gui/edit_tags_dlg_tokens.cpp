@@ -79,8 +79,8 @@ void CEditTagsDlg::ShowLabelPressed(int label, bool pressed)
 int CEditTagsDlg::FocusedTagSlot() const
 {
     const QWidget *focus = focusWidget();
-    for (int k = 0; k < 6; ++k) {
-        const QComboBox *combo = m_combos[static_cast<size_t>(k)];
+    for (int k = 0; k < qm::tagstore::kFieldCount; ++k) {
+        const QComboBox *combo = m_fields[static_cast<size_t>(k)].combo;
         if (focus != nullptr && (focus == combo || focus == combo->lineEdit())) {
             return k;
         }
@@ -94,7 +94,7 @@ void CEditTagsDlg::OnInsertToken(int label)
     if (slot < 0) {
         return;
     }
-    QLineEdit *edit = m_combos[static_cast<size_t>(slot)]->lineEdit();
+    QLineEdit *edit = m_fields[static_cast<size_t>(slot)].combo->lineEdit();
     int start = edit->cursorPosition();
     int end = start;
     if (edit->hasSelectedText()) {

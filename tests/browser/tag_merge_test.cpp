@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-using qm::browser::DisplayedTags;
 using qm::browser::MergeTags;
 using qm::browser::MergeTagValue;
 using qm::browser::SeedTemplate;
@@ -40,12 +39,12 @@ TEST(MergeTagValue, FoldsTheSelectionInListOrder)
 
 TEST(MergeTags, MergesEachFieldOnItsOwn)
 {
-    DisplayedTags displayed;
+    TagTexts displayed;
     MergeTags(displayed, {QStringLiteral("T"), QStringLiteral("A"), {}, {}, {}, {}});
     MergeTags(displayed,
               {QStringLiteral("T"), QStringLiteral("B"), QStringLiteral("C"), {}, {}, {}});
-    const DisplayedTags expected = {QStringLiteral("T"), QStringLiteral(" "), QStringLiteral("C"),
-                                    QString(),           QString(),           QString()};
+    const TagTexts expected = {QStringLiteral("T"), QStringLiteral(" "), QStringLiteral("C"),
+                               QString(),           QString(),           QString()};
     EXPECT_EQ(displayed, expected);
 }
 
@@ -148,7 +147,7 @@ TEST(ReadMergedTags, MergesInListOrderNamesTheUnreadAndKeepsEachReadWithItsStamp
         EXPECT_TRUE(result.complete);
         EXPECT_EQ(result.read, 4);
         EXPECT_EQ(result.tags,
-                  (DisplayedTags{QStringLiteral(" "), {}, {}, QStringLiteral(" "), {}, {}}));
+                  (TagTexts{QStringLiteral(" "), {}, {}, QStringLiteral(" "), {}, {}}));
         ASSERT_EQ(result.unread.size(), 1);
         EXPECT_EQ(result.unread[0].name, QStringLiteral("4.avi"));
         EXPECT_FALSE(result.unread[0].error.isEmpty());
@@ -171,7 +170,6 @@ TEST(ReadMergedTags, AStoppedReadIsTheIncompleteMergeOfTheFilesRead)
     EXPECT_FALSE(result.complete);
     EXPECT_EQ(result.read, 2);
     EXPECT_EQ(stop.positions, QList<int>({1, 2}));
-    EXPECT_EQ(result.tags,
-              (DisplayedTags{QStringLiteral(" "), {}, {}, QStringLiteral("x"), {}, {}}));
+    EXPECT_EQ(result.tags, (TagTexts{QStringLiteral(" "), {}, {}, QStringLiteral("x"), {}, {}}));
     EXPECT_TRUE(result.unread.isEmpty());
 }

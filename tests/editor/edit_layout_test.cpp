@@ -27,6 +27,28 @@ TEST(EditLayout, FiguresAtAClientWidthOfNineHundred)
     EXPECT_TRUE(PlacementOf(layout, 1000).isNull()); // the hidden control keeps its place
 }
 
+TEST(EditLayout, TagFieldRowsInPlaceAndOrder)
+{
+    // Check boxes first, then the template boxes, then Genre beside Category: the order the
+    // controls are placed in, and every pixel of the rows.
+    const QList<ControlPlacement> expected = {
+        {1005, QRect(10, 10, 100, 20)},    {1006, QRect(10, 40, 100, 20)},
+        {1007, QRect(10, 70, 100, 20)},    {1008, QRect(10, 100, 100, 20)},
+        {1009, QRect(10, 130, 100, 20)},   {1021, QRect(115, 10, 775, 200)},
+        {1039, QRect(115, 40, 775, 200)},  {1041, QRect(115, 70, 775, 200)},
+        {1042, QRect(115, 100, 775, 200)}, {1043, QRect(115, 130, 325, 200)},
+        {1010, QRect(465, 130, 80, 20)},   {1044, QRect(550, 130, 340, 200)},
+    };
+    const QList<ControlPlacement> layout = EditLayout(900, 700);
+    ASSERT_GE(layout.size(), expected.size());
+    for (qsizetype i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(layout[i].id, expected[i].id) << i;
+        EXPECT_EQ(layout[i].rect, expected[i].rect) << expected[i].id;
+    }
+    // The group box below the fields comes right after them.
+    EXPECT_EQ(layout[expected.size()].id, 1031);
+}
+
 TEST(EditLayout, OddWidthsTruncateAndNothingOverlapsAtTheMinimum)
 {
     const QList<ControlPlacement> odd = EditLayout(601, 500);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 Bluefern
 #include "undo/core/journal_record.h"
+#include "undo/core/undo_plan.h"
 
 #include "tests/undo/undo_fixture.h"
 
@@ -268,6 +269,7 @@ TEST(JournalRecordTest, AJournalOfTheFirstVersionIsStillRead)
     const std::optional<JournalBatch> batch = ParseJournal(file.readAll(), error);
     ASSERT_TRUE(batch) << error.toStdString();
     EXPECT_TRUE(batch->ended);
+    EXPECT_EQ(batch->fields, 6); // the first version held six, and said nothing
     ASSERT_EQ(batch->files.size(), 1);
     const JournalFile &clip = batch->files[0];
     EXPECT_EQ(clip.path, QStringLiteral("/tmp/v1j/clip.avi"));
@@ -283,6 +285,28 @@ TEST(JournalRecordTest, AJournalOfTheFirstVersionIsStillRead)
     ASSERT_TRUE(clip.outcome);
     EXPECT_EQ(*clip.outcome, common::BatchOutcome::Written);
     EXPECT_EQ(clip.newTags, clip.plannedTags);
+}
+
+// A batch journaled by a program that knew fewer fields never wrote the others: its undo or
+// redo leaves in them what the file holds now, rather than the empty texts the journal lacks.
+TEST(JournalRecordTest, FieldsAJournalDoesNotHoldKeepTheFilesValues)
+{
+    constexpr int kAll = qm::tagstore::kFieldCount;
+    TagTexts now;
+    TagTexts journaled;
+    for (int k = 0; k < kAll; ++k) {
+        now[static_cast<std::size_t>(k)] = QStringLiteral("now %1").arg(k);
+        journaled[static_cast<std::size_t>(k)] = QStringLiteral("batch %1").arg(k);
+    }
+    // Fields the journal holds; the rest come from the file.
+    for (const int fields : {kAll, kAll - 1, 1, 0}) {
+        TagTexts values = journaled;
+        KeepFieldsAfter(fields, now, values);
+        for (int k = 0; k < kAll; ++k) {
+            const std::size_t at = static_cast<std::size_t>(k);
+            EXPECT_EQ(values[at], k < fields ? journaled[at] : now[at]) << fields << ' ' << k;
+        }
+    }
 }
 
 } // namespace

@@ -296,6 +296,7 @@ bool ApplyRecord(RecordReader &in, JournalBatch &batch, ReadState &state, QStrin
                         .arg(state.fields);
             return false;
         }
+        batch.fields = static_cast<int>(state.fields);
         if (!in.AtEnd() || batch.id <= 0 || kind < 1 || kind > 4 || batch.info.target < 0 ||
             batch.fileCount < 0 || batch.fileCount > kMaxFiles) {
             error = Damaged(QT_TRANSLATE_NOOP("Journal", "bad header"));

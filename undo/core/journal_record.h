@@ -72,6 +72,9 @@ struct JournalBatch
     BatchInfo info;
     /// Files the batch meant to write.
     qint64 fileCount = 0;
+    /// The tag fields its texts hold, from the first on; a journal of an older program may
+    /// hold fewer than this one knows, and the fields after them were not part of its batch.
+    int fields = qm::tagstore::kFieldCount;
     QList<JournalFile> files;
     /// Every file was journaled before the first write.
     bool ready = false;

@@ -9,6 +9,8 @@
 #include <QHash>
 #include <QSet>
 
+#include <algorithm>
+
 namespace qm::undo {
 
 namespace {
@@ -301,6 +303,13 @@ QList<HistoryEntry> History(const JournalScan &scan)
     return entries;
 }
 
+void KeepFieldsAfter(int fields, const TagTexts &now, TagTexts &values)
+{
+    for (int field = std::max(fields, 0); field < qm::tagstore::kFieldCount; ++field) {
+        values[static_cast<std::size_t>(field)] = now[static_cast<std::size_t>(field)];
+    }
+}
+
 std::optional<UndoPlan> PlanUndo(const JournalScan &scan, UndoDirection direction, qint64 requested,
                                  CReelcapctrl &tagCtrl, QString &error)
 {
@@ -389,6 +398,8 @@ std::optional<UndoPlan> PlanUndo(const JournalScan &scan, UndoDirection directio
             plan.unaccounted += maybeWritten ? 1 : 0;
             continue;
         }
+        KeepFieldsAfter(target.fields, *now, *values);
+        KeepFieldsAfter(target.fields, *now, file.oldTags);
         const Label state = labels.Of(*stamp);
         const Label before = labels.Before(target.id, file.path);
         // Between the two states one of our writes of this file was cut off: its tags are

@@ -70,6 +70,11 @@ struct UndoPlan
     qsizetype unaccounted = 0;
 };
 
+/// For a batch whose journal holds only its first `fields` tag fields: each field after them
+/// takes in `values` what the file holds now (`now`), so that an undo or redo of the batch
+/// leaves the fields it never knew as they are.
+void KeepFieldsAfter(int fields, const TagTexts &now, TagTexts &values);
+
 /// Works out the undo (or redo) of batch `requested` (0: the one the direction picks: the
 /// newest batch that may have written a file and is not wholly undone; for a redo, the batch
 /// the newest undo took back, unless a batch was saved after that undo). Reads each file
