@@ -15,7 +15,7 @@ PreviewRefresh::PreviewRefresh(PreviewModel &model, FileReader read)
 
 void PreviewRefresh::Start(const ExpansionSettings &settings, int which)
 {
-    for (int k = 0; k < 6; ++k) {
+    for (int k = 0; k < qm::tagstore::kFieldCount; ++k) {
         if (which == 0 || which == k + 1) {
             m_settings[static_cast<size_t>(k)] = settings;
             m_active[static_cast<size_t>(k)] = true;
@@ -48,7 +48,7 @@ void PreviewRefresh::ComputeRow(int row)
     }
     const TagTexts *old = known.tags ? &*known.tags : nullptr;
     const QString &error = known.error;
-    for (int k = 0; k < 6; ++k) {
+    for (int k = 0; k < qm::tagstore::kFieldCount; ++k) {
         if (!m_active[static_cast<size_t>(k)] || !m_model.IsPending(row, k + 1)) {
             continue;
         }
@@ -62,8 +62,9 @@ void PreviewRefresh::ComputeRow(int row)
         const OldValueSource oldValue = [old, &fromOld](int field) {
             fromOld = true;
             // A file that cannot be read gives empty old values; its row then says why.
-            return old != nullptr && field >= 0 && field < 6 ? (*old)[static_cast<size_t>(field)]
-                                                             : QString();
+            return old != nullptr && field >= 0 && field < qm::tagstore::kFieldCount
+                       ? (*old)[static_cast<size_t>(field)]
+                       : QString();
         };
         QString value = ExpandTemplate(m_settings[static_cast<size_t>(k)], k,
                                        m_model.BaseNameOf(row), row, oldValue);
@@ -133,7 +134,7 @@ void PreviewRefresh::FinishIfDone()
     if (m_next < m_model.rowCount()) {
         return;
     }
-    for (int k = 0; k < 6; ++k) {
+    for (int k = 0; k < qm::tagstore::kFieldCount; ++k) {
         if (m_active[static_cast<size_t>(k)]) {
             m_active[static_cast<size_t>(k)] = false;
             m_finished |= 1 << (k + 1);

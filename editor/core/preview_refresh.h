@@ -40,7 +40,8 @@ public:
     void Finish();
     /// Some cell asked for is not worked out yet.
     bool Busy() const;
-    /// The columns (1 to 6, bit k set for column k) finished since the last call.
+    /// The tag columns (1 to kFieldCount, bit k set for column k) finished since the last
+    /// call.
     int TakeFinishedColumns();
 
 private:
@@ -49,8 +50,8 @@ private:
 
     PreviewModel &m_model;
     FileReader m_read;
-    std::array<ExpansionSettings, 6> m_settings;
-    std::array<bool, 6> m_active{};
+    std::array<ExpansionSettings, qm::tagstore::kFieldCount> m_settings;
+    FieldMask m_active{};
     int m_next = 0; ///< the first row that may still hold a pending cell
     int m_finished = 0;
     /// Each row's old tags and read error as noted in the model, copied on first use so that

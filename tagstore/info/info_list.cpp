@@ -32,6 +32,19 @@ static_assert(kFieldIds[0] == FourCc("INAM"));
 constexpr std::array<Field, kFieldCount> kAppendOrder = {
     Field::Title, Field::Author, Field::Copyright, Field::Comment, Field::Category, Field::Genre,
 };
+// A field left out of the list above would never be written (the array's last places would
+// repeat Title): every field must stand in it once.
+static_assert(
+    [] {
+        std::array<bool, kFieldCount> seen{};
+        for (const Field f : kAppendOrder) {
+            if (seen[static_cast<std::size_t>(f)])
+                return false;
+            seen[static_cast<std::size_t>(f)] = true;
+        }
+        return true;
+    }(),
+    "kAppendOrder must name every field once");
 
 bool PrintableIdAt(std::string_view bytes, std::size_t pos)
 {
