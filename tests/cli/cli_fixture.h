@@ -7,6 +7,8 @@
 // reader, and ffmpeg's per-packet checksums show that the media data is untouched.
 #pragma once
 
+#include "tests/support/string_list.h"
+
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -222,13 +224,6 @@ protected:
     static inline std::unique_ptr<QTemporaryDir> s_fixtures;
 };
 
-inline QStringList L(std::initializer_list<const char *> texts)
-{
-    QStringList list;
-    for (const char *text : texts) {
-        list.append(QString::fromUtf8(text));
-    }
-    return list;
-}
+using qm::test::L;
 
 } // namespace qm::cli::test

@@ -7,6 +7,7 @@
 #include "app/cli/cli_command_table.h"
 #include "app/cli/cli_options.h"
 #include "common/core/field_table.h"
+#include "tests/support/string_list.h"
 
 #include <gtest/gtest.h>
 
@@ -19,14 +20,7 @@
 namespace qm::cli {
 namespace {
 
-QStringList L(std::initializer_list<const char *> items)
-{
-    QStringList list;
-    for (const char *item : items) {
-        list.append(QString::fromUtf8(item));
-    }
-    return list;
-}
+using qm::test::L;
 
 /// The parsed options in a few words: the command, its operands, then only what differs from
 /// a command line that gives no options.

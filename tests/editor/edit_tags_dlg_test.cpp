@@ -7,6 +7,7 @@
 #include "tests/support/memory_settings_store.h"
 #include "tests/support/recording_message_sink.h"
 #include "tests/support/slow_file_ops.h"
+#include "tests/support/string_list.h"
 #include "undo/core/save_journal.h"
 
 #include <QAbstractItemModel>
@@ -105,14 +106,7 @@ struct Editor
     }
 };
 
-QStringList L(std::initializer_list<const char *> items)
-{
-    QStringList list;
-    for (const char *item : items) {
-        list.append(QString::fromUtf8(item));
-    }
-    return list;
-}
+using qm::test::L;
 
 void Plant(MemorySettingsStore &store, const QString &section,
            std::initializer_list<std::pair<const char *, const char *>> values)

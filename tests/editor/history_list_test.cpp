@@ -3,6 +3,7 @@
 #include "editor/core/edit_settings.h"
 #include "editor/core/history_list.h"
 #include "tests/support/memory_settings_store.h"
+#include "tests/support/string_list.h"
 
 #include <gtest/gtest.h>
 
@@ -10,14 +11,7 @@ using namespace qm::editor;
 
 namespace {
 
-QStringList L(std::initializer_list<const char *> items)
-{
-    QStringList list;
-    for (const char *item : items) {
-        list.append(QString::fromUtf8(item));
-    }
-    return list;
-}
+using qm::test::L;
 
 QStringList Numbered(int count)
 {

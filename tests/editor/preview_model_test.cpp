@@ -4,6 +4,7 @@
 #include "editor/core/preview_model.h"
 #include "tagstore/reelcap_ctrl.h"
 #include "tests/support/avi_builder.h"
+#include "tests/support/string_list.h"
 
 #include <QAbstractItemModelTester>
 
@@ -13,14 +14,7 @@ using namespace qm::editor;
 
 namespace {
 
-QStringList L(std::initializer_list<const char *> items)
-{
-    QStringList list;
-    for (const char *item : items) {
-        list.append(QString::fromUtf8(item));
-    }
-    return list;
-}
+using qm::test::L;
 
 // Answers old values as "<bare name>:<field>" and records every read.
 struct RecordingReader
