@@ -3,6 +3,7 @@
 #include "common/core/progress_sink.h"
 #include "editor/core/preview_model.h"
 #include "tagstore/reelcap_ctrl.h"
+#include "tests/editor/preview_columns.h"
 #include "tests/support/avi_builder.h"
 #include "tests/support/string_list.h"
 
@@ -45,14 +46,7 @@ QString Q(const std::filesystem::path &path)
     return QString::fromStdString(path.string());
 }
 
-QStringList Column(const PreviewModel &model, int column)
-{
-    QStringList cells;
-    for (int r = 0; r < model.rowCount(); ++r) {
-        cells.append(model.Cell(r, column));
-    }
-    return cells;
-}
+using qm::test::Column;
 
 } // namespace
 

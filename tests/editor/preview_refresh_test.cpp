@@ -4,6 +4,7 @@
 #include "common/core/progress_sink.h"
 #include "editor/core/preview_refresh.h"
 #include "tagstore/reelcap_ctrl.h"
+#include "tests/editor/preview_columns.h"
 #include "tests/support/avi_builder.h"
 
 #include <QAbstractItemModelTester>
@@ -51,14 +52,7 @@ struct CountingFiles
     }
 };
 
-QStringList Column(const PreviewModel &model, int column)
-{
-    QStringList cells;
-    for (int r = 0; r < model.rowCount(); ++r) {
-        cells.append(model.Cell(r, column));
-    }
-    return cells;
-}
+using qm::test::Column;
 
 } // namespace
 
