@@ -193,7 +193,7 @@ QList<qm::common::BatchResult> WriteBatch(const Console &console, const CliOptio
                                           CReelcapctrl &tagCtrl,
                                           const qm::common::ValueMaker &remake, bool &journalFailed)
 {
-    // A stop signal lets the file in hand finish, then ends the batch with its summary.
+    // A stop signal lets the files in hand finish, then ends the batch with its summary.
     CatchStopSignals();
     TerminalProgress progress(console.err,
                               console.errIsTerminal && items.size() >= kProgressMinimumFiles,

@@ -77,7 +77,7 @@ void CatchStopSignals()
     action.sa_handler = NoteStop;
     sigemptyset(&action.sa_mask);
     // Not restarted: a wait for a file's lock ends at the signal, and that file is not
-    // written. The tag store's reads and writes go on after it: the file in hand is finished,
+    // written. The tag store's reads and writes go on after it: the files in hand are finished,
     // not cut.
     action.sa_flags = 0;
     for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
