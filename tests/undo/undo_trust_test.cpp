@@ -439,12 +439,16 @@ TEST(UndoTrustTest, AJournalThatFillsTheDiskStopsTheBatchAfterTheFileInHand)
     // full disk would set.
     const QStringList names = {QStringLiteral("a.avi"), QStringLiteral("c.avi")};
     qint64 limit = 0;
+    qsizetype measuredFolder = 0;
     {
         UndoFixture f;
         limit = FirstOutcomeAt(f.Save(QStringLiteral("New "), names).journalFile) + 4;
+        measuredFolder = qsizetype(f.folder.Path().string().size());
     }
     UndoFixture f;
     f.options.writers = 1;
+    // Each file's record holds its path, and temporary folders' names differ in length.
+    limit += 2 * (qsizetype(f.folder.Path().string().size()) - measuredFolder);
     const std::vector<std::string> before = f.Lists();
     const pid_t child = fork();
     ASSERT_GE(child, 0);
