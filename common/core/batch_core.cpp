@@ -143,9 +143,17 @@ public:
         return first;
     }
 
-    /// The result of item `index`, once it is written; while waiting, `stopAsked` is called
+    /// What became of a write handed out.
+    struct Done
+    {
+        qm::tagstore::WriteResult result;
+        /// The options it was handed with, waiting for the file's lock as a lone write does.
+        qm::tagstore::WriteOptions options;
+    };
+
+    /// What became of item `index`, once it is written; while waiting, `stopAsked` is called
     /// every few milliseconds (so that a progress window keeps answering).
-    qm::tagstore::WriteResult Take(qsizetype index, const std::function<void()> &stopAsked)
+    Done Take(qsizetype index, const std::function<void()> &stopAsked)
     {
         std::unique_lock lock(m_mutex);
         while (!m_done.contains(index)) {
@@ -178,10 +186,10 @@ private:
             const Job job = std::move(m_jobs.front());
             m_jobs.pop_front();
             lock.unlock();
-            qm::tagstore::WriteResult result =
-                WriteItem(*job.item, m_ops, job.options, m_remake, m_makeMutex);
+            Done done{WriteItem(*job.item, m_ops, job.options, m_remake, m_makeMutex), job.options};
+            done.options.waitForLock = true;
             lock.lock();
-            m_done.insert(job.index, std::move(result));
+            m_done.insert(job.index, std::move(done));
             m_changed.notify_all();
         }
     }
@@ -192,7 +200,7 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_changed;
     std::deque<Job> m_jobs;
-    QHash<qsizetype, qm::tagstore::WriteResult> m_done;
+    QHash<qsizetype, Done> m_done;
     bool m_stop = false;
     std::vector<std::thread> m_threads;
 };
@@ -289,8 +297,6 @@ QList<BatchResult> ApplyBatch(const QList<BatchItem> &items, CReelcapctrl &tagCt
     QHash<QString, qm::tagstore::TagStamp> leftByBatch;
     // Files being written, which an item naming them again waits for.
     QSet<QString> inHand;
-    // The options of the writes handed to the writers, by item.
-    QHash<qsizetype, qm::tagstore::WriteOptions> handed;
     // Results of items that need no write, ahead of their turn.
     QHash<qsizetype, BatchResult> refused;
     bool stop = false;
@@ -317,7 +323,6 @@ QList<BatchResult> ApplyBatch(const QList<BatchItem> &items, CReelcapctrl &tagCt
                     left != leftByBatch.constEnd() ? std::optional(*left) : item.stamp);
                 inHand.insert(key);
                 if (writers) {
-                    handed.insert(begun, writeOptions);
                     writers->Hand(begun, item, writeOptions);
                 } else {
                     tagCtrl.FileName(ToStdPath(item.path));
@@ -348,9 +353,8 @@ QList<BatchResult> ApplyBatch(const QList<BatchItem> &items, CReelcapctrl &tagCt
         }
         const QString key = FileKey(item);
         if (writers) {
-            qm::tagstore::WriteResult result =
+            auto [result, writeOptions] =
                 writers->Take(i, [&] { stop = stop || progress.CancelRequested(); });
-            const qm::tagstore::WriteOptions writeOptions = handed.take(i);
             if (result.busy) {
                 // Another of our programs holds the file: written here at its turn, waiting
                 // for it as a batch of one file at a time would (a stop cuts the wait short),

@@ -252,16 +252,7 @@ TEST(JournaledBatchTest, EveryInPlaceStepOfEveryFileIsFlushed)
 {
     UndoFixture f;
     constexpr int kFiles = 8;
-    f.files.clear();
-    for (int i = 0; i < kFiles; ++i) {
-        test::AviRecipe recipe;
-        recipe.info = {{"INAM", "Clip " + std::to_string(i) + '\0'},
-                       {"ICMT", std::string("keep\0", 5)}};
-        recipe.junkAfterInfo = 600;
-        const std::string name = "clip" + std::to_string(i) + ".avi";
-        test::WriteFileBytes(f.folder / name, test::BuildAvi(recipe));
-        f.files.append(UndoFixture::Q(f.folder / name));
-    }
+    f.UseClips(kFiles, 600);
     const std::vector<std::string> before = f.Lists();
     test::FaultyFileOps ops(tagstore::SystemFileOps());
     ops.AllowThreads(); // the files are written several at once

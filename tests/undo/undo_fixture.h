@@ -90,6 +90,22 @@ public:
         return items;
     }
 
+    /// Puts `count` small files clip0.avi ... in place of the three, each with the title
+    /// "Clip <n>", a comment "keep" and `junkAfterInfo` bytes of free space after its list.
+    void UseClips(int count, std::uint32_t junkAfterInfo)
+    {
+        files.clear();
+        for (int i = 0; i < count; ++i) {
+            AviRecipe recipe;
+            recipe.info = {{"INAM", "Clip " + std::to_string(i) + '\0'},
+                           {"ICMT", std::string("keep\0", 5)}};
+            recipe.junkAfterInfo = junkAfterInfo;
+            const std::string name = "clip" + std::to_string(i) + ".avi";
+            WriteFileBytes(folder / name, BuildAvi(recipe));
+            files.append(Q(folder / name));
+        }
+    }
+
     undo::JournaledBatch Save(const QString &title, const QStringList &names = {})
     {
         return undo::ApplyJournaledBatch(journal, {undo::BatchKind::Save, title, 0},

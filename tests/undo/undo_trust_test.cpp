@@ -150,23 +150,11 @@ TEST_P(KilledBatchTest, ABatchKilledAtAnyFlushIsUndoneForExactlyTheFilesItWrote)
     // here: a folder in memory, where there is one, spares the disk some 30,000 of them.
     const TempFoldersInMemory inMemory;
     constexpr int kFiles = 50;
-    const auto makeFiles = [](UndoFixture &f) {
-        f.files.clear();
-        for (int i = 0; i < kFiles; ++i) {
-            test::AviRecipe recipe;
-            recipe.info = {{"INAM", "Clip " + std::to_string(i) + '\0'},
-                           {"ICMT", std::string("keep\0", 5)}};
-            recipe.junkAfterInfo = 300;
-            const std::string name = "clip" + std::to_string(i) + ".avi";
-            test::WriteFileBytes(f.folder / name, test::BuildAvi(recipe));
-            f.files.append(UndoFixture::Q(f.folder / name));
-        }
-    };
     // The flushes of the batch's writes.
     std::uint64_t flushes = 0;
     {
         UndoFixture f;
-        makeFiles(f);
+        f.UseClips(kFiles, 300);
         test::FaultyFileOps ops(tagstore::SystemFileOps());
         ops.AllowThreads();
         CReelcapctrl tagCtrl(ops);
@@ -186,7 +174,7 @@ TEST_P(KilledBatchTest, ABatchKilledAtAnyFlushIsUndoneForExactlyTheFilesItWrote)
     for (std::uint64_t killAt = 1; killAt <= flushes; ++killAt) {
         SCOPED_TRACE(killAt);
         UndoFixture f;
-        makeFiles(f);
+        f.UseClips(kFiles, 300);
         const std::vector<std::string> before = f.Lists();
         const QList<common::BatchItem> items = f.Plan(QStringLiteral("New "));
         const pid_t child = fork();
