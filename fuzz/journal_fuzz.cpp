@@ -57,7 +57,7 @@ QByteArray Rewritten(const JournalBatch &batch)
         }
     }
     if (batch.ended) {
-        bytes += qm::undo::EndRecord(batch.stopped);
+        bytes += qm::undo::EndRecord(batch.stopped, batch.journalFailed);
     }
     return bytes;
 }
@@ -98,7 +98,10 @@ void CheckJournal(const std::uint8_t *data, std::size_t size)
     }
     const std::optional<JournalBatch> again = qm::undo::ParseJournal(Rewritten(*whole), error);
     QM_FUZZ_CHECK(again.has_value());
-    QM_FUZZ_CHECK(*again == *whole);
+    // Written again whole, the journal is no longer cut.
+    JournalBatch uncut = *whole;
+    uncut.cut = false;
+    QM_FUZZ_CHECK(*again == uncut);
 }
 
 } // namespace qm::fuzz

@@ -154,6 +154,10 @@ QString Summary(qsizetype written, qsizetype unchanged, qsizetype failed, qsizet
         summary += QCoreApplication::translate("CliCommands", ", %1 not written: stopped by %2")
                        .arg(notWritten)
                        .arg(SignalName(stopSignal));
+    } else if (notWritten > 0) {
+        //: Files of a batch that stopped early (its journal could not be written) before
+        //: their turn.
+        summary += QCoreApplication::translate("CliCommands", ", %1 not reached").arg(notWritten);
     }
     return summary + QStringLiteral(".\n");
 }

@@ -58,41 +58,102 @@ QString What(const JournalBatch &batch)
     return batch.info.summary;
 }
 
-QLatin1StringView StateKey(qm::undo::UndoState state)
+/// Where a batch of the history stands, one state for the table and the JSON alike.
+enum class ShownState
+{
+    Done,
+    Undone,
+    PartlyUndone,
+    PartlyRedone,
+    Running,
+    CutShort,
+    Unfinished,
+    JournalFailed,
+    Stopped,
+};
+
+ShownState StateOf(const qm::undo::HistoryEntry &entry)
+{
+    const JournalBatch &batch = *entry.batch;
+    switch (entry.state) {
+    case qm::undo::UndoState::Undone:
+        return ShownState::Undone;
+    case qm::undo::UndoState::PartlyUndone:
+        return ShownState::PartlyUndone;
+    case qm::undo::UndoState::PartlyRedone:
+        return ShownState::PartlyRedone;
+    case qm::undo::UndoState::Done:
+        break;
+    }
+    if (batch.live) {
+        return ShownState::Running;
+    }
+    if (batch.cut) {
+        return ShownState::CutShort;
+    }
+    if (!batch.ended) {
+        return ShownState::Unfinished;
+    }
+    if (batch.journalFailed) {
+        return ShownState::JournalFailed;
+    }
+    return batch.stopped ? ShownState::Stopped : ShownState::Done;
+}
+
+QLatin1StringView StateKey(ShownState state)
 {
     switch (state) {
-    case qm::undo::UndoState::Done:
+    case ShownState::Done:
         return QLatin1StringView("done");
-    case qm::undo::UndoState::Undone:
+    case ShownState::Undone:
         return QLatin1StringView("undone");
-    case qm::undo::UndoState::PartlyUndone:
+    case ShownState::PartlyUndone:
         return QLatin1StringView("partly-undone");
-    case qm::undo::UndoState::PartlyRedone:
+    case ShownState::PartlyRedone:
         return QLatin1StringView("partly-redone");
+    case ShownState::Running:
+        return QLatin1StringView("running");
+    case ShownState::CutShort:
+        return QLatin1StringView("cut-short");
+    case ShownState::Unfinished:
+        return QLatin1StringView("unfinished");
+    case ShownState::JournalFailed:
+        return QLatin1StringView("journal-failed");
+    case ShownState::Stopped:
+        return QLatin1StringView("stopped");
     }
     return QLatin1StringView("done");
 }
 
-QString State(const qm::undo::HistoryEntry &entry)
+QString StateText(ShownState state)
 {
-    if (entry.undone) {
+    switch (state) {
+    case ShownState::Done:
+        return {};
+    case ShownState::Undone:
         return QCoreApplication::translate("CliHistory", "undone");
-    }
-    if (entry.state == qm::undo::UndoState::PartlyUndone) {
+    case ShownState::PartlyUndone:
         //: A state in the history: an undo of the batch ended before its last file.
         return QCoreApplication::translate("CliHistory", "partly undone");
-    }
-    if (entry.state == qm::undo::UndoState::PartlyRedone) {
+    case ShownState::PartlyRedone:
         return QCoreApplication::translate("CliHistory", "partly redone");
-    }
-    if (entry.batch->live) {
+    case ShownState::Running:
         //: A state in the history: another process is still writing the batch.
         return QCoreApplication::translate("CliHistory", "running");
-    }
-    if (!entry.batch->ended) {
+    case ShownState::CutShort:
+        //: A state in the history: the batch's journal ends inside a record (a kill, or the
+        //: file was cut afterwards); undo tells its files by their tags.
+        return QCoreApplication::translate("CliHistory", "cut short");
+    case ShownState::Unfinished:
         return QCoreApplication::translate("CliHistory", "unfinished");
+    case ShownState::JournalFailed:
+        //: A state in the history: the batch stopped because its journal could not be
+        //: written (a full disk).
+        return QCoreApplication::translate("CliHistory", "journal full");
+    case ShownState::Stopped:
+        return QCoreApplication::translate("CliHistory", "stopped");
     }
-    return entry.batch->stopped ? QCoreApplication::translate("CliHistory", "stopped") : QString();
+    return {};
 }
 
 /// A long text cut to what fits one line of a terminal, "…" where it was cut.
@@ -115,10 +176,12 @@ QByteArray HistoryJson(const QList<qm::undo::HistoryEntry> &entries)
             {QStringLiteral("files"), QJsonValue(batch.fileCount)},
             {QStringLiteral("written"), QJsonValue(qint64(entry.written))},
             {QStringLiteral("undone"), entry.undone},
-            {QStringLiteral("state"), QString(StateKey(entry.state))},
+            {QStringLiteral("state"), QString(StateKey(StateOf(entry)))},
             {QStringLiteral("running"), batch.live},
             {QStringLiteral("finished"), batch.ended},
             {QStringLiteral("stopped"), batch.stopped},
+            {QStringLiteral("journal_failed"), batch.journalFailed},
+            {QStringLiteral("cut_short"), batch.cut},
             {QStringLiteral("summary"), batch.info.summary},
         };
         if (batch.info.target != 0) {
@@ -145,7 +208,7 @@ QString HistoryTable(const QList<qm::undo::HistoryEntry> &entries)
                               .arg(entry.written)
                               .arg(batch.fileCount),
                           -11)
-                     .arg(State(entry), -13)
+                     .arg(StateText(StateOf(entry)), -13)
                      .arg(OneLine(WithoutControls(What(batch))));
     }
     return table;
@@ -220,7 +283,9 @@ ExitStatus RunUndoOrRedo(bool undo, const CliOptions &options, CReelcapctrl &tag
     if (options.dryRun || options.json) {
         PrintReport(rows, options, console);
     }
-    const qsizetype done = options.dryRun ? plan.items.size() : report.written + report.unchanged;
+    // Files the undo or redo changed; those that already held the values count apart.
+    const qsizetype done = options.dryRun ? plan.items.size() : report.written;
+    const qsizetype alreadyDone = plan.alreadyDone + (options.dryRun ? 0 : report.unchanged);
     QString summary;
     if (options.dryRun) {
         summary = (undo ? QCoreApplication::translate("CliHistory",
@@ -233,10 +298,10 @@ ExitStatus RunUndoOrRedo(bool undo, const CliOptions &options, CReelcapctrl &tag
                                                       "Redo of batch %1: %2 written again"));
     }
     summary = summary.arg(plan.target.id).arg(Files(done));
-    if (plan.alreadyDone > 0) {
+    if (alreadyDone > 0) {
         summary += (undo ? QCoreApplication::translate("CliHistory", ", %1 already restored")
                          : QCoreApplication::translate("CliHistory", ", %1 already written"))
-                       .arg(plan.alreadyDone);
+                       .arg(alreadyDone);
     }
     const qsizetype failed = plan.leftAlone.size() + report.problems.size();
     if (failed > 0) {
@@ -261,13 +326,22 @@ ExitStatus RunUndoOrRedo(bool undo, const CliOptions &options, CReelcapctrl &tag
                                               nullptr, int(plan.unaccounted))
                       .arg(plan.target.id));
     }
+    if (plan.lost > 0) {
+        PrintLine(console.err,
+                  QCoreApplication::translate("CliHistory",
+                                              "%n file(s) of batch %1 cannot be accounted for: "
+                                              "its journal was cut short before it named them.",
+                                              nullptr, int(plan.lost))
+                      .arg(plan.target.id));
+    }
     if (!run.batch.journalError.isEmpty()) {
         PrintLine(console.err, run.batch.journalError);
     }
     if (stopSignal != 0 && !options.dryRun) {
         return ExitStatus(int(ExitStatus::Stopped) + stopSignal);
     }
-    return failed == 0 && run.skipped.isEmpty() && run.batch.journalError.isEmpty()
+    return failed == 0 && plan.unaccounted == 0 && plan.lost == 0 && run.skipped.isEmpty() &&
+                   run.batch.journalError.isEmpty()
                ? ExitStatus::Done
                : ExitStatus::SomeFailed;
 }

@@ -851,6 +851,11 @@ void CQuillmarkDlg::OnUndoLastSave()
             problems.append(
                 QStringLiteral("%1: %2").arg(QFileInfo(failure.path).fileName(), failure.reason));
         }
+        if (run.plan->lost > 0) {
+            problems.append(tr("%n file(s) of the batch cannot be accounted for: its journal was "
+                               "cut short before it named them.",
+                               nullptr, int(run.plan->lost)));
+        }
     }
     if (!run.batch.refused.isEmpty()) {
         problems.append(tr("Nothing was written: %1.").arg(run.batch.refused));

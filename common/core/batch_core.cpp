@@ -83,6 +83,36 @@ qm::tagstore::WriteResult WriteItem(const BatchItem &item, qm::tagstore::FileOps
     return qm::tagstore::WriteAviTags(ops, path, ToTagSet(item.newTags), options);
 }
 
+// The result of `item`'s write as a batch reports it; in any thread.
+BatchResult ResultOf(const BatchItem &item, const qm::tagstore::WriteResult &write)
+{
+    const bool written = qm::tagstore::Succeeded(write.status);
+    const BatchOutcome outcome = OutcomeOf(written, write.status);
+    const bool done = outcome == BatchOutcome::Written || outcome == BatchOutcome::Unchanged;
+    return BatchResult{item.path, outcome,
+                       done ? QString() : ReasonText(write.status, write.detail, write.note),
+                       done ? std::optional(write.stamp) : std::nullopt,
+                       write.status == qm::tagstore::TagStatus::Stopped};
+}
+
+// The result of `item`, another name of the file that `first` named earlier in the batch and
+// whose write gave `earlier`.
+BatchResult LinkResult(const BatchItem &item, const QString &first, const BatchResult &earlier)
+{
+    const bool done =
+        earlier.outcome == BatchOutcome::Written || earlier.outcome == BatchOutcome::Unchanged;
+    if (done && earlier.stamp) {
+        return BatchResult{item.path, BatchOutcome::Unchanged, {}, earlier.stamp};
+    }
+    return BatchResult{item.path,
+                       BatchOutcome::Refused,
+                       QCoreApplication::translate("BatchCore",
+                                                   "It is another name of \"%1\", which this "
+                                                   "batch did not write: %2")
+                           .arg(QFileInfo(first).fileName(), earlier.reason),
+                       {}};
+}
+
 // What a write given up for a stop before it began leaves: the file untouched.
 qm::tagstore::WriteResult StoppedWrite()
 {
@@ -97,8 +127,9 @@ qm::tagstore::WriteResult StoppedWrite()
 class Writers
 {
 public:
-    Writers(int count, qm::tagstore::FileOps &ops, const ValueMaker &remake, std::mutex &makeMutex)
-        : m_ops(ops), m_remake(remake), m_makeMutex(makeMutex)
+    Writers(int count, qm::tagstore::FileOps &ops, const ValueMaker &remake, std::mutex &makeMutex,
+            const ResultSink &onWriteEnded)
+        : m_ops(ops), m_remake(remake), m_makeMutex(makeMutex), m_onWriteEnded(onWriteEnded)
     {
         for (int i = 0; i < count; ++i) {
             m_threads.emplace_back([this] {
@@ -188,6 +219,9 @@ private:
             lock.unlock();
             Done done{WriteItem(*job.item, m_ops, job.options, m_remake, m_makeMutex), job.options};
             done.options.waitForLock = true;
+            if (m_onWriteEnded && !done.result.busy) {
+                m_onWriteEnded(job.index, ResultOf(*job.item, done.result));
+            }
             lock.lock();
             m_done.insert(job.index, std::move(done));
             m_changed.notify_all();
@@ -197,6 +231,7 @@ private:
     qm::tagstore::FileOps &m_ops;
     const ValueMaker &m_remake;
     std::mutex &m_makeMutex;
+    const ResultSink &m_onWriteEnded;
     std::mutex m_mutex;
     std::condition_variable m_changed;
     std::deque<Job> m_jobs;
@@ -289,7 +324,7 @@ QList<BatchResult> ApplyBatch(const QList<BatchItem> &items, CReelcapctrl &tagCt
     std::optional<Writers> writers;
     std::mutex makeMutex;
     if (writerCount > 1) {
-        writers.emplace(writerCount, tagCtrl.Ops(), remake, makeMutex);
+        writers.emplace(writerCount, tagCtrl.Ops(), remake, makeMutex, options.onWriteEnded);
     }
     const qsizetype window = writerCount > 1 ? std::max(options.window, writerCount) : 1;
 
@@ -299,6 +334,9 @@ QList<BatchResult> ApplyBatch(const QList<BatchItem> &items, CReelcapctrl &tagCt
     QSet<QString> inHand;
     // Results of items that need no write, ahead of their turn.
     QHash<qsizetype, BatchResult> refused;
+    // Each file's first name in the batch and, once its write is done, its result.
+    QHash<QString, QString> firstName;
+    QHash<QString, BatchResult> firstResult;
     bool stop = false;
     qsizetype begun = 0;
     progress.SetRange(static_cast<int>(items.size()));
@@ -315,8 +353,17 @@ QList<BatchResult> ApplyBatch(const QList<BatchItem> &items, CReelcapctrl &tagCt
             }
             progress.SetText(QCoreApplication::translate("BatchCore", "Saving tags...") +
                              QStringLiteral("\r\n") + QFileInfo(item.path).fileName());
+            const QString first = firstName.value(key, item.path);
+            firstName.insert(key, first);
             if (const std::optional<BatchResult> refusal = CheckItem(item)) {
                 refused.insert(begun, *refusal);
+                if (first == item.path && !firstResult.contains(key)) {
+                    firstResult.insert(key, *refusal);
+                }
+            } else if (first != item.path) {
+                // Another name (a link) of a file this batch wrote: written once, under the
+                // first name; its earlier write is done by now.
+                refused.insert(begun, LinkResult(item, first, firstResult.value(key)));
             } else {
                 const auto left = leftByBatch.constFind(key);
                 const qm::tagstore::WriteOptions writeOptions = tagCtrl.OptionsForWrite(
@@ -343,18 +390,24 @@ QList<BatchResult> ApplyBatch(const QList<BatchItem> &items, CReelcapctrl &tagCt
             break; // stopped before this item was begun
         }
         const BatchItem &item = items[i];
+        const QString key = FileKey(item);
         if (refused.contains(i)) {
             results.append(refused.take(i));
             if (onResult) {
                 onResult(i, results.last());
             }
+            if (options.onWriteEnded) {
+                options.onWriteEnded(i, results.last());
+            }
             progress.SetPosition(static_cast<int>(i));
             continue;
         }
-        const QString key = FileKey(item);
+        // Whether the write's result was told as it ended, in a writer.
+        bool told = false;
         if (writers) {
             auto [result, writeOptions] =
                 writers->Take(i, [&] { stop = stop || progress.CancelRequested(); });
+            told = !result.busy;
             if (result.busy) {
                 // Another of our programs holds the file: written here at its turn, waiting
                 // for it as a batch of one file at a time would (a stop cuts the wait short),
@@ -379,8 +432,12 @@ QList<BatchResult> ApplyBatch(const QList<BatchItem> &items, CReelcapctrl &tagCt
         const bool done = outcome == BatchOutcome::Written || outcome == BatchOutcome::Unchanged;
         results.append(BatchResult{item.path, outcome, done ? QString() : LastErrorText(tagCtrl),
                                    done ? tagCtrl.WrittenStamp() : std::nullopt, stopped});
+        firstResult.insert(key, results.last());
         if (onResult) {
             onResult(i, results.last());
+        }
+        if (options.onWriteEnded && !told) {
+            options.onWriteEnded(i, results.last());
         }
         if (remake && --turnsLeft[key] > 0) {
             // A file done here is checked next time against what this write left, without

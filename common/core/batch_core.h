@@ -95,8 +95,7 @@ struct BatchResult
     bool operator==(const BatchResult &) const = default;
 };
 
-/// Told of each file's result, in item order, in the thread that runs the batch: `index` is
-/// the item's place in the batch.
+/// Told of a file's result: `index` is the item's place in the batch.
 using ResultSink = std::function<void(qsizetype index, const BatchResult &result)>;
 
 /// The refusal a planned item carries before any write: the plan's own, or new values worked
@@ -117,6 +116,11 @@ struct BatchOptions
     int writers = kDefaultWriters;
     /// How far the writers may go ahead of the file the results have reached.
     int window = 64;
+    /// When set, told of a file's result as soon as its write ends, in the thread that wrote
+    /// it: calls may overlap and come in any order, and a result told here comes once more,
+    /// in order, through ApplyBatch()'s `onResult`. A record kept as each write ends loses,
+    /// on a kill, only the writes in hand.
+    ResultSink onWriteEnded = {};
 };
 
 /// Writes the items through `tagCtrl`, each only when CheckItem lets it and, with a stamp,
@@ -125,8 +129,10 @@ struct BatchOptions
 /// out again from its tags as they are, under the same lock as the write (calls of `remake`
 /// never overlap, though they may come from other threads), and a file named again later
 /// (also through a link) is not begun before the earlier write of it is done, and is checked
-/// against what that write left. Several files are written at once (see BatchOptions); results,
-/// `onResult` and progress still come in item order, in the calling thread. Progress: range
+/// against what that write left. A file named again through another link is written once: the
+/// later name is Unchanged when the earlier write was done, else refused. Several files are
+/// written at once (see BatchOptions); results, `onResult` and progress still come in item
+/// order, in the calling thread. Progress: range
 /// 0..items, text "Saving tags...\r\n" + bare name as each item is begun, position = its
 /// index once its result is in. When the sink asks to stop, no further item is begun; those
 /// begun are finished and reported. Returns one result per item reached, in order.

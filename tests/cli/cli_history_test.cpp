@@ -202,6 +202,36 @@ TEST_F(CliHistoryTest, HistoryCutsALongTemplateToALineAndJsonKeepsIt)
     EXPECT_EQ(json[0].toObject().value(QStringLiteral("state")).toString(), QStringLiteral("done"));
 }
 
+// A batch whose journal lost its last bytes: the table and the JSON name one state, and undo
+// takes the batch back by its files' tags; the count is of files the undo changed.
+TEST_F(CliHistoryTest, AJournalCutShortIsShownAsSuchAndUndoneByItsFilesTags)
+{
+    const QJsonObject tagged = ProbeTags(kTagged);
+    const QJsonObject braces = ProbeTags(kBraces);
+    ASSERT_EQ(SetTitles().exitCode, 0);
+    const QDir folder(DataFolder() + QStringLiteral("/Quillmark/journal"));
+    const QStringList journals = folder.entryList({QStringLiteral("*.qmj")}, QDir::Files);
+    ASSERT_EQ(journals.size(), 1);
+    {
+        QFile file(folder.filePath(journals[0]));
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.resize(file.size() - 5)); // inside the end record
+    }
+    const RunResult history = Cli({QStringLiteral("history")});
+    EXPECT_TRUE(history.out.contains(QStringLiteral("2 of 2       cut short")))
+        << testing::PrintToString(history);
+    const QJsonArray json = ParseJson(Cli({QStringLiteral("history"), QStringLiteral("--json")}));
+    EXPECT_EQ(json[0].toObject().value(QStringLiteral("state")).toString(),
+              QStringLiteral("cut-short"));
+    EXPECT_TRUE(json[0].toObject().value(QStringLiteral("cut_short")).toBool());
+
+    const RunResult undo = Cli({QStringLiteral("undo")});
+    EXPECT_EQ(undo.exitCode, 0) << testing::PrintToString(undo);
+    EXPECT_EQ(undo.err, QStringLiteral("Undo of batch 1: 2 files restored.\n"));
+    EXPECT_EQ(ProbeTags(kTagged), tagged);
+    EXPECT_EQ(ProbeTags(kBraces), braces);
+}
+
 struct StatusCase
 {
     const char *name;

@@ -86,9 +86,9 @@ QByteArray WithHeaderFields(QByteArray journal, quint32 fields)
 {
     constexpr qsizetype kHeaderFrame = 12; // after the signature and the version
     const quint32 size = qFromLittleEndian<quint32>(journal.constData() + kHeaderFrame);
-    const qsizetype payload = kHeaderFrame + 8;
+    const qsizetype payload = kHeaderFrame + 12;
     qToLittleEndian(fields, journal.data() + payload + size - 4);
-    qToLittleEndian(Crc32(journal.mid(payload, size)), journal.data() + kHeaderFrame + 4);
+    qToLittleEndian(Crc32(journal.mid(payload, size)), journal.data() + kHeaderFrame + 8);
     return journal;
 }
 
@@ -98,24 +98,43 @@ QByteArray Flip(QByteArray bytes, qsizetype at)
     return bytes;
 }
 
+// Where the last record's frame begins.
+qsizetype LastFrameAt(const QByteArray &journal)
+{
+    qsizetype at = 12;
+    qsizetype last = at;
+    while (at + 12 <= journal.size()) {
+        last = at;
+        at += 12 + qFromLittleEndian<quint32>(journal.constData() + at);
+    }
+    return last;
+}
+
 const DamageCase kDamages[] = {
     {"ByteFlippedInARecord", "batch-000000000001-1.qmj",
-     [](const QByteArray &j) { return Flip(j, 22); }, "checksum mismatch"},
+     [](const QByteArray &j) { return Flip(j, 26); }, "checksum mismatch"},
+    // A length grown past the end is not taken for a cut: its own checksum tells.
+    {"RecordLengthFlipped", "batch-000000000001-1.qmj",
+     [](const QByteArray &j) { return Flip(j, LastFrameAt(j) + 1); },
+     "a record's length is damaged"},
     {"NotAJournal", "batch-000000000001-1.qmj",
      [](const QByteArray &) { return QByteArrayLiteral("RIFF....AVI LIST"); },
      "not a journal of this program"},
     {"NewerFormat", "batch-000000000001-1.qmj",
      [](QByteArray j) {
-         j[8] = 3;
+         j[8] = 4;
          return j;
      },
-     "format (version 3) is not known"},
+     "format (version 4) is not known"},
     {"MoreFieldsThanKnown", "batch-000000000001-1.qmj",
      [](const QByteArray &j) { return WithHeaderFields(j, 7); },
      "it holds 7 tag fields, more than this program knows"},
     {"HugeRecordLength", "batch-000000000001-1.qmj",
      [](QByteArray j) {
          j[15] = '\x7F';
+         char check[4];
+         qToLittleEndian(Crc32(j.mid(12, 4)), check);
+         j.replace(16, 4, check, 4);
          return j;
      },
      "a record is too large"},

@@ -5,11 +5,17 @@
 #include "tests/support/avi_builder.h"
 
 #include <QDir>
+#include <QFile>
 #include <QSet>
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <thread>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace qm::undo {
 namespace {
@@ -41,6 +47,73 @@ TEST(SaveJournalTest, KeepsTheNewestWithinTheCountAndTheSize)
     scan = small.Scan(error);
     ASSERT_EQ(scan.batches.size(), 1);
     EXPECT_EQ(scan.batches[0].id, 6);
+}
+
+// A batch still at work holds its journal: pruning by the count or the size passes over it
+// and takes the next older one instead.
+TEST(SaveJournalTest, AJournalHeldByARunningBatchIsNeverPruned)
+{
+    test::TempFolder folder;
+    SaveJournal journal(Folder(folder), SaveJournal::Limits{2, 1 << 20});
+    QString error;
+    std::unique_ptr<JournalWriter> older =
+        journal.Begin({BatchKind::Save, QStringLiteral("older"), 0}, 0, error);
+    const auto running = journal.Begin({BatchKind::Save, QStringLiteral("running"), 0}, 0, error);
+    ASSERT_TRUE(older && running) << error.toStdString();
+    const QString olderFile = older->FileName();
+    // The older batch has ended: its journal is no longer held.
+    older.reset();
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(journal.Begin({BatchKind::Save, QString::number(i), 0}, 0, error));
+    }
+    EXPECT_TRUE(QFile::exists(running->FileName()));
+    EXPECT_FALSE(QFile::exists(olderFile));
+    const JournalScan scan = journal.Scan(error);
+    ASSERT_EQ(scan.batches.size(), 3); // the two newest, and the running one beside them
+    EXPECT_EQ(scan.batches.first().info.summary, QStringLiteral("running"));
+    EXPECT_TRUE(scan.batches.first().live);
+
+    // Even a size bound smaller than any journal keeps it.
+    SaveJournal tiny(Folder(folder), SaveJournal::Limits{50, 1});
+    ASSERT_TRUE(tiny.Begin({}, 0, error));
+    EXPECT_TRUE(QFile::exists(running->FileName()));
+}
+
+// A journal that cannot take a record says why in the system's words, and keeps no part of it.
+TEST(SaveJournalTest, AFullDiskIsNamedAndNoPartOfARecordStays)
+{
+    auto full = std::make_unique<QFile>(QStringLiteral("/dev/full"));
+    ASSERT_TRUE(full->open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+    JournalWriter writer(std::move(full), 1);
+    EXPECT_FALSE(writer.Append(QByteArray(100, 'x')));
+    EXPECT_TRUE(writer.Failed());
+    EXPECT_TRUE(writer.Error().contains(QStringLiteral("No space left on device")))
+        << writer.Error().toStdString();
+
+    // On a file: a record that does not fit is cut off again, and a shorter one then fits.
+    test::TempFolder folder;
+    const QString path = Folder(folder) + QStringLiteral(".qmj");
+    auto file = std::make_unique<QFile>(path);
+    ASSERT_TRUE(file->open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+    JournalWriter limited(std::move(file), 1);
+    ASSERT_TRUE(limited.Append(QByteArray(10, 'a')));
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        signal(SIGXFSZ, SIG_IGN);
+        const rlimit fileSize{40, 40};
+        setrlimit(RLIMIT_FSIZE, &fileSize);
+        const bool longFails = !limited.Append(QByteArray(100, 'b'));
+        const bool shortFits = limited.Append(QByteArray(20, 'c'));
+        _exit(longFails && shortFits && limited.Error().contains(QStringLiteral("too large")) ? 0
+                                                                                              : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    QFile written(path);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll(), QByteArray(10, 'a') + QByteArray(20, 'c'));
 }
 
 TEST(SaveJournalTest, BatchesBegunAtOnceGetTheirOwnIdsAndFiles)

@@ -30,6 +30,9 @@ namespace {
 using common::BatchOutcome;
 using test::UndoFixture;
 
+// A record's frame: its length, the length's checksum, the payload's checksum.
+constexpr qsizetype kFrameBytes = 12;
+
 UndoState StateOfNewestSave(UndoFixture &f)
 {
     QString error;
@@ -135,6 +138,19 @@ private:
     bool m_set = false;
 };
 
+// The history's count of files written by the newest batch, killed with `holding` files
+// holding its values: never more, and short by at most the writes in hand.
+void ExpectHistoryCounts(UndoFixture &f, qsizetype holding, int writers)
+{
+    QString error;
+    const JournalScan scan = f.journal.Scan(error, JournalDetail::Counts);
+    const QList<HistoryEntry> history = History(scan);
+    ASSERT_FALSE(history.isEmpty()) << error.toStdString();
+    EXPECT_LE(history.first().written, holding);
+    EXPECT_GE(history.first().written, holding - writers);
+    EXPECT_FALSE(history.first().batch->ended);
+}
+
 // A batch of 50 files written in place, killed at each of its flushes: every file reads wholly
 // as it was or as the batch meant it, and the undo that follows gives back exactly the files
 // that read new, byte for byte.
@@ -209,6 +225,7 @@ TEST_P(KilledBatchTest, ABatchKilledAtAnyFlushIsUndoneForExactlyTheFilesItWrote)
                 written.append(QFileInfo(f.files[i]).fileName());
             }
         }
+        ExpectHistoryCounts(f, written.size(), writers);
         const UndoRun undo = f.Run(UndoDirection::Undo);
         ASSERT_TRUE(undo.plan) << undo.error.toStdString();
         QStringList restored;
@@ -353,14 +370,14 @@ void CutAfterOutcomes(const QString &path, int outcomes)
     qsizetype at = 12;
     int seen = 0;
     bool ready = false;
-    while (at + 8 <= bytes.size()) {
+    while (at + kFrameBytes <= bytes.size()) {
         const quint32 size = qFromLittleEndian<quint32>(bytes.constData() + at);
-        const auto type = quint8(bytes[at + 8]);
+        const auto type = quint8(bytes[at + kFrameBytes]);
         if (ready && type == 4 && seen++ == outcomes) {
             break;
         }
         ready = ready || type == 3;
-        at += 8 + size;
+        at += kFrameBytes + size;
     }
     file.resize(at);
 }
@@ -415,8 +432,8 @@ qint64 FirstOutcomeAt(const QString &path)
     EXPECT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();
     qsizetype at = 12;
-    while (at + 9 <= bytes.size() && quint8(bytes[at + 8]) != 4) {
-        at += 8 + qFromLittleEndian<quint32>(bytes.constData() + at);
+    while (at + kFrameBytes + 1 <= bytes.size() && quint8(bytes[at + kFrameBytes]) != 4) {
+        at += kFrameBytes + qFromLittleEndian<quint32>(bytes.constData() + at);
     }
     return at;
 }
@@ -483,6 +500,204 @@ TEST(UndoTrustTest, AFlipInsideAFileRecordOfTheNewestJournalStopsUndoToo)
     EXPECT_TRUE(undo.error.contains(QStringLiteral("checksum mismatch")))
         << undo.error.toStdString();
     EXPECT_EQ(f.Lists(), saved);
+}
+
+} // namespace
+} // namespace qm::undo
+
+namespace qm::undo {
+namespace {
+
+// 400 files, every other one with no room beside its list (written by a copy): the batch
+// killed at 20 points spread over its flushes. The history's count follows the files that
+// hold the new values within the writes in hand, and undo gives back exactly those.
+TEST(UndoTrustTest, AKilledBatchOfMixedWritesIsCountedAndUndoneFileByFile)
+{
+    const TempFoldersInMemory inMemory;
+    constexpr int kFiles = 400;
+    constexpr int kWriters = 8;
+    const auto makeClips = [](UndoFixture &f) {
+        f.UseClips(kFiles, 300);
+        for (int i = 1; i < kFiles; i += 2) {
+            test::AviRecipe recipe;
+            recipe.info = {{"INAM", "Clip " + std::to_string(i) + '\0'},
+                           {"ICMT", std::string("keep\0", 5)}};
+            recipe.junkAfterInfo = 0;
+            test::WriteFileBytes(f.files[i].toStdU16String(), test::BuildAvi(recipe));
+        }
+    };
+    std::uint64_t flushes = 0;
+    {
+        UndoFixture f;
+        makeClips(f);
+        test::FaultyFileOps ops(tagstore::SystemFileOps());
+        ops.AllowThreads();
+        CReelcapctrl tagCtrl(ops);
+        const QList<common::BatchItem> items = f.Plan(QStringLiteral("New "));
+        ops.FailAt(0);
+        ApplyJournaledBatch(f.journal, {}, items, tagCtrl, f.progress, {}, {kWriters});
+        flushes =
+            static_cast<std::uint64_t>(std::count(ops.Kinds().begin(), ops.Kinds().end(), 'F'));
+        ASSERT_GE(flushes, std::uint64_t{3 * kFiles / 2});
+    }
+    for (int kill = 1; kill <= 20; ++kill) {
+        const std::uint64_t killAt = flushes * std::uint64_t(kill) / 21;
+        SCOPED_TRACE(killAt);
+        UndoFixture f;
+        makeClips(f);
+        const std::vector<std::string> before = f.Lists();
+        const QList<common::BatchItem> items = f.Plan(QStringLiteral("New "));
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            test::FaultyFileOps ops(tagstore::SystemFileOps());
+            ops.AllowThreads();
+            CReelcapctrl tagCtrl(ops);
+            ops.KillAtFlush(killAt);
+            ApplyJournaledBatch(f.journal, {}, items, tagCtrl, f.progress, {}, {kWriters});
+            _exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+        qsizetype holding = 0;
+        for (int i = 0; i < kFiles; ++i) {
+            CReelcapctrl fresh;
+            fresh.FileName(f.files[i].toStdU16String());
+            const QString title = QString::fromStdU16String(fresh.GetTitle());
+            const QString comment = QString::fromStdU16String(fresh.GetComment());
+            ASSERT_TRUE(fresh.LastError().empty()) << i << ": " << fresh.LastError();
+            const bool newTitle = title == QStringLiteral("New %1").arg(i + 1);
+            ASSERT_TRUE(newTitle || title == QStringLiteral("Clip %1").arg(i)) << i;
+            holding += newTitle || comment.isEmpty() ? 1 : 0;
+        }
+        ExpectHistoryCounts(f, holding, kWriters);
+        const UndoRun undo = f.Run(UndoDirection::Undo);
+        ASSERT_TRUE(undo.plan) << undo.error.toStdString();
+        EXPECT_EQ(common::SummarizeBatch(undo.batch.results, undo.plan->items.size()).written,
+                  holding);
+        EXPECT_TRUE(undo.plan->leftAlone.isEmpty());
+        EXPECT_EQ(f.Lists(), before);
+    }
+}
+
+// The newest journal cut to 40 % (before its files were all named): its files that hold its
+// values show that it wrote, so undo takes it back rather than passing to the batch before;
+// the files it no longer names are counted as lost.
+TEST(UndoTrustTest, ANewestJournalCutShortIsUndoneByItsFilesNotPassedOver)
+{
+    UndoFixture f;
+    f.UseClips(12, 300);
+    QStringList first;
+    QStringList second;
+    for (int i = 0; i < 6; ++i) {
+        first.append(QStringLiteral("clip%1.avi").arg(i));
+        second.append(QStringLiteral("clip%1.avi").arg(i + 6));
+    }
+    const qint64 one = f.Save(QStringLiteral("One "), first).id;
+    const std::vector<std::string> afterOne = f.Lists();
+    const JournaledBatch two = f.Save(QStringLiteral("Two "), second);
+    {
+        QFile file(two.journalFile);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.resize(file.size() * 4 / 10));
+    }
+    QString error;
+    const JournalScan scan = f.journal.Scan(error, JournalDetail::Counts);
+    const JournalBatch *cut = scan.Find(two.id);
+    ASSERT_NE(cut, nullptr);
+    EXPECT_TRUE(cut->cut);
+    ASSERT_FALSE(cut->ready); // the case that used to count as "wrote nothing"
+    ASSERT_GT(cut->recorded, 0);
+
+    const UndoRun undo = f.Run(UndoDirection::Undo);
+    ASSERT_TRUE(undo.plan) << undo.error.toStdString();
+    EXPECT_EQ(undo.plan->target.id, two.id);
+    EXPECT_EQ(undo.plan->items.size(), cut->recorded);
+    EXPECT_EQ(undo.plan->lost, 6 - cut->recorded);
+    const std::vector<std::string> now = f.Lists();
+    for (int i = 0; i < 12; ++i) {
+        if (i < 6 + cut->recorded) {
+            EXPECT_EQ(now[std::size_t(i)], afterOne[std::size_t(i)]) << i;
+        } else {
+            EXPECT_EQ(f.Title(QStringLiteral("clip%1.avi").arg(i).toUtf8().constData()),
+                      QStringLiteral("Two %1").arg(i - 5))
+                << i;
+        }
+    }
+    // Batch 1 is still there to be undone by its number.
+    EXPECT_NE(f.journal.Scan(error).Find(one), nullptr);
+}
+
+// A journal that fills after the first write: the batch stops, its journal still ends (the
+// end record is shorter than the outcome that did not fit), marked as failed, and the file
+// whose outcome was lost is told by its tags.
+TEST(UndoTrustTest, AJournalThatFillsMidBatchEndsMarkedAndItsFilesCanBeUndone)
+{
+    const QStringList names = {QStringLiteral("a.avi"), QStringLiteral("c.avi")};
+    qint64 limit = 0;
+    qsizetype measuredFolder = 0;
+    {
+        UndoFixture f;
+        limit = FirstOutcomeAt(f.Save(QStringLiteral("New "), names).journalFile) + 24;
+        measuredFolder = qsizetype(f.folder.Path().string().size());
+    }
+    UndoFixture f;
+    f.options.writers = 1;
+    limit += 2 * (qsizetype(f.folder.Path().string().size()) - measuredFolder);
+    const std::vector<std::string> before = f.Lists();
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        signal(SIGXFSZ, SIG_IGN);
+        const rlimit fileSize{rlim_t(limit), rlim_t(limit)};
+        setrlimit(RLIMIT_FSIZE, &fileSize);
+        const JournaledBatch save = f.Save(QStringLiteral("New "), names);
+        _exit(save.results.size() == 1 &&
+                      save.journalError.contains(QStringLiteral("can still be undone")) &&
+                      !save.journalError.contains(QStringLiteral("cannot be undone"))
+                  ? 0
+                  : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    QString error;
+    const JournalScan scan = f.journal.Scan(error, JournalDetail::Counts);
+    ASSERT_EQ(scan.batches.size(), 1) << error.toStdString();
+    EXPECT_TRUE(scan.batches[0].ended);
+    EXPECT_TRUE(scan.batches[0].journalFailed);
+    EXPECT_FALSE(scan.batches[0].cut);
+    EXPECT_EQ(f.Title("a.avi"), QStringLiteral("New 1"));
+    const UndoRun undo = f.Run(UndoDirection::Undo);
+    ASSERT_TRUE(undo.plan) << undo.error.toStdString();
+    EXPECT_EQ(undo.plan->items.size(), 1);
+    EXPECT_EQ(f.Lists(), before);
+}
+
+// Two links to one file in one batch: written once, counted once, undone once.
+TEST(UndoTrustTest, TwoLinksToOneFileAreWrittenAndUndoneOnce)
+{
+    UndoFixture f;
+    const std::vector<std::string> before = f.Lists();
+    std::filesystem::create_hard_link(f.folder / "a.avi", f.folder / "link.avi");
+    const JournaledBatch save =
+        f.Save(QStringLiteral("New "), {QStringLiteral("a.avi"), QStringLiteral("link.avi")});
+    ASSERT_EQ(save.results.size(), 2);
+    EXPECT_EQ(save.results[0].outcome, BatchOutcome::Written);
+    EXPECT_EQ(save.results[1].outcome, BatchOutcome::Unchanged);
+    EXPECT_EQ(common::SummarizeBatch(save.results, 2).written, 1);
+    EXPECT_EQ(f.Title("a.avi"), QStringLiteral("New 1"));
+
+    const UndoRun undo = f.Run(UndoDirection::Undo);
+    ASSERT_TRUE(undo.plan) << undo.error.toStdString();
+    EXPECT_EQ(undo.plan->items.size(), 1);
+    EXPECT_TRUE(undo.plan->leftAlone.isEmpty());
+    const common::BatchReport report =
+        common::SummarizeBatch(undo.batch.results, undo.plan->items.size());
+    EXPECT_EQ(report.written, 1);
+    EXPECT_TRUE(report.problems.isEmpty());
+    EXPECT_EQ(f.Lists(), before);
 }
 
 } // namespace

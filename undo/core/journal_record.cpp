@@ -21,11 +21,18 @@ using qm::tagstore::TagStamp;
 constexpr char kMagic[] = "QMJRNL\r\n"; // the line end shows a text-mode copy at once
 constexpr qsizetype kMagicSize = 8;
 // 2: the header gives the number of tag fields each set of texts holds (version 1: six).
-constexpr quint32 kVersion = 2;
+// 3: each frame checks its length too; the end record says whether the journal failed.
+constexpr quint32 kVersion = 3;
 constexpr quint32 kFieldsOfVersion1 = 6;
 // More fields than any program of ours knows: a damaged header.
 constexpr quint32 kMaxFields = 64;
-constexpr qsizetype kFrameBytes = 8;
+// Length and payload checksum; from version 3 a checksum of the length between them.
+constexpr qsizetype kMaxFrameBytes = 12;
+
+constexpr qsizetype FrameBytes(quint32 version)
+{
+    return version >= 3 ? 12 : 8;
+}
 constexpr quint32 kMaxPathBytes = 1U << 20;
 // Texts the batch itself writes (its summary, a reason) are cut to this many units.
 constexpr qsizetype kMaxOwnTextUnits = 1 << 18;
@@ -133,13 +140,16 @@ public:
 
     qsizetype PayloadSize() const { return m_bytes.size(); }
 
-    /// The record framed: payload length, its checksum, the payload.
+    /// The record framed: payload length, the length's checksum, the payload's, the payload.
+    /// A length damaged into one that runs past the end is not taken for a cut.
     QByteArray Framed() const
     {
         QByteArray out;
-        out.reserve(kFrameBytes + m_bytes.size());
+        out.reserve(kMaxFrameBytes + m_bytes.size());
         char le[4];
         qToLittleEndian(static_cast<quint32>(m_bytes.size()), le);
+        out.append(le, 4);
+        qToLittleEndian(Crc32(le, 4), le);
         out.append(le, 4);
         qToLittleEndian(Crc32(m_bytes.constData(), m_bytes.size()), le);
         out.append(le, 4);
@@ -376,12 +386,14 @@ bool ApplyRecord(RecordReader &in, JournalBatch &batch, ReadState &state, QStrin
     }
     case RecordType::End: {
         const quint8 stopped = in.U8();
-        if (!in.AtEnd() || stopped > 1) {
+        const quint8 failed = state.version >= 3 ? in.U8() : 0;
+        if (!in.AtEnd() || stopped > 1 || failed > 1 || (failed == 1 && stopped == 0)) {
             error = Damaged(QT_TRANSLATE_NOOP("Journal", "bad end record"));
             return false;
         }
         batch.ended = true;
         batch.stopped = stopped == 1;
+        batch.journalFailed = failed == 1;
         return true;
     }
     }
@@ -473,10 +485,11 @@ QByteArray OutcomeRecord(qsizetype index, const qm::common::BatchResult &result,
     return out.Framed();
 }
 
-QByteArray EndRecord(bool stopped)
+QByteArray EndRecord(bool stopped, bool journalFailed)
 {
     RecordWriter out(RecordType::End);
-    out.U8(stopped ? 1 : 0);
+    out.U8(stopped || journalFailed ? 1 : 0);
+    out.U8(journalFailed ? 1 : 0);
     return out.Framed();
 }
 
@@ -502,7 +515,7 @@ std::optional<JournalBatch> ReadJournal(QIODevice &device, JournalDetail detail,
         return std::nullopt;
     }
     const quint32 version = qFromLittleEndian<quint32>(start.constData() + kMagicSize);
-    if (version != kVersion && version != 1) {
+    if (version < 1 || version > kVersion) {
         error = QCoreApplication::translate("Journal", "its format (version %1) is not known")
                     .arg(version);
         return std::nullopt;
@@ -512,20 +525,31 @@ std::optional<JournalBatch> ReadJournal(QIODevice &device, JournalDetail detail,
     state.detail = detail;
     state.version = version;
     QByteArray payload;
+    const qsizetype frameBytes = FrameBytes(version);
     for (;;) {
-        char frame[kFrameBytes];
-        if (device.read(frame, kFrameBytes) != kFrameBytes) {
-            break; // the end, or a frame cut short by a crash
+        char frame[kMaxFrameBytes];
+        const qint64 got = device.read(frame, frameBytes);
+        if (got != frameBytes) {
+            // The end, or a frame cut short by a crash.
+            batch.cut = got > 0;
+            break;
         }
         const quint32 size = qFromLittleEndian<quint32>(frame);
-        const quint32 crc = qFromLittleEndian<quint32>(frame + 4);
+        const quint32 crc = qFromLittleEndian<quint32>(frame + frameBytes - 4);
+        if (version >= 3 && Crc32(frame, 4) != qFromLittleEndian<quint32>(frame + 4)) {
+            error = Damaged(QT_TRANSLATE_NOOP("Journal", "a record's length is damaged"));
+            return std::nullopt;
+        }
         if (size > kMaxJournalRecordBytes) {
             error = Damaged(QT_TRANSLATE_NOOP("Journal", "a record is too large"));
             return std::nullopt;
         }
         // Checked against what is there before anything is allocated.
         if (qint64(size) > device.size() - device.pos()) {
-            break; // the last record was cut short by a crash: the journal ends before it
+            // The last record was cut short by a crash, or the journal afterwards: it ends
+            // before it.
+            batch.cut = true;
+            break;
         }
         if (detail == JournalDetail::Counts && state.seenHeader && size >= 9) {
             // A file record is stepped over: only its number is checked and counted.
@@ -539,6 +563,7 @@ std::optional<JournalBatch> ReadJournal(QIODevice &device, JournalDetail detail,
                 }
                 ++batch.recorded;
                 if (!device.seek(device.pos() + size)) {
+                    batch.cut = true;
                     break;
                 }
                 continue;
@@ -546,6 +571,7 @@ std::optional<JournalBatch> ReadJournal(QIODevice &device, JournalDetail detail,
         }
         payload.resize(size);
         if (device.read(payload.data(), size) != qint64(size)) {
+            batch.cut = true;
             break;
         }
         if (Crc32(payload.constData(), size) != crc) {

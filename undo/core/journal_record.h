@@ -83,6 +83,12 @@ struct JournalBatch
     bool ended = false;
     /// The user or a signal stopped it before its last file.
     bool stopped = false;
+    /// It stopped because its journal could no longer be written (a full disk): the outcomes
+    /// of the files in hand then may be missing, though they may have been written.
+    bool journalFailed = false;
+    /// The journal ends inside a record: the batch was killed while appending it, or the file
+    /// was cut short afterwards. The records before the cut are sound.
+    bool cut = false;
     /// Files with a record, files with an outcome, and files written, counted as read (also
     /// when the records themselves are not kept).
     qint64 recorded = 0;
@@ -93,8 +99,10 @@ struct JournalBatch
     bool live = false;
 
     /// Files recorded before the first write whose outcome is not known: the batch ended
-    /// (killed, or its journal cut) while they were in hand or before their turn.
-    qint64 Pending() const { return ready && !ended ? recorded - outcomes : 0; }
+    /// (killed, or its journal cut or full) while they were in hand or before their turn.
+    qint64 Pending() const { return ready && OutcomesMayBeMissing() ? recorded - outcomes : 0; }
+    /// Files may have been written whose outcome the journal lacks.
+    bool OutcomesMayBeMissing() const { return !ended || journalFailed; }
     /// The batch may have written a file: one was written, or one's outcome is not known.
     bool MayHaveWritten() const { return written > 0 || Pending() > 0; }
 
@@ -124,8 +132,9 @@ inline constexpr quint32 kMaxJournalRecordBytes = 1U << 30;
 /// The first bytes of every journal: a signature and the format version.
 QByteArray JournalHead();
 
-/// The records of a journal, in the order they are appended. Each is framed by its length and
-/// a checksum, so a damaged record is noticed and a record cut short by a crash is dropped.
+/// The records of a journal, in the order they are appended. Each is framed by its length, a
+/// checksum of the length and one of the payload, so a damaged record (also one whose length
+/// is damaged) is noticed, and a record cut short by a crash is told from it and dropped.
 QByteArray HeaderRecord(const JournalBatch &batch);
 /// None, with `error` naming the file, when the record would be larger than a journal holds
 /// (a reader would refuse it).
@@ -134,12 +143,13 @@ std::optional<QByteArray> FileRecord(qsizetype index, const JournalFile &file, Q
 QByteArray ReadyRecord();
 QByteArray OutcomeRecord(qsizetype index, const qm::common::BatchResult &result,
                          const TagTexts &written);
-QByteArray EndRecord(bool stopped);
+/// `journalFailed`: the batch stopped because its journal could no longer be written.
+QByteArray EndRecord(bool stopped, bool journalFailed = false);
 
 /// Reads a journal. Everything is checked (signature, version, lengths, checksums, the order
 /// and numbering of records); none, with `error` set to the reason, when the bytes are not a
-/// sound journal of this program. A last record cut short (a crash while appending) is not
-/// an error: the journal ends before it.
+/// sound journal of this program. A last record cut short (a crash while appending, or a
+/// journal cut afterwards) is not an error: the journal ends before it, marked `cut`.
 std::optional<JournalBatch> ParseJournal(const QByteArray &bytes, QString &error,
                                          JournalDetail detail = JournalDetail::Full);
 

@@ -45,6 +45,15 @@ QString CannotUndo(const QString &why)
         .arg(Inner(why));
 }
 
+QString JournalStopped(const QString &why)
+{
+    return QCoreApplication::translate(
+               "Journal", "The batch stopped after the files in hand: its journal could no longer "
+                          "be written (%1). The files it wrote can still be undone; an undo tells "
+                          "those whose outcome the journal lacks by their tags.")
+        .arg(Inner(why));
+}
+
 QString NoJournal(const QString &why)
 {
     return QCoreApplication::translate("Journal", "its journal cannot be written (%1)")
@@ -64,7 +73,7 @@ public:
     void SetPosition(int position) override { m_progress.SetPosition(position); }
     bool CancelRequested() const override
     {
-        return !m_writer.Error().isEmpty() || m_progress.CancelRequested();
+        return m_writer.Failed() || m_progress.CancelRequested();
     }
 
 private:
@@ -173,13 +182,17 @@ JournaledBatch RunJournaled(std::unique_ptr<JournalWriter> writer, const QString
             return values;
         };
     }
-    // Outcomes go to the system at once, which a kill of this process does not lose, and to
-    // the disk a group at a time: an undo that finds no outcome of a file tells by its tags
-    // whether it was written.
+    // Each outcome is kept as its write ends, in whichever writer, and goes to the system at
+    // once, which a kill of this process does not lose: a kill loses only the writes in hand.
+    // Outcomes reach the disk a group at a time: an undo that finds no outcome of a file
+    // tells by its tags whether it was written.
+    std::mutex recordMutex;
+    std::vector<bool> kept(std::size_t(journaled.size()), false);
     qsizetype unsynced = 0;
     QElapsedTimer sinceSync;
     sinceSync.start();
-    const qm::common::ResultSink record = [&](qsizetype index, const BatchResult &result) {
+    qm::common::BatchOptions recording = options;
+    recording.onWriteEnded = [&](qsizetype index, const BatchResult &result) {
         const int position = journaled[index].position;
         std::optional<TagTexts> values;
         {
@@ -188,22 +201,29 @@ JournaledBatch RunJournaled(std::unique_ptr<JournalWriter> writer, const QString
                 values = made.take(position);
             }
         }
+        const QByteArray outcome =
+            OutcomeRecord(index, result, values ? *values : journaled[index].newTags);
+        const std::lock_guard lock(recordMutex);
+        if (kept[std::size_t(index)]) {
+            return;
+        }
+        kept[std::size_t(index)] = true;
         const bool sync = ++unsynced >= kOutcomesPerSync || sinceSync.elapsed() >= kSyncEveryMs;
-        writer->Append(OutcomeRecord(index, result, values ? *values : journaled[index].newTags),
-                       sync);
+        writer->Append(outcome, sync);
         if (sync) {
             unsynced = 0;
             sinceSync.restart();
         }
     };
     JournalGuard guarded(progress, *writer);
-    done.results = qm::common::ApplyBatch(journaled, tagCtrl, guarded, remember, record, options);
+    done.results = qm::common::ApplyBatch(journaled, tagCtrl, guarded, remember, {}, recording);
     const bool stoppedEarly = done.results.size() < items.size() ||
                               std::any_of(done.results.cbegin(), done.results.cend(),
                                           [](const BatchResult &result) { return result.stopped; });
-    writer->Append(EndRecord(stoppedEarly));
-    if (!writer->Error().isEmpty()) {
-        done.journalError = CannotUndo(writer->Error());
+    const bool failed = !writer->Error().isEmpty();
+    writer->Append(EndRecord(stoppedEarly, failed));
+    if (failed) {
+        done.journalError = JournalStopped(writer->Error());
     }
     return done;
 }

@@ -27,7 +27,8 @@ struct JournaledBatch
     qint64 id = 0;
     /// Its journal file; empty when it could not be journaled.
     QString journalFile;
-    /// Why the batch cannot be undone (its journal could not be written); empty when it can.
+    /// Why the batch stopped early: its journal could no longer be written (the files it wrote
+    /// can still be undone). Empty while the journal kept every outcome.
     QString journalError;
     /// Why no file was written: the journal could not be written before the first write
     /// ("its journal cannot be written (reason)"); empty when the batch ran.
@@ -42,8 +43,8 @@ struct JournaledBatch
 /// stamp is written only while it still matches what the journal recorded. No journal, no write:
 /// when the journal cannot be begun or a file cannot be recorded before the first write, no file is
 /// written and `refused` says why; when an outcome cannot be recorded, the batch stops after the
-/// files in hand and `journalError` says so. The journal is held locked while the batch runs. Every
-/// caller that writes tags switches to it in one line:
+/// files in hand, its journal ends marked as failed, and `journalError` says so. The journal is
+/// held locked while the batch runs. Every caller that writes tags switches to it in one line:
 ///   ApplyJournaledBatch(journal, BatchInfo{BatchKind::Save, summary}, items, tagCtrl, progress)
 JournaledBatch ApplyJournaledBatch(SaveJournal &journal, const BatchInfo &info,
                                    const QList<qm::common::BatchItem> &items, CReelcapctrl &tagCtrl,

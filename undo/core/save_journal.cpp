@@ -11,7 +11,10 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 
+#include <QTemporaryFile>
+
 #include <algorithm>
+#include <cerrno>
 
 namespace qm::undo {
 
@@ -53,19 +56,33 @@ QList<NamedJournal> ListJournals(const QString &folder)
 } // namespace
 
 JournalWriter::JournalWriter(std::unique_ptr<QFile> file, qint64 id)
-    : m_file(std::move(file)), m_id(id)
+    : m_file(std::move(file)), m_id(id), m_good(m_file->pos())
 {}
 
 bool JournalWriter::Append(const QByteArray &record, bool sync)
 {
-    if (!m_error.isEmpty()) {
+    if (m_good < 0) {
         return false;
     }
-    if (m_file->write(record) != record.size() || !(sync ? SyncToDisk(*m_file) : m_file->flush())) {
-        m_error = m_file->errorString();
-        return false;
+    errno = 0;
+    if (m_file->write(record) == record.size() && (sync ? SyncToDisk(*m_file) : m_file->flush())) {
+        m_good = m_file->pos();
+        return true;
     }
-    return true;
+    // A failed fsync leaves QFile's own error unset: the system's reason is in errno.
+    const int cause = errno;
+    m_failed = true;
+    if (m_error.isEmpty()) {
+        m_error = m_file->error() != QFileDevice::NoError || cause == 0 ? m_file->errorString()
+                                                                        : qt_error_string(cause);
+    }
+    // No part of a record stays behind a good one: the next append starts where it began.
+    m_file->unsetError();
+    if (!m_file->resize(m_good) || !m_file->seek(m_good)) {
+        // The journal can no longer be cut back: nothing more may be appended to it.
+        m_good = -1;
+    }
+    return false;
 }
 
 void JournalWriter::Discard()
@@ -122,10 +139,22 @@ bool SaveJournal::WithLock(const std::function<void()> &work, QString &error)
     // Never stale by age: a holder that died is noticed by its process id.
     lock.setStaleLockTime(0);
     if (!lock.tryLock(kLockWaitMs)) {
-        error =
-            QCoreApplication::translate("Journal", "The journal folder \"%1\" is locked by another "
-                                                   "program of ours, or cannot be written.")
-                .arg(QDir::toNativeSeparators(m_folder));
+        if (lock.error() == QLockFile::LockFailedError) {
+            error = QCoreApplication::translate("Journal",
+                                                "The journal folder \"%1\" is locked by another "
+                                                "program of ours.")
+                        .arg(QDir::toNativeSeparators(m_folder));
+            return false;
+        }
+        // The lock file could not be made: the system's reason (a full disk, no right to
+        // write there) is what a file made beside it meets too.
+        QTemporaryFile probe(m_folder + QStringLiteral("/probe-XXXXXX"));
+        error = QCoreApplication::translate("Journal", "The journal folder \"%1\" cannot be "
+                                                       "written: %2.")
+                    .arg(QDir::toNativeSeparators(m_folder),
+                         probe.open() ? QCoreApplication::translate("Journal", "its lock file "
+                                                                               "cannot be made")
+                                      : probe.errorString());
         return false;
     }
     work();
@@ -235,7 +264,9 @@ std::unique_ptr<JournalWriter> SaveJournal::BeginLocked(const BatchInfo &info, q
     auto file = std::make_unique<QFile>(m_folder + QStringLiteral("/batch-%1-%2.qmj")
                                                        .arg(batch.id, 12, 10, QLatin1Char('0'))
                                                        .arg(QCoreApplication::applicationPid()));
-    if (!file->open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+    // Unbuffered: each record reaches the system as it is appended, and a failed append
+    // leaves no bytes behind in a buffer to be written later.
+    if (!file->open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) {
         error = file->errorString();
         return nullptr;
     }
@@ -256,12 +287,15 @@ void SaveJournal::Prune(const QString &keep)
 {
     // Newest first: a batch goes before the undo and redo journals that name it, which are
     // newer, so those never lose the batch they belong to while it stays.
+    // Whichever bound keeps fewer wins. A journal a live process holds (its batch, undo or
+    // redo still at work) is never removed: it counts, and an older one goes in its place.
     qint64 bytes = 0;
     int count = 0;
     for (const NamedJournal &journal : ListJournals(m_folder)) {
         bytes += journal.bytes;
         ++count;
-        if (journal.path != keep && (count > m_limits.batches || bytes > m_limits.bytes)) {
+        if (journal.path != keep && (count > m_limits.batches || bytes > m_limits.bytes) &&
+            !IsFileLockHeld(journal.path)) {
             QFile::remove(journal.path);
         }
     }

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -27,10 +28,16 @@ public:
     QString FileName() const { return m_file->fileName(); }
     /// Appends `record` and hands it to the system, so that it outlives a kill of this
     /// process; `sync`: and waits until it is on the disk (with every record before it).
-    /// False (with Error()) when that failed; later appends then do nothing.
+    /// False when that failed: what was written of the record is cut off again (which also
+    /// gives a full disk back the room a shorter record needs), and Error() says why. Later
+    /// appends are still tried, each in the same way: the outcomes of the files in hand and
+    /// the end of the batch are worth keeping when they fit.
     bool Append(const QByteArray &record, bool sync = true);
-    /// Why the last append failed; empty while none has.
+    /// Why the first failed append failed; empty while none has. Read it once no other
+    /// thread appends.
     const QString &Error() const { return m_error; }
+    /// An append has failed; safe from any thread.
+    bool Failed() const { return m_failed; }
     /// Closes and removes the journal: for a batch that ends before its first write.
     void Discard();
 
@@ -38,6 +45,9 @@ private:
     std::unique_ptr<QFile> m_file;
     qint64 m_id;
     QString m_error;
+    std::atomic<bool> m_failed = false;
+    // The journal's length after the last record that was written whole.
+    qint64 m_good = 0;
 };
 
 /// Every journal of the folder, oldest first, and the files that could not be used.
@@ -84,7 +94,8 @@ public:
 
     /// Runs `work` holding the folder's lock; false, with `error`, when the lock cannot be had
     /// (another of our processes holds it for more than a few seconds, or the folder cannot be
-    /// made). `work` may call Begin() and ScanLocked().
+    /// made or written, named with the system's reason, such as a full disk). `work` may call
+    /// Begin() and ScanLocked().
     bool WithLock(const std::function<void()> &work, QString &error);
 
     /// Every journal in the folder, read with `detail` (takes the lock). Reads only. Marks
@@ -98,7 +109,8 @@ public:
 
     /// Starts the journal of a batch of `fileCount` files: takes the lock unless `locked`,
     /// gives it the next id, writes its header to the disk and drops the oldest journals
-    /// beyond the limits. None, with `error`, when the journal cannot be written.
+    /// beyond the limits, never one that a live process holds (a batch still at work). None,
+    /// with `error`, when the journal cannot be written.
     std::unique_ptr<JournalWriter> Begin(const BatchInfo &info, qsizetype fileCount, QString &error,
                                          bool locked = false);
 

@@ -177,8 +177,47 @@ QString StopsAtDamaged(const QString &problem)
         .arg(problem);
 }
 
+// Whether a batch whose journal lacks its outcomes (it was killed before its first write was
+// recorded, or its journal was cut short afterwards) wrote a file: one it names holds the
+// values it planned, where those differ from what it found.
+bool ShowsItsValues(const JournalScan &scan, const JournalBatch &batch, CReelcapctrl &tagCtrl)
+{
+    QString error;
+    const std::optional<JournalBatch> whole =
+        SaveJournal::Read(scan, batch.id, JournalDetail::Full, error);
+    if (!whole) {
+        return false;
+    }
+    for (const JournalFile &file : whole->files) {
+        if (!file.before || file.outcome) {
+            continue;
+        }
+        const std::optional<TagTexts> now = qm::common::ReadTagTexts(tagCtrl, file.path, error);
+        if (!now) {
+            continue;
+        }
+        TagTexts planned = file.plannedTags;
+        TagTexts old = file.oldTags;
+        KeepFieldsAfter(whole->fields, *now, planned);
+        KeepFieldsAfter(whole->fields, *now, old);
+        if (*now == planned && planned != old) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Whether batch `batch` may have written a file, for the choice of the newest to undo.
+bool MayHaveWritten(const JournalScan &scan, const JournalBatch &batch, CReelcapctrl &tagCtrl)
+{
+    if (batch.MayHaveWritten() || batch.live) {
+        return true;
+    }
+    return batch.OutcomesMayBeMissing() && ShowsItsValues(scan, batch, tagCtrl);
+}
+
 const JournalBatch *PickTarget(const JournalScan &scan, UndoDirection direction, qint64 requested,
-                               QString &error)
+                               CReelcapctrl &tagCtrl, QString &error)
 {
     if (requested != 0) {
         const JournalBatch *batch = scan.Find(requested);
@@ -205,7 +244,7 @@ const JournalBatch *PickTarget(const JournalScan &scan, UndoDirection direction,
         const JournalBatch *target = nullptr;
         for (auto it = scan.batches.crbegin(); it != scan.batches.crend() && !target; ++it) {
             // A batch that wrote nothing has nothing to take back: the one before it is meant.
-            if (IsEdit(*it) && (it->MayHaveWritten() || it->live) && !IsUndone(scan, it->id)) {
+            if (IsEdit(*it) && !IsUndone(scan, it->id) && MayHaveWritten(scan, *it, tagCtrl)) {
                 target = &*it;
             }
         }
@@ -313,7 +352,7 @@ void KeepFieldsAfter(int fields, const TagTexts &now, TagTexts &values)
 std::optional<UndoPlan> PlanUndo(const JournalScan &scan, UndoDirection direction, qint64 requested,
                                  CReelcapctrl &tagCtrl, QString &error)
 {
-    const JournalBatch *picked = PickTarget(scan, direction, requested, error);
+    const JournalBatch *picked = PickTarget(scan, direction, requested, tagCtrl, error);
     if (picked == nullptr ||
         Busy(scan, *picked, requested == 0 && direction == UndoDirection::Undo, error)) {
         return std::nullopt;
@@ -368,6 +407,11 @@ std::optional<UndoPlan> PlanUndo(const JournalScan &scan, UndoDirection directio
     const auto leaveAlone = [&plan](const QString &path, const QString &why) {
         plan.leftAlone.append({path, BatchOutcome::ChangedSinceRead, why, {}});
     };
+    // Files already planned, by device and inode: a file the batch named by two links is
+    // written back once.
+    QSet<std::pair<quint64, quint64>> planned;
+    // A file that holds what the batch wrote.
+    bool wrote = false;
     for (const QString &path : order) {
         const QList<qsizetype> &records = recordsOf[path];
         // What the file held before the batch is in its first record.
@@ -380,9 +424,9 @@ std::optional<UndoPlan> PlanUndo(const JournalScan &scan, UndoDirection directio
             if (Done(same)) {
                 values = same.outcome == BatchOutcome::Written ? same.newTags : same.oldTags;
                 maybeWritten = false;
-            } else if (!same.outcome && same.before && target.ready && !target.ended) {
-                // The batch ended during this file, or its journal was cut: its write may
-                // have landed.
+            } else if (!same.outcome && same.before && target.OutcomesMayBeMissing()) {
+                // The batch ended during this file, or its journal was cut or full: its write
+                // may have landed.
                 maybeWritten = !values;
                 values = same.plannedTags;
             }
@@ -431,9 +475,11 @@ std::optional<UndoPlan> PlanUndo(const JournalScan &scan, UndoDirection directio
                 QCoreApplication::translate(
                     "Undo", "It was changed after the batch wrote it; it is left as it is."));
         }
-        if (!write) {
+        wrote = wrote || state == batchLeft || (cut && *now != file.oldTags);
+        if (!write || planned.contains({stamp->device, stamp->inode})) {
             continue;
         }
+        planned.insert({stamp->device, stamp->inode});
         BatchItem item;
         item.path = file.path;
         item.position = static_cast<int>(plan.items.size());
@@ -446,6 +492,11 @@ std::optional<UndoPlan> PlanUndo(const JournalScan &scan, UndoDirection directio
             item.newTags = *values;
         }
         plan.items.append(std::move(item));
+    }
+    // A journal cut short before it named every file, of a batch known to have written:
+    // the files it no longer names cannot be told.
+    if (!target.ready && target.OutcomesMayBeMissing() && wrote) {
+        plan.lost = target.fileCount - target.recorded;
     }
     target.files.clear();
     plan.target = std::move(target);

@@ -68,6 +68,9 @@ struct UndoPlan
     /// Files of the batch whose fate its journal does not tell (it ends early) and that are
     /// not as the batch found them nor as it meant to leave them; each is also in `leftAlone`.
     qsizetype unaccounted = 0;
+    /// Files of the batch that its journal, cut short, no longer names, though the batch is
+    /// known to have written: nothing can be told of them.
+    qsizetype lost = 0;
 };
 
 /// For a batch whose journal holds only its first `fields` tag fields: each field after them
@@ -76,7 +79,9 @@ struct UndoPlan
 void KeepFieldsAfter(int fields, const TagTexts &now, TagTexts &values);
 
 /// Works out the undo (or redo) of batch `requested` (0: the one the direction picks: the
-/// newest batch that may have written a file and is not wholly undone; for a redo, the batch
+/// newest batch that may have written a file and is not wholly undone, where a batch whose
+/// journal lacks the outcomes may have written when a file it names holds its values; for a
+/// redo, the batch
 /// the newest undo took back, unless a batch was saved after that undo). Reads each file
 /// through `tagCtrl` to check that it is still as the batch (or the last undo or redo of it)
 /// left it; a file whose undo or redo was cut off is taken up again. None, with `error`, when
