@@ -1364,6 +1364,13 @@ stderr genannt) oder es nichts rückgängig zu machen oder zu wiederholen gab;
     </message>
 </context>
 <context>
+    <name>TemplateEngine</name>
+    <message>
+        <source>Its name is not valid text (UTF-8), so {F} cannot put it into a tag; the file was not changed.</source>
+        <translation>Ihr Name ist kein gültiger Text (UTF-8), daher kann {F} ihn nicht in ein Tag schreiben; die Datei wurde nicht geändert.</translation>
+    </message>
+</context>
+<context>
     <name>TokenLabels</name>
     <message>
         <source>{F} Filename</source>
