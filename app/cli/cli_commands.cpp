@@ -19,6 +19,7 @@
 #include <QCoreApplication>
 #include <QDir>
 
+#include <algorithm>
 #include <new>
 #include <optional>
 
@@ -129,7 +130,14 @@ std::optional<TagTexts> Expand(const qm::editor::ExpansionSettings &settings, co
         }
     }
     try {
-        return qm::editor::ExpandTags(settings, 0, baseName, position, old);
+        FieldMask nameRefused{};
+        TagTexts values =
+            qm::editor::ExpandTags(settings, 0, baseName, position, old, {}, &nameRefused);
+        if (std::find(nameRefused.begin(), nameRefused.end(), true) != nameRefused.end()) {
+            reason = qm::editor::FileNameRefusal();
+            return std::nullopt;
+        }
+        return values;
     } catch (const std::bad_alloc &) {
         reason = QCoreApplication::translate("CliCommands",
                                              "There was not enough memory to work out the new "

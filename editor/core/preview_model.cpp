@@ -48,14 +48,18 @@ QString PreviewModel::Cell(int row, int column) const
 }
 
 void PreviewModel::SetColumn(int column, std::vector<QString> values,
-                             std::vector<std::optional<QString>> readErrors)
+                             std::vector<std::optional<QString>> readErrors,
+                             std::vector<bool> nameRefused)
 {
     Q_ASSERT(column >= 1 && column < kColumnCount && values.size() == m_rows.size());
     Q_ASSERT(readErrors.empty() || readErrors.size() == m_rows.size());
+    Q_ASSERT(nameRefused.empty() || nameRefused.size() == m_rows.size());
     for (size_t r = 0; r < m_rows.size(); ++r) {
         m_rows[r].cells[static_cast<size_t>(column)] = std::move(values[r]);
         m_rows[r].readErrors[static_cast<size_t>(column - 1)] =
             readErrors.empty() ? std::nullopt : std::move(readErrors[r]);
+        m_rows[r].nameRefused[static_cast<size_t>(column - 1)] =
+            !nameRefused.empty() && nameRefused[r];
         m_rows[r].pending[static_cast<size_t>(column - 1)] = false;
     }
     if (!m_rows.empty()) {
@@ -63,12 +67,14 @@ void PreviewModel::SetColumn(int column, std::vector<QString> values,
     }
 }
 
-void PreviewModel::SetCell(int row, int column, QString value, std::optional<QString> readError)
+void PreviewModel::SetCell(int row, int column, QString value, std::optional<QString> readError,
+                           bool nameRefused)
 {
     Q_ASSERT(row >= 0 && row < rowCount() && column >= 1 && column < kColumnCount);
     Row &r = m_rows[static_cast<size_t>(row)];
     r.cells[static_cast<size_t>(column)] = std::move(value);
     r.readErrors[static_cast<size_t>(column - 1)] = std::move(readError);
+    r.nameRefused[static_cast<size_t>(column - 1)] = nameRefused;
     r.pending[static_cast<size_t>(column - 1)] = false;
 }
 
@@ -109,6 +115,9 @@ QList<qm::common::BatchItem> PreviewModel::BatchItems() const
                 item.dependsOnOld = true;
                 item.readError = item.readError.isEmpty() ? *error : item.readError;
             }
+        }
+        if (IsRefused(row)) {
+            item.refusal = FileNameRefusal();
         }
         if (std::find(row.pending.begin(), row.pending.end(), true) != row.pending.end()) {
             // Its cells hold values of earlier settings, or none: writing them would put
@@ -186,6 +195,11 @@ const TagTexts *PreviewModel::OldTagsOf(const Row &row) const
     return row.old == nullptr || !*row.old ? nullptr : &**row.old;
 }
 
+bool PreviewModel::IsRefused(const Row &row)
+{
+    return std::find(row.nameRefused.begin(), row.nameRefused.end(), true) != row.nameRefused.end();
+}
+
 PreviewModel::CellChange PreviewModel::ChangeOf(int row, int column) const
 {
     if (row < 0 || row >= rowCount() || column < 1 || column >= kColumnCount) {
@@ -194,6 +208,9 @@ PreviewModel::CellChange PreviewModel::ChangeOf(int row, int column) const
     const Row &r = m_rows[static_cast<size_t>(row)];
     if (r.written) {
         return CellChange::Written;
+    }
+    if (IsRefused(r)) {
+        return CellChange::Refused;
     }
     const TagTexts *old = OldTagsOf(r);
     return old == nullptr ? CellChange::Unknown
@@ -206,7 +223,8 @@ PreviewModel::ChangeCount PreviewModel::CountChanges() const
     // Runs after every refresh: one look-up of each row's old tags, not one per cell.
     ChangeCount count;
     for (const Row &r : m_rows) {
-        const TagTexts *old = r.written ? nullptr : OldTagsOf(r);
+        // A refused file is not written: none of its values changes.
+        const TagTexts *old = r.written || IsRefused(r) ? nullptr : OldTagsOf(r);
         if (old == nullptr) {
             continue;
         }
@@ -283,6 +301,8 @@ QVariant PreviewModel::data(const QModelIndex &index, int role) const
             return was.isEmpty() ? tr("New; it was empty") : tr("Changed; it was: %1").arg(was);
         case CellChange::Unchanged:
             return tr("Unchanged");
+        case CellChange::Refused:
+            return FileNameRefusal();
         case CellChange::Unknown:
             break;
         }
@@ -378,10 +398,12 @@ void RefreshPreview(PreviewModel &model, const ExpansionSettings &settings, int 
     const int rows = model.rowCount();
     std::array<std::vector<QString>, qm::tagstore::kFieldCount> columns;
     std::array<std::vector<std::optional<QString>>, qm::tagstore::kFieldCount> errors;
+    std::array<std::vector<bool>, qm::tagstore::kFieldCount> refused;
     for (int k = 0; k < qm::tagstore::kFieldCount; ++k) {
         if (which == 0 || which == k + 1) {
             columns[static_cast<size_t>(k)].reserve(static_cast<size_t>(rows));
             errors[static_cast<size_t>(k)].reserve(static_cast<size_t>(rows));
+            refused[static_cast<size_t>(k)].reserve(static_cast<size_t>(rows));
         }
     }
     // Row by row, Title first, so that one file's old values are asked for together.
@@ -393,6 +415,7 @@ void RefreshPreview(PreviewModel &model, const ExpansionSettings &settings, int 
                 if (which == 0 || which == k + 1) {
                     columns[static_cast<size_t>(k)].push_back(model.Cell(r, k + 1));
                     errors[static_cast<size_t>(k)].push_back(std::nullopt);
+                    refused[static_cast<size_t>(k)].push_back(false);
                 }
             }
             continue;
@@ -405,7 +428,9 @@ void RefreshPreview(PreviewModel &model, const ExpansionSettings &settings, int 
             }
             return readOld(path, field);
         };
-        TagTexts values = ExpandTags(settings, which, model.BaseNameOf(r), r, oldValue);
+        FieldMask nameRefused{};
+        TagTexts values =
+            ExpandTags(settings, which, model.BaseNameOf(r), r, oldValue, {}, &nameRefused);
         const QString error = readError ? readError(path) : QString();
         for (int k = 0; k < qm::tagstore::kFieldCount; ++k) {
             if (which == 0 || which == k + 1) {
@@ -413,6 +438,7 @@ void RefreshPreview(PreviewModel &model, const ExpansionSettings &settings, int 
                     std::move(values[static_cast<size_t>(k)]));
                 errors[static_cast<size_t>(k)].push_back(
                     fromOld[static_cast<size_t>(k)] ? std::optional<QString>(error) : std::nullopt);
+                refused[static_cast<size_t>(k)].push_back(nameRefused[static_cast<size_t>(k)]);
             }
         }
     }
@@ -422,7 +448,8 @@ void RefreshPreview(PreviewModel &model, const ExpansionSettings &settings, int 
         }
         // The whole column changes at once, so views repaint once per column, not per cell.
         model.SetColumn(k + 1, std::move(columns[static_cast<size_t>(k)]),
-                        std::move(errors[static_cast<size_t>(k)]));
+                        std::move(errors[static_cast<size_t>(k)]),
+                        std::move(refused[static_cast<size_t>(k)]));
         if (rows > 0) {
             previewed[static_cast<size_t>(k)] = true;
         }

@@ -42,6 +42,7 @@ public:
         Changed,   ///< a new value in place of another one (or of none)
         Cleared,   ///< a non-empty old value is removed
         Written,   ///< the row was written by this dialog and is kept as it is
+        Refused,   ///< a save will not write the file (see FileNameRefusal())
     };
 
     /// Files whose tags a save will change, and those of them that lose a value.
@@ -63,11 +64,15 @@ public:
     /// Replaces column `column` (1 to kFieldCount) of every row; `values` holds one text per row.
     /// `readErrors`, when given, holds one entry per row: none when the cell was not made from
     /// the file's old tags, else why they could not be read (empty when they were read).
+    /// `nameRefused`, when given, holds one flag per row: the cell took a file name that is
+    /// not UTF-8 (see ExpandTemplate()), so the row's file is not written.
     void SetColumn(int column, std::vector<QString> values,
-                   std::vector<std::optional<QString>> readErrors = {});
+                   std::vector<std::optional<QString>> readErrors = {},
+                   std::vector<bool> nameRefused = {});
     /// Replaces one tag cell (`column` 1 to kFieldCount) and clears its pending mark; `readError`
-    /// as in SetColumn(). Views hear of it through CellsChanged().
-    void SetCell(int row, int column, QString value, std::optional<QString> readError);
+    /// and `nameRefused` as in SetColumn(). Views hear of it through CellsChanged().
+    void SetCell(int row, int column, QString value, std::optional<QString> readError,
+                 bool nameRefused = false);
     /// Tells views that tag cells of rows `firstRow` to `lastRow` changed.
     void CellsChanged(int firstRow, int lastRow);
     /// Marks tag column `column` (1 to kFieldCount) of every row as waiting to be worked out anew.
@@ -80,7 +85,8 @@ public:
     /// Each row not yet written as a planned batch item: its path, its row as the position,
     /// its six tag cells as the new values, the stamp of the first read of its file, and
     /// whether the cells were made from old tags and whether those could be read. A row
-    /// with a cell still waiting to be worked out is planned as refused, never written.
+    /// with a cell still waiting to be worked out, or with a cell that took a file name that
+    /// is not UTF-8, is planned as refused, never written.
     QList<qm::common::BatchItem> BatchItems() const;
     /// The rows BatchItems() speaks of, in the same order.
     QList<int> PendingRows() const;
@@ -149,6 +155,8 @@ private:
         /// Per tag cell: made from the old tags, and why they could not be read (or empty).
         std::array<std::optional<QString>, qm::tagstore::kFieldCount> readErrors;
         FieldMask pending{};
+        /// Per tag cell: it took a file name that is not UTF-8.
+        FieldMask nameRefused{};
         bool written = false;
         /// Where the old tags of the row's file were last found in m_oldTags, while
         /// m_oldLayout is `oldLayout`: counting the changes then looks no path up.
@@ -156,6 +164,8 @@ private:
         mutable int oldLayout = -1;
     };
     const TagTexts *OldTagsOf(const Row &row) const;
+    /// A save will not write the row's file (a cell took a name that is not UTF-8).
+    static bool IsRefused(const Row &row);
 
     std::vector<Row> m_rows;
     QHash<QString, qm::tagstore::TagStamp> m_stamps;

@@ -66,10 +66,11 @@ void PreviewRefresh::ComputeRow(int row)
                        ? (*old)[static_cast<size_t>(field)]
                        : QString();
         };
+        bool nameRefused = false;
         QString value = ExpandTemplate(m_settings[static_cast<size_t>(k)], k,
-                                       m_model.BaseNameOf(row), row, oldValue);
+                                       m_model.BaseNameOf(row), row, oldValue, &nameRefused);
         m_model.SetCell(row, k + 1, std::move(value),
-                        fromOld ? std::optional<QString>(error) : std::nullopt);
+                        fromOld ? std::optional<QString>(error) : std::nullopt, nameRefused);
     }
 }
 

@@ -2,6 +2,9 @@
 // SPDX-FileCopyrightText: 2026 Bluefern
 #include "editor/core/template_engine.h"
 
+#include "common/core/path_text.h"
+
+#include <QCoreApplication>
 #include <QStringView>
 #include <QVarLengthArray>
 
@@ -110,8 +113,8 @@ std::optional<Text> RangePiece(Text source, Range range)
 /// Replaces every token "{X}" and every usable range "{X#-#}" (X = `letter`) in `value` by
 /// `source` or a piece of it, left to right. Text put in is not scanned again by this pass,
 /// so scanning the text as it was, and copying it piece by piece, gives the same result as
-/// replacing in place.
-void ExpandTokens(QString &value, char16_t letter, Text source)
+/// replacing in place. Returns whether any token was replaced.
+bool ExpandTokens(QString &value, char16_t letter, Text source)
 {
     const Text text = View(value);
     const char16_t prefixChars[2] = {u'{', letter};
@@ -160,6 +163,7 @@ void ExpandTokens(QString &value, char16_t letter, Text source)
         Append(out, text.substr(copied));
         value = std::move(out);
     }
+    return replaced;
 }
 
 /// Replaces every occurrence of `needle` (not empty) in `value`, left to right, without
@@ -277,8 +281,11 @@ void ChangeCase(QString &value, CaseMode mode)
 } // namespace
 
 QString ExpandTemplate(const ExpansionSettings &settings, int field, const QString &baseName,
-                       int position, const OldValueSource &oldValue)
+                       int position, const OldValueSource &oldValue, bool *nameRefused)
 {
+    if (nameRefused != nullptr) {
+        *nameRefused = false;
+    }
     Q_ASSERT(field >= 0 && field < kFieldCount);
     if (field < 0 || field >= kFieldCount) {
         return {};
@@ -296,7 +303,14 @@ QString ExpandTemplate(const ExpansionSettings &settings, int field, const QStri
         ExpandTokens(value, u'N', View(old));
     }
     if (View(value).find(u"{F") != Text::npos) {
-        ExpandTokens(value, u'F', View(FileNameText(baseName)));
+        const bool named = ExpandTokens(value, u'F', View(FileNameText(baseName)));
+        // A byte of a name that is not UTF-8 travels as a lone surrogate, which a tag would
+        // hold as U+FFFD: the tag would not say what the name says. Even a range that misses
+        // the byte is refused, so that one template does not write some such files and not
+        // others.
+        if (nameRefused != nullptr && named) {
+            *nameRefused = HasRawBytes(baseName);
+        }
     }
     if (View(value).find(u"{C}") != Text::npos) {
         QVarLengthArray<char16_t, 32> counter;
@@ -313,15 +327,24 @@ QString ExpandTemplate(const ExpansionSettings &settings, int field, const QStri
 }
 
 TagTexts ExpandTags(const ExpansionSettings &settings, int which, const QString &baseName,
-                    int position, const OldValueSource &oldValue, TagTexts current)
+                    int position, const OldValueSource &oldValue, TagTexts current,
+                    FieldMask *nameRefused)
 {
     for (int k = 0; k < kFieldCount; ++k) {
         if (which == 0 || which == k + 1) {
-            current[static_cast<size_t>(k)] =
-                ExpandTemplate(settings, k, baseName, position, oldValue);
+            current[static_cast<size_t>(k)] = ExpandTemplate(
+                settings, k, baseName, position, oldValue,
+                nameRefused != nullptr ? &(*nameRefused)[static_cast<size_t>(k)] : nullptr);
         }
     }
     return current;
+}
+
+QString FileNameRefusal()
+{
+    return QCoreApplication::translate("TemplateEngine",
+                                       "Its name is not valid text (UTF-8), so {F} cannot put it "
+                                       "into a tag; the file was not changed.");
 }
 
 QString BaseName(const QString &listedName)

@@ -46,16 +46,25 @@ using OldValueSource = std::function<QString(int field)>;
 /// "{F}", "{F#-#}" and "{C}" replaced, then case change and search/replace when the field's
 /// flag is set. `baseName` is the file's name without extension; `position` its 0-based row.
 /// `oldValue` is called at most once, with `field`, and only when the template contains "{N".
-/// Never fails: text that is not a usable token stays as typed. Lengths and range positions
-/// count UTF-16 code units.
+/// Text that is not a usable token stays as typed. Lengths and range positions count UTF-16
+/// code units. `nameRefused`, when given, is set to whether the value takes (a piece of) a
+/// base name that is not UTF-8 (it holds raw bytes, see HasRawBytes()): no tag can hold those
+/// bytes, so the file must not be written (FileNameRefusal() says why); the value is still
+/// given, with the raw bytes in it.
 QString ExpandTemplate(const ExpansionSettings &settings, int field, const QString &baseName,
-                       int position, const OldValueSource &oldValue);
+                       int position, const OldValueSource &oldValue, bool *nameRefused = nullptr);
 
 /// The new values of one file, the `position`-th of the batch: every field through
 /// ExpandTemplate when `which` is 0, otherwise field `which` - 1 alone, the others keeping
 /// their value in `current`. The one loop behind the preview and quillmark-cli.
+/// `nameRefused`, when given, gets ExpandTemplate's flag of each field worked out.
 TagTexts ExpandTags(const ExpansionSettings &settings, int which, const QString &baseName,
-                    int position, const OldValueSource &oldValue, TagTexts current = {});
+                    int position, const OldValueSource &oldValue, TagTexts current = {},
+                    FieldMask *nameRefused = nullptr);
+
+/// Why a file is not written when a template puts in its name and that name is not UTF-8;
+/// translated.
+QString FileNameRefusal();
 
 /// The base name of a listed file: the name without the extension that begins at its last ".";
 /// a name without "." is its own base name. `listedName` may be a bare name or a full path

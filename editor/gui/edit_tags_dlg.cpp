@@ -91,7 +91,8 @@ QString FailureText(const QList<qm::common::BatchResult> &failures, qsizetype to
 }
 
 // Marks what a save does to each tag cell: a new value on a green ground, a value that is
-// removed as the old value struck through on a red ground, a row already written in grey.
+// removed as the old value struck through on a red ground, a row already written in grey, a
+// row a save refuses in red italics on a grey ground.
 class PreviewMarks : public QStyledItemDelegate
 {
 public:
@@ -122,6 +123,12 @@ protected:
         case PreviewModel::CellChange::Written:
             option->palette.setColor(QPalette::Text,
                                      option->palette.color(QPalette::Disabled, QPalette::Text));
+            break;
+        case PreviewModel::CellChange::Refused:
+            // Its tooltip says why the file is not written.
+            option->font.setItalic(true);
+            option->backgroundBrush = QColor(230, 230, 230);
+            option->palette.setColor(QPalette::Text, QColor(140, 40, 40));
             break;
         default:
             break;

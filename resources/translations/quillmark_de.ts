@@ -1350,6 +1350,25 @@ stderr genannt) oder es nichts rückgängig zu machen oder zu wiederholen gab;
         <source>the key &quot;%1&quot; appears twice in one entry</source>
         <translation>der Schlüssel „%1“ kommt in einem Eintrag zweimal vor</translation>
     </message>
+    <message>
+        <source>the table says the file could not be read (%1); the row holds no tags to write</source>
+        <translation>laut der Tabelle konnte die Datei nicht gelesen werden (%1); die Zeile enthält keine Tags zum Schreiben</translation>
+    </message>
+    <message>
+        <source>the file&apos;s name is not valid text (UTF-8), so a table cannot name it</source>
+        <translation>der Name der Datei ist kein gültiger Text (UTF-8), daher kann eine Tabelle sie nicht nennen</translation>
+    </message>
+    <message>
+        <source>the value of &quot;%1&quot; holds \u%2, one half of a surrogate pair without the other, which is no character</source>
+        <translation>der Wert von „%1“ enthält \u%2, eine Hälfte eines Surrogatpaars ohne die andere, die kein Zeichen ist</translation>
+    </message>
+</context>
+<context>
+    <name>TemplateEngine</name>
+    <message>
+        <source>Its name is not valid text (UTF-8), so {F} cannot put it into a tag; the file was not changed.</source>
+        <translation>Ihr Name ist kein gültiger Text (UTF-8), daher kann {F} ihn nicht in ein Tag schreiben; die Datei wurde nicht geändert.</translation>
+    </message>
 </context>
 <context>
     <name>TokenLabels</name>

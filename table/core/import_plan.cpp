@@ -67,7 +67,7 @@ ImportPlan PlanImport(const QList<TableRow> &rows, CReelcapctrl &tagCtrl, const 
     QStringList toRead;
     QHash<QString, qsizetype> firstRowOfPath;
     for (qsizetype r = 0; r < rows.size(); ++r) {
-        if (rows[r].file.isEmpty()) {
+        if (rows[r].file.isEmpty() || !rows[r].refusal.isEmpty()) {
             continue;
         }
         const QString path = QDir::cleanPath(base.absoluteFilePath(rows[r].file));
@@ -84,6 +84,11 @@ ImportPlan PlanImport(const QList<TableRow> &rows, CReelcapctrl &tagCtrl, const 
     QHash<QString, QString> keyOfPath;
     for (qsizetype r = 0; r < rows.size(); ++r) {
         const TableRow &row = rows[r];
+        if (!row.refusal.isEmpty()) {
+            // Not read either: the row says nothing to write, so it names no file to others.
+            plan.problems.append({row.line, row.file, row.refusal});
+            continue;
+        }
         if (row.file.isEmpty()) {
             plan.problems.append(
                 {row.line, row.file,

@@ -28,9 +28,11 @@ struct ImportPlan
     /// One item per row that may be written, in table order; an item's position is its
     /// row's index in the table.
     QList<qm::common::BatchItem> items;
-    /// The rows refused before any write, in table order: no file named, a file that is
-    /// missing or whose tags cannot be read, or a file that more than one row names (also
-    /// through another spelling or a link): none of those rows is written.
+    /// The rows refused before any write, in table order: refused by the table itself
+    /// (TableRow::refusal), no file named, a file that is missing or whose tags cannot be
+    /// read, or a file that more than one row names (also through another spelling or a
+    /// link): none of those rows is written. A row the table refuses is not counted as
+    /// naming its file.
     QList<RowProblem> problems;
 };
 

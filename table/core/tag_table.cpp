@@ -3,6 +3,7 @@
 #include "table/core/tag_table.h"
 
 #include "common/core/field_table.h"
+#include "common/core/path_text.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>
@@ -22,6 +23,9 @@ using qm::tagstore::kFieldCount;
 
 constexpr QLatin1StringView kFileColumn("File");
 constexpr QLatin1StringView kFileKey("file");
+// show --json adds these to its entries: the encoding it read, or why it could not read.
+constexpr QLatin1StringView kEncodingKey("encoding");
+constexpr QLatin1StringView kErrorKey("error");
 
 /// A spreadsheet runs a cell that begins with one of these as a formula.
 bool StartsFormula(QChar c)
@@ -198,6 +202,23 @@ QString NulRefused()
                                        "a cell holds a NUL character, which a tag cannot hold");
 }
 
+/// The first half of a UTF-16 surrogate pair in `text` that stands without its other half,
+/// or 0. The JSON reader keeps a lone \ud800 escape as it is; written into a tag, it would
+/// turn into U+FFFD.
+char16_t LoneSurrogate(const QString &text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size() &&
+            QChar::isLowSurrogate(text[i + 1].unicode())) {
+            ++i;
+        } else if (QChar::isSurrogate(c)) {
+            return c;
+        }
+    }
+    return 0;
+}
+
 QByteArrayView WithoutBom(QByteArrayView bytes)
 {
     return bytes.startsWith("\xEF\xBB\xBF") ? bytes.sliced(3) : bytes;
@@ -316,13 +337,24 @@ std::optional<QList<TableRow>> ReadJsonTable(QByteArrayView bytes, TableError &e
             return std::nullopt;
         }
         const QJsonObject object = array[k].toObject();
+        QString unreadable;
+        QString halfPair;
         for (auto it = object.begin(); it != object.end(); ++it) {
+            if (it.key() == kEncodingKey) {
+                // What show --json read says nothing of what to write: a write encodes anew.
+                continue;
+            }
             const int field = FieldOfKey(it.key());
-            if (field < 0 && it.key() != kFileKey) {
+            if (field < 0 && it.key() != kFileKey && it.key() != kErrorKey) {
                 error = {row.line, QCoreApplication::translate(
                                        "TagTable", "unknown key \"%1\"; the keys are %2")
                                        .arg(it.key(), KnownKeys())};
                 return std::nullopt;
+            }
+            if (it.value().isNull()) {
+                // As if the key were missing: show --json gives null tags for a file it could
+                // not read, and only an empty text removes a tag.
+                continue;
             }
             if (!it.value().isString()) {
                 error = {row.line, QCoreApplication::translate(
@@ -330,17 +362,41 @@ std::optional<QList<TableRow>> ReadJsonTable(QByteArrayView bytes, TableError &e
                                        .arg(it.key())};
                 return std::nullopt;
             }
-            if (it.value().toString().contains(QChar(0))) {
+            const QString value = it.value().toString();
+            if (value.contains(QChar(0))) {
                 error = {row.line, NulRefused()};
                 return std::nullopt;
             }
-            (field < 0 ? row.file : row.tags[std::size_t(field)].emplace()) = it.value().toString();
+            if (it.key() == kErrorKey) {
+                unreadable = QCoreApplication::translate(
+                                 "TagTable", "the table says the file could not be read (%1); "
+                                             "the row holds no tags to write")
+                                 .arg(value);
+                continue;
+            }
+            if (field < 0 && HasRawBytes(value)) {
+                // show --json writes a byte of a name that is not UTF-8 so; a table is text
+                // and names no such file (export leaves them out).
+                halfPair = QCoreApplication::translate(
+                    "TagTable", "the file's name is not valid text (UTF-8), so a table cannot "
+                                "name it");
+            } else if (const char16_t half = LoneSurrogate(value);
+                       half != 0 && halfPair.isEmpty()) {
+                halfPair = QCoreApplication::translate(
+                               "TagTable", "the value of \"%1\" holds \\u%2, one half of a "
+                                           "surrogate pair without the other, which is no "
+                                           "character")
+                               .arg(it.key())
+                               .arg(uint(half), 4, 16, QLatin1Char('0'));
+            }
+            (field < 0 ? row.file : row.tags[std::size_t(field)].emplace()) = value;
         }
-        if (!object.contains(kFileKey)) {
+        if (!object.value(kFileKey).isString()) {
             error = {row.line,
                      QCoreApplication::translate("TagTable", "an entry without \"file\"")};
             return std::nullopt;
         }
+        row.refusal = unreadable.isEmpty() ? halfPair : unreadable;
         rows.append(std::move(row));
     }
     return rows;

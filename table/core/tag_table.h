@@ -20,6 +20,9 @@ struct TableRow
     /// The six tags in TagSet order; none where the table has no such column, so the file
     /// keeps that tag. An empty text removes the tag.
     std::array<std::optional<QString>, qm::tagstore::kFieldCount> tags;
+    /// Why the table itself says this row must not be written (plain words, translated);
+    /// empty when it does not. The other rows are still written.
+    QString refusal;
 
     bool operator==(const TableRow &) const = default;
 };
@@ -33,9 +36,12 @@ struct TableRow
 std::optional<QList<TableRow>> ReadCsvTable(QByteArrayView bytes, TableError &error);
 
 /// Reads a JSON tag table: an array of objects as "show --json" prints them, each with a
-/// "file" text and any of the six fields by their lower-case names, as texts. None, with
-/// `error` naming the line, for invalid JSON, another shape, an unknown key or a value that
-/// is not a text.
+/// "file" text and any of the six fields by their lower-case names, as texts. A null value
+/// counts as a missing key (the file keeps that tag); "encoding" is ignored. A row is refused
+/// (TableRow::refusal) when it carries an "error" text (show --json could not read the file)
+/// or when its file or a tag holds half of a UTF-16 surrogate pair (a "\ud800" escape without
+/// its other half), which no tag can hold. None, with `error` naming the line, for invalid
+/// JSON, another shape, an unknown key or a value that is neither a text nor null.
 std::optional<QList<TableRow>> ReadJsonTable(QByteArrayView bytes, TableError &error);
 
 /// Whether `bytes` hold a JSON table rather than CSV: the first character after an optional

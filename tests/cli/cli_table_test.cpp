@@ -165,10 +165,10 @@ TEST_F(CliTest, TablesThatCannotBeReadAreNamedWithTheirLineAndWriteNothing)
          "Title, Author, Copyright, Comment, Category, Genre"},
         {"invalid JSON", "t.json", "[\n  {\"file\": \"tagged.avi\",\n   \"title\": x}\n]\n",
          "t.json:3: the JSON is not valid: illegal number"},
-        {"show --json with an error entry", "t.json",
+        {"unknown key", "t.json",
          "[\n  {\"file\": \"tagged.avi\", \"title\": \"x\"},\n"
-         "  {\"file\": \"gone.avi\", \"title\": null, \"error\": \"Cannot find file\"}\n]\n",
-         "t.json:3: unknown key \"error\"; the keys are file, title, author, copyright, "
+         "  {\"file\": \"gone.avi\", \"year\": \"2020\"}\n]\n",
+         "t.json:3: unknown key \"year\"; the keys are file, title, author, copyright, "
          "comment, category, genre"},
         {"missing table", "none.csv", {}, "none.csv: Cannot find the table"},
     };
@@ -233,6 +233,48 @@ TEST_F(CliTest, RowsThatCannotBeWrittenAreNamedWithTheirLineAndTheOthersAreWritt
     EXPECT_EQ(Tag(ProbeTags(QStringLiteral("good.avi")), "title"), QStringLiteral("good\none"));
     EXPECT_EQ(Bytes(kBraces), bracesBefore);
     EXPECT_EQ(Bytes(QStringLiteral("locked.avi")), lockedBefore);
+}
+
+TEST_F(CliTest, ShowJsonOutputImportsWithItsErrorAndBrokenRowsNamedAndSkipped)
+{
+    Write(QStringLiteral("notes.avi"), "plain text, not a video");
+    const RunResult shown = Cli({QStringLiteral("show"), QStringLiteral("--json"), kTagged, kBraces,
+                                 QStringLiteral("notes.avi")});
+    EXPECT_EQ(shown.exitCode, 1) << ::testing::PrintToString(shown);
+    QByteArray table = shown.out.toUtf8();
+    ASSERT_TRUE(table.contains("\"encoding\": ")) << table.toStdString();
+    ASSERT_TRUE(table.contains("\"error\": ")) << table.toStdString();
+    // Edited as a script would: a new title; a null genre, which keeps the tag; the other
+    // file given a title that holds half of a surrogate pair, which no tag can hold.
+    table.replace("\"title\": \"the long road\"", "\"title\": \"new road\"");
+    table.replace("\"genre\": \"Drama\"", "\"genre\": null");
+    const qsizetype braces = table.indexOf("Road trip {2}.avi");
+    const qsizetype emptyTitle = table.indexOf("\"title\": \"\"", braces);
+    ASSERT_GT(emptyTitle, braces);
+    table.replace(emptyTitle, 11, "\"title\": \"\\ud800x\"");
+    Write(QStringLiteral("t.json"), table);
+    const QByteArray bracesBefore = Bytes(kBraces);
+
+    const RunResult run = Cli(L({"import", "t.json"}));
+    EXPECT_EQ(run.exitCode, 1) << ::testing::PrintToString(run);
+    const QStringList lines = run.err.split(u'\n');
+    ASSERT_EQ(lines.size(), 4) << run.err.toStdString();
+    // Each entry of show --json takes ten lines, the first on line 2.
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("quillmark-cli: t.json:12: /")));
+    EXPECT_TRUE(lines[0].endsWith(QStringLiteral("/Road trip {2}.avi: the value of \"title\" "
+                                                 "holds \\ud800, one half of a surrogate pair "
+                                                 "without the other, which is no character")))
+        << lines[0].toStdString();
+    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("quillmark-cli: t.json:22: /")));
+    EXPECT_TRUE(lines[1].contains(
+        QStringLiteral("/notes.avi: the table says the file could not be read (")))
+        << lines[1].toStdString();
+    EXPECT_EQ(lines[2], QStringLiteral("1 file written, 2 failed."));
+
+    const QJsonObject tagged = ProbeTags(kTagged);
+    EXPECT_EQ(Tag(tagged, "title"), QStringLiteral("new road"));
+    EXPECT_EQ(Tag(tagged, "genre"), QStringLiteral("Drama"));
+    EXPECT_EQ(Bytes(kBraces), bracesBefore);
 }
 
 TEST_F(CliTest, ExportNamesUnreadableFilesAndLeavesThemOut)

@@ -389,6 +389,41 @@ TEST_F(CliTest, ABatchGoesOnPastAFileNestedTooDeeply)
     EXPECT_EQ(Tag(ProbeTags(kTagged), "title"), QStringLiteral("next"));
 }
 
+TEST_F(CliTest, FileNameTokenRefusesANameThatIsNotUtf8AndOtherTemplatesWriteIt)
+{
+    const std::filesystem::path folder = m_dir.path().toStdString();
+    std::filesystem::copy_file(folder / "tagged.avi", folder / "caf\xe9.avi");
+    std::ofstream(folder / "list.txt", std::ios::binary) << "caf\xe9.avi\ntagged.avi\n";
+    const auto bytes = [&] {
+        std::ifstream in(folder / "caf\xe9.avi", std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string before = bytes();
+    const QString refusal = QStringLiteral("quillmark-cli: caf\\xE9.avi: Its name is not valid "
+                                           "text (UTF-8), so {F} cannot put it into a tag; the "
+                                           "file was not changed.\n");
+
+    const RunResult dry = Cli(L({"set", "--dry-run", "--title", "{F}", "list.txt"}));
+    EXPECT_EQ(dry.exitCode, 1) << ::testing::PrintToString(dry);
+    EXPECT_TRUE(dry.err.startsWith(refusal)) << dry.err.toStdString();
+    EXPECT_TRUE(dry.out.contains(QStringLiteral("\ntagged.avi\ttagged\t")))
+        << dry.out.toStdString();
+
+    const RunResult set = Cli(L({"set", "--title", "{F1-3}", "list.txt"}));
+    EXPECT_EQ(set.exitCode, 1) << ::testing::PrintToString(set);
+    EXPECT_EQ(set.err, refusal + QStringLiteral("1 file written, 1 failed.\n"));
+    EXPECT_EQ(bytes(), before);
+    EXPECT_EQ(Tag(ProbeTags(kTagged), "title"), QStringLiteral("tag"));
+
+    // Without the name, the file is written as any other.
+    const RunResult counted = Cli(L({"set", "--title", "{C}", "list.txt"}));
+    EXPECT_EQ(counted.exitCode, 0) << ::testing::PrintToString(counted);
+    EXPECT_EQ(counted.err, QStringLiteral("2 files written.\n"));
+    EXPECT_NE(bytes(), before);
+    // Qt could not remove it with the folder: it would look for another name.
+    std::filesystem::remove(folder / "caf\xe9.avi");
+}
+
 TEST_F(CliTest, ManyFilesComeBackInListOrderEachWithItsOwnTagsOrError)
 {
     // Enough files for every reader of the pool, with unreadable ones among them.

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 Bluefern
+#include "common/core/path_text.h"
 #include "common/core/progress_sink.h"
 #include "editor/core/preview_model.h"
 #include "tagstore/reelcap_ctrl.h"
@@ -111,6 +112,36 @@ TEST(PreviewModel, OneFieldRefreshTouchesOneColumnAndReadsOnlyForN)
     EXPECT_EQ(rows[1].newTags[5], QStringLiteral("x"));
     EXPECT_TRUE(rows[1].dependsOnOld); // Author came from the old tags
     EXPECT_TRUE(rows[1].readError.isEmpty());
+}
+
+TEST(PreviewModel, ARowWhoseNameIsNotUtf8IsRefusedWhileACellTakesTheName)
+{
+    PreviewModel model;
+    model.SetFiles(QStringList{PathFromBytes("/d/caf\xE9.avi"), QStringLiteral("/d/b.avi")});
+    RecordingReader reader;
+    std::array<bool, 6> previewed{};
+    RefreshPreview(model, Templates({"x", "x", "x", "x", "x", "{F}"}), 0, reader.Reader(),
+                   previewed);
+    for (int column = 1; column <= 6; ++column) {
+        EXPECT_EQ(model.ChangeOf(0, column), PreviewModel::CellChange::Refused) << column;
+        EXPECT_EQ(model.index(0, column).data(Qt::ToolTipRole).toString(), FileNameRefusal());
+    }
+    QList<qm::common::BatchItem> items = model.BatchItems();
+    ASSERT_EQ(items.size(), 2);
+    EXPECT_EQ(items[0].refusal, FileNameRefusal());
+    EXPECT_TRUE(items[1].refusal.isEmpty());
+    EXPECT_NE(model.ChangeOf(1, 6), PreviewModel::CellChange::Refused);
+
+    // The other fields refreshed alone leave the refusal; Genre without "{F}" lifts it.
+    RefreshPreview(model, Templates({"{F}", "y", "y", "y", "y", "{F}"}), 2, reader.Reader(),
+                   previewed);
+    EXPECT_EQ(model.BatchItems()[0].refusal, FileNameRefusal());
+    RefreshPreview(model, Templates({"y", "y", "y", "y", "y", "{C}"}), 6, reader.Reader(),
+                   previewed);
+    items = model.BatchItems();
+    EXPECT_TRUE(items[0].refusal.isEmpty());
+    EXPECT_EQ(items[0].newTags[5], QStringLiteral("1"));
+    EXPECT_NE(model.ChangeOf(0, 1), PreviewModel::CellChange::Refused);
 }
 
 TEST(PreviewModel, WithoutRowsNothingIsMarkedAndColumnsAreSeventyWide)

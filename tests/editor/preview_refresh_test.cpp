@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 Bluefern
 #include "common/core/batch_core.h"
+#include "common/core/path_text.h"
 #include "common/core/progress_sink.h"
 #include "editor/core/preview_refresh.h"
 #include "tagstore/reelcap_ctrl.h"
@@ -214,4 +215,21 @@ TEST(PreviewRefresh, AnUnreadableFileGivesEmptyOldValuesAndIsRefusedWithTheReaso
     const auto refused = qm::common::CheckItem(items[0]);
     ASSERT_TRUE(refused.has_value());
     EXPECT_EQ(refused->reason, QStringLiteral("The file does not exist."));
+}
+
+TEST(PreviewRefresh, ANameThatIsNotUtf8InARefreshedCellRefusesTheRow)
+{
+    PreviewModel model;
+    model.SetFiles({PathFromBytes("/clips/caf\xE9.avi"), QStringLiteral("/clips/b.avi")});
+    CountingFiles files(0);
+    PreviewRefresh refresh(model, files.Reader());
+    refresh.Start(Titles("{F}"), 0);
+    refresh.Finish();
+    const QList<qm::common::BatchItem> items = model.BatchItems();
+    ASSERT_EQ(items.size(), 2);
+    const auto refused = qm::common::CheckItem(items[0]);
+    ASSERT_TRUE(refused.has_value());
+    EXPECT_EQ(refused->reason, FileNameRefusal());
+    EXPECT_FALSE(qm::common::CheckItem(items[1]).has_value());
+    EXPECT_EQ(model.ChangeOf(0, 3), PreviewModel::CellChange::Refused);
 }

@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: 2026 Bluefern
 #include "editor/core/template_engine.h"
 
+#include "common/core/path_text.h"
+
 #include <QList>
 
 #include <gtest/gtest.h>
@@ -431,6 +433,47 @@ TEST(ExpandTags, ExpandsTheChosenFieldsAndKeepsTheOthers)
     EXPECT_EQ(one[1], QStringLiteral("k"));
     EXPECT_EQ(one[5], QStringLiteral("k"));
     EXPECT_TRUE(asked.isEmpty());
+}
+
+TEST(ExpandTemplate, ANameThatIsNotUtf8IsRefusedWhereverTheTemplatePutsItIn)
+{
+    // "caf\xE9" is a Latin-1 name, held with U+DCE9 for its last byte.
+    struct NameCase
+    {
+        const char *templ;
+        QByteArray name;
+        bool refused;
+    };
+    const NameCase cases[] = {
+        {"{F}", "caf\xE9", true},
+        {"[{F4-9}]", "caf\xE9", true},
+        // One rule for every file of a batch, wherever its odd byte stands.
+        {"{F1-3}", "caf\xE9", true},
+        {"{N}/{C}/{F9-12}/{Fx}/{F", "caf\xE9", false}, // no name put in
+        {"", "caf\xE9", false},
+        {"{F}", "caf\xC3\xA9 \xF0\x9F\x8E\xAC", false}, // UTF-8, with a surrogate pair
+    };
+    for (const NameCase &c : cases) {
+        SCOPED_TRACE(c.templ);
+        ExpansionSettings settings;
+        settings.templates[3] = QString::fromUtf8(c.templ);
+        bool refused = !c.refused;
+        const QString value = ExpandTemplate(settings, 3, PathFromBytes(c.name), 0, {}, &refused);
+        EXPECT_EQ(refused, c.refused);
+        if (QByteArrayView(c.templ) == "{F}") {
+            EXPECT_EQ(value, PathFromBytes(c.name)); // the bytes are kept, never U+FFFD
+        }
+    }
+
+    ExpansionSettings settings;
+    settings.templates = {
+        QStringLiteral("{F}"),   QStringLiteral("{N}"), QStringLiteral("{C}"), QString(), QString(),
+        QStringLiteral("{F1-2}")};
+    FieldMask refused{};
+    ExpandTags(settings, 0, PathFromBytes("caf\xE9"), 0, {}, {}, &refused);
+    EXPECT_EQ(refused, (FieldMask{true, false, false, false, false, true}));
+    ExpandTags(settings, 0, QStringLiteral("cafe"), 0, {}, {}, &refused);
+    EXPECT_EQ(refused, FieldMask{});
 }
 
 struct BaseNameCase

@@ -76,12 +76,15 @@ TEST_F(ImportPlanTest, RowsThatCannotBeWrittenAreNamedByLineAndLeftOut)
 {
     std::filesystem::create_directory(m_folder / "sub");
     std::filesystem::create_symlink(m_folder / "b.avi", m_folder / "sub" / "link.avi");
-    const QList<TableRow> rows = {
+    QList<TableRow> rows = {
         Row(2, "a.avi", U("A")),   Row(3, "missing.avi", U("x")),
         Row(4, "b.avi", U("B1")),  Row(5, "text.avi", U("x")),
         Row(6, "", U("x")),        Row(7, "sub/../sub/link.avi", U("B2")),
         Row(9, "./c.avi", U("C")), Row(10, "sub", U("x")),
+        Row(11, "a.avi", U("x")),
     };
+    // Refused by the table itself: it does not count as a second row of a.avi.
+    rows.last().refusal = U("the table says so");
     const ImportPlan plan = PlanImport(rows, m_tagCtrl, Base());
     ASSERT_EQ(plan.items.size(), 2);
     EXPECT_EQ(plan.items[0].path, Base() + U("/a.avi"));
@@ -94,7 +97,8 @@ TEST_F(ImportPlanTest, RowsThatCannotBeWrittenAreNamedByLineAndLeftOut)
         lines.append(problem.line);
         EXPECT_FALSE(problem.reason.isEmpty()) << problem.line;
     }
-    EXPECT_EQ(lines, (QList<int>{3, 4, 5, 6, 7, 10}));
+    EXPECT_EQ(lines, (QList<int>{3, 4, 5, 6, 7, 10, 11}));
+    EXPECT_EQ(plan.problems[6].reason, U("the table says so"));
     EXPECT_EQ(plan.problems[0].reason, U("Cannot find file"));
     EXPECT_EQ(plan.problems[1].reason, U("the file is also named on line 7; none of its rows is "
                                          "written"));

@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: 2026 Bluefern
 #include "table/core/tag_table.h"
 
+#include "common/core/path_text.h"
+
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -138,11 +140,10 @@ INSTANTIATE_TEST_SUITE_P(
                     BadTable{"object", true, "{\"file\": \"a.avi\"}", 1, "array of objects"},
                     BadTable{"entry_not_object", true, "[\n{\"file\": \"a.avi\"},\n\"b.avi\"\n]", 3,
                              "not an object"},
-                    BadTable{"error_entry_from_show", true,
-                             "[\n{\"file\": \"a.avi\", \"title\": null, \"error\": \"x\"}\n]", 2,
-                             "unknown key \"error\""},
-                    BadTable{"null_value", true, "[{\"file\": \"a.avi\", \"title\": null}]", 1,
+                    BadTable{"number_value", true, "[{\"file\": \"a.avi\", \"title\": 7}]", 1,
                              "\"title\" is not a text"},
+                    BadTable{"null_file", true, "[{\"file\": \"a.avi\"},\n {\"file\": null}]", 2,
+                             "without \"file\""},
                     BadTable{"no_file", true, "[{\"file\": \"a.avi\"},\n {\"title\": \"x\"}]", 2,
                              "without \"file\""},
                     BadTable{"repeated_key", true,
@@ -157,5 +158,101 @@ INSTANTIATE_TEST_SUITE_P(
                         "[{\"file\": \"a.avi\"},\n {\"file\": \"b.avi\", \"title\": \"x\\u0000\"}]",
                         2, "holds a NUL character"}),
     [](const testing::TestParamInfo<BadTable> &info) { return std::string(info.param.name); });
+
+struct JsonRowCase
+{
+    const char *name;
+    QByteArray entry;
+    /// The tags the row gives (TagSet order), "-" for a tag it keeps.
+    std::array<const char *, 6> tags;
+    /// Words of the row's refusal; empty when it may be written.
+    const char *refusal;
+    /// The name's bytes, as a list file would give them.
+    QByteArray file = "b.avi";
+};
+
+void PrintTo(const JsonRowCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class JsonRow : public testing::TestWithParam<JsonRowCase>
+{};
+
+// Each entry stands on line 3, between two plain rows that must come through unharmed.
+TEST_P(JsonRow, IsReadOrRefusedAloneWithItsLine)
+{
+    const QByteArray json = "[\n{\"file\": \"a.avi\", \"title\": \"A\"},\n" + GetParam().entry +
+                            ",\n{\"file\": \"c.avi\", \"genre\": \"\"}\n]\n";
+    TableError error;
+    const std::optional<QList<TableRow>> rows = ReadJsonTable(json, error);
+    ASSERT_TRUE(rows) << error.message.toStdString();
+    ASSERT_EQ(rows->size(), 3);
+    EXPECT_EQ((*rows)[0].tags[0], U("A"));
+    EXPECT_EQ((*rows)[2].tags[5], QString());
+    EXPECT_TRUE((*rows)[0].refusal.isEmpty());
+    EXPECT_TRUE((*rows)[2].refusal.isEmpty());
+
+    const TableRow &row = (*rows)[1];
+    EXPECT_EQ(row.line, 3);
+    EXPECT_EQ(row.file, PathFromBytes(GetParam().file));
+    if (*GetParam().refusal == 0) {
+        EXPECT_TRUE(row.refusal.isEmpty()) << row.refusal.toStdString();
+        for (std::size_t field = 0; field < row.tags.size(); ++field) {
+            const char *expected = GetParam().tags[field];
+            if (QByteArrayView(expected) == "-") {
+                EXPECT_FALSE(row.tags[field]) << field;
+            } else {
+                EXPECT_EQ(row.tags[field], U(expected)) << field;
+            }
+        }
+    } else {
+        EXPECT_TRUE(row.refusal.contains(U(GetParam().refusal))) << row.refusal.toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Json, JsonRow,
+    testing::Values(
+        // show --json prints each file's encoding: it says nothing of what to write.
+        JsonRowCase{"show_json_entry_with_encoding",
+                    "{\"file\": \"b.avi\", \"title\": \"T\", \"author\": \"\", \"copyright\": "
+                    "\"\\u00a9\", \"comment\": \"\", \"category\": \"\", \"genre\": \"G\", "
+                    "\"encoding\": \"utf-8\"}",
+                    {"T", "", "\xC2\xA9", "", "", "G"},
+                    ""},
+        // Only an empty text removes a tag; null keeps it, as a missing key does.
+        JsonRowCase{"null_keeps_the_tag",
+                    "{\"file\": \"b.avi\", \"title\": null, \"genre\": \"\", \"encoding\": null}",
+                    {"-", "-", "-", "-", "-", ""},
+                    ""},
+        JsonRowCase{"surrogate_pair_is_one_character",
+                    "{\"file\": \"b.avi\", \"title\": \"\\ud83c\\udfac\"}",
+                    {"\xF0\x9F\x8E\xAC", "-", "-", "-", "-", "-"},
+                    ""},
+        JsonRowCase{"error_entry_of_show_json",
+                    "{\"file\": \"b.avi\", \"title\": null, \"author\": null, \"copyright\": null, "
+                    "\"comment\": null, \"category\": null, \"genre\": null, "
+                    "\"error\": \"Cannot open file\"}",
+                    {},
+                    "could not be read (Cannot open file)"},
+        JsonRowCase{"lone_high_surrogate",
+                    "{\"file\": \"b.avi\", \"title\": \"\\ud800x\"}",
+                    {},
+                    "\"title\" holds \\ud800"},
+        JsonRowCase{"lone_low_surrogate_at_the_end",
+                    "{\"file\": \"b.avi\", \"comment\": \"ok\", \"genre\": \"x\\uDC00\"}",
+                    {},
+                    "\"genre\" holds \\udc00"},
+        JsonRowCase{"two_high_halves",
+                    "{\"file\": \"b.avi\", \"author\": \"\\ud83c\\ud83c\"}",
+                    {},
+                    "\"author\" holds \\ud83c"},
+        JsonRowCase{"file_name_of_raw_bytes",
+                    "{\"file\": \"caf\\udce9.avi\", \"title\": \"x\"}",
+                    {},
+                    "name is not valid text (UTF-8)",
+                    "caf\xE9.avi"}),
+    [](const testing::TestParamInfo<JsonRowCase> &info) { return std::string(info.param.name); });
 
 } // namespace
