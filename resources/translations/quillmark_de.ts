@@ -11,6 +11,10 @@
         <source>It is not known what the file holds now.</source>
         <translation>Es ist nicht bekannt, was die Datei jetzt enthält.</translation>
     </message>
+    <message>
+        <source>It is another name of &quot;%1&quot;, which this batch did not write: %2</source>
+        <translation>Sie ist ein anderer Name von &quot;%1&quot;, die dieser Lauf nicht geschrieben hat: %2</translation>
+    </message>
 </context>
 <context>
     <name>CAboutDlg</name>
@@ -255,6 +259,13 @@ Ohne Parameter öffnet sich das Fenster zur Dateiauswahl.</translation>
         <source>Reading was cancelled: this merges only the files read before, not the whole selection.</source>
         <translation>Das Lesen wurde abgebrochen: Dies führt nur die bis dahin gelesenen Dateien zusammen, nicht die ganze Auswahl.</translation>
     </message>
+    <message numerus="yes">
+        <source>%n file(s) of the batch cannot be accounted for: its journal was cut short before it named them.</source>
+        <translation>
+            <numerusform>%n Datei des Laufs kann nicht zugeordnet werden: sein Journal wurde abgeschnitten, bevor es sie nannte.</numerusform>
+            <numerusform>%n Dateien des Laufs können nicht zugeordnet werden: sein Journal wurde abgeschnitten, bevor es sie nannte.</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>CSelectRange</name>
@@ -320,6 +331,11 @@ Ohne Parameter öffnet sich das Fenster zur Dateiauswahl.</translation>
         <source>Nothing was written: the batch could not be undone, as %1. --no-undo writes without a journal.</source>
         <extracomment>%1 says why, such as &quot;its journal cannot be written (No space left on device)&quot;.</extracomment>
         <translation>Nichts wurde geschrieben: der Lauf könnte nicht rückgängig gemacht werden, denn %1. --no-undo schreibt ohne Journal.</translation>
+    </message>
+    <message>
+        <source>, %1 not reached</source>
+        <extracomment>Files of a batch that stopped early (its journal could not be written) before their turn.</extracomment>
+        <translation>, %1 nicht erreicht</translation>
     </message>
 </context>
 <context>
@@ -415,6 +431,23 @@ Ohne Parameter öffnet sich das Fenster zur Dateiauswahl.</translation>
         <translation>
             <numerusform>%n Datei von Lauf %1 kann nicht zugeordnet werden: sein Journal endet vor ihrem Ergebnis, und sie enthält weder ihre alten Tags noch die des Laufs.</numerusform>
             <numerusform>%n Dateien von Lauf %1 können nicht zugeordnet werden: sein Journal endet vor ihrem Ergebnis, und jede enthält weder ihre alten Tags noch die des Laufs.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>cut short</source>
+        <extracomment>A state in the history: the batch&apos;s journal ends inside a record (a kill, or the file was cut afterwards); undo tells its files by their tags.</extracomment>
+        <translation>abgeschnitten</translation>
+    </message>
+    <message>
+        <source>journal full</source>
+        <extracomment>A state in the history: the batch stopped because its journal could not be written (a full disk).</extracomment>
+        <translation>Journal voll</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n file(s) of batch %1 cannot be accounted for: its journal was cut short before it named them.</source>
+        <translation>
+            <numerusform>%n Datei von Lauf %1 kann nicht zugeordnet werden: sein Journal wurde abgeschnitten, bevor es sie nannte.</numerusform>
+            <numerusform>%n Dateien von Lauf %1 können nicht zugeordnet werden: sein Journal wurde abgeschnitten, bevor es sie nannte.</numerusform>
         </translation>
     </message>
 </context>
@@ -1016,10 +1049,6 @@ stderr genannt) oder es nichts rückgängig zu machen oder zu wiederholen gab;
         <translation>Der Ordner „%1“ kann nicht angelegt werden.</translation>
     </message>
     <message>
-        <source>The journal folder &quot;%1&quot; is locked by another program of ours, or cannot be written.</source>
-        <translation>Der Journal-Ordner „%1“ ist von einem anderen unserer Programme gesperrt oder kann nicht beschrieben werden.</translation>
-    </message>
-    <message>
         <source>Skipped journal &quot;%1&quot;: %2.</source>
         <translation>Journal „%1“ übergangen: %2.</translation>
     </message>
@@ -1046,6 +1075,26 @@ stderr genannt) oder es nichts rückgängig zu machen oder zu wiederholen gab;
     <message>
         <source>it holds %1 tag fields, more than this program knows</source>
         <translation>sie enthält %1 Tag-Felder, mehr als dieses Programm kennt</translation>
+    </message>
+    <message>
+        <source>a record&apos;s length is damaged</source>
+        <translation>die Länge eines Eintrags ist beschädigt</translation>
+    </message>
+    <message>
+        <source>The batch stopped after the files in hand: its journal could no longer be written (%1). The files it wrote can still be undone; an undo tells those whose outcome the journal lacks by their tags.</source>
+        <translation>Der Lauf hat nach den Dateien in Arbeit angehalten: sein Journal konnte nicht mehr geschrieben werden (%1). Die geschriebenen Dateien lassen sich weiterhin rückgängig machen; wo dem Journal ihr Ergebnis fehlt, erkennt das Rückgängigmachen sie an ihren Tags.</translation>
+    </message>
+    <message>
+        <source>The journal folder &quot;%1&quot; is locked by another program of ours.</source>
+        <translation>Der Journalordner &quot;%1&quot; ist von einem anderen unserer Programme gesperrt.</translation>
+    </message>
+    <message>
+        <source>The journal folder &quot;%1&quot; cannot be written: %2.</source>
+        <translation>Der Journalordner &quot;%1&quot; kann nicht beschrieben werden: %2.</translation>
+    </message>
+    <message>
+        <source>its lock file cannot be made</source>
+        <translation>seine Sperrdatei kann nicht angelegt werden</translation>
     </message>
 </context>
 <context>

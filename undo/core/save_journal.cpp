@@ -149,12 +149,13 @@ bool SaveJournal::WithLock(const std::function<void()> &work, QString &error)
         // The lock file could not be made: the system's reason (a full disk, no right to
         // write there) is what a file made beside it meets too.
         QTemporaryFile probe(m_folder + QStringLiteral("/probe-XXXXXX"));
-        error = QCoreApplication::translate("Journal", "The journal folder \"%1\" cannot be "
-                                                       "written: %2.")
-                    .arg(QDir::toNativeSeparators(m_folder),
-                         probe.open() ? QCoreApplication::translate("Journal", "its lock file "
-                                                                               "cannot be made")
-                                      : probe.errorString());
+        error =
+            QCoreApplication::translate("Journal", "The journal folder \"%1\" cannot be "
+                                                   "written: %2.")
+                .arg(QDir::toNativeSeparators(m_folder),
+                     probe.open() && probe.write("0", 1) == 1 && probe.flush()
+                         ? QCoreApplication::translate("Journal", "its lock file cannot be made")
+                         : probe.errorString());
         return false;
     }
     work();
