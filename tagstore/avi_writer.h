@@ -67,8 +67,11 @@ using TagUpdate = std::function<std::optional<TagSet>(const TagSet &old, std::st
 /// (written hidden, then shown, then the old list hidden: one flushed 4-byte write each, so
 /// every tag reads old or new at every moment), otherwise by one copy into a temporary file
 /// in the same folder that is checked and then renamed over the original and leaves room for
-/// the next edit, otherwise not at all. On every failure the file is byte for byte as it
-/// was, except after WriteFailedPartly.
+/// the next edit, otherwise not at all. No text of a value replaced or cleared stays in the
+/// file: in place, the lists it hid and the free space beside the tags are overwritten with
+/// zeros once the new list is flushed (without a flush of their own: after a power cut old
+/// text may remain until the next write); a rewrite copies zeros in their place. On every
+/// failure the file is byte for byte as it was, except after WriteFailedPartly.
 WriteResult WriteAviTags(FileOps &ops, const std::filesystem::path &path, const TagSet &tags,
                          const WriteOptions &options = {});
 

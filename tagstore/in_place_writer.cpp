@@ -5,8 +5,13 @@
 #include "tagstore/info/info_list.h"
 #include "tagstore/riff/bytes.h"
 
+#include <algorithm>
+
 namespace qm::tagstore {
 namespace {
+
+/// Largest single write of zeros over old text.
+constexpr std::uint64_t kZeroBlockBytes = 1U << 20;
 
 // Case A, double-buffered (see WriteInPlace()); it keeps what each step overwrote, to undo it.
 class InPlaceWriter
@@ -53,12 +58,49 @@ public:
                 ec == std::errc::no_space_on_device ? TagStatus::NoSpace : TagStatus::WriteFailed;
             return Outcome(Restore() ? failed : TagStatus::WriteFailedPartly);
         }
+        ClearOldText();
         WriteResult result = Outcome(TagStatus::WrittenInPlace);
         result.stamp = m_stamp;
         return result;
     }
 
 private:
+    /// 4. Overwrites with zeros what may hold old text (Plan::blank): by now each of those
+    /// bytes lies in the payload of a JUNK chunk, which no reader looks at, so a kill or a
+    /// failure part way leaves the tags as they are. No flush: a kill keeps what the system
+    /// holds, and after a power cut old text may stay until the next write. A failure here
+    /// leaves the new tags written and is not reported.
+    void ClearOldText()
+    {
+        if (m_plan.blank.empty())
+            return;
+        std::uint64_t largest = 0;
+        for (const ByteSpan &span : m_plan.blank)
+            largest = std::max(largest, span.second - span.first);
+        const std::string zeros(static_cast<std::size_t>(std::min(largest, kZeroBlockBytes)), '\0');
+        std::error_code ec;
+        for (auto span = m_plan.blank.begin(); span != m_plan.blank.end() && !ec; ++span) {
+            for (std::uint64_t pos = span->first; pos < span->second && !ec;) {
+                const auto count = static_cast<std::size_t>(
+                    std::min<std::uint64_t>(zeros.size(), span->second - pos));
+                ec = m_ops.WriteAt(m_file, pos, zeros.data(), count);
+                pos += count;
+            }
+        }
+        UpdateStamp();
+    }
+
+    /// The stamp takes the modification time the zeros gave the file; the tags it sums up
+    /// are unchanged.
+    void UpdateStamp()
+    {
+        FileInfo info;
+        if (!m_ops.Stat(m_file, info)) {
+            m_stamp.size = info.size;
+            m_stamp.mtimeNs = info.mtimeNs;
+        }
+    }
+
     /// Writes `bytes` at `pos` and flushes, noting first what was there so Restore() can put
     /// it back; a step that fails part way is put back as well.
     std::error_code Step(std::uint64_t pos, const std::string &bytes)

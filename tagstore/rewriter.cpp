@@ -20,6 +20,7 @@ namespace qm::tagstore {
 namespace {
 
 constexpr std::size_t kCopyBufferBytes = 8U << 20;
+constexpr std::size_t kZeroBufferBytes = 1U << 20;
 
 /// One change to make while copying: add `shift` to an offset field, or set 4 bytes.
 struct Patch
@@ -164,14 +165,15 @@ private:
              JunkHeaders(m_plan.regionStart + m_listSize, m_region + m_shift - m_listSize))
             middle.replace(static_cast<std::size_t>(at - m_plan.regionStart), 8, header);
 
-        TagStatus status = Copy(0, m_plan.regionStart, 0, patches);
+        TagStatus status = CopyClearing(0, m_plan.regionStart, 0, patches);
         if (status == TagStatus::Rewritten) {
             if (const std::error_code ec =
                     m_ops.WriteAt(m_temp.Get(), m_plan.regionStart, middle.data(), middle.size()))
                 status = StatusOfWriteError(ec);
         }
         if (status == TagStatus::Rewritten)
-            status = Copy(m_plan.regionEnd, m_info.size, m_plan.regionEnd + m_shift, patches);
+            status =
+                CopyClearing(m_plan.regionEnd, m_info.size, m_plan.regionEnd + m_shift, patches);
         if (status != TagStatus::Rewritten)
             return Outcome(status);
         if (const std::error_code ec = m_ops.Flush(m_temp.Get()))
@@ -235,11 +237,50 @@ private:
         return TagStatus::WriteFailed;
     }
 
+    /// Copy() that writes zeros in place of the payloads that may hold old text (Plan::blank),
+    /// without reading them, so that no hidden text reaches the new file.
+    TagStatus CopyClearing(std::uint64_t from, std::uint64_t to, std::uint64_t dest,
+                           const std::vector<Patch> &patches)
+    {
+        auto span =
+            std::upper_bound(m_plan.blank.begin(), m_plan.blank.end(), from,
+                             [](std::uint64_t at, const ByteSpan &s) { return at < s.second; });
+        std::uint64_t pos = from;
+        for (; span != m_plan.blank.end() && span->first < to; ++span) {
+            const std::uint64_t start = std::max(span->first, pos);
+            const std::uint64_t end = std::min(span->second, to);
+            TagStatus status = Copy(pos, start, dest + (pos - from), patches);
+            if (status == TagStatus::Rewritten)
+                status = WriteZeros(dest + (start - from), end - start);
+            if (status != TagStatus::Rewritten)
+                return status;
+            pos = end;
+        }
+        return Copy(pos, to, dest + (pos - from), patches);
+    }
+
+    TagStatus WriteZeros(std::uint64_t at, std::uint64_t count)
+    {
+        if (m_zeros.empty())
+            m_zeros.resize(kZeroBufferBytes, '\0');
+        while (count > 0) {
+            const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(count, m_zeros.size()));
+            if (const std::error_code ec = m_ops.WriteAt(m_temp.Get(), at, m_zeros.data(), n))
+                return StatusOfWriteError(ec);
+            at += n;
+            count -= n;
+        }
+        return TagStatus::Rewritten;
+    }
+
     /// Copies [from, to) of the original to `dest` in the temporary file, applying patches.
     TagStatus Copy(std::uint64_t from, std::uint64_t to, std::uint64_t dest,
                    const std::vector<Patch> &patches)
     {
-        std::vector<unsigned char> buffer(kCopyBufferBytes);
+        // One buffer for every part of the copy; a part with nothing to copy allocates nothing.
+        std::vector<unsigned char> &buffer = m_buffer;
+        if (buffer.empty() && from < to)
+            buffer.resize(kCopyBufferBytes);
         auto next = std::lower_bound(patches.begin(), patches.end(), Patch{from, 4, false, 0});
         for (std::uint64_t pos = from; pos < to;) {
             std::uint64_t count = std::min<std::uint64_t>(buffer.size(), to - pos);
@@ -304,6 +345,8 @@ private:
     std::uint64_t m_shift = 0;
     bool m_renamed = false;
     TagStamp m_stamp;
+    std::vector<unsigned char> m_buffer; ///< of the copy; allocated when first needed
+    std::string m_zeros;                 ///< written over old text; allocated when first needed
 };
 
 } // namespace

@@ -12,8 +12,9 @@ namespace qm::tagstore {
 
 /// Carries out a rewrite `plan` (Plan::Kind::Rewrite) of `target`, open as `original` under
 /// the exclusive lock and described by `info` and `map`: one copy with the new list and free
-/// space after it, every moved offset patched, checked, flushed and renamed over the
-/// original. The original is never written; a temporary file left over is removed.
+/// space after it, every moved offset patched, zeros in place of the payloads that may hold
+/// old text (Plan::blank), checked, flushed and renamed over the original. The original is
+/// never written; a temporary file left over is removed.
 WriteResult Rewrite(FileOps &ops, ScopedFile &original, const std::filesystem::path &target,
                     const FileInfo &info, const ChunkMap &map, const Plan &plan,
                     const WriteOptions &options);

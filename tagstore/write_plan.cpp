@@ -3,6 +3,7 @@
 #include "tagstore/write_plan.h"
 
 #include "tagstore/info/info_list.h"
+#include "tagstore/riff/bytes.h"
 
 #include <algorithm>
 
@@ -93,8 +94,10 @@ public:
             }
         }
         for (const int i : infos) {
-            if (i != m_primary)
+            if (i != m_primary) {
                 plan.staleLists.push_back(m_map[i].offset);
+                m_stale.push_back(i);
+            }
         }
         if (plan.staleLists.empty()) {
             if ((m_primary < 0 && plan.items.empty()) ||
@@ -109,6 +112,7 @@ public:
             if (m_map[i].id == FourCc("CSET") && m_map[i].offset < m_moviAt && m_map.PathSound(i)) {
                 plan.hide.push_back(m_map[i].offset);
                 plan.staleLists.push_back(m_map[i].offset);
+                m_stale.push_back(i);
             }
         }
         // Hidden in file order: a list that still shows then has no earlier list behind it
@@ -177,6 +181,65 @@ public:
         }
     }
 
+    /// Fills in the payloads that may hold old text (Plan::blank) of an in-place or rewrite
+    /// plan whose place is chosen.
+    void ChooseBlank(Plan &plan) const
+    {
+        std::vector<ByteSpan> spans;
+        const auto add = [this, &spans](ByteSpan span) {
+            span.second = std::min(span.second, m_map.FileSize());
+            if (span.first < span.second)
+                spans.push_back(span);
+        };
+        const auto payload = [this, &add](int i) {
+            add({m_map[i].PayloadOffset(), m_map[i].DataEnd()});
+        };
+        if (plan.kind == Plan::Kind::InPlace) {
+            std::vector<int> hidden = m_stale;
+            if (m_primary >= 0)
+                hidden.push_back(m_primary);
+            for (const int i : hidden) {
+                for (const ByteSpan &span :
+                     JunkPayloads(m_map[i].offset, 8 + std::uint64_t{m_map[i].size}))
+                    add(span);
+            }
+            const bool inRun = plan.writeList;
+            if (plan.writeList) {
+                // The JUNK the writer leaves after the list in its run.
+                const std::uint64_t space = plan.runEnd - plan.runStart - 8;
+                const std::uint64_t content = plan.cset.size() + InfoListSize(plan.items);
+                if (space - content >= 8) {
+                    for (const ByteSpan &span :
+                         JunkPayloads(plan.runStart + 8 + content, space - content))
+                        add(span);
+                }
+            }
+            for (std::size_t k = 0; k < m_siblings.size(); ++k) {
+                const std::uint64_t at = m_map[m_siblings[k]].offset;
+                if (FreeJunk(k) && !(inRun && at >= plan.runStart && at < plan.runEnd))
+                    payload(m_siblings[k]);
+            }
+        } else if (plan.kind == Plan::Kind::Rewrite) {
+            for (const int i : m_stale)
+                payload(i);
+            // The map never enters movi: none of these is media.
+            for (int i = 0; i < m_map.Count(); ++i) {
+                const Chunk &c = m_map[i];
+                if (c.id == FourCc("JUNK") && m_map.PathSound(i) &&
+                    (c.offset < plan.regionStart || c.offset >= plan.regionEnd))
+                    payload(i);
+            }
+        }
+        std::sort(spans.begin(), spans.end());
+        plan.blank.clear();
+        for (const ByteSpan &span : spans) {
+            if (!plan.blank.empty() && span.first <= plan.blank.back().second)
+                plan.blank.back().second = std::max(plan.blank.back().second, span.second);
+            else
+                plan.blank.push_back(span);
+        }
+    }
+
 private:
     /// True when sibling `k` is free space: a sound JUNK chunk before movi.
     bool FreeJunk(std::size_t k) const
@@ -191,6 +254,7 @@ private:
     std::vector<int> m_siblings;
     std::vector<JunkRun> m_runs;
     int m_primary = -1;
+    std::vector<int> m_stale; ///< the lists and CSET chunks to hide besides the primary list
 };
 
 } // namespace
@@ -241,6 +305,17 @@ std::vector<std::pair<std::uint64_t, std::string>> JunkHeaders(std::uint64_t at,
     return headers;
 }
 
+std::vector<ByteSpan> JunkPayloads(std::uint64_t at, std::uint64_t total)
+{
+    std::vector<ByteSpan> spans;
+    for (const auto &[offset, header] : JunkHeaders(at, total)) {
+        const std::uint64_t size = GetLe32(header.data() + 4);
+        if (size > 0)
+            spans.emplace_back(offset + 8, offset + 8 + size);
+    }
+    return spans;
+}
+
 Plan MakePlan(const ChunkMap &map, const InfoContents &contents, std::vector<InfoItem> items,
               bool exact, const WriteOptions &options)
 {
@@ -266,10 +341,10 @@ Plan MakePlan(const ChunkMap &map, const InfoContents &contents, std::vector<Inf
     if (plan.items.empty()) {
         // Hiding every list is one 4-byte write per list.
         plan.kind = Plan::Kind::InPlace;
-        return plan;
-    }
-    if (!planner.PlaceInPlace(exact, plan))
+    } else if (!planner.PlaceInPlace(exact, plan)) {
         planner.PlaceRewrite(plan);
+    }
+    planner.ChooseBlank(plan);
     return plan;
 }
 

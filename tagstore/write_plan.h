@@ -38,6 +38,12 @@ inline constexpr std::uint64_t kMaxJunkBytes = 1000000;
 std::vector<std::pair<std::uint64_t, std::string>> JunkHeaders(std::uint64_t at,
                                                                std::uint64_t total);
 
+/// Bytes [first, second) of a file.
+using ByteSpan = std::pair<std::uint64_t, std::uint64_t>;
+
+/// The payloads of the JUNK chunks JunkHeaders(at, total) lays out; empty ones left out.
+std::vector<ByteSpan> JunkPayloads(std::uint64_t at, std::uint64_t total);
+
 /// The write decided on before the file is touched.
 struct Plan
 {
@@ -67,6 +73,14 @@ struct Plan
     std::uint64_t regionStart = 0;
     std::uint64_t regionEnd = 0;
     std::vector<std::uint64_t> staleLists;
+
+    /// Payloads that may hold old text, sorted and apart; no chunk header lies in them. In
+    /// place: those of the lists and CSET chunks the write hides (cut as the writer cuts a
+    /// hidden list too large for one JUNK chunk), of the free space its list leaves in its run,
+    /// and of the other free JUNK before movi, to be overwritten with zeros once the new list
+    /// is on the disk. In a rewrite: those of the lists and CSET chunks it hides and of every
+    /// JUNK chunk outside its region, which the copy gets as zeros.
+    std::vector<ByteSpan> blank;
 };
 
 /// The plan that puts `items` in place of the file's INFO lists; `exact`: byte for byte, with
