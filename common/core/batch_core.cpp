@@ -393,11 +393,11 @@ QList<BatchResult> ApplyBatch(const QList<BatchItem> &items, CReelcapctrl &tagCt
         const QString key = FileKey(item);
         if (refused.contains(i)) {
             results.append(refused.take(i));
-            if (onResult) {
-                onResult(i, results.last());
-            }
             if (options.onWriteEnded) {
                 options.onWriteEnded(i, results.last());
+            }
+            if (onResult) {
+                onResult(i, results.last());
             }
             progress.SetPosition(static_cast<int>(i));
             continue;
@@ -433,11 +433,11 @@ QList<BatchResult> ApplyBatch(const QList<BatchItem> &items, CReelcapctrl &tagCt
         results.append(BatchResult{item.path, outcome, done ? QString() : LastErrorText(tagCtrl),
                                    done ? tagCtrl.WrittenStamp() : std::nullopt, stopped});
         firstResult.insert(key, results.last());
-        if (onResult) {
-            onResult(i, results.last());
-        }
         if (options.onWriteEnded && !told) {
             options.onWriteEnded(i, results.last());
+        }
+        if (onResult) {
+            onResult(i, results.last());
         }
         if (remake && --turnsLeft[key] > 0) {
             // A file done here is checked next time against what this write left, without

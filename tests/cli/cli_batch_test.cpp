@@ -163,10 +163,11 @@ TEST_F(CliTest, AFileNamedAgainThroughALinkIsNotTakenForAChangeByOthers)
     std::filesystem::create_symlink("tagged.avi", Path(QStringLiteral("link.avi")).toStdString());
     const RunResult run = Cli(L({"set", "--title", "{N}!", "tagged.avi", "link.avi"}));
     EXPECT_EQ(run.exitCode, 0) << ::testing::PrintToString(run);
-    EXPECT_EQ(run.err, QStringLiteral("2 files written.\n"));
+    // One file, written once under its first name and counted once.
+    EXPECT_EQ(run.err, QStringLiteral("1 file written, 1 unchanged.\n"));
     const QJsonArray files = ParseJson(Cli(L({"show", "--json", "tagged.avi"})));
     ASSERT_EQ(files.size(), 1);
-    EXPECT_EQ(Tag(files[0].toObject(), "title"), QStringLiteral("the long road!!"));
+    EXPECT_EQ(Tag(files[0].toObject(), "title"), QStringLiteral("the long road!"));
 }
 
 TEST_F(CliTest, WritingTheSameTagsAgainIsUnchangedNotWritten)

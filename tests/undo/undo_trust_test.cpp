@@ -385,6 +385,7 @@ void CutAfterOutcomes(const QString &path, int outcomes)
 TEST(UndoTrustTest, AJournalEndingEarlyIsAccountedForFileByFile)
 {
     UndoFixture f;
+    f.options.writers = 1; // outcomes in file order: the one kept is a.avi's
     const std::vector<std::string> before = f.Lists();
     const JournaledBatch save = f.Save(QStringLiteral("New "));
     CutAfterOutcomes(save.journalFile, 1);

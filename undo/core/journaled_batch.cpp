@@ -208,15 +208,20 @@ JournaledBatch RunJournaled(std::unique_ptr<JournalWriter> writer, const QString
             return;
         }
         kept[std::size_t(index)] = true;
-        const bool sync = ++unsynced >= kOutcomesPerSync || sinceSync.elapsed() >= kSyncEveryMs;
-        writer->Append(outcome, sync);
-        if (sync) {
+        writer->Append(outcome, false);
+    };
+    // The calling thread, as it takes the results in order, writes them to the disk a group
+    // at a time: the writers never wait for the journal's flush.
+    const qm::common::ResultSink synced = [&](qsizetype, const BatchResult &) {
+        if (++unsynced >= kOutcomesPerSync || sinceSync.elapsed() >= kSyncEveryMs) {
+            const std::lock_guard lock(recordMutex);
+            writer->Append({}, true);
             unsynced = 0;
             sinceSync.restart();
         }
     };
     JournalGuard guarded(progress, *writer);
-    done.results = qm::common::ApplyBatch(journaled, tagCtrl, guarded, remember, {}, recording);
+    done.results = qm::common::ApplyBatch(journaled, tagCtrl, guarded, remember, synced, recording);
     const bool stoppedEarly = done.results.size() < items.size() ||
                               std::any_of(done.results.cbegin(), done.results.cend(),
                                           [](const BatchResult &result) { return result.stopped; });
