@@ -327,12 +327,12 @@ ExitStatus RunUndoOrRedo(bool undo, const CliOptions &options, CReelcapctrl &tag
                       .arg(plan.target.id));
     }
     if (plan.lost > 0) {
-        PrintLine(console.err,
-                  QCoreApplication::translate("CliHistory",
-                                              "%n file(s) of batch %1 cannot be accounted for: "
-                                              "its journal was cut short before it named them.",
-                                              nullptr, int(plan.lost))
-                      .arg(plan.target.id));
+        //: %1 is "1 file" or "2 files".
+        PrintLine(console.err, QCoreApplication::translate(
+                                   "CliHistory", "%1 of batch %2 cannot be accounted for: its "
+                                                 "journal was cut short before it named them.")
+                                   .arg(Files(plan.lost))
+                                   .arg(plan.target.id));
     }
     if (!run.batch.journalError.isEmpty()) {
         PrintLine(console.err, run.batch.journalError);

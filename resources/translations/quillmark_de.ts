@@ -259,12 +259,13 @@ Ohne Parameter öffnet sich das Fenster zur Dateiauswahl.</translation>
         <source>Reading was cancelled: this merges only the files read before, not the whole selection.</source>
         <translation>Das Lesen wurde abgebrochen: Dies führt nur die bis dahin gelesenen Dateien zusammen, nicht die ganze Auswahl.</translation>
     </message>
-    <message numerus="yes">
-        <source>%n file(s) of the batch cannot be accounted for: its journal was cut short before it named them.</source>
-        <translation>
-            <numerusform>%n Datei des Laufs kann nicht zugeordnet werden: sein Journal wurde abgeschnitten, bevor es sie nannte.</numerusform>
-            <numerusform>%n Dateien des Laufs können nicht zugeordnet werden: sein Journal wurde abgeschnitten, bevor es sie nannte.</numerusform>
-        </translation>
+    <message>
+        <source>1 file of the batch cannot be accounted for: its journal was cut short before it named it.</source>
+        <translation>1 Datei des Laufs kann nicht zugeordnet werden: sein Journal wurde abgeschnitten, bevor es sie nannte.</translation>
+    </message>
+    <message>
+        <source>%1 files of the batch cannot be accounted for: its journal was cut short before it named them.</source>
+        <translation>%1 Dateien des Laufs können nicht zugeordnet werden: sein Journal wurde abgeschnitten, bevor es sie nannte.</translation>
     </message>
 </context>
 <context>
@@ -443,12 +444,10 @@ Ohne Parameter öffnet sich das Fenster zur Dateiauswahl.</translation>
         <extracomment>A state in the history: the batch stopped because its journal could not be written (a full disk).</extracomment>
         <translation>Journal voll</translation>
     </message>
-    <message numerus="yes">
-        <source>%n file(s) of batch %1 cannot be accounted for: its journal was cut short before it named them.</source>
-        <translation>
-            <numerusform>%n Datei von Lauf %1 kann nicht zugeordnet werden: sein Journal wurde abgeschnitten, bevor es sie nannte.</numerusform>
-            <numerusform>%n Dateien von Lauf %1 können nicht zugeordnet werden: sein Journal wurde abgeschnitten, bevor es sie nannte.</numerusform>
-        </translation>
+    <message>
+        <source>%1 of batch %2 cannot be accounted for: its journal was cut short before it named them.</source>
+        <extracomment>%1 is &quot;1 file&quot; or &quot;2 files&quot;.</extracomment>
+        <translation>%1 von Lauf %2 nicht zuzuordnen: sein Journal wurde abgeschnitten, bevor es sie nannte.</translation>
     </message>
 </context>
 <context>

@@ -5,6 +5,7 @@
 
 #include "tests/undo/undo_fixture.h"
 
+#include <QDir>
 #include <QFile>
 #include <QtEndian>
 
@@ -304,6 +305,64 @@ TEST(JournalRecordTest, AJournalOfTheFirstVersionIsStillRead)
     ASSERT_TRUE(clip.outcome);
     EXPECT_EQ(*clip.outcome, common::BatchOutcome::Written);
     EXPECT_EQ(clip.newTags, clip.plannedTags);
+}
+
+// A journal of the second version (frames without a checksum of their length), written by
+// quillmark-cli before the third for `set --title "New title" --comment Gone` of one file made
+// by ffmpeg, tagged Clip / Ann: read as it was, alone and in a journal folder.
+TEST(JournalRecordTest, AJournalOfTheSecondVersionIsStillRead)
+{
+    const QString path = QStringLiteral(QM_JOURNAL_DATA_DIR "/v2/batch-000000000001-1.qmj");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    ASSERT_EQ(bytes[8], 2);
+    QString error;
+    const std::optional<JournalBatch> batch = ParseJournal(bytes, error);
+    ASSERT_TRUE(batch) << error.toStdString();
+    EXPECT_TRUE(batch->ended);
+    EXPECT_FALSE(batch->stopped || batch->journalFailed || batch->cut);
+    EXPECT_EQ(batch->info.summary, QStringLiteral("Title=\"New title\", Comment=\"Gone\""));
+    ASSERT_EQ(batch->files.size(), 1);
+    const JournalFile &clip = batch->files[0];
+    EXPECT_EQ(clip.path, QStringLiteral("/tmp/v2j/clip.avi"));
+    EXPECT_EQ(clip.oldTags,
+              (TagTexts{QStringLiteral("Clip"), QStringLiteral("Ann"), {}, {}, {}, {}}));
+    EXPECT_EQ(clip.plannedTags, (TagTexts{QStringLiteral("New title"),
+                                          QStringLiteral("Ann"),
+                                          {},
+                                          QStringLiteral("Gone"),
+                                          {},
+                                          {}}));
+    EXPECT_EQ(clip.oldItems.size(), 3U);
+    ASSERT_TRUE(clip.outcome);
+    EXPECT_EQ(*clip.outcome, common::BatchOutcome::Written);
+    EXPECT_EQ(clip.newTags, clip.plannedTags);
+    // Cut anywhere, it reads as the batch up to there, never as damage.
+    for (qsizetype size = 12; size < bytes.size(); ++size) {
+        const std::optional<JournalBatch> part = ParseJournal(bytes.left(size), error);
+        if (part) {
+            EXPECT_FALSE(part->ended);
+        } else {
+            EXPECT_TRUE(error.contains(QStringLiteral("no header"))) << error.toStdString();
+        }
+    }
+
+    test::TempFolder folder;
+    const QString journalFolder = QString::fromStdU16String((folder / "journal").u16string());
+    ASSERT_TRUE(QDir().mkpath(journalFolder));
+    ASSERT_TRUE(QFile::copy(path, journalFolder + QStringLiteral("/batch-000000000001-1.qmj")));
+    SaveJournal journal(journalFolder);
+    const JournalScan scan = journal.Scan(error, JournalDetail::Counts);
+    ASSERT_TRUE(scan.problems.isEmpty()) << scan.problems.join(u'\n').toStdString();
+    const QList<HistoryEntry> history = History(scan);
+    ASSERT_EQ(history.size(), 1);
+    EXPECT_EQ(history[0].written, 1);
+    EXPECT_EQ(history[0].state, UndoState::Done);
+    // The next batch follows it in the same folder, in the new version.
+    const auto next = journal.Begin({}, 0, error);
+    ASSERT_TRUE(next) << error.toStdString();
+    EXPECT_EQ(next->Id(), 2);
 }
 
 // A batch journaled by a program that knew fewer fields never wrote the others: its undo or
