@@ -128,8 +128,9 @@ class Writers
 {
 public:
     Writers(int count, qm::tagstore::FileOps &ops, const ValueMaker &remake, std::mutex &makeMutex,
-            const ResultSink &onWriteEnded)
-        : m_ops(ops), m_remake(remake), m_makeMutex(makeMutex), m_onWriteEnded(onWriteEnded)
+            const BatchOptions &options)
+        : m_ops(ops), m_remake(remake), m_makeMutex(makeMutex),
+          m_onWriteEnded(options.onWriteEnded), m_halt(options.haltWriters)
     {
         for (int i = 0; i < count; ++i) {
             m_threads.emplace_back([this] {
@@ -180,6 +181,9 @@ public:
         qm::tagstore::WriteResult result;
         /// The options it was handed with, waiting for the file's lock as a lone write does.
         qm::tagstore::WriteOptions options;
+        /// False when the writers were halted before it: neither it nor any file handed out
+        /// after it was begun.
+        bool begun = true;
     };
 
     /// What became of item `index`, once it is written; while waiting, `stopAsked` is called
@@ -216,6 +220,12 @@ private:
             }
             const Job job = std::move(m_jobs.front());
             m_jobs.pop_front();
+            if (m_halt && m_halt()) {
+                // Once halted, every later job is given up too: those begun come before.
+                m_done.insert(job.index, Done{StoppedWrite(), job.options, false});
+                m_changed.notify_all();
+                continue;
+            }
             lock.unlock();
             Done done{WriteItem(*job.item, m_ops, job.options, m_remake, m_makeMutex), job.options};
             done.options.waitForLock = true;
@@ -232,6 +242,7 @@ private:
     const ValueMaker &m_remake;
     std::mutex &m_makeMutex;
     const ResultSink &m_onWriteEnded;
+    const std::function<bool()> &m_halt;
     std::mutex m_mutex;
     std::condition_variable m_changed;
     std::deque<Job> m_jobs;
@@ -324,7 +335,7 @@ QList<BatchResult> ApplyBatch(const QList<BatchItem> &items, CReelcapctrl &tagCt
     std::optional<Writers> writers;
     std::mutex makeMutex;
     if (writerCount > 1) {
-        writers.emplace(writerCount, tagCtrl.Ops(), remake, makeMutex, options.onWriteEnded);
+        writers.emplace(writerCount, tagCtrl.Ops(), remake, makeMutex, options);
     }
     const qsizetype window = writerCount > 1 ? std::max(options.window, writerCount) : 1;
 
@@ -405,8 +416,11 @@ QList<BatchResult> ApplyBatch(const QList<BatchItem> &items, CReelcapctrl &tagCt
         // Whether the write's result was told as it ended, in a writer.
         bool told = false;
         if (writers) {
-            auto [result, writeOptions] =
+            auto [result, writeOptions, begunByWriter] =
                 writers->Take(i, [&] { stop = stop || progress.CancelRequested(); });
+            if (!begunByWriter) {
+                break; // halted: this file and those after it are not reached
+            }
             told = !result.busy;
             if (result.busy) {
                 // Another of our programs holds the file: written here at its turn, waiting

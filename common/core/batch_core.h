@@ -121,6 +121,10 @@ struct BatchOptions
     /// in order, through ApplyBatch()'s `onResult`. A record kept as each write ends loses,
     /// on a kill, only the writes in hand.
     ResultSink onWriteEnded = {};
+    /// When set, asked by the writers before they begin a file, from their threads: once it
+    /// says true, no further file is begun and the batch ends after the files in hand, as
+    /// after a stop (a journal that can no longer keep outcomes stops the writers at once).
+    std::function<bool()> haltWriters = {};
 };
 
 /// Writes the items through `tagCtrl`, each only when CheckItem lets it and, with a stamp,

@@ -676,6 +676,69 @@ TEST(UndoTrustTest, AJournalThatFillsMidBatchEndsMarkedAndItsFilesCanBeUndone)
     EXPECT_EQ(f.Lists(), before);
 }
 
+// The same with eight writers and a journal that fills after some twenty outcomes: the writers
+// begin no file once it has failed, so the files written pass the outcomes it kept by no more
+// than the writes in hand, and the summary, the journal and the files agree.
+TEST(UndoTrustTest, AJournalThatFillsStopsTheWritersWithinTheFilesInHand)
+{
+    const TempFoldersInMemory inMemory;
+    constexpr int kFiles = 100;
+    constexpr int kWriters = 8;
+    qint64 limit = 0;
+    qsizetype measuredFolder = 0;
+    {
+        UndoFixture f;
+        f.UseClips(kFiles, 300);
+        const QString journal = f.Save(QStringLiteral("New ")).journalFile;
+        const qint64 first = FirstOutcomeAt(journal);
+        limit = first + (QFileInfo(journal).size() - first) * 20 / kFiles;
+        measuredFolder = qsizetype(f.folder.Path().string().size());
+    }
+    UndoFixture f;
+    f.UseClips(kFiles, 300);
+    f.options.writers = kWriters;
+    limit += kFiles * (qsizetype(f.folder.Path().string().size()) - measuredFolder);
+    const std::vector<std::string> before = f.Lists();
+    const QList<common::BatchItem> items = f.Plan(QStringLiteral("New "));
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        signal(SIGXFSZ, SIG_IGN);
+        const rlimit fileSize{rlim_t(limit), rlim_t(limit)};
+        setrlimit(RLIMIT_FSIZE, &fileSize);
+        const JournaledBatch save =
+            ApplyJournaledBatch(f.journal, {}, items, f.tagCtrl, f.progress, {}, f.options);
+        const common::BatchReport report = common::SummarizeBatch(save.results, kFiles);
+        // Told back through the exit status.
+        _exit(save.journalError.isEmpty() ? 255 : int(report.written));
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 255);
+    const int reported = WEXITSTATUS(status);
+    qsizetype holding = 0;
+    for (int i = 0; i < kFiles; ++i) {
+        holding += f.Title(QStringLiteral("clip%1.avi").arg(i).toUtf8().constData()) ==
+                           QStringLiteral("New %1").arg(i + 1)
+                       ? 1
+                       : 0;
+    }
+    EXPECT_EQ(reported, holding);
+    EXPECT_GT(holding, 0);
+    EXPECT_LT(holding, kFiles);
+    QString error;
+    const JournalScan scan = f.journal.Scan(error, JournalDetail::Counts);
+    const QList<HistoryEntry> history = History(scan);
+    ASSERT_EQ(history.size(), 1) << error.toStdString();
+    EXPECT_TRUE(history[0].batch->journalFailed);
+    EXPECT_LE(history[0].written, holding);
+    EXPECT_GE(history[0].written, holding - kWriters);
+    const UndoRun undo = f.Run(UndoDirection::Undo);
+    ASSERT_TRUE(undo.plan) << undo.error.toStdString();
+    EXPECT_EQ(undo.plan->items.size(), holding);
+    EXPECT_EQ(f.Lists(), before);
+}
+
 // Two links to one file in one batch: written once, counted once, undone once.
 TEST(UndoTrustTest, TwoLinksToOneFileAreWrittenAndUndoneOnce)
 {

@@ -220,6 +220,8 @@ JournaledBatch RunJournaled(std::unique_ptr<JournalWriter> writer, const QString
             sinceSync.restart();
         }
     };
+    // A journal that can no longer keep outcomes stops the writers before their next file.
+    recording.haltWriters = [&writer] { return writer->Failed(); };
     JournalGuard guarded(progress, *writer);
     done.results = qm::common::ApplyBatch(journaled, tagCtrl, guarded, remember, synced, recording);
     const bool stoppedEarly = done.results.size() < items.size() ||

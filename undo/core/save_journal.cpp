@@ -128,34 +128,44 @@ QString SaveJournal::DefaultFolder()
            QStringLiteral("/Quillmark/journal");
 }
 
-bool SaveJournal::WithLock(const std::function<void()> &work, QString &error)
+bool SaveJournal::TakeLock(QLockFile &lock, QString &error, bool &heldElsewhere) const
 {
+    heldElsewhere = false;
     if (!QDir().mkpath(m_folder)) {
         error = QCoreApplication::translate("Journal", "The folder \"%1\" cannot be made.")
                     .arg(QDir::toNativeSeparators(m_folder));
         return false;
     }
-    QLockFile lock(m_folder + QStringLiteral("/journal.lock"));
     // Never stale by age: a holder that died is noticed by its process id.
     lock.setStaleLockTime(0);
-    if (!lock.tryLock(kLockWaitMs)) {
-        if (lock.error() == QLockFile::LockFailedError) {
-            error = QCoreApplication::translate("Journal",
-                                                "The journal folder \"%1\" is locked by another "
-                                                "program of ours.")
-                        .arg(QDir::toNativeSeparators(m_folder));
-            return false;
-        }
-        // The lock file could not be made: the system's reason (a full disk, no right to
-        // write there) is what a file made beside it meets too.
-        QTemporaryFile probe(m_folder + QStringLiteral("/probe-XXXXXX"));
+    if (lock.tryLock(kLockWaitMs)) {
+        return true;
+    }
+    if (lock.error() == QLockFile::LockFailedError) {
+        heldElsewhere = true;
         error =
-            QCoreApplication::translate("Journal", "The journal folder \"%1\" cannot be "
+            QCoreApplication::translate("Journal", "The journal folder \"%1\" is locked by another "
+                                                   "program of ours.")
+                .arg(QDir::toNativeSeparators(m_folder));
+        return false;
+    }
+    // The lock file could not be made: the system's reason (a full disk, no right to write
+    // there) is what a file made beside it meets too.
+    QTemporaryFile probe(m_folder + QStringLiteral("/probe-XXXXXX"));
+    error = QCoreApplication::translate("Journal", "The journal folder \"%1\" cannot be "
                                                    "written: %2.")
                 .arg(QDir::toNativeSeparators(m_folder),
                      probe.open() && probe.write("0", 1) == 1 && probe.flush()
                          ? QCoreApplication::translate("Journal", "its lock file cannot be made")
                          : probe.errorString());
+    return false;
+}
+
+bool SaveJournal::WithLock(const std::function<void()> &work, QString &error) const
+{
+    QLockFile lock(m_folder + QStringLiteral("/journal.lock"));
+    bool heldElsewhere = false;
+    if (!TakeLock(lock, error, heldElsewhere)) {
         return false;
     }
     work();
@@ -168,7 +178,16 @@ JournalScan SaveJournal::Scan(QString &error, JournalDetail detail)
     if (!QDir(m_folder).exists()) {
         return scan;
     }
-    WithLock([&] { scan = ScanLocked(detail); }, error);
+    QLockFile lock(m_folder + QStringLiteral("/journal.lock"));
+    bool heldElsewhere = false;
+    QString lockError;
+    if (TakeLock(lock, lockError, heldElsewhere) || !heldElsewhere) {
+        // Without the lock only where none can be made: reading changes nothing, and no
+        // other of ours can begin a journal there either.
+        scan = ScanLocked(detail);
+    } else {
+        error = lockError;
+    }
     return scan;
 }
 

@@ -10,6 +10,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <QLockFile>
+
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -96,10 +98,11 @@ public:
     /// (another of our processes holds it for more than a few seconds, or the folder cannot be
     /// made or written, named with the system's reason, such as a full disk). `work` may call
     /// Begin() and ScanLocked().
-    bool WithLock(const std::function<void()> &work, QString &error);
+    bool WithLock(const std::function<void()> &work, QString &error) const;
 
     /// Every journal in the folder, read with `detail` (takes the lock). Reads only. Marks
-    /// each batch whose journal a live process holds open.
+    /// each batch whose journal a live process holds open. On a folder where no lock file can
+    /// be made (a full disk), it reads without the lock rather than not at all.
     JournalScan Scan(QString &error, JournalDetail detail = JournalDetail::Stamps);
     /// Scan() for a caller that holds the lock.
     JournalScan ScanLocked(JournalDetail detail = JournalDetail::Stamps) const;
@@ -118,6 +121,9 @@ private:
     std::unique_ptr<JournalWriter> BeginLocked(const BatchInfo &info, qsizetype fileCount,
                                                QString &error);
     void Prune(const QString &keep);
+
+    /// Why the lock could not be had, and whether another of ours holds it.
+    bool TakeLock(QLockFile &lock, QString &error, bool &heldElsewhere) const;
 
     QString m_folder;
     Limits m_limits;
