@@ -305,6 +305,12 @@ std::optional<BatchResult> CheckItem(const BatchItem &item)
     return std::nullopt;
 }
 
+QString ProgressHeading(const BatchOptions &options, qsizetype number, qsizetype count)
+{
+    return options.progressText ? options.progressText(number, count)
+                                : QCoreApplication::translate("BatchCore", "Saving tags...");
+}
+
 QList<BatchResult> ApplyBatch(const QList<BatchItem> &items, CReelcapctrl &tagCtrl,
                               ProgressSink &progress, const ValueMaker &remake,
                               const ResultSink &onResult, const BatchOptions &options)
@@ -351,7 +357,7 @@ QList<BatchResult> ApplyBatch(const QList<BatchItem> &items, CReelcapctrl &tagCt
             if (inHand.contains(key)) {
                 break; // begun once this file's earlier write is done
             }
-            progress.SetText(QCoreApplication::translate("BatchCore", "Saving tags...") +
+            progress.SetText(ProgressHeading(options, begun + 1, items.size()) +
                              QStringLiteral("\r\n") + QFileInfo(item.path).fileName());
             const QString first = firstName.value(key, item.path);
             firstName.insert(key, first);

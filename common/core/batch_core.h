@@ -121,7 +121,14 @@ struct BatchOptions
     /// in order, through ApplyBatch()'s `onResult`. A record kept as each write ends loses,
     /// on a kill, only the writes in hand.
     ResultSink onWriteEnded = {};
+    /// The first line of the progress text, above the bare name of the file begun:
+    /// `number` is that file's place in the batch from 1 (0 before the first is begun) and
+    /// `count` the batch's size. Empty: "Saving tags...", without a count.
+    std::function<QString(qsizetype number, qsizetype count)> progressText = {};
 };
+
+/// The first line of the progress text as `options` words it (see BatchOptions::progressText).
+QString ProgressHeading(const BatchOptions &options, qsizetype number, qsizetype count);
 
 /// Writes the items through `tagCtrl`, each only when CheckItem lets it and, with a stamp,
 /// only while the file still matches it; a file that is not written does not stop the batch.
@@ -133,8 +140,8 @@ struct BatchOptions
 /// later name is Unchanged when the earlier write was done, else refused. Several files are
 /// written at once (see BatchOptions); results, `onResult` and progress still come in item
 /// order, in the calling thread. Progress: range
-/// 0..items, text "Saving tags...\r\n" + bare name as each item is begun, position = its
-/// index once its result is in. When the sink asks to stop, no further item is begun; those
+/// 0..items, text ProgressHeading() + "\r\n" + bare name as each item is begun, position =
+/// its index once its result is in. When the sink asks to stop, no further item is begun; those
 /// begun are finished and reported. Returns one result per item reached, in order.
 QList<BatchResult> ApplyBatch(const QList<BatchItem> &items, CReelcapctrl &tagCtrl,
                               ProgressSink &progress, const ValueMaker &remake = {},
