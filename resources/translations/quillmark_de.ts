@@ -149,6 +149,36 @@ Beheben Sie die Ursache und klicken Sie erneut auf „Start!“, um nur diese Da
         <source>This save cannot be undone: %1. Save anyway?</source>
         <translation>Dieses Speichern kann nicht rückgängig gemacht werden: %1. Trotzdem speichern?</translation>
     </message>
+    <message>
+        <source>The save was stopped.</source>
+        <translation>Das Speichern wurde abgebrochen.</translation>
+    </message>
+    <message>
+        <source>Files written: %1</source>
+        <translation>Geschriebene Dateien: %1</translation>
+    </message>
+    <message>
+        <source>Files that already held their values: %1</source>
+        <translation>Dateien, die ihre Werte schon hatten: %1</translation>
+    </message>
+    <message>
+        <source>Files not reached: %1</source>
+        <translation>Nicht erreichte Dateien: %1</translation>
+    </message>
+    <message>
+        <source>
+
+Press &quot;Start!&quot; again to write the files not yet written, or close the window.</source>
+        <extracomment>&quot;Start!&quot; is the caption of the button that writes the tags: use its translation.</extracomment>
+        <translation>
+
+Klicken Sie erneut auf „Start!“, um die noch nicht geschriebenen Dateien zu schreiben, oder schließen Sie das Fenster.</translation>
+    </message>
+    <message>
+        <source>Saving tags… %1 of %2</source>
+        <extracomment>The first line of the save&apos;s progress window: the file being written, of how many.</extracomment>
+        <translation>Tags werden gespeichert… %1 von %2</translation>
+    </message>
 </context>
 <context>
     <name>CMyCommandLineInfo</name>
