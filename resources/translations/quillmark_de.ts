@@ -296,6 +296,11 @@ Ohne Parameter öffnet sich das Fenster zur Dateiauswahl.</translation>
             <numerusform>%n Dateien des Laufs können nicht zugeordnet werden: sein Journal wurde abgeschnitten, bevor es sie nannte.</numerusform>
         </translation>
     </message>
+    <message>
+        <source>Undoing… %1 of %2</source>
+        <extracomment>The first line of the undo&apos;s progress window: the file being given its old tags back, of how many.</extracomment>
+        <translation>Wird rückgängig gemacht… %1 von %2</translation>
+    </message>
 </context>
 <context>
     <name>CSelectRange</name>
@@ -1567,6 +1572,18 @@ stderr genannt) oder es nichts rückgängig zu machen oder zu wiederholen gab;
     <message>
         <source>These files are left alone:</source>
         <translation>Diese Dateien werden nicht angetastet:</translation>
+    </message>
+    <message>
+        <source>%1 is removed from 1 file.</source>
+        <extracomment>%1 is the name of a tag field (Title, Comment, ...).</extracomment>
+        <translation>%1 wird aus 1 Datei entfernt.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 is removed from %n files.</source>
+        <translation>
+            <numerusform>%1 wird aus %n Datei entfernt.</numerusform>
+            <numerusform>%1 wird aus %n Dateien entfernt.</numerusform>
+        </translation>
     </message>
 </context>
 <context>
