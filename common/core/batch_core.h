@@ -121,9 +121,10 @@ struct BatchOptions
     /// in order, through ApplyBatch()'s `onResult`. A record kept as each write ends loses,
     /// on a kill, only the writes in hand.
     ResultSink onWriteEnded = {};
-    /// The first line of the progress text, above the bare name of the file begun:
-    /// `number` is that file's place in the batch from 1 (0 before the first is begun) and
-    /// `count` the batch's size. Empty: "Saving tags...", without a count.
+    /// The first line of the progress text, which then counts the files done, as the bar
+    /// does: given as each file's result is in, above the file's bare name, with `number` its
+    /// place in the batch from 1 (0 at the start) and `count` the batch's size. Empty: the
+    /// text is "Saving tags..." above the name of each file as it is begun.
     std::function<QString(qsizetype number, qsizetype count)> progressText = {};
 };
 
@@ -140,9 +141,10 @@ QString ProgressHeading(const BatchOptions &options, qsizetype number, qsizetype
 /// later name is Unchanged when the earlier write was done, else refused. Several files are
 /// written at once (see BatchOptions); results, `onResult` and progress still come in item
 /// order, in the calling thread. Progress: range
-/// 0..items, text ProgressHeading() + "\r\n" + bare name as each item is begun, position =
-/// its index once its result is in. When the sink asks to stop, no further item is begun; those
-/// begun are finished and reported. Returns one result per item reached, in order.
+/// 0..items, text "Saving tags...\r\n" + bare name as each item is begun (or as
+/// BatchOptions::progressText says), position = its index once its result is in. When the sink asks
+/// to stop, no further item is begun; those begun are finished and reported. Returns one result per
+/// item reached, in order.
 QList<BatchResult> ApplyBatch(const QList<BatchItem> &items, CReelcapctrl &tagCtrl,
                               ProgressSink &progress, const ValueMaker &remake = {},
                               const ResultSink &onResult = {}, const BatchOptions &options = {});

@@ -660,6 +660,7 @@ private slots:
         // Once some files are done, the progress window is read and its Cancel pressed; the
         // save runs without returning to the event loop, so the window must answer inside it.
         QString shown;
+        int shownPosition = -1;
         QTimer watch;
         watch.setInterval(5);
         connect(&watch, &QTimer::timeout, [&] {
@@ -669,6 +670,7 @@ private slots:
             }
             watch.stop();
             shown = progress->Text();
+            shownPosition = progress->Position();
             auto *cancel = progress->findChild<QPushButton *>(QStringLiteral("2"));
             QVERIFY(cancel != nullptr);
             QTest::mouseClick(cancel, Qt::LeftButton);
@@ -678,8 +680,12 @@ private slots:
         watch.stop();
 
         static const QRegularExpression kCounted(
-            QStringLiteral("^Saving tags… \\d+ of 40\nclip\\d\\d\\.avi$"));
-        QVERIFY2(kCounted.match(shown).hasMatch(), qPrintable(shown));
+            QStringLiteral("^Saving tags… (\\d+) of 40\nclip(\\d\\d)\\.avi$"));
+        const QRegularExpressionMatch counted = kCounted.match(shown);
+        QVERIFY2(counted.hasMatch(), qPrintable(shown));
+        // The count goes with the bar: the file named is the last one done.
+        QCOMPARE(counted.captured(1).toInt(), shownPosition + 1);
+        QCOMPARE(counted.captured(2).toInt(), shownPosition);
         // Stopped is no success: the dialog stays open, and the message counts the files.
         QVERIFY(e.dlg->isVisible());
         QCOMPARE(e.messages.Shown().size(), 1);
