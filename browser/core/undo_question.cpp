@@ -10,6 +10,8 @@
 #include <QFileInfo>
 #include <QLocale>
 
+#include <array>
+
 namespace qm::browser {
 
 namespace {
@@ -29,20 +31,39 @@ QString Heading(qm::undo::BatchKind kind, const QString &when)
     return QCoreApplication::translate("UndoQuestion", "Undo the save of %1?").arg(when);
 }
 
+// "Comment is removed from 3 files.": a value the file holds now that the undo empties.
+QString Removals(const std::array<qsizetype, qm::tagstore::kFieldCount> &removed)
+{
+    QStringList lines;
+    for (int field = 0; field < qm::tagstore::kFieldCount; ++field) {
+        const qsizetype files = removed[static_cast<std::size_t>(field)];
+        if (files == 0) {
+            continue;
+        }
+        //: %1 is the name of a tag field (Title, Comment, ...).
+        lines.append(
+            (files == 1 ? QCoreApplication::translate("UndoQuestion", "%1 is removed from 1 file.")
+                        : QCoreApplication::translate(
+                              "UndoQuestion", "%1 is removed from %n files.", nullptr, int(files)))
+                .arg(qm::common::DisplayName(field)));
+    }
+    return lines.join(u'\n');
+}
+
 } // namespace
 
 QString UndoQuestion(const qm::undo::UndoPlan &plan, qsizetype maxFiles)
 {
     const QString when = QLocale().toString(QDateTime::fromMSecsSinceEpoch(plan.target.startedMs),
                                             QLocale::ShortFormat);
+    // The batch's summary is left out: it is its history line, in the templates (and field
+    // names) it was made with, while the user weighs the values each file gets back.
     QString text = Heading(plan.target.info.kind, when);
-    if (!plan.target.info.summary.isEmpty()) {
-        text += u'\n' + plan.target.info.summary;
-    }
     // A file whose tags read the same before and after is given back only its bytes (the
     // order or spelling of its list): the user has nothing to weigh there.
     QStringList changing;
     qsizetype same = 0;
+    std::array<qsizetype, qm::tagstore::kFieldCount> removed{};
     for (const qm::common::BatchItem &item : plan.items) {
         QStringList changes;
         for (int field = 0; field < qm::tagstore::kFieldCount; ++field) {
@@ -51,6 +72,9 @@ QString UndoQuestion(const qm::undo::UndoPlan &plan, qsizetype maxFiles)
                 changes.append(QStringLiteral("%1 \"%2\"")
                                    .arg(qm::common::DisplayName(field), item.newTags[f]));
             }
+            if (item.oldTags && !(*item.oldTags)[f].isEmpty() && item.newTags[f].isEmpty()) {
+                ++removed[f];
+            }
         }
         if (changes.isEmpty()) {
             ++same;
@@ -58,6 +82,9 @@ QString UndoQuestion(const qm::undo::UndoPlan &plan, qsizetype maxFiles)
             changing.append(QStringLiteral("%1: %2").arg(QFileInfo(item.path).fileName(),
                                                          changes.join(QStringLiteral(", "))));
         }
+    }
+    if (const QString removals = Removals(removed); !removals.isEmpty()) {
+        text += QStringLiteral("\n\n") + removals;
     }
     text += QStringLiteral("\n\n");
     if (plan.items.isEmpty()) {

@@ -11,9 +11,11 @@ struct UndoPlan;
 namespace qm::browser {
 
 /// The main window's question before "Undo Last Save": the kind of batch (save, import, undo,
-/// redo) and when it ran, its summary, then only the files whose tags change, each with the
-/// values it gets back (the first `maxFiles` of them), how many more are given back bytes
-/// that read the same, and the files left alone with the reason.
-QString UndoQuestion(const qm::undo::UndoPlan &plan, qsizetype maxFiles = 10);
+/// redo) and when it ran; per field, how many files lose a value (one they hold now that the
+/// undo empties); then only the files whose tags change, each with the values it gets back
+/// (the first `maxFiles` of them, then how many more), how many more are given back bytes
+/// that read the same, and the files left alone with the reason. Field names and numbers are
+/// in the user's language.
+QString UndoQuestion(const qm::undo::UndoPlan &plan, qsizetype maxFiles = 20);
 
 } // namespace qm::browser

@@ -32,6 +32,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
@@ -833,9 +834,18 @@ void CQuillmarkDlg::OnUndoLastSave()
         CProgressWnd progress(this);
         progress.Create();
         ThrottledProgress shown(progress);
+        qm::common::BatchOptions options;
+        options.progressText = [](qsizetype number, qsizetype count) {
+            const QLocale locale;
+            //: The first line of the undo's progress window: the file being given its old
+            //: tags back, of how many.
+            return tr("Undoing… %1 of %2")
+                .arg(locale.toString(qlonglong(number)), locale.toString(qlonglong(count)));
+        };
         // The batch shown, not whatever is newest by now.
-        run = qm::undo::RunUndo(*m_services.journal, qm::undo::UndoDirection::Undo,
-                                dry.plan->target.id, false, m_services.tagCtrl, shown);
+        run =
+            qm::undo::RunUndo(*m_services.journal, qm::undo::UndoDirection::Undo,
+                              dry.plan->target.id, false, m_services.tagCtrl, shown, true, options);
     }
     QStringList problems;
     if (!run.plan) {

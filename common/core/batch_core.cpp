@@ -316,6 +316,12 @@ std::optional<BatchResult> CheckItem(const BatchItem &item)
     return std::nullopt;
 }
 
+QString ProgressHeading(const BatchOptions &options, qsizetype number, qsizetype count)
+{
+    return options.progressText ? options.progressText(number, count)
+                                : QCoreApplication::translate("BatchCore", "Saving tags...");
+}
+
 QList<BatchResult> ApplyBatch(const QList<BatchItem> &items, CReelcapctrl &tagCtrl,
                               ProgressSink &progress, const ValueMaker &remake,
                               const ResultSink &onResult, const BatchOptions &options)
@@ -351,6 +357,19 @@ QList<BatchResult> ApplyBatch(const QList<BatchItem> &items, CReelcapctrl &tagCt
     bool stop = false;
     qsizetype begun = 0;
     progress.SetRange(static_cast<int>(items.size()));
+    // Worded by the caller, the text counts the files done, as the bar does; several files
+    // are begun ahead of their results, so naming each as it is begun would run ahead.
+    const bool counted = static_cast<bool>(options.progressText);
+    const auto reached = [&](qsizetype index) {
+        if (counted) {
+            progress.SetText(ProgressHeading(options, index + 1, items.size()) +
+                             QStringLiteral("\r\n") + QFileInfo(items[index].path).fileName());
+        }
+        progress.SetPosition(static_cast<int>(index));
+    };
+    if (counted) {
+        progress.SetText(ProgressHeading(options, 0, items.size()));
+    }
     for (qsizetype i = 0; i < items.size(); ++i) {
         while (!stop && begun < items.size() && begun - i < window) {
             if (progress.CancelRequested()) {
@@ -362,8 +381,10 @@ QList<BatchResult> ApplyBatch(const QList<BatchItem> &items, CReelcapctrl &tagCt
             if (inHand.contains(key)) {
                 break; // begun once this file's earlier write is done
             }
-            progress.SetText(QCoreApplication::translate("BatchCore", "Saving tags...") +
-                             QStringLiteral("\r\n") + QFileInfo(item.path).fileName());
+            if (!counted) {
+                progress.SetText(ProgressHeading(options, begun + 1, items.size()) +
+                                 QStringLiteral("\r\n") + QFileInfo(item.path).fileName());
+            }
             const QString first = firstName.value(key, item.path);
             firstName.insert(key, first);
             if (const std::optional<BatchResult> refusal = CheckItem(item)) {
@@ -410,7 +431,7 @@ QList<BatchResult> ApplyBatch(const QList<BatchItem> &items, CReelcapctrl &tagCt
             if (onResult) {
                 onResult(i, results.last());
             }
-            progress.SetPosition(static_cast<int>(i));
+            reached(i);
             continue;
         }
         // Whether the write's result was told as it ended, in a writer.
@@ -462,7 +483,7 @@ QList<BatchResult> ApplyBatch(const QList<BatchItem> &items, CReelcapctrl &tagCt
                 leftByBatch.insert(key, *stamp);
             }
         }
-        progress.SetPosition(static_cast<int>(i));
+        reached(i);
     }
     return results;
 }

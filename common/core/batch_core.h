@@ -125,7 +125,15 @@ struct BatchOptions
     /// says true, no further file is begun and the batch ends after the files in hand, as
     /// after a stop (a journal that can no longer keep outcomes stops the writers at once).
     std::function<bool()> haltWriters = {};
+    /// The first line of the progress text, which then counts the files done, as the bar
+    /// does: given as each file's result is in, above the file's bare name, with `number` its
+    /// place in the batch from 1 (0 at the start) and `count` the batch's size. Empty: the
+    /// text is "Saving tags..." above the name of each file as it is begun.
+    std::function<QString(qsizetype number, qsizetype count)> progressText = {};
 };
+
+/// The first line of the progress text as `options` words it (see BatchOptions::progressText).
+QString ProgressHeading(const BatchOptions &options, qsizetype number, qsizetype count);
 
 /// Writes the items through `tagCtrl`, each only when CheckItem lets it and, with a stamp,
 /// only while the file still matches it; a file that is not written does not stop the batch.
@@ -137,9 +145,10 @@ struct BatchOptions
 /// later name is Unchanged when the earlier write was done, else refused. Several files are
 /// written at once (see BatchOptions); results, `onResult` and progress still come in item
 /// order, in the calling thread. Progress: range
-/// 0..items, text "Saving tags...\r\n" + bare name as each item is begun, position = its
-/// index once its result is in. When the sink asks to stop, no further item is begun; those
-/// begun are finished and reported. Returns one result per item reached, in order.
+/// 0..items, text "Saving tags...\r\n" + bare name as each item is begun (or as
+/// BatchOptions::progressText says), position = its index once its result is in. When the sink asks
+/// to stop, no further item is begun; those begun are finished and reported. Returns one result per
+/// item reached, in order.
 QList<BatchResult> ApplyBatch(const QList<BatchItem> &items, CReelcapctrl &tagCtrl,
                               ProgressSink &progress, const ValueMaker &remake = {},
                               const ResultSink &onResult = {}, const BatchOptions &options = {});

@@ -17,6 +17,8 @@ namespace {
 constexpr int kTextId = 1047;
 constexpr int kProgressId = 1046;
 constexpr int kCancelId = 2;
+// How often a loop that asks CancelRequested() hands the window its events.
+constexpr int kAnswerEveryMs = 50;
 
 } // namespace
 
@@ -71,6 +73,10 @@ bool CProgressWnd::Create()
     while (windowHandle() != nullptr && !windowHandle()->isExposed() && waited.elapsed() < 250) {
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
     }
+    if (m_answerInLoop) {
+        // Esc reaches the window that has the focus.
+        activateWindow();
+    }
     PaintNow();
     return isVisible();
 }
@@ -110,6 +116,25 @@ void CProgressWnd::EnableCancel()
     layout()->addWidget(m_cancel);
     layout()->setAlignment(m_cancel, Qt::AlignHCenter);
     setFixedSize(width(), height() + m_cancel->sizeHint().height() + layout()->spacing());
+}
+
+void CProgressWnd::EnableCancelInLoop()
+{
+    EnableCancel();
+    setWindowModality(Qt::ApplicationModal);
+    m_answerInLoop = true;
+}
+
+bool CProgressWnd::CancelRequested() const
+{
+    // The loop asks often, from between its files and while it waits for a write; the
+    // events are handled only now and then, which is often enough for a click or a key.
+    if (m_answerInLoop && !m_cancelled && isVisible() &&
+        (!m_sinceAnswered.isValid() || m_sinceAnswered.elapsed() >= kAnswerEveryMs)) {
+        m_sinceAnswered.start();
+        QCoreApplication::processEvents();
+    }
+    return m_cancelled;
 }
 
 void CProgressWnd::reject()

@@ -5,6 +5,7 @@
 #include "common/core/progress_sink.h"
 
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QString>
 
 class QLabel;
@@ -38,7 +39,13 @@ public:
     /// Adds a "Cancel" button (control 2) under the bar; it and Esc ask the loop to stop
     /// (CancelRequested(), Cancelled()). Call before Create().
     void EnableCancel();
-    bool CancelRequested() const override { return m_cancelled; }
+    /// EnableCancel() for a loop that runs without returning to the event loop (a save): the
+    /// window becomes application-modal, so no other window takes input, and CancelRequested()
+    /// handles the events waiting (at most every 50 ms), so that Cancel and Esc are answered
+    /// while the loop runs. Queued calls of other objects may run inside. Call before Create().
+    void EnableCancelInLoop();
+    /// True once Cancel or Esc was pressed; see EnableCancelInLoop() for its side effect.
+    bool CancelRequested() const override;
     /// The Cancel button or Esc: asks the loop to stop, when EnableCancel() was called.
     void reject() override;
 
@@ -59,6 +66,8 @@ private:
     QLabel *m_label = nullptr;
     QPushButton *m_cancel = nullptr;
     bool m_cancelled = false;
+    bool m_answerInLoop = false;
+    mutable QElapsedTimer m_sinceAnswered;
     QString m_text;
     int m_count = 0;
     QWidget *m_parent = nullptr;

@@ -25,6 +25,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
@@ -72,15 +73,42 @@ void ShowTemplate(QComboBox *combo, const QString &text)
     combo->setEditText(text);
 }
 
-QString FailureText(const QList<qm::common::BatchResult> &failures, qsizetype total)
+// What a save that did not write every file says: how far a stopped save got, then the files
+// that could not be written with their reasons.
+QString SaveReport(const qm::common::BatchReport &report, qsizetype total)
 {
-    QString text = failures.size() == 1
-                       ? CEditTagsDlg::tr("The tags of this file were not written:\n")
-                       : CEditTagsDlg::tr("The tags of these %n files were not written:\n", nullptr,
-                                          int(failures.size()));
+    const QLocale locale;
+    const QList<qm::common::BatchResult> &failures = report.problems;
+    QString text;
+    if (report.notReached > 0) {
+        text =
+            CEditTagsDlg::tr("The save was stopped.") + u'\n' +
+            CEditTagsDlg::tr("Files written: %1").arg(locale.toString(qlonglong(report.written)));
+        if (report.unchanged > 0) {
+            text += u'\n' + CEditTagsDlg::tr("Files that already held their values: %1")
+                                .arg(locale.toString(qlonglong(report.unchanged)));
+        }
+        text += u'\n' + CEditTagsDlg::tr("Files not reached: %1")
+                            .arg(locale.toString(qlonglong(report.notReached)));
+        if (!failures.isEmpty()) {
+            text += QStringLiteral("\n\n");
+        }
+    }
+    if (!failures.isEmpty()) {
+        text += failures.size() == 1
+                    ? CEditTagsDlg::tr("The tags of this file were not written:\n")
+                    : CEditTagsDlg::tr("The tags of these %n files were not written:\n", nullptr,
+                                       int(failures.size()));
+    }
     for (const qm::common::BatchResult &failure : failures) {
         text += QStringLiteral("\n%1\n    %2")
                     .arg(QDir::toNativeSeparators(failure.path), failure.reason);
+    }
+    if (report.notReached > 0) {
+        //: "Start!" is the caption of the button that writes the tags: use its translation.
+        text += CEditTagsDlg::tr("\n\nPress \"Start!\" again to write the files not yet "
+                                 "written, or close the window.");
+        return text;
     }
     text +=
         failures.size() < total ? CEditTagsDlg::tr("\n\nThe other files were written.") : QString();
@@ -88,6 +116,19 @@ QString FailureText(const QList<qm::common::BatchResult> &failures, qsizetype to
     text += CEditTagsDlg::tr("\n\nCorrect the cause and press \"Start!\" again to write only "
                              "these files, or close the window.");
     return text;
+}
+
+// The progress of a save: "Saving tags… 1,204 of 3,000", in the user's number format.
+qm::common::BatchOptions SaveOptions()
+{
+    qm::common::BatchOptions options;
+    options.progressText = [](qsizetype number, qsizetype count) {
+        const QLocale locale;
+        //: The first line of the save's progress window: the file being written, of how many.
+        return CEditTagsDlg::tr("Saving tags… %1 of %2")
+            .arg(locale.toString(qlonglong(number)), locale.toString(qlonglong(count)));
+    };
+    return options;
 }
 
 // Marks what a save does to each tag cell: a new value on a green ground, a value that is
@@ -671,6 +712,7 @@ void CEditTagsDlg::OnOK()
         WaitCursor wait;
         m_saveRan = true;
         CProgressWnd progress(this);
+        progress.EnableCancelInLoop();
         progress.Create();
         // Painting after every file took twice as long as writing small files.
         qm::common::ThrottledProgress shown(progress);
@@ -684,14 +726,15 @@ void CEditTagsDlg::OnOK()
         }
         NoteWritten(results, rows);
         ShowChangeCount();
-        const QList<qm::common::BatchResult> failures =
-            qm::common::SummarizeBatch(results, items.size()).problems;
-        if (!failures.isEmpty()) {
+        const qm::common::BatchReport report = qm::common::SummarizeBatch(results, items.size());
+        // A stopped save is no success either: the dialog stays open with the files not
+        // reached still to write.
+        if (!report.problems.isEmpty() || report.notReached > 0) {
             progress.hide();
             QApplication::restoreOverrideCursor();
-            ShowMessage(FailureText(failures, items.size()));
+            ShowMessage(SaveReport(report, items.size()));
             QApplication::setOverrideCursor(Qt::WaitCursor);
-            RefreshChangedFiles(failures);
+            RefreshChangedFiles(report.problems);
             return;
         }
         SaveHistory();
@@ -702,13 +745,14 @@ void CEditTagsDlg::OnOK()
 bool CEditTagsDlg::WriteItems(const QList<qm::common::BatchItem> &items, CProgressWnd &progress,
                               ProgressSink &shown, QList<qm::common::BatchResult> &results)
 {
+    const qm::common::BatchOptions options = SaveOptions();
     if (m_services.journal == nullptr) {
-        results = qm::common::ApplyBatch(items, m_services.tagCtrl, shown);
+        results = qm::common::ApplyBatch(items, m_services.tagCtrl, shown, {}, {}, options);
         return true;
     }
     const qm::undo::JournaledBatch batch = qm::undo::ApplyJournaledBatch(
         *m_services.journal, {qm::undo::BatchKind::Save, qm::undo::TemplateSummary(m_templates), 0},
-        items, m_services.tagCtrl, shown);
+        items, m_services.tagCtrl, shown, {}, options);
     results = batch.results;
     if (!batch.refused.isEmpty()) {
         // Nothing was written: a save that could not be undone is the user's choice.
@@ -722,7 +766,7 @@ bool CEditTagsDlg::WriteItems(const QList<qm::common::BatchItem> &items, CProgre
             return false;
         }
         progress.show();
-        results = qm::common::ApplyBatch(items, m_services.tagCtrl, shown);
+        results = qm::common::ApplyBatch(items, m_services.tagCtrl, shown, {}, {}, options);
     }
     if (!batch.journalError.isEmpty()) {
         progress.hide();

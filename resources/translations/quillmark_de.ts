@@ -149,6 +149,36 @@ Beheben Sie die Ursache und klicken Sie erneut auf „Start!“, um nur diese Da
         <source>This save cannot be undone: %1. Save anyway?</source>
         <translation>Dieses Speichern kann nicht rückgängig gemacht werden: %1. Trotzdem speichern?</translation>
     </message>
+    <message>
+        <source>The save was stopped.</source>
+        <translation>Das Speichern wurde abgebrochen.</translation>
+    </message>
+    <message>
+        <source>Files written: %1</source>
+        <translation>Geschriebene Dateien: %1</translation>
+    </message>
+    <message>
+        <source>Files that already held their values: %1</source>
+        <translation>Dateien, die ihre Werte schon hatten: %1</translation>
+    </message>
+    <message>
+        <source>Files not reached: %1</source>
+        <translation>Nicht erreichte Dateien: %1</translation>
+    </message>
+    <message>
+        <source>
+
+Press &quot;Start!&quot; again to write the files not yet written, or close the window.</source>
+        <extracomment>&quot;Start!&quot; is the caption of the button that writes the tags: use its translation.</extracomment>
+        <translation>
+
+Klicken Sie erneut auf „Start!“, um die noch nicht geschriebenen Dateien zu schreiben, oder schließen Sie das Fenster.</translation>
+    </message>
+    <message>
+        <source>Saving tags… %1 of %2</source>
+        <extracomment>The first line of the save&apos;s progress window: the file being written, of how many.</extracomment>
+        <translation>Tags werden gespeichert… %1 von %2</translation>
+    </message>
 </context>
 <context>
     <name>CMyCommandLineInfo</name>
@@ -266,6 +296,11 @@ Ohne Parameter öffnet sich das Fenster zur Dateiauswahl.</translation>
     <message>
         <source>%1 files of the batch cannot be accounted for: its journal was cut short before it named them.</source>
         <translation>%1 Dateien des Laufs können nicht zugeordnet werden: sein Journal wurde abgeschnitten, bevor es sie nannte.</translation>
+    </message>
+    <message>
+        <source>Undoing… %1 of %2</source>
+        <extracomment>The first line of the undo&apos;s progress window: the file being given its old tags back, of how many.</extracomment>
+        <translation>Wird rückgängig gemacht… %1 von %2</translation>
     </message>
 </context>
 <context>
@@ -1536,6 +1571,18 @@ stderr genannt) oder es nichts rückgängig zu machen oder zu wiederholen gab;
     <message>
         <source>These files are left alone:</source>
         <translation>Diese Dateien werden nicht angetastet:</translation>
+    </message>
+    <message>
+        <source>%1 is removed from 1 file.</source>
+        <extracomment>%1 is the name of a tag field (Title, Comment, ...).</extracomment>
+        <translation>%1 wird aus 1 Datei entfernt.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 is removed from %n files.</source>
+        <translation>
+            <numerusform>%1 wird aus %n Datei entfernt.</numerusform>
+            <numerusform>%1 wird aus %n Dateien entfernt.</numerusform>
+        </translation>
     </message>
 </context>
 <context>

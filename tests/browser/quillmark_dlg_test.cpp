@@ -960,7 +960,6 @@ private slots:
         QCOMPARE(w.messages.Asked().size(), 1);
         const QString question = w.messages.Asked()[0].text;
         QVERIFY2(question.startsWith(QStringLiteral("Undo the import of ")), qPrintable(question));
-        QVERIFY2(question.contains(QStringLiteral("\nimport tags.csv\n")), qPrintable(question));
         QVERIFY2(question.contains(QStringLiteral("\na.avi: Title \"A\"")), qPrintable(question));
         QVERIFY2(!question.contains(QStringLiteral("c.avi")), qPrintable(question));
     }
@@ -1010,7 +1009,8 @@ private slots:
         QCOMPARE(w.messages.Asked().size(), 1);
         const QString question = w.messages.Asked()[0].text;
         QVERIFY2(question.startsWith(QStringLiteral("Undo the save of ")), qPrintable(question));
-        QVERIFY2(question.contains(QStringLiteral("Title=\"Holiday\"")), qPrintable(question));
+        // The values each file gets back, not the templates of the save.
+        QVERIFY2(!question.contains(QStringLiteral("Title=")), qPrintable(question));
         QVERIFY2(question.contains(QStringLiteral("\nb.avi: Title \"B\"")), qPrintable(question));
         QCOMPARE(bytes("b.avi"), savedB);
 

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 Bluefern
+#include "common/gui/progress_wnd.h"
 #include "editor/gui/edit_tags_dlg.h"
 #include "editor/gui/select_range.h"
 #include "tagstore/reelcap_ctrl.h"
@@ -18,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -627,6 +629,84 @@ private slots:
         QApplication::processEvents();
         QCOMPARE(e.messages.Shown().size(), queued + 1);
         QCOMPARE(qm::test::ReadFileBytes(path), before);
+    }
+
+    void cancelStopsTheSaveAndTheMessageCountsWhatWasWrittenAndNotReached()
+    {
+        // Files on slow storage, so that the save is still at work when Cancel is pressed.
+        qm::test::TempFolder folder;
+        QStringList paths;
+        for (int i = 0; i < 40; ++i) {
+            const auto path =
+                folder / QStringLiteral("clip%1.avi").arg(i, 2, 10, QChar(u'0')).toStdString();
+            qm::test::WriteFileBytes(path, qm::test::BuildAvi(qm::test::AviRecipe()));
+            paths.append(QString::fromStdString(path.string()));
+        }
+        Editor e(paths);
+        e.dlg->SetTemplate(0, QStringLiteral("New"));
+        e.Open();
+        const auto titled = [&paths] {
+            int count = 0;
+            for (const QString &path : paths) {
+                CReelcapctrl fresh;
+                fresh.FileName(path.toStdString());
+                count += fresh.GetTitle() == u"New" ? 1 : 0;
+            }
+            return count;
+        };
+        e.ops.extraOpenDelay = [](const std::filesystem::path &) {
+            return std::chrono::milliseconds(40);
+        };
+        // Once some files are done, the progress window is read and its Cancel pressed; the
+        // save runs without returning to the event loop, so the window must answer inside it.
+        QString shown;
+        int shownPosition = -1;
+        QTimer watch;
+        watch.setInterval(5);
+        connect(&watch, &QTimer::timeout, [&] {
+            auto *progress = e.dlg->findChild<CProgressWnd *>();
+            if (progress == nullptr || progress->Position() < 1) {
+                return;
+            }
+            watch.stop();
+            shown = progress->Text();
+            shownPosition = progress->Position();
+            auto *cancel = progress->findChild<QPushButton *>(QStringLiteral("2"));
+            QVERIFY(cancel != nullptr);
+            QTest::mouseClick(cancel, Qt::LeftButton);
+        });
+        watch.start();
+        QTest::mouseClick(e.Control<QPushButton>(1), Qt::LeftButton);
+        watch.stop();
+
+        static const QRegularExpression kCounted(
+            QStringLiteral("^Saving tags… (\\d+) of 40\nclip(\\d\\d)\\.avi$"));
+        const QRegularExpressionMatch counted = kCounted.match(shown);
+        QVERIFY2(counted.hasMatch(), qPrintable(shown));
+        // The count goes with the bar: the file named is the last one done.
+        QCOMPARE(counted.captured(1).toInt(), shownPosition + 1);
+        QCOMPARE(counted.captured(2).toInt(), shownPosition);
+        // Stopped is no success: the dialog stays open, and the message counts the files.
+        QVERIFY(e.dlg->isVisible());
+        QCOMPARE(e.messages.Shown().size(), 1);
+        const QString text = e.messages.Shown().first().text;
+        static const QRegularExpression kReport(
+            QStringLiteral("^The save was stopped\\.\nFiles written: (\\d+)\nFiles not "
+                           "reached: (\\d+)\n\nPress \"Start!\" again to write the files not "
+                           "yet written, or close the window\\.$"));
+        const QRegularExpressionMatch counts = kReport.match(text);
+        QVERIFY2(counts.hasMatch(), qPrintable(text));
+        const int written = counts.captured(1).toInt();
+        QCOMPARE(written, titled());
+        QVERIFY2(written >= 1 && written < 40, qPrintable(text));
+        QCOMPARE(counts.captured(2).toInt(), 40 - written);
+
+        // "Start!" again writes the files not reached, and the save is done.
+        e.ops.extraOpenDelay = {};
+        QTest::mouseClick(e.Control<QPushButton>(1), Qt::LeftButton);
+        QCOMPARE(e.messages.Shown().size(), 1);
+        QCOMPARE(titled(), 40);
+        QCOMPARE(e.dlg->result(), static_cast<int>(QDialog::Accepted));
     }
 
     void aFileWhoseOldTagsWereNotReadIsNotWrittenFromThem()

@@ -274,6 +274,48 @@ TEST(JournaledBatchTest, EveryInPlaceStepOfEveryFileIsFlushed)
     EXPECT_EQ(f.Lists(), before);
 }
 
+// A save and its undo each word their own progress, counting the files done as the bar does:
+// the caller's first line with the place of the file whose result is in (0 while the journal
+// looks at the files and as the batch starts), the file's name below it.
+TEST(JournaledBatchTest, TheCallerWordsTheProgressOfASaveAndOfItsUndo)
+{
+    struct Calls : ProgressSink
+    {
+        QStringList calls;
+        void SetRange(int) override {}
+        void SetText(const QString &text) override { calls.append(text); }
+        void SetPosition(int position) override
+        {
+            calls.append(QStringLiteral("at %1").arg(position));
+        }
+    };
+    UndoFixture f;
+    const QStringList files = {QStringLiteral("a.avi"), QStringLiteral("b.avi"),
+                               QStringLiteral("c.avi")};
+    for (const QString &what : {QStringLiteral("Saving"), QStringLiteral("Undoing")}) {
+        SCOPED_TRACE(what.toStdString());
+        common::BatchOptions options;
+        options.progressText = [what](qsizetype number, qsizetype count) {
+            return QStringLiteral("%1 %2 of %3").arg(what).arg(number).arg(count);
+        };
+        Calls progress;
+        if (what == QStringLiteral("Saving")) {
+            ApplyJournaledBatch(f.journal, {BatchKind::Save, QString(), 0},
+                                f.Plan(QStringLiteral("New ")), f.tagCtrl, progress, {}, options);
+        } else {
+            ASSERT_TRUE(RunUndo(f.journal, UndoDirection::Undo, 0, false, f.tagCtrl, progress, true,
+                                options)
+                            .plan);
+        }
+        QStringList expected = {what + QStringLiteral(" 0 of 3"), what + QStringLiteral(" 0 of 3")};
+        for (int i = 0; i < 3; ++i) {
+            expected.append(QStringLiteral("%1 %2 of 3\r\n%3").arg(what).arg(i + 1).arg(files[i]));
+            expected.append(QStringLiteral("at %1").arg(i));
+        }
+        EXPECT_EQ(progress.calls, expected);
+    }
+}
+
 // The journal's look at the files before the first write answers a stop too (a slow share,
 // a stop signal): nothing is written, nothing is reached, no journal stays behind.
 TEST(JournaledBatchTest, AStopWhileTheJournalLooksAtTheFilesWritesNothing)

@@ -149,7 +149,7 @@ JournaledBatch RunJournaled(std::unique_ptr<JournalWriter> writer, const QString
     QList<BatchItem> journaled = items;
     QString aheadError;
     progress.SetRange(static_cast<int>(items.size()));
-    progress.SetText(QCoreApplication::translate("BatchCore", "Saving tags..."));
+    progress.SetText(qm::common::ProgressHeading(options, 0, items.size()));
     if (!writer || !JournalAhead(*writer, journaled, tagCtrl, progress, aheadError)) {
         if (writer) {
             writer->Discard();
