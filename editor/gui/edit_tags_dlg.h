@@ -53,8 +53,10 @@ public:
     /// preview) before the window appears.
     void setVisible(bool visible) override;
 
-    /// "Start!": writes every row's six tags. Files that cannot be written are named in one
-    /// message and the dialog stays open; otherwise the histories are saved and it closes.
+    /// "Start!": writes every row's six tags. A save that would remove values from files
+    /// asks first (No writes nothing and keeps the dialog open). Files that cannot be written
+    /// are named in one message and the dialog stays open; otherwise the histories are saved
+    /// and it closes.
     void OnOK();
     /// Escape or the close box: saves the histories and settings, writes no file.
     void reject() override;

@@ -990,7 +990,9 @@ private slots:
         };
         const std::vector<std::string> oldLists = lists();
 
-        // The editor's "Start!" is journaled.
+        // The editor's "Start!" is journaled. It takes Genre "Doc" from b.avi (the files
+        // differ there), which is asked first.
+        w.messages.SetAnswer(true);
         QTimer::singleShot(0, [] {
             auto *editor = qobject_cast<CEditTagsDlg *>(QApplication::activeModalWidget());
             QVERIFY(editor != nullptr);
@@ -1001,6 +1003,9 @@ private slots:
         });
         static_cast<QPushButton *>(w.Control(1003))->click();
         QTRY_COMPARE(w.Shown().first(), QStringLiteral("Holiday"));
+        QCOMPARE(w.messages.Asked().size(), 1);
+        w.messages.Clear();
+        w.messages.SetAnswer(false);
         const std::string savedB = bytes("b.avi");
 
         // Asked once, answered No: nothing changes.
