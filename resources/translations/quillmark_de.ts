@@ -266,6 +266,11 @@ Ohne Parameter öffnet sich das Fenster zur Dateiauswahl.</translation>
             <numerusform>%n Dateien des Laufs können nicht zugeordnet werden: sein Journal wurde abgeschnitten, bevor es sie nannte.</numerusform>
         </translation>
     </message>
+    <message>
+        <source>(different)</source>
+        <extracomment>Shown in grey in a tag field of the main window when the selected files differ in that tag.</extracomment>
+        <translation>(unterschiedlich)</translation>
+    </message>
 </context>
 <context>
     <name>CSelectRange</name>
