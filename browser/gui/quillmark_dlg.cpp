@@ -128,6 +128,8 @@ public:
         m_mark->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         // Clicks and drags reach the field beneath, as they would with no mark.
         m_mark->setAttribute(Qt::WA_TransparentForMouseEvents);
+        // Inside a line edit a label would take the field's own text colour.
+        m_mark->setForegroundRole(QPalette::WindowText);
         m_mark->hide();
         ColourMark();
     }

@@ -491,7 +491,7 @@ private slots:
         QCOMPARE(mark->text(), QStringLiteral("(different)"));
         // Drawn inside the field, in the grey of a placeholder; the field keeps its text.
         QVERIFY(w.Field(1021)->rect().contains(mark->geometry()));
-        QCOMPARE(mark->palette().color(QPalette::WindowText),
+        QCOMPARE(mark->palette().color(mark->foregroundRole()),
                  w.Field(1021)->palette().color(QPalette::PlaceholderText));
         QCOMPARE(w.Field(1021)->text(), QStringLiteral(" "));
     }
