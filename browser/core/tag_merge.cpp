@@ -12,19 +12,23 @@
 
 namespace qm::browser {
 
-void MergeTagValue(QString &displayed, const QString &value)
+void MergeTagValue(QString &displayed, bool &differs, const QString &value)
 {
+    if (differs) {
+        return;
+    }
     if (displayed.isEmpty() || displayed == value) {
         displayed = value;
     } else {
         displayed = kDiffers;
+        differs = true;
     }
 }
 
-void MergeTags(TagTexts &displayed, const TagTexts &values)
+void MergeTags(TagTexts &displayed, FieldMask &differs, const TagTexts &values)
 {
     for (size_t i = 0; i < displayed.size(); ++i) {
-        MergeTagValue(displayed[i], values[i]);
+        MergeTagValue(displayed[i], differs[i], values[i]);
     }
 }
 
@@ -82,7 +86,7 @@ bool SelectionRead::Continue(int budgetMs, ProgressSink &progress)
             m_result.ok = false;
             m_result.unread.append({name, read->error});
         } else {
-            MergeTags(m_result.tags, *read->tags);
+            MergeTags(m_result.tags, m_result.differs, *read->tags);
         }
         m_reads.append(std::move(*read));
         progress.SetPosition(++m_result.read);

@@ -21,12 +21,14 @@ namespace qm::browser {
 inline const QString kDiffers = QStringLiteral(" ");
 
 /// Folds one file's value into a displayed value: an empty displayed value, or one equal to
-/// `value` (letter case included), becomes `value`; any other becomes kDiffers. So an empty
-/// value before the first non-empty one is overridden, while one after it marks a difference.
-void MergeTagValue(QString &displayed, const QString &value);
+/// `value` (letter case included), becomes `value`; any other becomes kDiffers and sets
+/// `differs`, which then stays set. So an empty value before the first non-empty one is
+/// overridden, while one after it marks a difference. `differs`, not the text, tells a tag in
+/// which the files differ from one whose value is one space.
+void MergeTagValue(QString &displayed, bool &differs, const QString &value);
 
 /// MergeTagValue for each of the six tags.
-void MergeTags(TagTexts &displayed, const TagTexts &values);
+void MergeTags(TagTexts &displayed, FieldMask &differs, const TagTexts &values);
 
 /// A selected file whose tags could not be read.
 struct UnreadFile
@@ -43,6 +45,8 @@ struct ReadTagsResult
 {
     /// The merged values of every file that could be read.
     TagTexts tags;
+    /// The tags in which those files differ (their value in `tags` is kDiffers).
+    FieldMask differs{};
     /// Every file was read. When false, `unread` names the others.
     bool ok = true;
     /// The files that could not be read, in list order; they are not in `tags`.

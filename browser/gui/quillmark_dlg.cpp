@@ -38,6 +38,7 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTableWidget>
 
 #include <algorithm>
@@ -111,6 +112,73 @@ protected:
     }
 };
 
+// A read-only tag field that can show, in grey where its text begins, that the selected files
+// differ in its tag. The field's own text stays the merge's one space, which "Edit Tag(s)"
+// seeds from; the mark is drawn from the merge's flag alone, so a file whose value is one
+// space shows no mark.
+class TagField : public QLineEdit
+{
+public:
+    explicit TagField(QWidget *parent) : QLineEdit(parent), m_mark(new QLabel(this))
+    {
+        m_mark->setObjectName(QStringLiteral("differsMark"));
+        m_mark->setTextFormat(Qt::PlainText);
+        //: Shown in grey in a tag field of the main window when the selected files differ in
+        //: that tag.
+        m_mark->setText(CQuillmarkDlg::tr("(different)"));
+        m_mark->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        // Clicks and drags reach the field beneath, as they would with no mark.
+        m_mark->setAttribute(Qt::WA_TransparentForMouseEvents);
+        // Inside a line edit a label would take the field's own text colour.
+        m_mark->setForegroundRole(QPalette::WindowText);
+        m_mark->hide();
+        ColourMark();
+    }
+
+    void ShowDiffers(bool differs)
+    {
+        PlaceMark();
+        m_mark->setVisible(differs);
+    }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QLineEdit::resizeEvent(event);
+        PlaceMark();
+    }
+
+    void changeEvent(QEvent *event) override
+    {
+        QLineEdit::changeEvent(event);
+        if (event->type() == QEvent::PaletteChange) {
+            ColourMark();
+        }
+    }
+
+private:
+    // Where the field would draw its placeholder text.
+    void PlaceMark()
+    {
+        QStyleOptionFrame option;
+        initStyleOption(&option);
+        QRect text = style()->subElementRect(QStyle::SE_LineEditContents, &option, this);
+        text = text.marginsRemoved(textMargins());
+        // A line edit keeps two pixels between its frame and its text.
+        text.adjust(2, 0, -2, 0);
+        m_mark->setGeometry(text);
+    }
+
+    void ColourMark()
+    {
+        QPalette palette = m_mark->palette();
+        palette.setColor(QPalette::WindowText, this->palette().color(QPalette::PlaceholderText));
+        m_mark->setPalette(palette);
+    }
+
+    QLabel *m_mark;
+};
+
 } // namespace
 
 CQuillmarkDlg::CQuillmarkDlg(const AppServices &services, QWidget *parent)
@@ -163,7 +231,7 @@ void CQuillmarkDlg::CreateControls(FolderSource *folders)
         const qm::common::FieldInfo &info = qm::common::FieldAt(i);
         MakeLabel(this, info.labelId, qm::common::DisplayLabel(i),
                   Qt::AlignRight | Qt::AlignVCenter);
-        auto *field = new QLineEdit(this);
+        auto *field = new TagField(this);
         field->setObjectName(ObjectName(info.controlId));
         field->setReadOnly(true);
         // The fields show text to read and copy; Tab passes them by.
@@ -722,7 +790,8 @@ void CQuillmarkDlg::ShowMergeState(const ReadTagsResult &result, qsizetype total
                             : tr("Reading was cancelled: this merges only the files read before, "
                                  "not the whole selection.");
     // Grey italic text, as of a hint: these are not the selection's values.
-    for (QLineEdit *field : m_tagFields) {
+    for (size_t i = 0; i < m_tagFields.size(); ++i) {
+        QLineEdit *field = m_tagFields[i];
         QPalette palette = field->palette();
         const QPalette normal = QApplication::palette(field);
         palette.setColor(QPalette::Text, result.complete ? normal.color(QPalette::Text)
@@ -732,6 +801,7 @@ void CQuillmarkDlg::ShowMergeState(const ReadTagsResult &result, qsizetype total
         font.setItalic(!result.complete);
         field->setFont(font);
         field->setToolTip(why);
+        static_cast<TagField *>(field)->ShowDiffers(result.differs[i]);
     }
 }
 

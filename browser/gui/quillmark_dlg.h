@@ -51,7 +51,9 @@ public:
     /// Runs the restore steps the first time the window is shown.
     void setVisible(bool visible) override;
 
-    /// The six displayed tag values, Title to Genre (" ": the selected files differ).
+    /// The six displayed tag values, Title to Genre. A tag in which the selected files differ
+    /// holds " ", and its field shows a grey "(different)" mark; a " " that the files hold
+    /// shows none.
     TagTexts DisplayedTags() const;
     /// The tags of the selection are being read, or a read is queued: the progress window
     /// shows how far, Cancel or Esc stops the read, and a change of the selection starts it

@@ -234,6 +234,7 @@ PreviewModel::ChangeCount PreviewModel::CountChanges() const
             const CellChange change = Compare((*old)[k], r.cells[k + 1]);
             changing = changing || change != CellChange::Unchanged;
             clearing = clearing || change == CellChange::Cleared;
+            count.clearedByField[k] += change == CellChange::Cleared ? 1 : 0;
         }
         count.changing += changing ? 1 : 0;
         count.clearing += clearing ? 1 : 0;

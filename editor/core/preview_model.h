@@ -50,6 +50,9 @@ public:
     {
         int changing = 0;
         int clearing = 0;
+        /// Per tag field (TagSet order), the files that lose its value: it holds one now and
+        /// none after the save.
+        std::array<int, qm::tagstore::kFieldCount> clearedByField{};
     };
 
     explicit PreviewModel(QObject *parent = nullptr);

@@ -10,6 +10,7 @@
 #include "common/gui/progress_wnd.h"
 #include "common/gui/text_fit.h"
 #include "common/gui/wait_cursor.h"
+#include "editor/core/clearing_question.h"
 #include "editor/core/edit_layout.h"
 #include "editor/core/edit_settings.h"
 #include "editor/gui/quick_text_width.h"
@@ -706,6 +707,12 @@ void CEditTagsDlg::OnOK()
     // The bindings are checked before any file is touched, so that no file gets a counter the
     // dialog itself calls invalid.
     if (!DoDataExchange(true)) {
+        return;
+    }
+    // A field in which the files differed starts from an empty template, so a hurried
+    // "Start!" would take values from files without a word; the user says so first.
+    const QString clearing = ClearingQuestion(m_previewModel.CountChanges().clearedByField);
+    if (!clearing.isEmpty() && !m_services.messages.Ask(clearing, QStringLiteral("Quillmark"))) {
         return;
     }
     {

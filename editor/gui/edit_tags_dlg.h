@@ -53,11 +53,12 @@ public:
     /// preview) before the window appears.
     void setVisible(bool visible) override;
 
-    /// "Start!": writes every row's six tags, while the progress window counts the files and
-    /// offers Cancel (or Esc), which stops the save after the files in hand. Files that cannot
-    /// be written are named in one message, a stopped save's message counts the files written
-    /// and not reached, and the dialog stays open either way; otherwise the histories are
-    /// saved and it closes.
+    /// "Start!": writes every row's six tags. A save that would remove values from files
+    /// asks first (No writes nothing and keeps the dialog open). While it writes, the progress
+    /// window counts the files and offers Cancel (or Esc), which stops the save after the
+    /// files in hand. Files that cannot be written are named in one message, a stopped save's
+    /// message counts the files written and not reached, and the dialog stays open either
+    /// way; otherwise the histories are saved and it closes.
     void OnOK();
     /// Escape or the close box: saves the histories and settings, writes no file.
     void reject() override;

@@ -302,6 +302,11 @@ Ohne Parameter öffnet sich das Fenster zur Dateiauswahl.</translation>
         <extracomment>The first line of the undo&apos;s progress window: the file being given its old tags back, of how many.</extracomment>
         <translation>Wird rückgängig gemacht… %1 von %2</translation>
     </message>
+    <message>
+        <source>(different)</source>
+        <extracomment>Shown in grey in a tag field of the main window when the selected files differ in that tag.</extracomment>
+        <translation>(unterschiedlich)</translation>
+    </message>
 </context>
 <context>
     <name>CSelectRange</name>
@@ -316,6 +321,45 @@ Ohne Parameter öffnet sich das Fenster zur Dateiauswahl.</translation>
     <message>
         <source>OK</source>
         <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>ClearingQuestion</name>
+    <message numerus="yes">
+        <source>%1 from %Ln</source>
+        <extracomment>Each further field in the question before a save that removes values, after &quot;Author is removed from 2,000 files&quot;: %1 the field&apos;s name, %Ln the number of files that lose its value.</extracomment>
+        <translation>
+            <numerusform>%1 aus %Ln</numerusform>
+            <numerusform>%1 aus %Ln</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 is removed from 1 file</source>
+        <extracomment>The first field named in the question before a save that removes values: %1 is the field&apos;s name.</extracomment>
+        <translation>%1 wird aus 1 Datei entfernt</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 is removed from %Ln files</source>
+        <extracomment>The first field named in the question before a save that removes values: %1 is the field&apos;s name, %Ln the number of files that lose its value.</extracomment>
+        <translation>
+            <numerusform>%1 wird aus %Ln Datei entfernt</numerusform>
+            <numerusform>%1 wird aus %Ln Dateien entfernt</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1, %2</source>
+        <extracomment>Joins the fields of a list but the last: &quot;Author is removed from 2 files, Comment from 2&quot;.</extracomment>
+        <translation>%1, %2</translation>
+    </message>
+    <message>
+        <source>%1 and %2</source>
+        <extracomment>Joins the last field of a list to the others.</extracomment>
+        <translation>%1 und %2</translation>
+    </message>
+    <message>
+        <source>%1. Save anyway?</source>
+        <extracomment>%1 names the fields a save removes from files and in how many: &quot;Author is removed from 2,000 files and Comment from 2,000&quot;.</extracomment>
+        <translation>%1. Trotzdem speichern?</translation>
     </message>
 </context>
 <context>

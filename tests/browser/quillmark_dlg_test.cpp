@@ -119,6 +119,16 @@ private:
         QTableWidget *FileList() const { return static_cast<QTableWidget *>(Control(1002)); }
         CDirTreeCtrl *Tree() const { return static_cast<CDirTreeCtrl *>(Control(1001)); }
         QLineEdit *Field(int id) const { return static_cast<QLineEdit *>(Control(id)); }
+        /// Which of the six fields show the grey mark of a tag in which the files differ.
+        QList<bool> Marked() const
+        {
+            QList<bool> marked;
+            for (int id : {1021, 1039, 1041, 1042, 1043, 1044}) {
+                const auto *mark = Field(id)->findChild<QLabel *>(QStringLiteral("differsMark"));
+                marked.append(mark != nullptr && mark->isVisible());
+            }
+            return marked;
+        }
         QStringList Shown() const
         {
             QStringList shown;
@@ -443,6 +453,7 @@ private slots:
         QCOMPARE(w.FileList()->selectionModel()->selectedRows().size(), 3);
         QTRY_COMPARE(w.Shown(), QStringList({QStringLiteral(" "), QString(), QStringLiteral(" "),
                                              QString(), QStringLiteral(" "), QStringLiteral(" ")}));
+        QCOMPARE(w.Marked(), QList<bool>({true, false, true, false, true, true}));
 
         // A click on empty space below the rows clears the selection, and with it the
         // fields: they never show the tags of files no longer selected.
@@ -450,6 +461,39 @@ private slots:
                           QPoint(5, w.FileList()->viewport()->height() - 3));
         QCOMPARE(w.FileList()->selectionModel()->selectedRows().size(), 0);
         QTRY_COMPARE(w.Shown(), QStringList(6, QString()));
+        QCOMPARE(w.Marked(), QList<bool>(6, false));
+    }
+
+    void aTagInWhichTheFilesDifferIsMarkedButAValueOfOneSpaceIsNot()
+    {
+        // Both files hold an Author of one space; their Titles differ.
+        Window w;
+        QTemporaryDir temp;
+        const QString folder = QDir(temp.path()).canonicalPath() + QLatin1Char('/');
+        WriteAvi(folder + QStringLiteral("s1.avi"), {{"INAM", "T"}, {"IART", " "}});
+        WriteAvi(folder + QStringLiteral("s2.avi"), {{"INAM", "U"}, {"IART", " "}});
+        w.settings.WriteString(kSettings, QStringLiteral("Last Path"), folder);
+        w.Create();
+        w.dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.dialog.get()));
+        QCOMPARE(w.FileList()->rowCount(), 2);
+
+        w.SelectRows({0});
+        QTRY_COMPARE(w.Shown()[0], QStringLiteral("T"));
+        QCOMPARE(w.Shown()[1], QStringLiteral(" "));
+        QCOMPARE(w.Marked(), QList<bool>(6, false));
+
+        w.SelectRows({0, 1});
+        QTRY_COMPARE(w.Shown()[0], QStringLiteral(" "));
+        QCOMPARE(w.Shown()[1], QStringLiteral(" "));
+        QCOMPARE(w.Marked(), QList<bool>({true, false, false, false, false, false}));
+        const auto *mark = w.Field(1021)->findChild<QLabel *>(QStringLiteral("differsMark"));
+        QCOMPARE(mark->text(), QStringLiteral("(different)"));
+        // Drawn inside the field, in the grey of a placeholder; the field keeps its text.
+        QVERIFY(w.Field(1021)->rect().contains(mark->geometry()));
+        QCOMPARE(mark->palette().color(mark->foregroundRole()),
+                 w.Field(1021)->palette().color(QPalette::PlaceholderText));
+        QCOMPARE(w.Field(1021)->text(), QStringLiteral(" "));
     }
 
     void aStoppedReadShowsItsMergeAsIncompleteAndNeverSeedsTheEditor()
@@ -989,7 +1033,9 @@ private slots:
         };
         const std::vector<std::string> oldLists = lists();
 
-        // The editor's "Start!" is journaled.
+        // The editor's "Start!" is journaled. It takes Genre "Doc" from b.avi (the files
+        // differ there), which is asked first.
+        w.messages.SetAnswer(true);
         QTimer::singleShot(0, [] {
             auto *editor = qobject_cast<CEditTagsDlg *>(QApplication::activeModalWidget());
             QVERIFY(editor != nullptr);
@@ -1000,6 +1046,9 @@ private slots:
         });
         static_cast<QPushButton *>(w.Control(1003))->click();
         QTRY_COMPARE(w.Shown().first(), QStringLiteral("Holiday"));
+        QCOMPARE(w.messages.Asked().size(), 1);
+        w.messages.Clear();
+        w.messages.SetAnswer(false);
         const std::string savedB = bytes("b.avi");
 
         // Asked once, answered No: nothing changes.

@@ -14,38 +14,63 @@ using qm::browser::SeedTemplate;
 
 namespace {
 
-TEST(MergeTagValue, FoldsTheSelectionInListOrder)
+TEST(MergeTagValue, FoldsTheSelectionInListOrderAndFlagsADifference)
 {
-    const std::pair<QStringList, const char *> cases[] = {
-        {{QStringLiteral("A")}, "A"},
-        {{QStringLiteral("A"), QStringLiteral("A")}, "A"},
-        {{QStringLiteral("A"), QStringLiteral("B")}, " "},
-        {{QStringLiteral("A"), QStringLiteral("a")}, " "},
-        {{QString(), QStringLiteral("A")}, "A"},
-        {{QStringLiteral("A"), QString()}, " "},
-        {{QString(), QString()}, ""},
-        {{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("A")}, " "},
-        {{QString(), QStringLiteral("A"), QStringLiteral("A")}, "A"},
+    const QString space = QStringLiteral(" ");
+    struct Case
+    {
+        QStringList values;
+        const char *merged;
+        bool differs;
     };
-    for (const auto &[values, merged] : cases) {
+    const Case cases[] = {
+        {{QStringLiteral("A")}, "A", false},
+        {{QStringLiteral("A"), QStringLiteral("A")}, "A", false},
+        {{QStringLiteral("A"), QStringLiteral("B")}, " ", true},
+        {{QStringLiteral("A"), QStringLiteral("a")}, " ", true},
+        {{QString(), QStringLiteral("A")}, "A", false},
+        {{QStringLiteral("A"), QString()}, " ", true},
+        {{QString(), QString()}, "", false},
+        {{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("A")}, " ", true},
+        {{QString(), QStringLiteral("A"), QStringLiteral("A")}, "A", false},
+        // A value of one space reads like the mark of a difference; only the flag tells.
+        {{space}, " ", false},
+        {{space, space, QString()}, " ", true},
+        {{QString(), space, space}, " ", false},
+        {{space, QStringLiteral("A")}, " ", true},
+        {{QStringLiteral("A"), space}, " ", true},
+        // Once the files differ, a later value equal to the mark does not undo it.
+        {{QStringLiteral("A"), QStringLiteral("B"), space}, " ", true},
+    };
+    for (const Case &c : cases) {
         QString displayed;
-        for (const QString &value : values) {
-            MergeTagValue(displayed, value);
+        bool differs = false;
+        for (const QString &value : c.values) {
+            MergeTagValue(displayed, differs, value);
         }
-        EXPECT_EQ(displayed, QString::fromUtf8(merged))
-            << values.join(QLatin1Char('|')).toStdString();
+        const std::string name = c.values.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(displayed, QString::fromUtf8(c.merged)) << name;
+        EXPECT_EQ(differs, c.differs) << name;
     }
 }
 
 TEST(MergeTags, MergesEachFieldOnItsOwn)
 {
     TagTexts displayed;
-    MergeTags(displayed, {QStringLiteral("T"), QStringLiteral("A"), {}, {}, {}, {}});
-    MergeTags(displayed,
-              {QStringLiteral("T"), QStringLiteral("B"), QStringLiteral("C"), {}, {}, {}});
+    FieldMask differs{};
+    MergeTags(displayed, differs,
+              {QStringLiteral("T"), QStringLiteral("A"), {}, QStringLiteral(" "), {}, {}});
+    MergeTags(displayed, differs,
+              {QStringLiteral("T"),
+               QStringLiteral("B"),
+               QStringLiteral("C"),
+               QStringLiteral(" "),
+               {},
+               {}});
     const TagTexts expected = {QStringLiteral("T"), QStringLiteral(" "), QStringLiteral("C"),
-                               QString(),           QString(),           QString()};
+                               QStringLiteral(" "), QString(),           QString()};
     EXPECT_EQ(displayed, expected);
+    EXPECT_EQ(differs, (FieldMask{false, true, false, false, false, false}));
 }
 
 TEST(SeedTemplate, DifferingAndEmptyTagsGetFixedTemplates)
@@ -148,6 +173,7 @@ TEST(ReadMergedTags, MergesInListOrderNamesTheUnreadAndKeepsEachReadWithItsStamp
         EXPECT_EQ(result.read, 4);
         EXPECT_EQ(result.tags,
                   (TagTexts{QStringLiteral(" "), {}, {}, QStringLiteral(" "), {}, {}}));
+        EXPECT_EQ(result.differs, (FieldMask{true, false, false, true, false, false}));
         ASSERT_EQ(result.unread.size(), 1);
         EXPECT_EQ(result.unread[0].name, QStringLiteral("4.avi"));
         EXPECT_FALSE(result.unread[0].error.isEmpty());
@@ -171,5 +197,6 @@ TEST(ReadMergedTags, AStoppedReadIsTheIncompleteMergeOfTheFilesRead)
     EXPECT_EQ(result.read, 2);
     EXPECT_EQ(stop.positions, QList<int>({1, 2}));
     EXPECT_EQ(result.tags, (TagTexts{QStringLiteral(" "), {}, {}, QStringLiteral("x"), {}, {}}));
+    EXPECT_EQ(result.differs, (FieldMask{true, false, false, false, false, false}));
     EXPECT_TRUE(result.unread.isEmpty());
 }

@@ -84,6 +84,8 @@ void SaveThroughDialog(const ParityCase &c, const QStringList &paths)
     settings.WriteString(s, QStringLiteral("Search"), c.search);
     settings.WriteString(s, QStringLiteral("Replace"), c.replace);
     RecordingMessageSink messages;
+    // An empty template removes values, which the dialog asks about first; the tool writes.
+    messages.SetAnswer(true);
     CReelcapctrl tagCtrl;
     QString folder;
     CEditTagsDlg dlg(AppServices{settings, messages, tagCtrl, folder});

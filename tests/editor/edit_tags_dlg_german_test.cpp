@@ -4,6 +4,7 @@
 // The edit dialog under a German locale: its captions and its messages come from the
 // German translation, its settings keep their fixed names.
 #include "common/core/app_translators.h"
+#include "editor/core/clearing_question.h"
 #include "editor/gui/edit_tags_dlg.h"
 #include "tagstore/reelcap_ctrl.h"
 #include "tests/support/memory_settings_store.h"
@@ -146,6 +147,17 @@ private slots:
         QCOMPARE(e.messages.Shown().first().icon, MessageIcon::Warning);
         e.dlg.reject();
         QVERIFY(e.settings.Contains(QStringLiteral("Settings"), QStringLiteral("Select 01")));
+    }
+
+    void theQuestionBeforeRemovingValuesIsGerman()
+    {
+        // German field names, German digit grouping, German plurals.
+        QCOMPARE(qm::editor::ClearingQuestion({0, 2000, 0, 2000, 0, 0}),
+                 QStringLiteral("Autor wird aus 2.000 Dateien entfernt und Kommentar aus 2.000. "
+                                "Trotzdem speichern?"));
+        QCOMPARE(qm::editor::ClearingQuestion({1, 0, 0, 0, 3, 1}),
+                 QStringLiteral("Titel wird aus 1 Datei entfernt, Kategorie aus 3 und Genre aus "
+                                "1. Trotzdem speichern?"));
     }
 };
 

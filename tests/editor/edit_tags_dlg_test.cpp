@@ -110,6 +110,20 @@ struct Editor
 
 using qm::test::L;
 
+// Records every question and gives the answers in `answers` one by one, then No.
+class ScriptedSink : public RecordingMessageSink
+{
+public:
+    bool Ask(const QString &text, const QString &caption) override
+    {
+        RecordingMessageSink::Ask(text, caption);
+        const qsizetype asked = Asked().size() - 1;
+        return asked < answers.size() && answers[asked];
+    }
+
+    QList<bool> answers;
+};
+
 void Plant(MemorySettingsStore &store, const QString &section,
            std::initializer_list<std::pair<const char *, const char *>> values)
 {
@@ -433,6 +447,105 @@ private slots:
         QCOMPARE(title(), QStringLiteral("new"));
         QCOMPARE(e.messages.Shown().size(), 0);
         QVERIFY(!e.dlg->isVisible());
+    }
+
+    void aSaveThatRemovesValuesIsAskedFirst()
+    {
+        // Two files hold Author and Comment, one holds neither; the fields in which they
+        // differ were seeded with empty templates, as the main window does.
+        qm::test::TempFolder folder;
+        QStringList paths;
+        for (const char *name : {"one.avi", "two.avi", "bare.avi"}) {
+            qm::test::AviRecipe recipe;
+            if (std::string(name) != "bare.avi") {
+                recipe.info = {{"IART", "Ann Reed"}, {"ICMT", "batch"}};
+            }
+            qm::test::WriteFileBytes(folder / name, qm::test::BuildAvi(recipe));
+            paths.append(QString::fromStdString((folder / name).string()));
+        }
+        const std::string before = qm::test::ReadFileBytes(folder / "one.avi");
+        Editor e(paths);
+        e.dlg->SetTemplate(0, QStringLiteral("Clip {C} of {F}"));
+        e.dlg->SetTemplate(1, QString());
+        e.dlg->SetTemplate(3, QString());
+        e.Open();
+
+        // No: nothing is written, nothing recorded, and the dialog stays open.
+        QTest::mouseClick(e.Control<QPushButton>(1), Qt::LeftButton);
+        QCOMPARE(e.messages.Asked().size(), 1);
+        QCOMPARE(e.messages.Asked()[0].text,
+                 QStringLiteral("Author is removed from 2 files and Comment from 2. Save anyway?"));
+        QCOMPARE(e.messages.Asked()[0].caption, QStringLiteral("Quillmark"));
+        QCOMPARE(qm::test::ReadFileBytes(folder / "one.avi"), before);
+        QVERIFY(e.dlg->isVisible());
+        QVERIFY(!e.dlg->SaveRan());
+        QVERIFY(e.History(QStringLiteral("Title")).isEmpty());
+
+        // The question follows the templates: with Comment kept, Author alone is named.
+        e.Type(e.Combo(1042)->lineEdit(), QStringLiteral("{N}"));
+        QTest::mouseClick(e.Control<QPushButton>(1), Qt::LeftButton);
+        QCOMPARE(e.messages.Asked().size(), 2);
+        QCOMPARE(e.messages.Asked()[1].text,
+                 QStringLiteral("Author is removed from 2 files. Save anyway?"));
+
+        e.messages.SetAnswer(true);
+        QTest::mouseClick(e.Control<QPushButton>(1), Qt::LeftButton);
+        QCOMPARE(e.messages.Asked().size(), 3);
+        QCOMPARE(e.messages.Shown().size(), 0);
+        QVERIFY(!e.dlg->isVisible());
+        CReelcapctrl fresh;
+        fresh.FileName(folder / "two.avi");
+        QCOMPARE(QString::fromStdU16String(fresh.GetTitle()), QStringLiteral("Clip 2 of two"));
+        QCOMPARE(QString::fromStdU16String(fresh.GetAuthor()), QString());
+        QCOMPARE(QString::fromStdU16String(fresh.GetComment()), QStringLiteral("batch"));
+    }
+
+    void theClearingQuestionComesBeforeTheJournalQuestion()
+    {
+        qm::test::TempFolder folder;
+        const auto path = folder / "one.avi";
+        qm::test::AviRecipe recipe;
+        recipe.info = {{"IART", "Ann"}};
+        qm::test::WriteFileBytes(path, qm::test::BuildAvi(recipe));
+        const std::string before = qm::test::ReadFileBytes(path);
+        // A file where the journal folder should be: the save cannot be undone.
+        qm::test::WriteFileBytes(folder / "journal", "not a folder");
+        qm::undo::SaveJournal journal(QString::fromStdString((folder / "journal").string()));
+        ScriptedSink messages;
+        Editor e;
+        e.dlg = std::make_unique<CEditTagsDlg>(
+            AppServices{e.settings, messages, e.tagCtrl, e.folder, &journal});
+        e.dlg->AddFile(QString::fromStdString(path.string()));
+        e.dlg->SetTemplate(1, QString());
+        e.Open();
+        const QString clearing = QStringLiteral("Author is removed from 1 file. Save anyway?");
+
+        // No to the first question: the journal is not even tried.
+        QTest::mouseClick(e.Control<QPushButton>(1), Qt::LeftButton);
+        QCOMPARE(messages.Asked().size(), 1);
+        QCOMPARE(messages.Asked()[0].text, clearing);
+        QCOMPARE(qm::test::ReadFileBytes(path), before);
+        QVERIFY(e.dlg->isVisible());
+
+        // Yes to it, No to the journal's: nothing is written either.
+        messages.Clear();
+        messages.answers = {true, false};
+        QTest::mouseClick(e.Control<QPushButton>(1), Qt::LeftButton);
+        QCOMPARE(messages.Asked().size(), 2);
+        QCOMPARE(messages.Asked()[0].text, clearing);
+        QVERIFY2(messages.Asked()[1].text.startsWith(QStringLiteral("This save cannot be undone")),
+                 qPrintable(messages.Asked()[1].text));
+        QCOMPARE(qm::test::ReadFileBytes(path), before);
+        QVERIFY(e.dlg->isVisible());
+
+        messages.Clear();
+        messages.answers = {true, true};
+        QTest::mouseClick(e.Control<QPushButton>(1), Qt::LeftButton);
+        QCOMPARE(messages.Asked().size(), 2);
+        QVERIFY(!e.dlg->isVisible());
+        CReelcapctrl fresh;
+        fresh.FileName(path);
+        QCOMPARE(QString::fromStdU16String(fresh.GetAuthor()), QString());
     }
 
     void aFailedFileDoesNotStopTheOthers()

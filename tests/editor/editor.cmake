@@ -4,6 +4,7 @@
 # Tests of the tag editor's dialogs and of the logic under them.
 qm_add_gtest(editor_core_test
     SOURCES
+        ${CMAKE_CURRENT_LIST_DIR}/clearing_question_test.cpp
         ${CMAKE_CURRENT_LIST_DIR}/history_list_test.cpp
         ${CMAKE_CURRENT_LIST_DIR}/preview_model_test.cpp
         ${CMAKE_CURRENT_LIST_DIR}/preview_refresh_test.cpp
