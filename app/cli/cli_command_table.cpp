@@ -47,10 +47,6 @@ bool CheckSet(CliOptions &options, const GivenOptions &given, QString &error)
         options.settings.searchText = *given.search;
         options.settings.replaceText = *given.replace;
     }
-    if (options.json && !options.dryRun) {
-        error = QCoreApplication::translate("CliOptions", "set prints JSON only with --dry-run.");
-        return false;
-    }
     return true;
 }
 
@@ -77,13 +73,6 @@ bool CheckImport(CliOptions &options, const GivenOptions &, QString &error)
     if (options.inputs.size() != 1) {
         error = QCoreApplication::translate("CliOptions", "import takes one table, not %1.")
                     .arg(options.inputs.size());
-        return false;
-    }
-    if (options.json && !options.dryRun) {
-        error = QCoreApplication::translate(
-            "CliOptions",
-            "import prints JSON only with --dry-run (the table may be CSV or JSON: its "
-            "content tells which).");
         return false;
     }
     return true;
@@ -127,7 +116,8 @@ QString ShowHelp()
         "CliOptions",
         "show  prints the six tags of every file: a table on a terminal, otherwise one\n"
         "      tab-separated line per file after a header line.\n"
-        "  --json                 print one JSON array of objects instead\n");
+        "  --json                 print one JSON array of objects instead; a file that\n"
+        "                         is missing or cannot be read has an \"error\"\n");
 }
 
 QString SetHelp()
@@ -152,7 +142,9 @@ QString SetHelp()
         "                         it) or windows-1252, for readers that know only that;\n"
         "                         a file whose values it cannot hold is not written\n"
         "  --dry-run              print the new tags of every file and write nothing\n"
-        "  --json                 with --dry-run: print them as show --json does\n");
+        "  --json                 print every file's outcome and the tags it now holds as\n"
+        "                         one JSON array (with --dry-run: the new tags, as show\n"
+        "                         --json prints them)\n");
 }
 
 QString ExportHelp()
@@ -186,7 +178,7 @@ QString ImportHelp()
         "        or a file another row also names, is named with its line and not written.\n"
         "  --encoding E           utf-8 (the default) or windows-1252, as for set\n"
         "  --dry-run              print the new tags of every file and write nothing\n"
-        "  --json                 with --dry-run: print them as show --json does\n");
+        "  --json                 print each row's outcome as set --json does\n");
 }
 
 /// history, undo and redo, with --no-undo, which set, import and redo share.
@@ -255,7 +247,7 @@ const std::array<CliCommand, 7> kCommands = {{
     {QLatin1StringView("export"),
      QT_TRANSLATE_NOOP("CliOptions", "[--csv|--json] [--output FILE] FILE|LIST..."),
      Json | Csv | Output, Operands::Files, &CheckExport, &RunExport, &ExportHelp},
-    {QLatin1StringView("import"), QT_TRANSLATE_NOOP("CliOptions", "[--dry-run [--json]] TABLE"),
+    {QLatin1StringView("import"), QT_TRANSLATE_NOOP("CliOptions", "[--dry-run] [--json] TABLE"),
      Json | DryRun | NoUndo | Encoding, Operands::Table, &CheckImport, &RunImport, &ImportHelp},
     {QLatin1StringView("history"), QT_TRANSLATE_NOOP("CliOptions", "[--json]"), Json,
      Operands::None, nullptr, &RunHistoryCommand, &JournalHelp},

@@ -184,6 +184,9 @@ QByteArray JsonReport(const QList<FileReport> &rows)
                    QLatin1StringView("\": ");
             out += row.error.isEmpty() ? JsonString(row.tags[field]) : QStringLiteral("null");
         }
+        if (!row.outcome.isEmpty()) {
+            out += QLatin1StringView(",\n        \"outcome\": ") + JsonString(row.outcome);
+        }
         if (!row.error.isEmpty()) {
             out += QLatin1StringView(",\n        \"error\": ") + JsonString(row.error);
         } else if (!row.encoding.isEmpty()) {

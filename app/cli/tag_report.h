@@ -26,10 +26,16 @@ struct FileReport
     /// How the file's tag text is encoded, as the tag store names it (JSON only); empty when
     /// not read from the file.
     QString encoding = {};
+    /// What a batch did to the file, in fixed English words (JSON only): "written",
+    /// "unchanged" (it held the values already), "failed" or "not-reached" (the batch stopped
+    /// first); `tags` then are the values it holds. Empty in a report of tags read or
+    /// previewed.
+    QString outcome = {};
 };
 
 /// One JSON array with an object per file: "file" (full native path) and the six tags by
-/// lower-case name, which are null for a file with an "error".
+/// lower-case name, which are null for a file with an "error"; then "outcome" where the row
+/// has one.
 QByteArray JsonReport(const QList<FileReport> &rows);
 
 /// A header line, then one line per file with its path and six tags separated by tabs;

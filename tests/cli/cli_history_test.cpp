@@ -133,6 +133,15 @@ TEST_F(CliHistoryTest, NoJournalNoWriteUnlessNoUndoIsGiven)
             << testing::PrintToString(run);
         EXPECT_EQ(Bytes(kTagged), before);
     }
+    // With --json each file is named as not reached, with the reason.
+    const RunResult json = Cli(L({"set", "--json", "--title", "x", "tagged.avi"}));
+    EXPECT_EQ(json.exitCode, 1);
+    const QJsonArray files = ParseJson(json);
+    ASSERT_EQ(files.size(), 1);
+    EXPECT_EQ(Tag(files[0].toObject(), "outcome"), QStringLiteral("not-reached"));
+    EXPECT_TRUE(Tag(files[0].toObject(), "error").startsWith(QStringLiteral("Nothing was written")))
+        << json.out.toStdString();
+    EXPECT_TRUE(files[0].toObject().value(QStringLiteral("title")).isNull());
     const RunResult anyway = Cli({QStringLiteral("set"), QStringLiteral("--no-undo"),
                                   QStringLiteral("--title"), QStringLiteral("x"), kTagged});
     EXPECT_EQ(anyway.exitCode, 0) << testing::PrintToString(anyway);
