@@ -78,6 +78,19 @@ bool CheckImport(CliOptions &options, const GivenOptions &, QString &error)
     return true;
 }
 
+bool CheckHistory(CliOptions &options, const GivenOptions &, QString &error)
+{
+    if (options.yes && !options.clear) {
+        error = QCoreApplication::translate("CliOptions", "--yes goes with --clear.");
+        return false;
+    }
+    if (options.clear && options.json) {
+        error = QCoreApplication::translate("CliOptions", "give --clear or --json, not both.");
+        return false;
+    }
+    return true;
+}
+
 // The parts of --help, one text each, so that a new command or option asks translators for its
 // own part only.
 
@@ -197,6 +210,12 @@ QString JournalHelp()
                "      is named and left alone.\n"
                "redo  writes the new tags of the batch the last undo took back again; a new batch\n"
                "      clears what can be redone.\n"
+               "  --clear                history: delete the journals, with the old tags they "
+               "keep\n"
+               "                         for undo (asks first on a terminal); a journal that a\n"
+               "                         batch still at work holds is kept and named\n"
+               "  --yes                  with --clear: delete without asking (needed when\n"
+               "                         standard input is not a terminal)\n"
                "  --dry-run              undo, redo: print what would be written, write nothing\n"
                "  --json                 print the batches, or the files and their tags, as "
                "JSON\n") +
@@ -249,8 +268,8 @@ const std::array<CliCommand, 7> kCommands = {{
      Json | Csv | Output, Operands::Files, &CheckExport, &RunExport, &ExportHelp},
     {QLatin1StringView("import"), QT_TRANSLATE_NOOP("CliOptions", "[--dry-run] [--json] TABLE"),
      Json | DryRun | NoUndo | Encoding, Operands::Table, &CheckImport, &RunImport, &ImportHelp},
-    {QLatin1StringView("history"), QT_TRANSLATE_NOOP("CliOptions", "[--json]"), Json,
-     Operands::None, nullptr, &RunHistoryCommand, &JournalHelp},
+    {QLatin1StringView("history"), QT_TRANSLATE_NOOP("CliOptions", "[--json] | --clear [--yes]"),
+     Json | Clear, Operands::None, &CheckHistory, &RunHistoryCommand, &JournalHelp},
     // history's part of --help describes undo and redo too.
     {QLatin1StringView("undo"), QT_TRANSLATE_NOOP("CliOptions", "[BATCH] [--dry-run] [--json]"),
      Json | DryRun, Operands::OptionalBatch, nullptr, &RunUndo, nullptr},

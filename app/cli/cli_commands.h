@@ -53,6 +53,9 @@ struct Console
     int columns;
     /// Folder that relative arguments are resolved against.
     QString currentDir;
+    /// Where a reply to a question is read, and whether a user can give one there.
+    std::FILE *in = stdin;
+    bool inIsTerminal = false;
 };
 
 /// Batches shorter than this finish too fast for a progress bar to help.
@@ -141,7 +144,9 @@ ExitStatus RunShow(const CliOptions &options, CReelcapctrl &tagCtrl, const Conso
 /// SIGTERM and SIGHUP finish the file in hand and stop the batch (ExitStatus::Stopped).
 ExitStatus RunSet(const CliOptions &options, CReelcapctrl &tagCtrl, const Console &console);
 
-/// history: lists the journaled batches, newest first. Reads only.
+/// history: lists the journaled batches, newest first. Reads only. With --clear, deletes
+/// the journals (SaveJournal::Clear()) once the user said yes to the question on a terminal,
+/// or with --yes; without either it deletes nothing and returns ExitStatus::UsageError.
 ExitStatus RunHistory(const CliOptions &options, const Console &console);
 
 /// undo: gives the files of a batch their old tags back, only where a file is as the batch

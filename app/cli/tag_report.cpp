@@ -110,15 +110,6 @@ int CellWidth(char32_t c)
     return wide ? 2 : 1;
 }
 
-int TextWidth(const QString &text)
-{
-    int width = 0;
-    for (const char32_t c : text.toUcs4()) {
-        width += CellWidth(c);
-    }
-    return width;
-}
-
 /// `text` cut to at most `width` cells (the last one "…" when cut), padded with blanks.
 QString Fitted(const QString &text, int width)
 {
@@ -161,6 +152,20 @@ QList<ReportLine> Cells(const QList<FileReport> &rows, const QDir &base)
 }
 
 } // namespace
+
+int TextWidth(const QString &text)
+{
+    int width = 0;
+    for (const char32_t c : text.toUcs4()) {
+        width += CellWidth(c);
+    }
+    return width;
+}
+
+QString TsvCell(const QString &text)
+{
+    return Escaped(text);
+}
 
 QString DisplayPath(const QString &path, const QDir &base)
 {

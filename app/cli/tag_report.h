@@ -48,6 +48,14 @@ QString TsvReport(const QList<FileReport> &rows, const QDir &base);
 /// fit are cut with "…".
 QString TableReport(const QList<FileReport> &rows, const QDir &base, int columns);
 
+/// `text` as one cell of tab-separated output: backslash, tab, line feed and carriage
+/// return written as \\, \t, \n and \r, other control characters as \xHH.
+QString TsvCell(const QString &text);
+
+/// Character cells `text` takes on a terminal: two for wide East Asian characters and most
+/// emoji, none for combining marks.
+int TextWidth(const QString &text);
+
 /// `path` relative to `base` when it lies inside it, otherwise in full; native separators.
 QString DisplayPath(const QString &path, const QDir &base);
 
