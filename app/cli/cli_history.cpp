@@ -313,10 +313,10 @@ ExitStatus ClearHistory(const CliOptions &options, const Console &console)
     if (found.removed > 0 && !options.yes) {
         if (!console.inIsTerminal) {
             PrintLine(console.err,
-                      QCoreApplication::translate("CliHistory",
-                                                  "history --clear deletes the undo history of %1 "
-                                                  "batch(es) only when told so: give --yes.")
-                          .arg(found.removed));
+                      QCoreApplication::translate(
+                          "CliHistory", "history --clear asks before it deletes the undo "
+                                        "history, and no one can answer here: give --yes to "
+                                        "delete it."));
             return ExitStatus::UsageError;
         }
         Print(console.err,
