@@ -836,6 +836,7 @@ private slots:
         QVERIFY(!poll->isActive());
         QCOMPARE(items, (QStringList{QStringLiteral("&Export Tags…"), QStringLiteral("-"),
                                      QStringLiteral("Undo Last Save"),
+                                     QStringLiteral("Clear Undo History…"),
                                      QStringLiteral("&About Quillmark...")}));
         // Beside the row: at its middle, moved left only as far as the screen's edge asks.
         QCOMPARE(shownAt.y(), rowCentre.y());
