@@ -47,10 +47,6 @@ bool CheckSet(CliOptions &options, const GivenOptions &given, QString &error)
         options.settings.searchText = *given.search;
         options.settings.replaceText = *given.replace;
     }
-    if (options.json && !options.dryRun) {
-        error = QCoreApplication::translate("CliOptions", "set prints JSON only with --dry-run.");
-        return false;
-    }
     return true;
 }
 
@@ -79,11 +75,17 @@ bool CheckImport(CliOptions &options, const GivenOptions &, QString &error)
                     .arg(options.inputs.size());
         return false;
     }
-    if (options.json && !options.dryRun) {
-        error = QCoreApplication::translate(
-            "CliOptions",
-            "import prints JSON only with --dry-run (the table may be CSV or JSON: its "
-            "content tells which).");
+    return true;
+}
+
+bool CheckHistory(CliOptions &options, const GivenOptions &, QString &error)
+{
+    if (options.yes && !options.clear) {
+        error = QCoreApplication::translate("CliOptions", "--yes goes with --clear.");
+        return false;
+    }
+    if (options.clear && options.json) {
+        error = QCoreApplication::translate("CliOptions", "give --clear or --json, not both.");
         return false;
     }
     return true;
@@ -127,7 +129,8 @@ QString ShowHelp()
         "CliOptions",
         "show  prints the six tags of every file: a table on a terminal, otherwise one\n"
         "      tab-separated line per file after a header line.\n"
-        "  --json                 print one JSON array of objects instead\n");
+        "  --json                 print one JSON array of objects instead; a file that\n"
+        "                         is missing or cannot be read has an \"error\"\n");
 }
 
 QString SetHelp()
@@ -152,7 +155,9 @@ QString SetHelp()
         "                         it) or windows-1252, for readers that know only that;\n"
         "                         a file whose values it cannot hold is not written\n"
         "  --dry-run              print the new tags of every file and write nothing\n"
-        "  --json                 with --dry-run: print them as show --json does\n");
+        "  --json                 print every file's outcome and the tags it now holds as\n"
+        "                         one JSON array (with --dry-run: the new tags, as show\n"
+        "                         --json prints them)\n");
 }
 
 QString ExportHelp()
@@ -186,7 +191,7 @@ QString ImportHelp()
         "        or a file another row also names, is named with its line and not written.\n"
         "  --encoding E           utf-8 (the default) or windows-1252, as for set\n"
         "  --dry-run              print the new tags of every file and write nothing\n"
-        "  --json                 with --dry-run: print them as show --json does\n");
+        "  --json                 print each row's outcome as set --json does\n");
 }
 
 /// history, undo and redo, with --no-undo, which set, import and redo share.
@@ -205,6 +210,12 @@ QString JournalHelp()
                "      is named and left alone.\n"
                "redo  writes the new tags of the batch the last undo took back again; a new batch\n"
                "      clears what can be redone.\n"
+               "  --clear                history: delete the journals, with the old tags they "
+               "keep\n"
+               "                         for undo (asks first on a terminal); a journal that a\n"
+               "                         batch still at work holds is kept and named\n"
+               "  --yes                  with --clear: delete without asking (needed when\n"
+               "                         standard input is not a terminal)\n"
                "  --dry-run              undo, redo: print what would be written, write nothing\n"
                "  --json                 print the batches, or the files and their tags, as "
                "JSON\n") +
@@ -255,10 +266,10 @@ const std::array<CliCommand, 7> kCommands = {{
     {QLatin1StringView("export"),
      QT_TRANSLATE_NOOP("CliOptions", "[--csv|--json] [--output FILE] FILE|LIST..."),
      Json | Csv | Output, Operands::Files, &CheckExport, &RunExport, &ExportHelp},
-    {QLatin1StringView("import"), QT_TRANSLATE_NOOP("CliOptions", "[--dry-run [--json]] TABLE"),
+    {QLatin1StringView("import"), QT_TRANSLATE_NOOP("CliOptions", "[--dry-run] [--json] TABLE"),
      Json | DryRun | NoUndo | Encoding, Operands::Table, &CheckImport, &RunImport, &ImportHelp},
-    {QLatin1StringView("history"), QT_TRANSLATE_NOOP("CliOptions", "[--json]"), Json,
-     Operands::None, nullptr, &RunHistoryCommand, &JournalHelp},
+    {QLatin1StringView("history"), QT_TRANSLATE_NOOP("CliOptions", "[--json] | --clear [--yes]"),
+     Json | Clear, Operands::None, &CheckHistory, &RunHistoryCommand, &JournalHelp},
     // history's part of --help describes undo and redo too.
     {QLatin1StringView("undo"), QT_TRANSLATE_NOOP("CliOptions", "[BATCH] [--dry-run] [--json]"),
      Json | DryRun, Operands::OptionalBatch, nullptr, &RunUndo, nullptr},

@@ -33,6 +33,8 @@ enum class OptionGroup : unsigned
     /// The six field templates (their names from the field table), --case, --apply-to,
     /// --search, --replace and the counter options.
     Templates = 1U << 6,
+    /// --clear and --yes
+    Clear = 1U << 7,
 };
 Q_DECLARE_FLAGS(OptionGroups, OptionGroup)
 Q_DECLARE_OPERATORS_FOR_FLAGS(OptionGroups)

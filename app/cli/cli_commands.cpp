@@ -20,6 +20,7 @@
 #include <QDir>
 
 #include <algorithm>
+#include <mutex>
 #include <new>
 #include <optional>
 
@@ -29,19 +30,46 @@ namespace {
 
 const QString kToolName = QStringLiteral("quillmark-cli");
 
+QString JournalRefusal(const QString &refused)
+{
+    //: %1 says why, such as "its journal cannot be written (No space left on device)".
+    return QCoreApplication::translate("CliCommands",
+                                       "Nothing was written: the batch could not be "
+                                       "undone, as %1. --no-undo writes without a journal.")
+        .arg(refused);
+}
+
 } // namespace
+
+QList<ResolvedFile> ResolveArguments(const CliOptions &options, const Console &console,
+                                     StderrMessageSink &messages)
+{
+    QList<ResolvedFile> resolved;
+    StartupState state;
+    CMyCommandLineInfo info(
+        state, messages,
+        [&resolved](const QString &path) {
+            resolved.append({path, {}});
+        },
+        console.currentDir, kToolName);
+    info.SetReject([&resolved](const QString &path, const QString &text) {
+        resolved.append({path, text});
+    });
+    for (qsizetype i = 0; i < options.inputs.size(); ++i) {
+        // Every input is a file or a list: the options were taken out before.
+        info.ParseParam(options.inputs[i], false, i + 1 == options.inputs.size());
+    }
+    return resolved;
+}
 
 QStringList ResolveFiles(const CliOptions &options, const Console &console,
                          StderrMessageSink &messages)
 {
     QStringList files;
-    StartupState state;
-    CMyCommandLineInfo info(
-        state, messages, [&files](const QString &path) { files.append(path); }, console.currentDir,
-        kToolName);
-    for (qsizetype i = 0; i < options.inputs.size(); ++i) {
-        // Every input is a file or a list: the options were taken out before.
-        info.ParseParam(options.inputs[i], false, i + 1 == options.inputs.size());
+    for (const ResolvedFile &file : ResolveArguments(options, console, messages)) {
+        if (file.error.isEmpty()) {
+            files.append(file.path);
+        }
     }
     return files;
 }
@@ -199,43 +227,91 @@ ExitStatus FinishBatch(const Console &console, const qm::common::BatchReport &re
     return failed == 0 && !journalFailed ? ExitStatus::Done : ExitStatus::SomeFailed;
 }
 
-QList<qm::common::BatchResult> WriteBatch(const Console &console, const CliOptions &options,
-                                          const qm::undo::BatchInfo &info,
-                                          const QList<qm::common::BatchItem> &items,
-                                          CReelcapctrl &tagCtrl,
-                                          const qm::common::ValueMaker &remake, bool &journalFailed)
+WrittenBatch WriteBatch(const Console &console, const CliOptions &options,
+                        const qm::undo::BatchInfo &info, const QList<qm::common::BatchItem> &items,
+                        CReelcapctrl &tagCtrl, const qm::common::ValueMaker &remake)
 {
+    WrittenBatch written;
+    // The values each file got are known only inside its write, which may run in another
+    // thread.
+    std::mutex valuesMutex;
+    const qm::common::ValueMaker remember = [&](int position, const QString &path,
+                                                const qm::common::OldTagSource &old,
+                                                QString &reason) {
+        std::optional<TagTexts> values = remake(position, path, old, reason);
+        const std::lock_guard lock(valuesMutex);
+        if (values) {
+            written.values.insert(position, *values);
+        } else {
+            written.values.remove(position);
+        }
+        return values;
+    };
     // A stop signal lets the files in hand finish, then ends the batch with its summary.
     CatchStopSignals();
     TerminalProgress progress(console.err,
                               console.errIsTerminal && items.size() >= kProgressMinimumFiles,
                               console.columns);
     if (options.noUndo) {
-        journalFailed = false;
-        const QList<qm::common::BatchResult> results =
-            qm::common::ApplyBatch(items, tagCtrl, progress, remake);
+        written.results = qm::common::ApplyBatch(items, tagCtrl, progress, remember);
         progress.Finish();
-        return results;
+        return written;
     }
     qm::undo::SaveJournal journal(qm::undo::SaveJournal::DefaultFolder());
     const qm::undo::JournaledBatch batch =
-        qm::undo::ApplyJournaledBatch(journal, info, items, tagCtrl, progress, remake);
+        qm::undo::ApplyJournaledBatch(journal, info, items, tagCtrl, progress, remember);
     progress.Finish();
     ReportJournal(console, batch);
-    journalFailed = !batch.refused.isEmpty() || !batch.journalError.isEmpty();
-    return batch.results;
+    written.results = batch.results;
+    written.journalFailed = !batch.refused.isEmpty() || !batch.journalError.isEmpty();
+    written.refused = batch.refused;
+    return written;
+}
+
+QList<FileReport> BatchOutcomes(const QList<qm::common::BatchItem> &items,
+                                const WrittenBatch &batch)
+{
+    using qm::common::BatchOutcome;
+    QList<FileReport> rows;
+    // A file named again through another link is not written again: it holds what the
+    // write under its first name left.
+    QHash<QString, TagTexts> byFile;
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        const qm::common::BatchItem &item = items[i];
+        FileReport row{item.path, {}, {}};
+        if (i >= batch.results.size() || batch.results[i].stopped) {
+            row.outcome = QStringLiteral("not-reached");
+            row.error = batch.refused.isEmpty()
+                            ? QCoreApplication::translate("CliCommands",
+                                                          "The batch stopped before this file; it "
+                                                          "was not changed.")
+                            : JournalRefusal(batch.refused);
+        } else if (const qm::common::BatchResult &result = batch.results[i];
+                   result.outcome == BatchOutcome::Written ||
+                   result.outcome == BatchOutcome::Unchanged) {
+            const QString file =
+                result.stamp
+                    ? QStringLiteral("%1:%2").arg(result.stamp->device).arg(result.stamp->inode)
+                    : item.path;
+            row.tags = batch.values.contains(item.position) ? batch.values.value(item.position)
+                                                            : byFile.value(file, item.newTags);
+            byFile.insert(file, row.tags);
+            row.outcome = result.outcome == BatchOutcome::Written ? QStringLiteral("written")
+                                                                  : QStringLiteral("unchanged");
+        } else {
+            row.outcome = QStringLiteral("failed");
+            row.error = result.reason;
+        }
+        rows.append(row);
+    }
+    return rows;
 }
 
 void ReportJournal(const Console &console, const qm::undo::JournaledBatch &batch)
 {
     if (!batch.refused.isEmpty()) {
-        //: %1 says why, such as "its journal cannot be written (No space left on device)".
         Print(console.err, WithoutControls(QStringLiteral("%1: ").arg(kToolName) +
-                                           QCoreApplication::translate(
-                                               "CliCommands",
-                                               "Nothing was written: the batch could not be "
-                                               "undone, as %1. --no-undo writes without a journal.")
-                                               .arg(batch.refused)) +
+                                           JournalRefusal(batch.refused)) +
                                u'\n');
     }
     if (!batch.journalError.isEmpty()) {
@@ -247,20 +323,32 @@ void ReportJournal(const Console &console, const qm::undo::JournaledBatch &batch
 ExitStatus RunShow(const CliOptions &options, CReelcapctrl &tagCtrl, const Console &console)
 {
     StderrMessageSink messages(console.err);
-    const QStringList files = ResolveFiles(options, console, messages);
+    const QList<ResolvedFile> resolved = ResolveArguments(options, console, messages);
     int failures = messages.ProblemCount();
+    QStringList files;
+    for (const ResolvedFile &file : resolved) {
+        if (file.error.isEmpty()) {
+            files.append(file.path);
+        }
+    }
 
+    // In the order of the arguments: a file that is missing is a row with its error too, as
+    // one that cannot be read is (the table and the tab-separated lines leave both out).
     QList<FileReport> rows;
     qm::common::ReadAhead reads(tagCtrl, files);
-    for (qsizetype i = 0; i < files.size(); ++i) {
-        const QString &path = files[i];
-        rows.append(ReportOf(*reads.Take(i), path));
+    qsizetype next = 0;
+    for (const ResolvedFile &file : resolved) {
+        if (!file.error.isEmpty()) {
+            rows.append({file.path, {}, file.error});
+            continue;
+        }
+        rows.append(ReportOf(*reads.Take(next++), file.path));
         if (!rows.last().error.isEmpty()) {
-            ReportFailure(console, path, rows.last().error);
+            ReportFailure(console, file.path, rows.last().error);
             ++failures;
         }
     }
-    if (!rows.isEmpty() || options.json) {
+    if (!files.isEmpty() || options.json) {
         PrintReport(rows, options, console);
     }
     return failures == 0 ? ExitStatus::Done : ExitStatus::SomeFailed;
@@ -269,8 +357,14 @@ ExitStatus RunShow(const CliOptions &options, CReelcapctrl &tagCtrl, const Conso
 ExitStatus RunSet(const CliOptions &options, CReelcapctrl &tagCtrl, const Console &console)
 {
     StderrMessageSink messages(console.err);
-    const QStringList files = ResolveFiles(options, console, messages);
+    const QList<ResolvedFile> resolved = ResolveArguments(options, console, messages);
     const int missing = messages.ProblemCount();
+    QStringList files;
+    for (const ResolvedFile &file : resolved) {
+        if (file.error.isEmpty()) {
+            files.append(file.path);
+        }
+    }
 
     // Every file is read and planned as the batch starts. A file changed or replaced by its
     // turn is named and not written, as the editor's save does.
@@ -279,18 +373,28 @@ ExitStatus RunSet(const CliOptions &options, CReelcapctrl &tagCtrl, const Consol
                                                          QString &reason) {
         return Expand(options.settings, path, position, old, reason);
     };
+    // One row per argument's file, in order (--json); those not planned get their error here,
+    // the others their outcome once the batch is written.
     QList<FileReport> previews;
     QList<qm::common::BatchItem> items;
+    QList<qsizetype> itemRows;
     qsizetype refused = 0;
     qm::common::ReadAhead reads(tagCtrl, files);
-    for (qsizetype position = 0; position < files.size(); ++position) {
-        const QString &path = files[position];
+    qsizetype position = 0;
+    for (const ResolvedFile &file : resolved) {
+        if (!file.error.isEmpty()) {
+            previews.append({file.path, {}, file.error, {}, QStringLiteral("failed")});
+            continue;
+        }
+        const QString &path = file.path;
         const qm::common::BatchItem item =
             qm::common::PlanItem(*reads.Take(position), path, int(position), makeValues);
+        ++position;
         FileReport preview{path, item.newTags, {}};
         if (!item.oldTags) {
             preview.tags = {};
             preview.error = item.readError;
+            preview.outcome = QStringLiteral("failed");
             ReportFailure(console, path, preview.error);
             previews.append(preview);
             continue;
@@ -303,12 +407,18 @@ ExitStatus RunSet(const CliOptions &options, CReelcapctrl &tagCtrl, const Consol
             ++refused;
         }
         items.append(item);
+        itemRows.append(previews.size());
         previews.append(preview);
     }
     const qsizetype unreadable = files.size() - items.size();
 
     if (options.dryRun) {
-        if (!previews.isEmpty() || options.json) {
+        // A preview shows tags as show does: a file missing or unreadable is named on stderr
+        // and, in JSON, is a row with its error.
+        if (!files.isEmpty() || options.json) {
+            for (FileReport &preview : previews) {
+                preview.outcome.clear();
+            }
             PrintReport(previews, options, console);
         }
         Print(console.err, QCoreApplication::translate("CliCommands",
@@ -319,15 +429,21 @@ ExitStatus RunSet(const CliOptions &options, CReelcapctrl &tagCtrl, const Consol
     }
 
     // Each file's values are worked out again under its lock, from its tags as they are.
-    bool journalFailed = false;
-    const QList<qm::common::BatchResult> results =
+    const WrittenBatch batch =
         WriteBatch(console, options, {qm::undo::BatchKind::Save, SetSummary(options.settings), 0},
-                   items, tagCtrl, makeValues, journalFailed);
-    const qm::common::BatchReport report = qm::common::SummarizeBatch(results, items.size());
+                   items, tagCtrl, makeValues);
+    const qm::common::BatchReport report = qm::common::SummarizeBatch(batch.results, items.size());
     for (const qm::common::BatchResult &failure : report.problems) {
         ReportFailure(console, failure.path, failure.reason);
     }
-    return FinishBatch(console, report, missing + unreadable, journalFailed);
+    if (options.json) {
+        const QList<FileReport> outcomes = BatchOutcomes(items, batch);
+        for (qsizetype i = 0; i < outcomes.size(); ++i) {
+            previews[itemRows[i]] = outcomes[i];
+        }
+        PrintReport(previews, options, console);
+    }
+    return FinishBatch(console, report, missing + unreadable, batch.journalFailed);
 }
 
 } // namespace qm::cli

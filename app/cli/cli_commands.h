@@ -4,6 +4,7 @@
 
 #include "common/core/batch_core.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -52,6 +53,9 @@ struct Console
     int columns;
     /// Folder that relative arguments are resolved against.
     QString currentDir;
+    /// Where a reply to a question is read, and whether a user can give one there.
+    std::FILE *in = stdin;
+    bool inIsTerminal = false;
 };
 
 /// Batches shorter than this finish too fast for a progress bar to help.
@@ -59,8 +63,22 @@ inline constexpr qsizetype kProgressMinimumFiles = 20;
 
 // What the commands share.
 
-/// The files the arguments name, by the desktop program's rules for AVI files and lists.
-/// Missing files and unreadable lists are reported on stderr through `messages`.
+/// A file an argument names, or an argument or list entry that gives no file.
+struct ResolvedFile
+{
+    /// Full path.
+    QString path;
+    /// Empty for a file found; otherwise the warning already shown for it (a missing file,
+    /// a list that cannot be read, a RIFF file that is no video).
+    QString error;
+};
+
+/// What the arguments name, in order, by the desktop program's rules for AVI files and
+/// lists. Missing files and unreadable lists are reported on stderr through `messages`.
+QList<ResolvedFile> ResolveArguments(const CliOptions &options, const Console &console,
+                                     StderrMessageSink &messages);
+
+/// The files of ResolveArguments(), without those that were not found.
 QStringList ResolveFiles(const CliOptions &options, const Console &console,
                          StderrMessageSink &messages);
 
@@ -84,16 +102,33 @@ QString Files(qsizetype count);
 ExitStatus FinishBatch(const Console &console, const qm::common::BatchReport &report,
                        qsizetype failedBefore, bool journalFailed = false);
 
+/// What WriteBatch() did.
+struct WrittenBatch
+{
+    /// One result per item reached, in order.
+    QList<qm::common::BatchResult> results;
+    /// The values `remake` worked out for each file it wrote or found unchanged, by the
+    /// item's position.
+    QHash<int, TagTexts> values;
+    /// The journal could not be written, before the first write or during the batch.
+    bool journalFailed = false;
+    /// Why no file was written (the journal could not be begun); empty when the batch ran.
+    QString refused;
+};
+
 /// Writes a planned batch as a journaled batch (so that undo can take it back), or without a
 /// journal with --no-undo, with the terminal's progress line and stop signals that end it after
 /// the file in hand. A journal that cannot be written is named: before the first write, no file
-/// is written; later, the batch stops after the file in hand. `journalFailed` tells of either.
-/// `remake` works out each file's values again under its lock. Returns one result per item
-/// reached, in order.
-QList<qm::common::BatchResult>
-WriteBatch(const Console &console, const CliOptions &options, const qm::undo::BatchInfo &info,
-           const QList<qm::common::BatchItem> &items, CReelcapctrl &tagCtrl,
-           const qm::common::ValueMaker &remake, bool &journalFailed);
+/// is written; later, the batch stops after the file in hand. `remake` works out each file's
+/// values again under its lock.
+WrittenBatch WriteBatch(const Console &console, const CliOptions &options,
+                        const qm::undo::BatchInfo &info, const QList<qm::common::BatchItem> &items,
+                        CReelcapctrl &tagCtrl, const qm::common::ValueMaker &remake);
+
+/// What each item of a written batch holds now, or why it was not written, for --json: one
+/// report per item, in order, with its outcome.
+QList<FileReport> BatchOutcomes(const QList<qm::common::BatchItem> &items,
+                                const WrittenBatch &batch);
 
 /// Names on stderr a journal that could not be written: before the batch (nothing was
 /// written) or during it.
@@ -109,7 +144,9 @@ ExitStatus RunShow(const CliOptions &options, CReelcapctrl &tagCtrl, const Conso
 /// SIGTERM and SIGHUP finish the file in hand and stop the batch (ExitStatus::Stopped).
 ExitStatus RunSet(const CliOptions &options, CReelcapctrl &tagCtrl, const Console &console);
 
-/// history: lists the journaled batches, newest first. Reads only.
+/// history: lists the journaled batches, newest first. Reads only. With --clear, deletes
+/// the journals (SaveJournal::Clear()) once the user said yes to the question on a terminal,
+/// or with --yes; without either it deletes nothing and returns ExitStatus::UsageError.
 ExitStatus RunHistory(const CliOptions &options, const Console &console);
 
 /// undo: gives the files of a batch their old tags back, only where a file is as the batch

@@ -5,6 +5,7 @@
 #include "app/cli/cli_commands.h"
 #include "app/cli/cli_options.h"
 #include "app/cli/console_sinks.h"
+#include "app/cli/history_table.h"
 #include "app/cli/platform_terminal.h"
 #include "app/cli/tag_report.h"
 #include "undo/core/journaled_batch.h"
@@ -13,9 +14,13 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+
+#include <algorithm>
+#include <array>
 
 namespace qm::cli {
 
@@ -192,32 +197,172 @@ QByteArray HistoryJson(const QList<qm::undo::HistoryEntry> &entries)
     return QJsonDocument(array).toJson(QJsonDocument::Indented);
 }
 
+QString StartedText(const JournalBatch &batch)
+{
+    return QDateTime::fromMSecsSinceEpoch(batch.startedMs)
+        .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+} // namespace
+
 QString HistoryTable(const QList<qm::undo::HistoryEntry> &entries)
 {
-    QString table =
-        QCoreApplication::translate(
-            "CliHistory", "BATCH  STARTED              WRITTEN      STATE          WHAT") +
-        u'\n';
+    enum Column
+    {
+        Batch,
+        Started,
+        Written,
+        State,
+        Summary,
+        kColumns
+    };
+    using Line = std::array<QString, kColumns>;
+    //: Headings of the history's columns, in capitals: the batch's number, when it began,
+    //: how many of its files it wrote, its state, and what it wrote.
+    const Line headings = {QCoreApplication::translate("CliHistory", "BATCH"),
+                           QCoreApplication::translate("CliHistory", "STARTED"),
+                           QCoreApplication::translate("CliHistory", "WRITTEN"),
+                           QCoreApplication::translate("CliHistory", "STATE"),
+                           QCoreApplication::translate("CliHistory", "WHAT")};
+    QList<Line> lines;
     for (const qm::undo::HistoryEntry &entry : entries) {
         const JournalBatch &batch = *entry.batch;
-        table += QStringLiteral("%1  %2  %3  %4  %5\n")
-                     .arg(batch.id, 5)
-                     .arg(QDateTime::fromMSecsSinceEpoch(batch.startedMs)
-                              .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")))
-                     .arg(QCoreApplication::translate("CliHistory", "%1 of %2")
-                              .arg(entry.written)
-                              .arg(batch.fileCount),
-                          -11)
-                     .arg(StateText(StateOf(entry)), -13)
-                     .arg(OneLine(WithoutControls(What(batch))));
+        lines.append({QString::number(batch.id), StartedText(batch),
+                      QCoreApplication::translate("CliHistory", "%1 of %2")
+                          .arg(entry.written)
+                          .arg(batch.fileCount),
+                      StateText(StateOf(entry)), OneLine(WithoutControls(What(batch)))});
+    }
+    // Each column as wide as its widest cell, so that any count keeps the columns in line.
+    std::array<int, kColumns> widths{};
+    for (int column = 0; column < kColumns; ++column) {
+        widths[column] = TextWidth(headings[column]);
+        for (const Line &line : lines) {
+            widths[column] = std::max(widths[column], TextWidth(line[column]));
+        }
+    }
+    const auto render = [&widths](const Line &line) {
+        QString text;
+        for (int column = 0; column < kColumns; ++column) {
+            const QString padding(widths[column] - TextWidth(line[column]), u' ');
+            // Numbers stand right, under a heading that does too.
+            text += column == Batch ? padding + line[column]
+                                    : QStringLiteral("  ") + line[column] + padding;
+        }
+        while (text.endsWith(u' ')) {
+            text.chop(1);
+        }
+        return text + u'\n';
+    };
+    QString table = render(headings);
+    for (const Line &line : lines) {
+        table += render(line);
     }
     return table;
+}
+
+QString HistoryTsv(const QList<qm::undo::HistoryEntry> &entries)
+{
+    QString out = QStringLiteral("batch\tstarted\twritten\tfiles\tstate\twhat\n");
+    for (const qm::undo::HistoryEntry &entry : entries) {
+        const JournalBatch &batch = *entry.batch;
+        // Scripts read the same words in every language.
+        QString what = batch.info.summary;
+        if (batch.info.kind == BatchKind::Undo || batch.info.kind == BatchKind::Redo) {
+            what = QStringLiteral("%1 of batch %2")
+                       .arg(KindKey(batch.info.kind))
+                       .arg(batch.info.target);
+        }
+        out += QStringLiteral("%1\t%2\t%3\t%4\t%5\t%6\n")
+                   .arg(batch.id)
+                   .arg(StartedText(batch))
+                   .arg(entry.written)
+                   .arg(batch.fileCount)
+                   .arg(StateKey(StateOf(entry)), TsvCell(what));
+    }
+    return out;
+}
+
+namespace {
+
+/// The reply to a yes-or-no question typed on the terminal: yes only for "y" or "yes".
+bool ReadYes(std::FILE *in)
+{
+    char reply[64] = {};
+    if (std::fgets(reply, sizeof reply, in) == nullptr) {
+        return false;
+    }
+    const QString answer = QString::fromLocal8Bit(reply).trimmed().toLower();
+    return answer == QLatin1StringView("y") || answer == QLatin1StringView("yes");
+}
+
+ExitStatus ClearHistory(const CliOptions &options, const Console &console)
+{
+    qm::undo::SaveJournal journal(qm::undo::SaveJournal::DefaultFolder());
+    QString error;
+    qm::undo::HistoryClearing found;
+    if (!journal.Clear(found, error, true)) {
+        PrintLine(console.err, error);
+        return ExitStatus::SomeFailed;
+    }
+    if (found.removed == 0 && found.keptIds.isEmpty()) {
+        Print(console.err,
+              QCoreApplication::translate("CliHistory", "The undo history is empty.") + u'\n');
+        return ExitStatus::Done;
+    }
+    if (found.removed > 0 && !options.yes) {
+        if (!console.inIsTerminal) {
+            PrintLine(console.err,
+                      QCoreApplication::translate(
+                          "CliHistory", "history --clear asks before it deletes the undo "
+                                        "history, and no one can answer here: give --yes to "
+                                        "delete it."));
+            return ExitStatus::UsageError;
+        }
+        Print(console.err,
+              qm::undo::ClearHistoryQuestion(found.removed) + QStringLiteral(" [y/N] "));
+        if (!ReadYes(console.in)) {
+            Print(console.err,
+                  QCoreApplication::translate("CliHistory", "Nothing was deleted.") + u'\n');
+            return ExitStatus::SomeFailed;
+        }
+    }
+    qm::undo::HistoryClearing cleared;
+    if (!journal.Clear(cleared, error)) {
+        PrintLine(console.err, error);
+        return ExitStatus::SomeFailed;
+    }
+    for (qsizetype i = 0; i < cleared.keptIds.size(); ++i) {
+        //: %2 is the journal file.
+        PrintLine(console.err,
+                  QCoreApplication::translate("CliHistory", "Kept the journal of batch %1, "
+                                                            "which a batch still at work holds: "
+                                                            "%2")
+                      .arg(cleared.keptIds[i])
+                      .arg(QDir::toNativeSeparators(cleared.keptFiles[i])));
+    }
+    for (const QString &failure : cleared.failures) {
+        PrintLine(console.err,
+                  QCoreApplication::translate("CliHistory", "Cannot delete %1").arg(failure));
+    }
+    Print(
+        console.err,
+        (cleared.removed == 1
+             ? QCoreApplication::translate("CliHistory", "Deleted the undo history of 1 batch.")
+             : QCoreApplication::translate("CliHistory", "Deleted the undo history of %1 batches.")
+                   .arg(cleared.removed)) +
+            u'\n');
+    return cleared.keptIds.isEmpty() && cleared.failures.isEmpty() ? ExitStatus::Done
+                                                                   : ExitStatus::SomeFailed;
 }
 
 } // namespace
 
 ExitStatus RunHistory(const CliOptions &options, const Console &console)
 {
+    if (options.clear) {
+        return ClearHistory(options, console);
+    }
     qm::undo::SaveJournal journal(qm::undo::SaveJournal::DefaultFolder());
     QString error;
     const qm::undo::JournalScan scan = journal.Scan(error, qm::undo::JournalDetail::Counts);
@@ -237,7 +382,7 @@ ExitStatus RunHistory(const CliOptions &options, const Console &console)
         Print(console.err,
               QCoreApplication::translate("CliHistory", "No batch has been saved yet.") + u'\n');
     } else {
-        Print(console.out, HistoryTable(entries));
+        Print(console.out, console.outIsTerminal ? HistoryTable(entries) : HistoryTsv(entries));
     }
     return scan.problems.isEmpty() ? ExitStatus::Done : ExitStatus::SomeFailed;
 }

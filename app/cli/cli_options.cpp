@@ -98,6 +98,8 @@ bool SetFlag(CliOptions &options, GivenOptions &given, QStringView name, const Q
     (name == u"--json"      ? options.json
      : name == u"--csv"     ? given.csvGiven
      : name == u"--no-undo" ? options.noUndo
+     : name == u"--clear"   ? options.clear
+     : name == u"--yes"     ? options.yes
                             : options.dryRun) = true;
     return true;
 }
@@ -224,8 +226,10 @@ constexpr auto kSetCounterFrom = &SetCounter<kCounterFrom, &ExpansionSettings::c
 constexpr auto kSetCounterStep = &SetCounter<kCounterStep, &ExpansionSettings::counterStep>;
 constexpr auto kSetCounterDigits = &SetCounter<kCounterDigits, &ExpansionSettings::counterDigits>;
 
-constexpr std::array<OptionRule, 14> kOptionRules = {{
+constexpr std::array<OptionRule, 16> kOptionRules = {{
     {QLatin1StringView("--json"), {}, OptionGroup::Json, false, &SetFlag},
+    {QLatin1StringView("--clear"), {}, OptionGroup::Clear, false, &SetFlag},
+    {QLatin1StringView("--yes"), {}, OptionGroup::Clear, false, &SetFlag},
     {QLatin1StringView("--dry-run"), {}, OptionGroup::DryRun, false, &SetFlag},
     {QLatin1StringView("--no-undo"), {}, OptionGroup::NoUndo, false, &SetFlag},
     {QLatin1StringView("--csv"), {}, OptionGroup::Csv, false, &SetFlag},

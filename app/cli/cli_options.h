@@ -37,6 +37,10 @@ struct CliOptions
     bool dryRun = false;
     /// set, import, redo: write without a journal (the batch cannot be undone).
     bool noUndo = false;
+    /// history: delete the journals instead of listing them (--clear), without asking
+    /// (--yes).
+    bool clear = false;
+    bool yes = false;
     /// export: the file to write the table to; empty for stdout.
     QString output;
     /// set: one template per field; a field without its option keeps "{N}" (its old value).

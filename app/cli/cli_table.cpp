@@ -97,6 +97,35 @@ std::optional<QByteArray> ReadTableFile(const QString &argument, const Console &
     return bytes;
 }
 
+/// One outcome per row of the table, in its order: a row refused before the batch is
+/// "failed" with its reason, its file named as the table names it, taken from `tableDir`.
+QList<FileReport> ImportOutcomes(const QList<qm::table::TableRow> &rows,
+                                 const qm::table::ImportPlan &plan,
+                                 const QList<FileReport> &written, const QString &tableDir)
+{
+    QHash<int, FileReport> byRow;
+    for (qsizetype i = 0; i < plan.items.size(); ++i) {
+        byRow.insert(plan.items[i].position, written[i]);
+    }
+    QHash<int, QString> problems;
+    for (const qm::table::RowProblem &problem : plan.problems) {
+        problems.insert(problem.line, problem.reason);
+    }
+    QList<FileReport> outcomes;
+    for (qsizetype r = 0; r < rows.size(); ++r) {
+        if (byRow.contains(int(r))) {
+            outcomes.append(byRow.value(int(r)));
+            continue;
+        }
+        const qm::table::TableRow &row = rows[r];
+        const QString file = row.file.isEmpty()
+                                 ? QString()
+                                 : QDir::cleanPath(QDir(tableDir).absoluteFilePath(row.file));
+        outcomes.append({file, {}, problems.value(row.line), {}, QStringLiteral("failed")});
+    }
+    return outcomes;
+}
+
 } // namespace
 
 ExitStatus RunExport(const CliOptions &options, CReelcapctrl &tagCtrl, const Console &console)
@@ -204,22 +233,26 @@ ExitStatus RunImport(const CliOptions &options, CReelcapctrl &tagCtrl, const Con
     }
 
     // The one write of an import: each file's kept tags are taken again under its lock.
-    bool journalFailed = false;
-    const QList<qm::common::BatchResult> results =
+    const WrittenBatch batch =
         WriteBatch(console, options,
                    {qm::undo::BatchKind::Import,
                     QStringLiteral("import %1").arg(QFileInfo(tableName).fileName()), 0},
-                   plan.items, tagCtrl, qm::table::ImportValues(*rows), journalFailed);
-    const qm::common::BatchReport report = qm::common::SummarizeBatch(results, plan.items.size());
-    for (qsizetype i = 0; i < results.size(); ++i) {
-        const qm::common::BatchOutcome outcome = results[i].outcome;
+                   plan.items, tagCtrl, qm::table::ImportValues(*rows));
+    const qm::common::BatchReport report =
+        qm::common::SummarizeBatch(batch.results, plan.items.size());
+    for (qsizetype i = 0; i < batch.results.size(); ++i) {
+        const qm::common::BatchOutcome outcome = batch.results[i].outcome;
         if (outcome != qm::common::BatchOutcome::Written &&
             outcome != qm::common::BatchOutcome::Unchanged) {
             const qm::table::TableRow &row = (*rows)[plan.items[i].position];
-            reportRow(row.line, row.file, results[i].reason);
+            reportRow(row.line, row.file, batch.results[i].reason);
         }
     }
-    return FinishBatch(console, report, refused, journalFailed);
+    if (options.json) {
+        PrintReport(ImportOutcomes(*rows, plan, BatchOutcomes(plan.items, batch), tableDir),
+                    options, console);
+    }
+    return FinishBatch(console, report, refused, batch.journalFailed);
 }
 
 } // namespace qm::cli

@@ -56,7 +56,9 @@ int main(int argc, char *argv[])
                           IsTerminal(stdout),
                           IsTerminal(stderr),
                           TerminalColumns(IsTerminal(stdout) ? stdout : stderr),
-                          CurrentFolderPath()};
+                          CurrentFolderPath(),
+                          stdin,
+                          IsTerminal(stdin)};
     CReelcapctrl tagCtrl;
     tagCtrl.SetEncoding(options.encoding);
     // Once a stop signal is caught (CatchStopSignals()), a wait for a file's lock ends.

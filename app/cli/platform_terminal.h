@@ -11,7 +11,7 @@ namespace qm::cli {
 /// Makes the console take UTF-8 output (Windows); nothing elsewhere.
 void PrepareConsole();
 
-/// Whether `stream` (stdout or stderr) is an interactive terminal.
+/// Whether `stream` (stdin, stdout or stderr) is an interactive terminal.
 bool IsTerminal(std::FILE *stream);
 
 /// Width of the terminal behind `stream` in character cells; 80 when unknown.

@@ -110,15 +110,6 @@ int CellWidth(char32_t c)
     return wide ? 2 : 1;
 }
 
-int TextWidth(const QString &text)
-{
-    int width = 0;
-    for (const char32_t c : text.toUcs4()) {
-        width += CellWidth(c);
-    }
-    return width;
-}
-
 /// `text` cut to at most `width` cells (the last one "…" when cut), padded with blanks.
 QString Fitted(const QString &text, int width)
 {
@@ -162,6 +153,20 @@ QList<ReportLine> Cells(const QList<FileReport> &rows, const QDir &base)
 
 } // namespace
 
+int TextWidth(const QString &text)
+{
+    int width = 0;
+    for (const char32_t c : text.toUcs4()) {
+        width += CellWidth(c);
+    }
+    return width;
+}
+
+QString TsvCell(const QString &text)
+{
+    return Escaped(text);
+}
+
 QString DisplayPath(const QString &path, const QDir &base)
 {
     // Shown as an export names it, so a table and the tool's other output agree.
@@ -183,6 +188,9 @@ QByteArray JsonReport(const QList<FileReport> &rows)
                    QLatin1StringView(kFields[static_cast<std::size_t>(field)].key) +
                    QLatin1StringView("\": ");
             out += row.error.isEmpty() ? JsonString(row.tags[field]) : QStringLiteral("null");
+        }
+        if (!row.outcome.isEmpty()) {
+            out += QLatin1StringView(",\n        \"outcome\": ") + JsonString(row.outcome);
         }
         if (!row.error.isEmpty()) {
             out += QLatin1StringView(",\n        \"error\": ") + JsonString(row.error);

@@ -26,10 +26,16 @@ struct FileReport
     /// How the file's tag text is encoded, as the tag store names it (JSON only); empty when
     /// not read from the file.
     QString encoding = {};
+    /// What a batch did to the file, in fixed English words (JSON only): "written",
+    /// "unchanged" (it held the values already), "failed" or "not-reached" (the batch stopped
+    /// first); `tags` then are the values it holds. Empty in a report of tags read or
+    /// previewed.
+    QString outcome = {};
 };
 
 /// One JSON array with an object per file: "file" (full native path) and the six tags by
-/// lower-case name, which are null for a file with an "error".
+/// lower-case name, which are null for a file with an "error"; then "outcome" where the row
+/// has one.
 QByteArray JsonReport(const QList<FileReport> &rows);
 
 /// A header line, then one line per file with its path and six tags separated by tabs;
@@ -41,6 +47,14 @@ QString TsvReport(const QList<FileReport> &rows, const QDir &base);
 /// The same rows as an aligned table fitted to `columns` character cells; cells that do not
 /// fit are cut with "…".
 QString TableReport(const QList<FileReport> &rows, const QDir &base, int columns);
+
+/// `text` as one cell of tab-separated output: backslash, tab, line feed and carriage
+/// return written as \\, \t, \n and \r, other control characters as \xHH.
+QString TsvCell(const QString &text);
+
+/// Character cells `text` takes on a terminal: two for wide East Asian characters and most
+/// emoji, none for combining marks.
+int TextWidth(const QString &text);
 
 /// `path` relative to `base` when it lies inside it, otherwise in full; native separators.
 QString DisplayPath(const QString &path, const QDir &base);

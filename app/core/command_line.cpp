@@ -11,8 +11,10 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 namespace {
 
@@ -83,6 +85,30 @@ QString ForDisplay(const QString &path)
     return PathForDisplay(QDir::toNativeSeparators(path));
 }
 
+/// `argument` without its switch character ("-", "--", on Windows also "/"); none when it
+/// is no switch.
+std::optional<QString> SwitchOf(QString argument)
+{
+    bool isSwitch = argument.startsWith(QLatin1Char('-'));
+#ifdef _WIN32
+    isSwitch = isSwitch || argument.startsWith(QLatin1Char('/'));
+#endif
+    if (!isSwitch) {
+        return std::nullopt;
+    }
+    argument.remove(0, 1);
+    if (argument.startsWith(QLatin1Char('-'))) {
+        argument.remove(0, 1);
+    }
+    return argument;
+}
+
+bool IsUsageSwitch(const QString &param)
+{
+    // Only the first character counts: -h, -help, -? and --help all ask for the usage.
+    return param.startsWith(QLatin1Char('?')) || param.startsWith(QLatin1Char('h'));
+}
+
 } // namespace
 
 QString UsageText()
@@ -112,8 +138,7 @@ CMyCommandLineInfo::CMyCommandLineInfo(StartupState &state, MessageSink &message
 void CMyCommandLineInfo::ParseParam(const QString &param, bool isSwitch, bool /*last*/)
 {
     if (isSwitch) {
-        // Only the first character counts: -h, -help, -? and --help all ask for the usage.
-        if (param.startsWith(QLatin1Char('?')) || param.startsWith(QLatin1Char('h'))) {
+        if (IsUsageSwitch(param)) {
             m_messages.Show(UsageText(), QStringLiteral("Quillmark"), MessageIcon::Information);
             m_state.usageShown = true;
         }
@@ -130,7 +155,7 @@ void CMyCommandLineInfo::ParseParam(const QString &param, bool isSwitch, bool /*
     // video whatever it holds; under another case a text file is still read as a list.
     if (qm::common::IsAviName(param)) {
         if (!IsExistingFile(path)) {
-            Warn(CannotFindFile(PathForDisplay(param)));
+            Warn(path, CannotFindFile(PathForDisplay(param)));
             return;
         }
         if (qm::common::IsLowerCaseAviName(param) || StartsAsAviFile(path)) {
@@ -146,19 +171,19 @@ void CMyCommandLineInfo::ReadListFile(const QString &argument, const QString &pa
     // Read the whole list before acting on it, so a read error part way adds nothing of it.
     QByteArray bytes;
     if (!ReadHead(path, kMaxListFileBytes + 1, bytes)) {
-        Warn(CannotOpenList(PathForDisplay(argument)));
+        Warn(path, CannotOpenList(PathForDisplay(argument)));
         return;
     }
     // Sound and other RIFF files are named for what they are, not taken for a broken list.
     if (bytes.startsWith("RIFF") && !qm::common::IsAviHeader(bytes)) {
-        Warn(NotAnAviVideo(PathForDisplay(argument)));
+        Warn(path, NotAnAviVideo(PathForDisplay(argument)));
         return;
     }
     // A text list is small and holds no NUL byte. Anything else, such as a video of another
     // kind named "A.AVI", is no list: one warning for it instead of one per line of binary
     // junk, and without loading a whole video into memory.
     if (bytes.size() > kMaxListFileBytes || bytes.contains('\0')) {
-        Warn(CannotOpenList(PathForDisplay(argument)));
+        Warn(path, CannotOpenList(PathForDisplay(argument)));
         return;
     }
 
@@ -168,32 +193,32 @@ void CMyCommandLineInfo::ReadListFile(const QString &argument, const QString &pa
         if (IsExistingFile(entry)) {
             m_addFile(entry);
         } else {
-            Warn(CannotFindFile(ForDisplay(entry)));
+            Warn(entry, CannotFindFile(ForDisplay(entry)));
         }
     }
 }
 
-void CMyCommandLineInfo::Warn(const QString &text)
+void CMyCommandLineInfo::Warn(const QString &path, const QString &text)
 {
     m_messages.Show(text, m_applicationName, MessageIcon::Warning);
+    if (m_reject) {
+        m_reject(path, text);
+    }
+}
+
+bool AsksForUsage(const QStringList &arguments)
+{
+    return std::any_of(arguments.begin(), arguments.end(), [](const QString &argument) {
+        const std::optional<QString> param = SwitchOf(argument);
+        return param && IsUsageSwitch(*param);
+    });
 }
 
 void ParseCommandLine(const QStringList &arguments, CMyCommandLineInfo &info)
 {
     for (qsizetype i = 0; i < arguments.size(); ++i) {
-        QString argument = arguments[i];
-        const bool last = i + 1 == arguments.size();
-        bool isSwitch = argument.startsWith(QLatin1Char('-'));
-#ifdef _WIN32
-        isSwitch = isSwitch || argument.startsWith(QLatin1Char('/'));
-#endif
-        if (isSwitch) {
-            argument.remove(0, 1);
-            if (argument.startsWith(QLatin1Char('-'))) {
-                argument.remove(0, 1);
-            }
-        }
-        info.ParseParam(argument, isSwitch, last);
+        const std::optional<QString> param = SwitchOf(arguments[i]);
+        info.ParseParam(param.value_or(arguments[i]), param.has_value(), i + 1 == arguments.size());
     }
 }
 

@@ -34,6 +34,8 @@ class CMyCommandLineInfo
 {
 public:
     using AddFileFn = std::function<void(const QString &path)>;
+    /// Told of an argument or list entry that gives no file: its full path and the warning.
+    using RejectFn = std::function<void(const QString &path, const QString &text)>;
 
     /// `currentDir` resolves relative arguments; `applicationName` is the warnings' caption.
     CMyCommandLineInfo(StartupState &state, MessageSink &messages, AddFileFn addFile,
@@ -43,16 +45,25 @@ public:
     /// caller has removed from `param`. `last` is not used.
     void ParseParam(const QString &param, bool isSwitch, bool last);
 
+    /// Each missing file, unreadable list or other RIFF file is also handed to `reject`, in
+    /// the order of the arguments, after its warning.
+    void SetReject(RejectFn reject) { m_reject = std::move(reject); }
+
 private:
     void ReadListFile(const QString &argument, const QString &path);
-    void Warn(const QString &text);
+    void Warn(const QString &path, const QString &text);
 
     StartupState &m_state;
     MessageSink &m_messages;
     AddFileFn m_addFile;
+    RejectFn m_reject;
     QString m_currentDir;
     QString m_applicationName;
 };
+
+/// Whether `arguments` (without the program name) ask for the usage text, by ParseParam()'s
+/// rule: a switch (ParseCommandLine()) beginning with "h" or "?".
+bool AsksForUsage(const QStringList &arguments);
 
 /// Calls ParseParam for each argument (without the program name) in order. A switch begins
 /// with "-" ("--" counts as one), and on Windows also with "/"; elsewhere "/" starts a path.

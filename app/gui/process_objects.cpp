@@ -11,15 +11,8 @@ ProcessObjects::ProcessObjects()
       theApp(state, messages,
              CQuillmarkApp::Runners{
                  [this](const QString &path) { theEditDlg.AddFile(path); },
-                 // Only what the command line itself brings up is echoed to the terminal.
-                 [this] {
-                     messages.SetTerminalEcho(false);
-                     theMainDlg.exec();
-                 },
-                 [this] {
-                     messages.SetTerminalEcho(false);
-                     theEditDlg.exec();
-                 },
+                 [this] { theMainDlg.exec(); },
+                 [this] { theEditDlg.exec(); },
              }),
       theFolderPath(state.folderPath)
 {

@@ -21,6 +21,7 @@
 #include "editor/gui/edit_tags_dlg.h"
 #include "table/gui/export_tags.h"
 #include "undo/core/journaled_batch.h"
+#include "undo/core/save_journal.h"
 
 #include <QAction>
 #include <QApplication>
@@ -287,6 +288,10 @@ void CQuillmarkDlg::CreateActions()
     undo->setShortcutContext(Qt::WindowShortcut);
     connect(undo, &QAction::triggered, this, &CQuillmarkDlg::OnUndoLastSave);
     addAction(undo);
+    auto *clearHistory = new QAction(tr("Clear Undo History…"), this);
+    clearHistory->setObjectName(QStringLiteral("clearUndoHistoryAction"));
+    connect(clearHistory, &QAction::triggered, this, &CQuillmarkDlg::OnClearUndoHistory);
+    addAction(clearHistory);
     auto *about = new QAction(tr("&About Quillmark..."), this);
     about->setObjectName(QStringLiteral("aboutAction"));
     about->setShortcut(QKeySequence::HelpContents);
@@ -304,7 +309,7 @@ void CQuillmarkDlg::CreateActions()
             [this] { m_exportTags->setEnabled(m_wndFileList->selectionModel()->hasSelection()); });
     auto *separator = new QAction(this);
     separator->setSeparator(true);
-    m_wndFileList->addActions({m_exportTags, separator, undo, about});
+    m_wndFileList->addActions({m_exportTags, separator, undo, clearHistory, about});
     m_wndFileList->setContextMenuPolicy(Qt::ActionsContextMenu);
     // F5 lists the folder again, as file managers do.
     auto *refresh =
@@ -959,4 +964,46 @@ void CQuillmarkDlg::OnAbout()
 {
     CAboutDlg about(this);
     about.exec();
+}
+
+void CQuillmarkDlg::OnClearUndoHistory()
+{
+    if (m_services.journal == nullptr) {
+        return;
+    }
+    const QString caption = QStringLiteral("Quillmark");
+    QString error;
+    qm::undo::HistoryClearing found;
+    if (!m_services.journal->Clear(found, error, true)) {
+        m_services.messages.Show(error, caption, MessageIcon::Warning);
+        return;
+    }
+    if (found.removed == 0 && found.keptIds.isEmpty()) {
+        m_services.messages.Show(tr("The undo history is empty."), caption,
+                                 MessageIcon::Information);
+        return;
+    }
+    if (found.removed > 0 &&
+        !m_services.messages.Ask(qm::undo::ClearHistoryQuestion(found.removed) + u'\n' +
+                                     tr("Its journals keep the old tags of the files each "
+                                        "save changed; once they are deleted, no save can be "
+                                        "undone."),
+                                 caption)) {
+        return;
+    }
+    qm::undo::HistoryClearing cleared;
+    if (!m_services.journal->Clear(cleared, error)) {
+        m_services.messages.Show(error, caption, MessageIcon::Warning);
+        return;
+    }
+    if (cleared.keptIds.isEmpty() && cleared.failures.isEmpty()) {
+        return;
+    }
+    QStringList left;
+    for (const qint64 id : cleared.keptIds) {
+        left.append(tr("Batch %1: a save still at work holds its journal.").arg(id));
+    }
+    left += cleared.failures;
+    m_services.messages.Show(tr("Some journals were left:") + u'\n' + left.join(u'\n'), caption,
+                             MessageIcon::Warning);
 }

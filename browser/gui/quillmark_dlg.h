@@ -35,9 +35,9 @@ class ThrottledProgress;
 ///
 /// It restores its place, size and last folder when shown and records them in section
 /// "Settings" as they change ("Position X", "Position Y", "Size X", "Size Y", "Last Path").
-/// Enter and Esc close it. "Undo Last Save" (Ctrl+Z) and "&About Quillmark..." (F1) are in the
-/// window's context menu; the file list's context menu adds "Export Tags…" (a CSV table of the
-/// selected files).
+/// Enter and Esc close it. "Undo Last Save" (Ctrl+Z), "Clear Undo History…" and
+/// "&About Quillmark..." (F1) are in the window's context menu; the file list's context menu adds
+/// "Export Tags…" (a CSV table of the selected files).
 class CQuillmarkDlg : public QDialog
 {
     Q_OBJECT
@@ -69,6 +69,10 @@ public slots:
     /// newest save not yet undone would restore, asks once, restores those files and reads
     /// the selection's tags again.
     void OnUndoLastSave();
+    /// "Clear Undo History…" (in the context menu beside "Undo Last Save"): asks (default No)
+    /// and deletes every save journal, and with them the old tags they keep; names the
+    /// journals left because a save still at work holds them.
+    void OnClearUndoHistory();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

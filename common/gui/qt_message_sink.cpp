@@ -4,33 +4,8 @@
 
 #include <QMessageBox>
 
-#include <cstdio>
-
-#ifdef _WIN32
-#include <io.h>
-#else
-#include <unistd.h>
-#endif
-
-namespace {
-
-bool StdoutIsTerminal()
-{
-#ifdef _WIN32
-    return _isatty(_fileno(stdout)) != 0;
-#else
-    return isatty(fileno(stdout)) != 0;
-#endif
-}
-
-} // namespace
-
 void QtMessageSink::Show(const QString &text, const QString &caption, MessageIcon icon)
 {
-    if (m_terminalEcho && icon == MessageIcon::Information && StdoutIsTerminal()) {
-        std::fputs((text + QLatin1Char('\n')).toLocal8Bit().constData(), stdout);
-        std::fflush(stdout);
-    }
     QMessageBox::Icon boxIcon = QMessageBox::Information;
     switch (icon) {
     case MessageIcon::Information:

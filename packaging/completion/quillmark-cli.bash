@@ -37,6 +37,7 @@ _quillmark_cli()
             if [[ $cur == -* ]]; then
                 local options="--json --help"
                 [[ $command != history ]] && options+=" --dry-run"
+                [[ $command == history ]] && options+=" --clear --yes"
                 [[ $command == redo ]] && options+=" --no-undo"
                 mapfile -t COMPREPLY < <(compgen -W "$options" -- "$cur")
             fi

@@ -50,5 +50,7 @@ complete -c quillmark-cli -n $on_import -x -l encoding -a 'utf-8 windows-1252' -
 complete -c quillmark-cli -n $on_import -l dry-run -d 'Print the new tags and write nothing'
 complete -c quillmark-cli -n $on_import -l no-undo -d 'Write without a journal: the batch cannot be undone'
 complete -c quillmark-cli -n $on_journal -l json -d 'Print one JSON array of objects'
+complete -c quillmark-cli -n "__fish_seen_subcommand_from history" -l clear -d 'Delete the journals and the old tags they keep (asks first)'
+complete -c quillmark-cli -n "__fish_seen_subcommand_from history" -l yes -d 'With --clear: delete without asking'
 complete -c quillmark-cli -n $on_undo -l dry-run -d 'Print what would be written and write nothing'
 complete -c quillmark-cli -n "__fish_seen_subcommand_from redo" -l no-undo -d 'Write without a journal'

@@ -307,6 +307,26 @@ Ohne Parameter öffnet sich das Fenster zur Dateiauswahl.</translation>
         <extracomment>Shown in grey in a tag field of the main window when the selected files differ in that tag.</extracomment>
         <translation>(unterschiedlich)</translation>
     </message>
+    <message>
+        <source>Clear Undo History…</source>
+        <translation>Rückgängig-Verlauf löschen…</translation>
+    </message>
+    <message>
+        <source>The undo history is empty.</source>
+        <translation>Der Rückgängig-Verlauf ist leer.</translation>
+    </message>
+    <message>
+        <source>Its journals keep the old tags of the files each save changed; once they are deleted, no save can be undone.</source>
+        <translation>Seine Journale bewahren die alten Tags der Dateien, die jedes Speichern geändert hat; sind sie gelöscht, lässt sich kein Speichern mehr rückgängig machen.</translation>
+    </message>
+    <message>
+        <source>Batch %1: a save still at work holds its journal.</source>
+        <translation>Lauf %1: ein noch laufendes Speichern hält sein Journal.</translation>
+    </message>
+    <message>
+        <source>Some journals were left:</source>
+        <translation>Einige Journale blieben erhalten:</translation>
+    </message>
 </context>
 <context>
     <name>CSelectRange</name>
@@ -417,6 +437,10 @@ Ohne Parameter öffnet sich das Fenster zur Dateiauswahl.</translation>
         <extracomment>Files of a batch that stopped early (its journal could not be written) before their turn.</extracomment>
         <translation>, %1 nicht erreicht</translation>
     </message>
+    <message>
+        <source>The batch stopped before this file; it was not changed.</source>
+        <translation>Der Lauf endete vor dieser Datei; sie wurde nicht geändert.</translation>
+    </message>
 </context>
 <context>
     <name>CliHistory</name>
@@ -499,10 +523,6 @@ Ohne Parameter öffnet sich das Fenster zur Dateiauswahl.</translation>
         <translation>läuft</translation>
     </message>
     <message>
-        <source>BATCH  STARTED              WRITTEN      STATE          WHAT</source>
-        <translation>LAUF   BEGONNEN             GESCHRIEBEN  ZUSTAND        WAS</translation>
-    </message>
-    <message>
         <source>Nothing was written: %1.</source>
         <translation>Nichts wurde geschrieben: %1.</translation>
     </message>
@@ -527,6 +547,56 @@ Ohne Parameter öffnet sich das Fenster zur Dateiauswahl.</translation>
         <source>%1 of batch %2 cannot be accounted for: its journal was cut short before it named them.</source>
         <extracomment>%1 is &quot;1 file&quot; or &quot;2 files&quot;.</extracomment>
         <translation>%1 von Lauf %2 nicht zuzuordnen: sein Journal wurde abgeschnitten, bevor es sie nannte.</translation>
+    </message>
+    <message>
+        <source>BATCH</source>
+        <extracomment>Headings of the history&apos;s columns, in capitals: the batch&apos;s number, when it began, how many of its files it wrote, its state, and what it wrote.</extracomment>
+        <translation>LAUF</translation>
+    </message>
+    <message>
+        <source>STARTED</source>
+        <translation>BEGONNEN</translation>
+    </message>
+    <message>
+        <source>WRITTEN</source>
+        <translation>GESCHRIEBEN</translation>
+    </message>
+    <message>
+        <source>STATE</source>
+        <translation>ZUSTAND</translation>
+    </message>
+    <message>
+        <source>WHAT</source>
+        <translation>WAS</translation>
+    </message>
+    <message>
+        <source>The undo history is empty.</source>
+        <translation>Der Rückgängig-Verlauf ist leer.</translation>
+    </message>
+    <message>
+        <source>Nothing was deleted.</source>
+        <translation>Nichts wurde gelöscht.</translation>
+    </message>
+    <message>
+        <source>Kept the journal of batch %1, which a batch still at work holds: %2</source>
+        <extracomment>%2 is the journal file.</extracomment>
+        <translation>Das Journal von Lauf %1 bleibt, ein noch laufender Lauf hält es: %2</translation>
+    </message>
+    <message>
+        <source>Cannot delete %1</source>
+        <translation>%1 kann nicht gelöscht werden</translation>
+    </message>
+    <message>
+        <source>Deleted the undo history of 1 batch.</source>
+        <translation>Der Rückgängig-Verlauf von 1 Lauf wurde gelöscht.</translation>
+    </message>
+    <message>
+        <source>Deleted the undo history of %1 batches.</source>
+        <translation>Der Rückgängig-Verlauf von %1 Läufen wurde gelöscht.</translation>
+    </message>
+    <message>
+        <source>history --clear asks before it deletes the undo history, and no one can answer here: give --yes to delete it.</source>
+        <translation>history --clear fragt, bevor es den Rückgängig-Verlauf löscht, und hier kann niemand antworten: --yes angeben, um ihn zu löschen.</translation>
     </message>
 </context>
 <context>
@@ -561,10 +631,6 @@ Try &apos;quillmark-cli --help&apos;.
     <message>
         <source>--case and --search act on the fields given; name the fields with --apply-to.</source>
         <translation>--case und --search wirken auf die angegebenen Felder; nennen Sie die Felder mit --apply-to.</translation>
-    </message>
-    <message>
-        <source>set prints JSON only with --dry-run.</source>
-        <translation>set gibt JSON nur mit --dry-run aus.</translation>
     </message>
     <message>
         <source>no command given.</source>
@@ -614,16 +680,6 @@ Liste).
 </translation>
     </message>
     <message>
-        <source>show  prints the six tags of every file: a table on a terminal, otherwise one
-      tab-separated line per file after a header line.
-  --json                 print one JSON array of objects instead
-</source>
-        <translation>show  gibt die sechs Tags jeder Datei aus: auf einem Terminal als Tabelle,
-      sonst als eine tabulatorgetrennte Zeile je Datei nach einer Kopfzeile.
-  --json                 stattdessen ein JSON-Array von Objekten ausgeben
-</translation>
-    </message>
-    <message>
         <source>Template tokens: {F} the file name without extension, {F3-8} its characters 3
 to 8, {N} the field&apos;s old value, {N1-4} its characters 1 to 4, {C} the counter.
 </source>
@@ -651,10 +707,6 @@ Zähler.
         <translation>import nimmt eine Tabelle, nicht %1.</translation>
     </message>
     <message>
-        <source>import prints JSON only with --dry-run (the table may be CSV or JSON: its content tells which).</source>
-        <translation>import gibt JSON nur mit --dry-run aus (die Tabelle darf CSV oder JSON sein: ihr Inhalt zeigt, welches).</translation>
-    </message>
-    <message>
         <source>%1 needs a file name.</source>
         <translation>%1 erwartet einen Dateinamen.</translation>
     </message>
@@ -669,34 +721,6 @@ Zähler.
     <message>
         <source>%1 takes no file arguments.</source>
         <translation>%1 nimmt keine Dateiargumente an.</translation>
-    </message>
-    <message>
-        <source>history  lists the saved batches, newest first: number, start, files written,
-      undone or not, and the templates. Every set and import, and every save of
-      the desktop program, is kept in a journal (the last 50) so that it can be
-      undone.
-undo  gives the files of the newest batch not yet undone (or of batch BATCH) their
-      old tags back, exactly as they were. A file changed since the batch wrote it
-      is named and left alone.
-redo  writes the new tags of the batch the last undo took back again; a new batch
-      clears what can be redone.
-  --dry-run              undo, redo: print what would be written, write nothing
-  --json                 print the batches, or the files and their tags, as JSON
-</source>
-        <translation>history  listet die gespeicherten Läufe, neueste zuerst: Nummer, Beginn,
-      geschriebene Dateien, rückgängig oder nicht, und die Vorlagen. Jedes set
-      und import und jedes Speichern im Desktop-Programm steht in einem Journal
-      (die letzten 50), damit es rückgängig gemacht werden kann.
-undo  gibt den Dateien des neuesten noch nicht rückgängig gemachten Laufs (oder
-      des Laufs LAUF) ihre alten Tags zurück, genau wie sie waren. Eine Datei,
-      die seit dem Lauf geändert wurde, wird genannt und nicht angetastet.
-redo  schreibt die neuen Tags des Laufs, den das letzte undo zurücknahm,
-      erneut; ein neuer Lauf macht das unmöglich.
-  --dry-run              undo, redo: ausgeben, was geschrieben würde, nichts
-                         schreiben
-  --json                 die Läufe oder die Dateien mit ihren Tags als JSON
-                         ausgeben
-</translation>
     </message>
     <message>
         <source>Exit status: 0 when every file was shown or written, 1 when any file failed
@@ -742,80 +766,6 @@ stderr genannt) oder es nichts rückgängig zu machen oder zu wiederholen gab;
         <translation>--encoding &apos;%1&apos;: utf-8 oder windows-1252 angeben.</translation>
     </message>
     <message>
-        <source>set   computes every file&apos;s new tags from templates and writes them.
-  --title T, --author T, --copyright T, --comment T, --category T, --genre T
-                         the template of that field; a field not given keeps
-                         its value, and an empty template removes it
-  --case MODE            unchanged, lower, upper, first (first letter upper
-                         case) or words (first letter of each word upper case)
-  --search TEXT --replace TEXT
-                         replace every TEXT found (case-sensitive), after --case
-  --apply-to FIELD,...   the fields --case and --search act on (title, author,
-                         copyright, comment, category, genre or all); default:
-                         the fields whose template is given
-  --counter-from N       value of {C} for the first file, 0 to 1024 (default 1)
-  --counter-step N       added for each further file, 1 to 255 (default 1)
-  --counter-digits N     at least N digits, with leading zeros, 1 to 10 (default 1)
-  --encoding E           utf-8 (the default, marked so that every reader reads
-                         it) or windows-1252, for readers that know only that;
-                         a file whose values it cannot hold is not written
-  --dry-run              print the new tags of every file and write nothing
-  --json                 with --dry-run: print them as show --json does
-</source>
-        <translation>set   berechnet die neuen Tags jeder Datei aus Vorlagen und schreibt sie.
-  --title V, --author V, --copyright V, --comment V, --category V, --genre V
-                         die Vorlage dieses Feldes; ein nicht angegebenes Feld
-                         behält seinen Wert, eine leere Vorlage entfernt ihn
-  --case MODUS           unchanged, lower, upper, first (erster Buchstabe groß)
-                         oder words (erster Buchstabe jedes Wortes groß)
-  --search TEXT --replace TEXT
-                         jedes Vorkommen von TEXT ersetzen, nach --case
-                         (Groß-/Kleinschreibung wird beachtet)
-  --apply-to FELD,...    die Felder, auf die --case und --search wirken (title,
-                         author, copyright, comment, category, genre oder all);
-                         Vorgabe: die Felder, deren Vorlage angegeben ist
-  --counter-from N       {C} für die erste Datei, 0 bis 1024 (Vorgabe 1)
-  --counter-step N       Zuwachs je weitere Datei, 1 bis 255 (Vorgabe 1)
-  --counter-digits N     mindestens N Stellen, mit führenden Nullen, 1 bis 10
-                         (Vorgabe 1)
-  --encoding E           utf-8 (die Vorgabe, so gekennzeichnet, dass jedes
-                         Programm es liest) oder windows-1252, für Programme,
-                         die nur diese kennen; eine Datei mit Werten, die es
-                         nicht fassen kann, wird nicht geschrieben
-  --dry-run              die neuen Tags jeder Datei ausgeben, nichts schreiben
-  --json                 mit --dry-run: sie wie show --json ausgeben
-</translation>
-    </message>
-    <message>
-        <source>import  writes the tags a table gives to the files it names: CSV as export
-        writes it (any of the six columns, in any order) or JSON as export --json
-        writes it. A column the table has sets that tag, an empty cell removes it,
-        a column it lacks keeps it. Relative names are taken from the table&apos;s own
-        folder. Check a table from others with --dry-run: it writes the files it
-        names, wherever they are. A table that cannot be read is named with its
-        line and nothing is written; a row naming a missing or unreadable file,
-        or a file another row also names, is named with its line and not written.
-  --encoding E           utf-8 (the default) or windows-1252, as for set
-  --dry-run              print the new tags of every file and write nothing
-  --json                 with --dry-run: print them as show --json does
-</source>
-        <translation>import  schreibt die Tags einer Tabelle in die Dateien, die sie nennt: CSV, wie
-        export sie schreibt (beliebige der sechs Spalten, in beliebiger
-        Reihenfolge), oder JSON, wie export --json es schreibt. Eine vorhandene
-        Spalte setzt diesen Tag, eine leere Zelle entfernt ihn, eine fehlende
-        Spalte lässt ihn, wie er ist. Relative Namen gelten ab dem Ordner der
-        Tabelle. Tabellen von anderen zuerst mit --dry-run prüfen: import
-        schreibt die genannten Dateien, wo immer sie liegen. Eine unlesbare
-        Tabelle wird mit ihrer Zeile genannt, und nichts wird geschrieben; eine
-        Zeile mit einer fehlenden oder unlesbaren Datei oder mit einer Datei,
-        die auch eine andere Zeile nennt, wird mit ihrer Nummer genannt und
-        nicht geschrieben.
-  --encoding E           utf-8 (die Vorgabe) oder windows-1252, wie bei set
-  --dry-run              die neuen Tags jeder Datei ausgeben, nichts schreiben
-  --json                 mit --dry-run: sie wie show --json ausgeben
-</translation>
-    </message>
-    <message>
         <source>  --no-undo              set, import, redo: write without a journal, so that the
                          batch cannot be undone (without it, a batch whose
                          journal cannot be written writes no file)
@@ -850,20 +800,157 @@ stderr genannt) oder es nichts rückgängig zu machen oder zu wiederholen gab;
         <translation>[--csv|--json] [--output DATEI] DATEI|LISTE...</translation>
     </message>
     <message>
-        <source>[--dry-run [--json]] TABLE</source>
-        <translation>[--dry-run [--json]] TABELLE</translation>
-    </message>
-    <message>
-        <source>[--json]</source>
-        <translation>[--json]</translation>
-    </message>
-    <message>
         <source>[BATCH] [--dry-run] [--json]</source>
         <translation>[LAUF] [--dry-run] [--json]</translation>
     </message>
     <message>
         <source>[--dry-run] [--json]</source>
         <translation>[--dry-run] [--json]</translation>
+    </message>
+    <message>
+        <source>--yes goes with --clear.</source>
+        <translation>--yes gehört zu --clear.</translation>
+    </message>
+    <message>
+        <source>give --clear or --json, not both.</source>
+        <translation>--clear oder --json angeben, nicht beides.</translation>
+    </message>
+    <message>
+        <source>show  prints the six tags of every file: a table on a terminal, otherwise one
+      tab-separated line per file after a header line.
+  --json                 print one JSON array of objects instead; a file that
+                         is missing or cannot be read has an &quot;error&quot;
+</source>
+        <translation>show  gibt die sechs Tags jeder Datei aus: auf einem Terminal als Tabelle,
+      sonst als eine tabulatorgetrennte Zeile je Datei nach einer Kopfzeile.
+  --json                 stattdessen ein JSON-Array von Objekten ausgeben; eine
+                         fehlende oder unlesbare Datei hat ein &quot;error&quot;
+</translation>
+    </message>
+    <message>
+        <source>set   computes every file&apos;s new tags from templates and writes them.
+  --title T, --author T, --copyright T, --comment T, --category T, --genre T
+                         the template of that field; a field not given keeps
+                         its value, and an empty template removes it
+  --case MODE            unchanged, lower, upper, first (first letter upper
+                         case) or words (first letter of each word upper case)
+  --search TEXT --replace TEXT
+                         replace every TEXT found (case-sensitive), after --case
+  --apply-to FIELD,...   the fields --case and --search act on (title, author,
+                         copyright, comment, category, genre or all); default:
+                         the fields whose template is given
+  --counter-from N       value of {C} for the first file, 0 to 1024 (default 1)
+  --counter-step N       added for each further file, 1 to 255 (default 1)
+  --counter-digits N     at least N digits, with leading zeros, 1 to 10 (default 1)
+  --encoding E           utf-8 (the default, marked so that every reader reads
+                         it) or windows-1252, for readers that know only that;
+                         a file whose values it cannot hold is not written
+  --dry-run              print the new tags of every file and write nothing
+  --json                 print every file&apos;s outcome and the tags it now holds as
+                         one JSON array (with --dry-run: the new tags, as show
+                         --json prints them)
+</source>
+        <translation>set   berechnet die neuen Tags jeder Datei aus Vorlagen und schreibt sie.
+  --title V, --author V, --copyright V, --comment V, --category V, --genre V
+                         die Vorlage dieses Feldes; ein nicht angegebenes Feld
+                         behält seinen Wert, eine leere Vorlage entfernt ihn
+  --case MODUS           unchanged, lower, upper, first (erster Buchstabe groß)
+                         oder words (erster Buchstabe jedes Wortes groß)
+  --search TEXT --replace TEXT
+                         jedes Vorkommen von TEXT ersetzen, nach --case
+                         (Groß-/Kleinschreibung wird beachtet)
+  --apply-to FELD,...    die Felder, auf die --case und --search wirken (title,
+                         author, copyright, comment, category, genre oder all);
+                         Vorgabe: die Felder, deren Vorlage angegeben ist
+  --counter-from N       {C} für die erste Datei, 0 bis 1024 (Vorgabe 1)
+  --counter-step N       Zuwachs je weitere Datei, 1 bis 255 (Vorgabe 1)
+  --counter-digits N     mindestens N Stellen, mit führenden Nullen, 1 bis 10
+                         (Vorgabe 1)
+  --encoding E           utf-8 (die Vorgabe, so gekennzeichnet, dass jedes
+                         Programm es liest) oder windows-1252, für Programme,
+                         die nur diese kennen; eine Datei mit Werten, die es
+                         nicht fassen kann, wird nicht geschrieben
+  --dry-run              die neuen Tags jeder Datei ausgeben, nichts schreiben
+  --json                 je Datei ihr Ergebnis und die Tags, die sie nun hat,
+                         als ein JSON-Array ausgeben (mit --dry-run: die neuen
+                         Tags, wie show --json sie ausgibt)
+</translation>
+    </message>
+    <message>
+        <source>import  writes the tags a table gives to the files it names: CSV as export
+        writes it (any of the six columns, in any order) or JSON as export --json
+        writes it. A column the table has sets that tag, an empty cell removes it,
+        a column it lacks keeps it. Relative names are taken from the table&apos;s own
+        folder. Check a table from others with --dry-run: it writes the files it
+        names, wherever they are. A table that cannot be read is named with its
+        line and nothing is written; a row naming a missing or unreadable file,
+        or a file another row also names, is named with its line and not written.
+  --encoding E           utf-8 (the default) or windows-1252, as for set
+  --dry-run              print the new tags of every file and write nothing
+  --json                 print each row&apos;s outcome as set --json does
+</source>
+        <translation>import  schreibt die Tags einer Tabelle in die Dateien, die sie nennt: CSV, wie
+        export sie schreibt (beliebige der sechs Spalten, in beliebiger
+        Reihenfolge), oder JSON, wie export --json es schreibt. Eine vorhandene
+        Spalte setzt diesen Tag, eine leere Zelle entfernt ihn, eine fehlende
+        Spalte lässt ihn, wie er ist. Relative Namen gelten ab dem Ordner der
+        Tabelle. Tabellen von anderen zuerst mit --dry-run prüfen: import
+        schreibt die genannten Dateien, wo immer sie liegen. Eine unlesbare
+        Tabelle wird mit ihrer Zeile genannt, und nichts wird geschrieben; eine
+        Zeile mit einer fehlenden oder unlesbaren Datei oder mit einer Datei,
+        die auch eine andere Zeile nennt, wird mit ihrer Nummer genannt und
+        nicht geschrieben.
+  --encoding E           utf-8 (die Vorgabe) oder windows-1252, wie bei set
+  --dry-run              die neuen Tags jeder Datei ausgeben, nichts schreiben
+  --json                 das Ergebnis jeder Zeile wie set --json ausgeben
+</translation>
+    </message>
+    <message>
+        <source>history  lists the saved batches, newest first: number, start, files written,
+      undone or not, and the templates. Every set and import, and every save of
+      the desktop program, is kept in a journal (the last 50) so that it can be
+      undone.
+undo  gives the files of the newest batch not yet undone (or of batch BATCH) their
+      old tags back, exactly as they were. A file changed since the batch wrote it
+      is named and left alone.
+redo  writes the new tags of the batch the last undo took back again; a new batch
+      clears what can be redone.
+  --clear                history: delete the journals, with the old tags they keep
+                         for undo (asks first on a terminal); a journal that a
+                         batch still at work holds is kept and named
+  --yes                  with --clear: delete without asking (needed when
+                         standard input is not a terminal)
+  --dry-run              undo, redo: print what would be written, write nothing
+  --json                 print the batches, or the files and their tags, as JSON
+</source>
+        <translation>history  listet die gespeicherten Läufe, neueste zuerst: Nummer, Beginn,
+      geschriebene Dateien, rückgängig oder nicht, und die Vorlagen. Jedes set
+      und import und jedes Speichern im Desktop-Programm steht in einem Journal
+      (die letzten 50), damit es rückgängig gemacht werden kann.
+undo  gibt den Dateien des neuesten noch nicht rückgängig gemachten Laufs (oder
+      des Laufs LAUF) ihre alten Tags zurück, genau wie sie waren. Eine Datei,
+      die seit dem Lauf geändert wurde, wird genannt und nicht angetastet.
+redo  schreibt die neuen Tags des Laufs, den das letzte undo zurücknahm,
+      erneut; ein neuer Lauf macht das unmöglich.
+  --clear                history: die Journale löschen, samt den alten Tags,
+                         die sie für undo bewahren (fragt auf einem Terminal
+                         zuerst); ein Journal, das ein noch laufender Lauf
+                         hält, bleibt und wird genannt
+  --yes                  mit --clear: ohne Frage löschen (nötig, wenn die
+                         Standardeingabe kein Terminal ist)
+  --dry-run              undo, redo: ausgeben, was geschrieben würde, nichts
+                         schreiben
+  --json                 die Läufe oder die Dateien mit ihren Tags als JSON
+                         ausgeben
+</translation>
+    </message>
+    <message>
+        <source>[--dry-run] [--json] TABLE</source>
+        <translation>[--dry-run] [--json] TABELLE</translation>
+    </message>
+    <message>
+        <source>[--json] | --clear [--yes]</source>
+        <translation>[--json] | --clear [--yes]</translation>
     </message>
 </context>
 <context>
@@ -1173,6 +1260,14 @@ stderr genannt) oder es nichts rückgängig zu machen oder zu wiederholen gab;
     <message>
         <source>its lock file cannot be made</source>
         <translation>seine Sperrdatei kann nicht angelegt werden</translation>
+    </message>
+    <message>
+        <source>Delete the undo history of 1 batch?</source>
+        <translation>Den Rückgängig-Verlauf von 1 Lauf löschen?</translation>
+    </message>
+    <message>
+        <source>Delete the undo history of %1 batches?</source>
+        <translation>Den Rückgängig-Verlauf von %1 Läufen löschen?</translation>
     </message>
 </context>
 <context>

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -48,6 +49,9 @@ protected:
     {
         CMyCommandLineInfo info(
             state, messages, [this](const QString &path) { files.append(path); }, root, kApp);
+        info.SetReject([this](const QString &path, const QString &text) {
+            rejected.append(QFileInfo(path).isAbsolute() ? text : QStringLiteral("not absolute"));
+        });
         ParseCommandLine(arguments, info);
     }
 
@@ -56,6 +60,8 @@ protected:
     StartupState state;
     RecordingMessageSink messages;
     QStringList files;
+    /// The warnings told to the reject callback, each only when it came with a full path.
+    QStringList rejected;
 };
 
 using Texts = std::vector<const char *>;
@@ -113,7 +119,10 @@ TEST_P(ArgumentRules, ClassifiesEachArgument)
         }
     }
     EXPECT_EQ(texts, Rooted(c.warnings, root));
+    EXPECT_EQ(rejected, texts);
     EXPECT_EQ(state.usageShown, c.usage);
+    // The desktop program asks this before it parses, to print the usage on a terminal.
+    EXPECT_EQ(AsksForUsage(Rooted(c.arguments, root)), c.usage);
     EXPECT_EQ(state.filesGiven, c.filesGiven);
     if (c.filesGiven) {
         EXPECT_EQ(state.folderPath, root + QString::fromUtf8(c.folder));

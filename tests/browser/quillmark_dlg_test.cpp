@@ -880,6 +880,7 @@ private slots:
         QVERIFY(!poll->isActive());
         QCOMPARE(items, (QStringList{QStringLiteral("&Export Tags…"), QStringLiteral("-"),
                                      QStringLiteral("Undo Last Save"),
+                                     QStringLiteral("Clear Undo History…"),
                                      QStringLiteral("&About Quillmark...")}));
         // Beside the row: at its middle, moved left only as far as the screen's edge asks.
         QCOMPARE(shownAt.y(), rowCentre.y());
@@ -1017,6 +1018,7 @@ private slots:
             menu.append(action->text());
         }
         QCOMPARE(menu, QStringList({QStringLiteral("Undo Last Save"),
+                                    QStringLiteral("Clear Undo History…"),
                                     QStringLiteral("&About Quillmark...")}));
         w.SelectRows({0, 1, 2});
         QTRY_COMPARE(w.Shown(), kTagsOfAll);
@@ -1077,6 +1079,55 @@ private slots:
         QCOMPARE(w.messages.Asked().size(), 2);
         QCOMPARE(w.messages.Shown().size(), 1);
         QCOMPARE(w.messages.Shown()[0].text, QStringLiteral("There is no save to undo."));
+    }
+
+    // The journal keeps old tags: "Clear Undo History…" deletes it once the user says yes,
+    // and never the journal of a save still at work, which it names.
+    void clearUndoHistoryAsksThenDeletesAndNamesJournalsInUse()
+    {
+        Browser w;
+        QVERIFY(QTest::qWaitForWindowExposed(w.dialog.get()));
+        auto *clear = w.dialog->findChild<QAction *>(QStringLiteral("clearUndoHistoryAction"));
+        QVERIFY(clear != nullptr);
+        QVERIFY(w.FileList()->actions().contains(clear));
+        clear->trigger();
+        QCOMPARE(w.messages.Asked().size(), 0);
+        QCOMPARE(w.messages.Shown().size(), 1);
+        QCOMPARE(w.messages.Shown()[0].text, QStringLiteral("The undo history is empty."));
+
+        QString error;
+        for (int i = 0; i < 2; ++i) {
+            QVERIFY(
+                w.journal.Begin({qm::undo::BatchKind::Save, QStringLiteral("done"), 0}, 0, error));
+        }
+        const auto running =
+            w.journal.Begin({qm::undo::BatchKind::Save, QStringLiteral("running"), 0}, 0, error);
+        QVERIFY(running);
+        const QDir folder(w.journalFolder.path());
+        const auto journals = [&folder] {
+            return folder.entryList({QStringLiteral("*.qmj")}, QDir::Files).size();
+        };
+        QCOMPARE(journals(), 3);
+
+        // Asked, answered No (the default): nothing is deleted.
+        w.messages.Clear();
+        clear->trigger();
+        QCOMPARE(w.messages.Asked().size(), 1);
+        QVERIFY2(w.messages.Asked()[0].text.startsWith(
+                     QStringLiteral("Delete the undo history of 2 batches?\n")),
+                 qPrintable(w.messages.Asked()[0].text));
+        QCOMPARE(journals(), 3);
+
+        w.messages.SetAnswer(true);
+        clear->trigger();
+        QCOMPARE(w.messages.Asked().size(), 2);
+        QCOMPARE(journals(), 1);
+        QVERIFY(QFile::exists(running->FileName()));
+        QCOMPARE(w.messages.Shown().size(), 1);
+        QCOMPARE(w.messages.Shown()[0].icon, MessageIcon::Warning);
+        QVERIFY2(w.messages.Shown()[0].text.contains(
+                     QStringLiteral("Batch 3: a save still at work holds its journal.")),
+                 qPrintable(w.messages.Shown()[0].text));
     }
 };
 

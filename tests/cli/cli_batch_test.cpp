@@ -179,6 +179,67 @@ TEST_F(CliTest, WritingTheSameTagsAgainIsUnchangedNotWritten)
     EXPECT_EQ(again.err, QStringLiteral("0 files written, 1 unchanged.\n"));
 }
 
+// set --json and import --json: one object per file in the order given, with the tags each
+// file now holds and what became of it; the summary stays on stderr.
+TEST_F(CliTest, SetAndImportJsonGiveEachFilesOutcomeAndTagsInOrder)
+{
+    Write(QStringLiteral("notes.avi"), "just some text, not a video\n");
+    ASSERT_EQ(Cli(L({"set", "--title", "Clip 3", "Road trip {2}.avi"})).exitCode, 0);
+    const RunResult set = Cli(L({"set", "--json", "--title", "Clip {C}", "--genre", "",
+                                 "tagged.avi", "missing.avi", "notes.avi", "Road trip {2}.avi"}));
+    EXPECT_EQ(set.exitCode, 1) << ::testing::PrintToString(set);
+    EXPECT_TRUE(set.err.endsWith(QStringLiteral("1 file written, 1 unchanged, 2 failed.\n")))
+        << ::testing::PrintToString(set);
+    const QJsonArray files = ParseJson(set);
+    struct Expected
+    {
+        const char *file;
+        const char *outcome;
+        const char *title; // null: not written, with an error
+    };
+    // The counter counts the files found (notes.avi too); the braces file already held its
+    // values.
+    const Expected expected[] = {{"tagged.avi", "written", "Clip 1"},
+                                 {"missing.avi", "failed", nullptr},
+                                 {"notes.avi", "failed", nullptr},
+                                 {"Road trip {2}.avi", "unchanged", "Clip 3"}};
+    ASSERT_EQ(files.size(), std::size(expected)) << set.out.toStdString();
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        const QJsonObject file = files[i].toObject();
+        const Expected &e = expected[i];
+        SCOPED_TRACE(e.file);
+        EXPECT_EQ(Tag(file, "file"), QDir::toNativeSeparators(Path(QString::fromUtf8(e.file))));
+        EXPECT_EQ(Tag(file, "outcome"), QLatin1StringView(e.outcome));
+        if (e.title != nullptr) {
+            EXPECT_EQ(Tag(file, "title"), QString::fromUtf8(e.title));
+            EXPECT_TRUE(file.value(QLatin1StringView("genre")).isString());
+            EXPECT_FALSE(file.contains(QLatin1StringView("error")));
+        } else {
+            EXPECT_TRUE(file.value(QLatin1StringView("title")).isNull());
+            EXPECT_FALSE(Tag(file, "error").isEmpty());
+        }
+    }
+    // The tags reported are the ones the file holds.
+    EXPECT_EQ(Tag(files[0].toObject(), "author"), QStringLiteral("Ann"));
+    EXPECT_EQ(Tag(ProbeTags(kTagged), "title"), QStringLiteral("Clip 1"));
+
+    // import: one object per row, in table order, a row refused before the batch included.
+    Write(QStringLiteral("tags.csv"),
+          "File,Comment\ngone.avi,x\ntagged.avi,from a table\nRoad trip {2}.avi,\n");
+    const RunResult imported = Cli(L({"import", "--json", "tags.csv"}));
+    EXPECT_EQ(imported.exitCode, 1) << ::testing::PrintToString(imported);
+    const QJsonArray rows = ParseJson(imported);
+    ASSERT_EQ(rows.size(), 3) << imported.out.toStdString();
+    EXPECT_EQ(Tag(rows[0].toObject(), "outcome"), QStringLiteral("failed"));
+    EXPECT_EQ(Tag(rows[0].toObject(), "file"),
+              QDir::toNativeSeparators(Path(QStringLiteral("gone.avi"))));
+    EXPECT_EQ(Tag(rows[0].toObject(), "error"), QStringLiteral("Cannot find file"));
+    EXPECT_EQ(Tag(rows[1].toObject(), "outcome"), QStringLiteral("written"));
+    EXPECT_EQ(Tag(rows[1].toObject(), "comment"), QStringLiteral("from a table"));
+    EXPECT_EQ(Tag(rows[1].toObject(), "title"), QStringLiteral("Clip 1")); // kept
+    EXPECT_EQ(Tag(rows[2].toObject(), "outcome"), QStringLiteral("unchanged"));
+}
+
 TEST_F(CliTest, TemplatesThatWouldPassTheSizeLimitAreRefusedPerFile)
 {
     // Sixty copies of the old comment each time: 9, 540, 32400, about 2 million characters,

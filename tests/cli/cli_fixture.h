@@ -24,6 +24,10 @@
 #include <ostream>
 #include <vector>
 
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 /// Readable QString values in test failures.
 inline void PrintTo(const QString &text, std::ostream *os)
 {
@@ -146,6 +150,71 @@ protected:
         environment.insert(QStringLiteral("XDG_CONFIG_HOME"), ConfigFolder());
         environment.insert(QStringLiteral("XDG_DATA_HOME"), DataFolder());
         return RunProgram(kCli, arguments, m_dir.path(), environment);
+    }
+
+    /// Runs the tool as Cli() does, on a terminal of 120 columns that is its standard input,
+    /// output and error, with `input` typed in; `out` holds what the terminal shows (stdout and
+    /// stderr together, the typed input echoed), line ends as "\n".
+    RunResult CliInTerminal(const QStringList &arguments, const QByteArray &input = {}) const
+    {
+        QProcessEnvironment environment = EnglishEnvironment();
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), ConfigFolder());
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), DataFolder());
+        // Everything the child needs is made before the fork.
+        std::vector<QByteArray> argumentBytes{QFile::encodeName(kCli)};
+        for (const QString &argument : arguments) {
+            argumentBytes.push_back(argument.toUtf8());
+        }
+        std::vector<QByteArray> environmentBytes;
+        for (const QString &variable : environment.toStringList()) {
+            environmentBytes.push_back(variable.toUtf8());
+        }
+        std::vector<char *> argv;
+        for (QByteArray &bytes : argumentBytes) {
+            argv.push_back(bytes.data());
+        }
+        argv.push_back(nullptr);
+        std::vector<char *> envp;
+        for (QByteArray &bytes : environmentBytes) {
+            envp.push_back(bytes.data());
+        }
+        envp.push_back(nullptr);
+        const QByteArray folder = QFile::encodeName(m_dir.path());
+        winsize size{};
+        size.ws_row = 40;
+        size.ws_col = 120;
+        int terminal = -1;
+        const pid_t child = forkpty(&terminal, nullptr, nullptr, &size);
+        RunResult result;
+        if (child < 0) {
+            result.err = QStringLiteral("forkpty failed");
+            return result;
+        }
+        if (child == 0) {
+            if (chdir(folder.constData()) == 0) {
+                execve(argv[0], argv.data(), envp.data());
+            }
+            _exit(127);
+        }
+        if (!input.isEmpty() && write(terminal, input.constData(), std::size_t(input.size())) < 0) {
+            result.err = QStringLiteral("cannot type into the terminal");
+        }
+        QByteArray shown;
+        char buffer[4096];
+        for (;;) {
+            // Ends with EIO once the tool has exited and the terminal has no other user.
+            const ssize_t count = read(terminal, buffer, sizeof buffer);
+            if (count <= 0) {
+                break;
+            }
+            shown.append(buffer, count);
+        }
+        close(terminal);
+        int status = 0;
+        waitpid(child, &status, 0);
+        result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        result.out = QString::fromUtf8(shown).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        return result;
     }
 
     QString ConfigFolder() const { return m_dir.filePath(QStringLiteral("config")); }

@@ -51,17 +51,30 @@ TEST_F(CliHistoryTest, UndoDryRunUndoRedoAndHistory)
     EXPECT_EQ(redo.exitCode, 0) << testing::PrintToString(redo);
     EXPECT_EQ(Tag(ProbeTags(kBraces), "title"), QStringLiteral("New 2"));
 
+    // Piped: tab-separated lines in fixed words.
     const RunResult history = Cli({QStringLiteral("history")});
     EXPECT_EQ(history.exitCode, 0) << testing::PrintToString(history);
     const QStringList lines = history.out.split(u'\n', Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 4) << testing::PrintToString(history);
-    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("BATCH  STARTED")));
-    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("    3  ")));
-    EXPECT_TRUE(lines[1].endsWith(QStringLiteral("redo of batch 1")))
+    EXPECT_EQ(lines[0], QStringLiteral("batch\tstarted\twritten\tfiles\tstate\twhat"));
+    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("3\t")));
+    EXPECT_TRUE(lines[1].endsWith(QStringLiteral("\t2\t2\tdone\tredo of batch 1")))
         << testing::PrintToString(history);
-    EXPECT_TRUE(lines[3].contains(QStringLiteral("2 of 2")));
-    EXPECT_TRUE(lines[3].endsWith(QStringLiteral("Title=\"New {C}\", Comment=\"\"")))
+    EXPECT_TRUE(lines[2].endsWith(QStringLiteral("\t2\t2\tdone\tundo of batch 1")))
         << testing::PrintToString(history);
+    EXPECT_TRUE(lines[3].endsWith(QStringLiteral("\t2\t2\tdone\tTitle=\"New {C}\", Comment=\"\"")))
+        << testing::PrintToString(history);
+
+    // On a terminal: a table whose columns stand under their headings.
+    const RunResult shown = CliInTerminal({QStringLiteral("history")});
+    EXPECT_EQ(shown.exitCode, 0) << testing::PrintToString(shown);
+    const QStringList table = shown.out.split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(table.size(), 4) << testing::PrintToString(shown);
+    EXPECT_TRUE(table[0].startsWith(QStringLiteral("BATCH  STARTED")));
+    EXPECT_TRUE(table[1].startsWith(QStringLiteral("    3  ")));
+    EXPECT_EQ(table[1].indexOf(QStringLiteral("2 of 2")), table[0].indexOf(u"WRITTEN"));
+    EXPECT_EQ(table[1].indexOf(QStringLiteral("redo of batch 1")), table[0].indexOf(u"WHAT"))
+        << testing::PrintToString(shown);
 
     const QJsonArray json = ParseJson(Cli({QStringLiteral("history"), QStringLiteral("--json")}));
     ASSERT_EQ(json.size(), 3);
@@ -133,6 +146,15 @@ TEST_F(CliHistoryTest, NoJournalNoWriteUnlessNoUndoIsGiven)
             << testing::PrintToString(run);
         EXPECT_EQ(Bytes(kTagged), before);
     }
+    // With --json each file is named as not reached, with the reason.
+    const RunResult json = Cli(L({"set", "--json", "--title", "x", "tagged.avi"}));
+    EXPECT_EQ(json.exitCode, 1);
+    const QJsonArray files = ParseJson(json);
+    ASSERT_EQ(files.size(), 1);
+    EXPECT_EQ(Tag(files[0].toObject(), "outcome"), QStringLiteral("not-reached"));
+    EXPECT_TRUE(Tag(files[0].toObject(), "error").startsWith(QStringLiteral("Nothing was written")))
+        << json.out.toStdString();
+    EXPECT_TRUE(files[0].toObject().value(QStringLiteral("title")).isNull());
     const RunResult anyway = Cli({QStringLiteral("set"), QStringLiteral("--no-undo"),
                                   QStringLiteral("--title"), QStringLiteral("x"), kTagged});
     EXPECT_EQ(anyway.exitCode, 0) << testing::PrintToString(anyway);
@@ -191,11 +213,14 @@ TEST_F(CliHistoryTest, HistoryCutsALongTemplateToALineAndJsonKeepsIt)
 {
     const QString title = QString(300, u'T') + QStringLiteral("{C}");
     ASSERT_EQ(Cli({QStringLiteral("set"), QStringLiteral("--title"), title, kTagged}).exitCode, 0);
-    const RunResult history = Cli({QStringLiteral("history")});
+    const RunResult history = CliInTerminal({QStringLiteral("history")});
     const QStringList lines = history.out.split(u'\n', Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 2) << testing::PrintToString(history);
     EXPECT_LT(lines[1].size(), 130);
     EXPECT_TRUE(lines[1].endsWith(QChar(0x2026)));
+    // Tab-separated lines, for scripts, keep it whole.
+    EXPECT_TRUE(Cli({QStringLiteral("history")})
+                    .out.endsWith(QStringLiteral("\tTitle=\"%1\"\n").arg(title)));
     const QJsonArray json = ParseJson(Cli({QStringLiteral("history"), QStringLiteral("--json")}));
     EXPECT_EQ(json[0].toObject().value(QStringLiteral("summary")).toString(),
               QStringLiteral("Title=\"%1\"").arg(title));
@@ -218,7 +243,7 @@ TEST_F(CliHistoryTest, AJournalCutShortIsShownAsSuchAndUndoneByItsFilesTags)
         ASSERT_TRUE(file.resize(file.size() - 5)); // inside the end record
     }
     const RunResult history = Cli({QStringLiteral("history")});
-    EXPECT_TRUE(history.out.contains(QStringLiteral("2 of 2       cut short")))
+    EXPECT_TRUE(history.out.contains(QStringLiteral("\t2\t2\tcut-short\t")))
         << testing::PrintToString(history);
     const QJsonArray json = ParseJson(Cli({QStringLiteral("history"), QStringLiteral("--json")}));
     EXPECT_EQ(json[0].toObject().value(QStringLiteral("state")).toString(),
@@ -230,6 +255,56 @@ TEST_F(CliHistoryTest, AJournalCutShortIsShownAsSuchAndUndoneByItsFilesTags)
     EXPECT_EQ(undo.err, QStringLiteral("Undo of batch 1: 2 files restored.\n"));
     EXPECT_EQ(ProbeTags(kTagged), tagged);
     EXPECT_EQ(ProbeTags(kBraces), braces);
+}
+
+// The journal keeps the old tags for undo: clearing it deletes them, once the user said so.
+TEST_F(CliHistoryTest, ClearDeletesTheJournalsOnlyWhenToldSo)
+{
+    ASSERT_EQ(SetTitles().exitCode, 0);
+    ASSERT_EQ(Cli(L({"set", "--genre", "Jazz", "tagged.avi"})).exitCode, 0);
+    const QDir folder(DataFolder() + QStringLiteral("/Quillmark/journal"));
+    const auto journals = [&folder] {
+        return folder.entryList({QStringLiteral("*.qmj")}, QDir::Files).size();
+    };
+    // What a cleared value leaves behind: the old title, kept for undo.
+    const auto oldTitleKept = [&folder] {
+        for (const QString &name : folder.entryList(QDir::Files)) {
+            QFile file(folder.filePath(name));
+            if (file.open(QIODevice::ReadOnly) && file.readAll().contains("the long road")) {
+                return true;
+            }
+        }
+        return false;
+    };
+    ASSERT_EQ(journals(), 2);
+    ASSERT_TRUE(oldTitleKept());
+
+    const RunResult piped = Cli(L({"history", "--clear"}));
+    EXPECT_EQ(piped.exitCode, 2) << testing::PrintToString(piped);
+    EXPECT_TRUE(piped.err.contains(QStringLiteral("give --yes"))) << testing::PrintToString(piped);
+    const RunResult no = CliInTerminal(L({"history", "--clear"}), "n\n");
+    EXPECT_EQ(no.exitCode, 1) << testing::PrintToString(no);
+    EXPECT_TRUE(no.out.contains(QStringLiteral("Delete the undo history of 2 batches? [y/N] ")))
+        << testing::PrintToString(no);
+    EXPECT_TRUE(no.out.endsWith(QStringLiteral("Nothing was deleted.\n")));
+    EXPECT_EQ(journals(), 2);
+
+    const RunResult yes = CliInTerminal(L({"history", "--clear"}), "y\n");
+    EXPECT_EQ(yes.exitCode, 0) << testing::PrintToString(yes);
+    EXPECT_TRUE(yes.out.endsWith(QStringLiteral("Deleted the undo history of 2 batches.\n")))
+        << testing::PrintToString(yes);
+    EXPECT_EQ(journals(), 0);
+    EXPECT_FALSE(oldTitleKept());
+    EXPECT_EQ(Cli(L({"undo"})).err, QStringLiteral("quillmark-cli: There is no save to undo.\n"));
+
+    // --yes deletes without asking; an empty history is said so.
+    ASSERT_EQ(SetTitles().exitCode, 0);
+    const RunResult told = Cli(L({"history", "--clear", "--yes"}));
+    EXPECT_EQ(told.exitCode, 0) << testing::PrintToString(told);
+    EXPECT_EQ(told.err, QStringLiteral("Deleted the undo history of 1 batch.\n"));
+    const RunResult empty = Cli(L({"history", "--clear"}));
+    EXPECT_EQ(empty.exitCode, 0);
+    EXPECT_EQ(empty.err, QStringLiteral("The undo history is empty.\n"));
 }
 
 struct StatusCase
@@ -282,7 +357,15 @@ INSTANTIATE_TEST_SUITE_P(
                    {QStringLiteral("history"), QStringLiteral("--dry-run")},
                    2,
                    "quillmark-cli: unknown option '--dry-run' for history."},
-        StatusCase{"EmptyHistory", {QStringLiteral("history")}, 0, "No batch has been saved yet."}),
+        StatusCase{"EmptyHistory", {QStringLiteral("history")}, 0, "No batch has been saved yet."},
+        StatusCase{"YesWithoutClear",
+                   {QStringLiteral("history"), QStringLiteral("--yes")},
+                   2,
+                   "quillmark-cli: --yes goes with --clear."},
+        StatusCase{"ClearPrintsNoJson",
+                   {QStringLiteral("history"), QStringLiteral("--clear"), QStringLiteral("--json")},
+                   2,
+                   "quillmark-cli: give --clear or --json, not both."}),
     [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -48,12 +48,21 @@ TEST_F(CliTest, ShowNamesMissingAndUnreadableFilesAndShowsTheRest)
     EXPECT_TRUE(run.err.contains(QLatin1StringView("quillmark-cli: notes.avi: ")))
         << run.err.toStdString();
 
+    // Every file in the order given: a missing one with its error as an unreadable one.
     const QJsonArray files = ParseJson(run);
-    ASSERT_EQ(files.size(), 2);
-    const QJsonObject notes = files[0].toObject();
+    ASSERT_EQ(files.size(), 3);
+    const QJsonObject missing = files[0].toObject();
+    EXPECT_EQ(Tag(missing, "file"), QDir::toNativeSeparators(Path(QStringLiteral("missing.avi"))));
+    EXPECT_EQ(Tag(missing, "error"), QStringLiteral("Cannot find file missing.avi"));
+    const QJsonObject notes = files[1].toObject();
+    EXPECT_EQ(Tag(notes, "file"), QDir::toNativeSeparators(Path(QStringLiteral("notes.avi"))));
     EXPECT_FALSE(Tag(notes, "error").isEmpty());
-    EXPECT_TRUE(notes.value(QLatin1StringView("title")).isNull());
-    EXPECT_EQ(Tag(files[1].toObject(), "title"), QStringLiteral("the long road"));
+    for (const QJsonObject &failed : {missing, notes}) {
+        EXPECT_TRUE(failed.value(QLatin1StringView("title")).isNull());
+        EXPECT_TRUE(failed.value(QLatin1StringView("genre")).isNull());
+    }
+    EXPECT_EQ(Tag(files[2].toObject(), "title"), QStringLiteral("the long road"));
+    EXPECT_FALSE(files[2].toObject().contains(QLatin1StringView("outcome")));
 
     // Without --json the unreadable file is only named on stderr.
     const RunResult table = Cli(L({"show", "notes.avi", "tagged.avi"}));

@@ -43,8 +43,6 @@ TEST_F(CliTest, UsageErrorsExitTwoAndTouchNothing)
          "--counter-digits '11': Enter an integer between 1 and 10."},
         {L({"set", "--counter-step", "two", "--title", "x", "tagged.avi"}),
          "--counter-step 'two': Enter an integer."},
-        {L({"set", "--title", "x", "--json", "tagged.avi"}),
-         "set prints JSON only with --dry-run."},
         {L({"export", "--csv", "--json", "tagged.avi"}), "give --csv or --json, not both."},
         // "export -o *.avi" must not overwrite the first video with the table.
         {L({"export", "-o", "tagged.avi", "Road trip {2}.avi"}),
@@ -54,7 +52,6 @@ TEST_F(CliTest, UsageErrorsExitTwoAndTouchNothing)
         {L({"export", "--dry-run", "tagged.avi"}), "unknown option '--dry-run' for export."},
         {L({"import"}), "no table given."},
         {L({"import", "a.csv", "b.csv"}), "import takes one table, not 2."},
-        {L({"import", "--json", "a.csv"}), "import prints JSON only with --dry-run"},
         {L({"import", "--csv", "a.csv"}), "unknown option '--csv' for import."},
     };
     const QByteArray before = Bytes(kTagged);

@@ -42,7 +42,7 @@ check "--help|--version|export|help|history|import|redo|set|show|undo" quillmark
 check "set|show" quillmark-cli s
 check "--help|--json" quillmark-cli show -
 check "--dry-run|--help|--json" quillmark-cli undo -
-check "--help|--json" quillmark-cli history -
+check "--clear|--help|--json|--yes" quillmark-cli history -
 check "" quillmark-cli redo ""
 check "--case|--category" quillmark-cli set --ca
 check "--counter-digits|--counter-from|--counter-step" quillmark-cli set a.avi --counter-

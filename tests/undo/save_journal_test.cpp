@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSet>
 
 #include <gtest/gtest.h>
@@ -114,6 +115,52 @@ TEST(SaveJournalTest, AFullDiskIsNamedAndNoPartOfARecordStays)
     QFile written(path);
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     EXPECT_EQ(written.readAll(), QByteArray(10, 'a') + QByteArray(20, 'c'));
+}
+
+// Clearing the history deletes every journal of ours, a damaged one too, but never one that a
+// batch still at work holds, and leaves other files of the folder alone.
+TEST(SaveJournalTest, ClearDeletesEveryJournalButOneARunningBatchHolds)
+{
+    test::TempFolder folder;
+    SaveJournal journal(Folder(folder));
+    HistoryClearing cleared;
+    QString error;
+    ASSERT_TRUE(journal.Clear(cleared, error)) << error.toStdString();
+    EXPECT_EQ(cleared.removed, 0); // no folder yet: an empty history
+
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(journal.Begin({BatchKind::Save, QString::number(i), 0}, 0, error));
+    }
+    const auto running = journal.Begin({BatchKind::Save, QStringLiteral("running"), 0}, 0, error);
+    ASSERT_TRUE(running) << error.toStdString();
+    const QDir dir(Folder(folder));
+    const auto write = [&dir](const char *name, const QByteArray &bytes) {
+        QFile file(dir.filePath(QLatin1StringView(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    };
+    write("batch-000000000009-1.qmj", "damaged, but may hold old values");
+    write("notes.qmj", "not ours");
+
+    ASSERT_TRUE(journal.Clear(cleared, error, true));
+    EXPECT_EQ(cleared.removed, 3);
+    EXPECT_EQ(cleared.keptIds, QList<qint64>{running->Id()});
+    EXPECT_EQ(dir.entryList({QStringLiteral("*.qmj")}).size(), 5); // a dry run deletes nothing
+
+    ASSERT_TRUE(journal.Clear(cleared, error)) << error.toStdString();
+    EXPECT_EQ(cleared.removed, 3);
+    EXPECT_EQ(cleared.keptIds, QList<qint64>{running->Id()});
+    EXPECT_EQ(cleared.keptFiles, QStringList{running->FileName()});
+    EXPECT_TRUE(cleared.failures.isEmpty()) << cleared.failures.join(u'\n').toStdString();
+    QStringList left = dir.entryList({QStringLiteral("*.qmj")});
+    left.sort();
+    EXPECT_EQ(left, QStringList(
+                        {QFileInfo(running->FileName()).fileName(), QStringLiteral("notes.qmj")}));
+    // The running batch writes on, and the next batch follows it.
+    EXPECT_TRUE(running->Append(QByteArray("x")));
+    const auto next = journal.Begin({}, 0, error);
+    ASSERT_TRUE(next);
+    EXPECT_EQ(next->Id(), running->Id() + 1);
 }
 
 TEST(SaveJournalTest, BatchesBegunAtOnceGetTheirOwnIdsAndFiles)

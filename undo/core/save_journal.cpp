@@ -55,6 +55,14 @@ QList<NamedJournal> ListJournals(const QString &folder)
 
 } // namespace
 
+QString ClearHistoryQuestion(qsizetype count)
+{
+    return count == 1
+               ? QCoreApplication::translate("Journal", "Delete the undo history of 1 batch?")
+               : QCoreApplication::translate("Journal", "Delete the undo history of %1 batches?")
+                     .arg(count);
+}
+
 JournalWriter::JournalWriter(std::unique_ptr<QFile> file, qint64 id)
     : m_file(std::move(file)), m_id(id), m_good(m_file->pos())
 {}
@@ -301,6 +309,38 @@ std::unique_ptr<JournalWriter> SaveJournal::BeginLocked(const BatchInfo &info, q
     }
     Prune(writer->FileName());
     return writer;
+}
+
+bool SaveJournal::Clear(HistoryClearing &result, QString &error, bool dryRun)
+{
+    result = {};
+    if (!QDir(m_folder).exists()) {
+        return true;
+    }
+    // Under the lock no batch of ours begins meanwhile: a journal that is not held now
+    // belongs to a batch that has ended (or was killed).
+    return WithLock(
+        [&] {
+            for (const NamedJournal &journal : ListJournals(m_folder)) {
+                if (IsFileLockHeld(journal.path)) {
+                    result.keptIds.append(journal.id);
+                    result.keptFiles.append(journal.path);
+                    continue;
+                }
+                if (dryRun) {
+                    ++result.removed;
+                    continue;
+                }
+                QFile file(journal.path);
+                if (file.remove()) {
+                    ++result.removed;
+                } else {
+                    result.failures.append(QStringLiteral("%1: %2").arg(
+                        QDir::toNativeSeparators(journal.path), file.errorString()));
+                }
+            }
+        },
+        error);
 }
 
 void SaveJournal::Prune(const QString &keep)

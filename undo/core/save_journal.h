@@ -70,6 +70,22 @@ struct JournalScan
     QString DamagedAfter(qint64 after) const;
 };
 
+/// What SaveJournal::Clear() did, or would do.
+struct HistoryClearing
+{
+    /// Journal files deleted (or, for a dry run, that would be).
+    qsizetype removed = 0;
+    /// Journals left because a live process holds them (a batch, undo or redo still at
+    /// work): their batch ids, newest first, and their files.
+    QList<qint64> keptIds;
+    QStringList keptFiles;
+    /// One line per journal file that could not be deleted: its name and the system's reason.
+    QStringList failures;
+};
+
+/// The question asked before the undo history of `count` batches is deleted, translated.
+QString ClearHistoryQuestion(qsizetype count);
+
 /// The folder of save journals: one file per batch, the newest kept within a count and a size
 /// bound. Several of our processes may use one folder at once: ids and file names are given
 /// out under a lock file, and so is every choice that depends on the other journals (which
@@ -109,6 +125,13 @@ public:
     /// Batch `id` of `scan` read again with `detail`; none, with `error`, when that fails.
     static std::optional<JournalBatch> Read(const JournalScan &scan, qint64 id,
                                             JournalDetail detail, QString &error);
+
+    /// Deletes every journal of the folder (the damaged ones too: they may still hold old tag
+    /// values), under the folder's lock, except those a live process holds, which are named
+    /// in the result; other files of the folder stay. With `dryRun`, counts and deletes
+    /// nothing. False, with `error`, when the lock cannot be had; a missing folder is an
+    /// empty history.
+    bool Clear(HistoryClearing &result, QString &error, bool dryRun = false);
 
     /// Starts the journal of a batch of `fileCount` files: takes the lock unless `locked`,
     /// gives it the next id, writes its header to the disk and drops the oldest journals
