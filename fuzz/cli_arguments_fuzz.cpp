@@ -101,10 +101,10 @@ void CheckCliArguments(const std::uint8_t *data, std::size_t size)
     QM_FUZZ_CHECK(!options.noUndo || accepted.testFlag(qm::cli::OptionGroup::NoUndo));
     QM_FUZZ_CHECK(options.output.isEmpty() || accepted.testFlag(qm::cli::OptionGroup::Output));
     QM_FUZZ_CHECK(!qm::common::IsAviName(options.output));
-    // A command that writes prints JSON only as a dry run.
-    if (accepted.testFlag(qm::cli::OptionGroup::Encoding)) {
-        QM_FUZZ_CHECK(!options.json || options.dryRun);
-    }
+    // Clearing the history asks or is told to; it prints no JSON.
+    QM_FUZZ_CHECK(!options.clear || accepted.testFlag(qm::cli::OptionGroup::Clear));
+    QM_FUZZ_CHECK(!options.yes || options.clear);
+    QM_FUZZ_CHECK(!options.clear || !options.json);
     const qm::editor::ExpansionSettings &settings = options.settings;
     if (!accepted.testFlag(qm::cli::OptionGroup::Templates)) {
         for (const QString &text : settings.templates) {
