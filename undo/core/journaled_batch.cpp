@@ -140,6 +140,81 @@ bool JournalAhead(JournalWriter &writer, QList<BatchItem> &items, CReelcapctrl &
     return true;
 }
 
+// Keeps each file's outcome in the journal as its write ends, in whichever writer, where it goes
+// to the system at once, which a kill of this process does not lose: a kill loses only the
+// writes in hand. The batch's own thread, as it takes the results in order, writes them to the
+// disk a group at a time, so the writers never wait for the journal's flush; an undo that
+// finds no outcome of a file tells by its tags whether it was written.
+class OutcomeRecorder
+{
+public:
+    OutcomeRecorder(JournalWriter &writer, const QList<BatchItem> &items)
+        : m_writer(writer), m_items(items), m_kept(std::size_t(items.size()), false)
+    {
+        m_sinceSync.start();
+    }
+
+    /// `remake` that also keeps the values each file got, known only inside its write.
+    qm::common::ValueMaker Remembering(const qm::common::ValueMaker &remake)
+    {
+        if (!remake) {
+            return {};
+        }
+        return [this, remake](int position, const QString &path,
+                              const qm::common::OldTagSource &old, QString &reason) {
+            std::optional<TagTexts> values = remake(position, path, old, reason);
+            const std::lock_guard lock(m_madeMutex);
+            if (values) {
+                m_made.insert(position, *values);
+            } else {
+                m_made.remove(position);
+            }
+            return values;
+        };
+    }
+
+    /// A write ended (any thread); the first word of each file counts.
+    void Ended(qsizetype index, const BatchResult &result)
+    {
+        const BatchItem &item = m_items[index];
+        std::optional<TagTexts> values;
+        {
+            const std::lock_guard lock(m_madeMutex);
+            if (m_made.contains(item.position)) {
+                values = m_made.take(item.position);
+            }
+        }
+        const QByteArray outcome = OutcomeRecord(index, result, values ? *values : item.newTags);
+        const std::lock_guard lock(m_recordMutex);
+        if (m_kept[std::size_t(index)]) {
+            return;
+        }
+        m_kept[std::size_t(index)] = true;
+        m_writer.Append(outcome, false);
+    }
+
+    /// A result was taken in order (the batch's thread).
+    void Taken()
+    {
+        if (++m_unsynced >= kOutcomesPerSync || m_sinceSync.elapsed() >= kSyncEveryMs) {
+            const std::lock_guard lock(m_recordMutex);
+            m_writer.Append({}, true);
+            m_unsynced = 0;
+            m_sinceSync.restart();
+        }
+    }
+
+private:
+    JournalWriter &m_writer;
+    const QList<BatchItem> &m_items;
+    std::mutex m_madeMutex;
+    QHash<int, TagTexts> m_made;
+    std::mutex m_recordMutex;
+    std::vector<bool> m_kept;
+    qsizetype m_unsynced = 0;
+    QElapsedTimer m_sinceSync;
+};
+
 JournaledBatch RunJournaled(std::unique_ptr<JournalWriter> writer, const QString &beginError,
                             const QList<BatchItem> &items, CReelcapctrl &tagCtrl,
                             ProgressSink &progress, const qm::common::ValueMaker &remake,
@@ -163,67 +238,19 @@ JournaledBatch RunJournaled(std::unique_ptr<JournalWriter> writer, const QString
     }
     done.id = writer->Id();
     done.journalFile = writer->FileName();
-    // The values each remade file got, by position, known only inside its write (which may
-    // run in another thread).
-    std::mutex madeMutex;
-    QHash<int, TagTexts> made;
-    qm::common::ValueMaker remember;
-    if (remake) {
-        remember = [&remake, &made, &madeMutex](int position, const QString &path,
-                                                const qm::common::OldTagSource &old,
-                                                QString &reason) {
-            std::optional<TagTexts> values = remake(position, path, old, reason);
-            const std::lock_guard lock(madeMutex);
-            if (values) {
-                made.insert(position, *values);
-            } else {
-                made.remove(position);
-            }
-            return values;
-        };
-    }
-    // Each outcome is kept as its write ends, in whichever writer, and goes to the system at
-    // once, which a kill of this process does not lose: a kill loses only the writes in hand.
-    // Outcomes reach the disk a group at a time: an undo that finds no outcome of a file
-    // tells by its tags whether it was written.
-    std::mutex recordMutex;
-    std::vector<bool> kept(std::size_t(journaled.size()), false);
-    qsizetype unsynced = 0;
-    QElapsedTimer sinceSync;
-    sinceSync.start();
+    OutcomeRecorder outcomes(*writer, journaled);
     qm::common::BatchOptions recording = options;
-    recording.onWriteEnded = [&](qsizetype index, const BatchResult &result) {
-        const int position = journaled[index].position;
-        std::optional<TagTexts> values;
-        {
-            const std::lock_guard lock(madeMutex);
-            if (made.contains(position)) {
-                values = made.take(position);
-            }
-        }
-        const QByteArray outcome =
-            OutcomeRecord(index, result, values ? *values : journaled[index].newTags);
-        const std::lock_guard lock(recordMutex);
-        if (kept[std::size_t(index)]) {
-            return;
-        }
-        kept[std::size_t(index)] = true;
-        writer->Append(outcome, false);
+    recording.onWriteEnded = [&outcomes](qsizetype index, const BatchResult &result) {
+        outcomes.Ended(index, result);
     };
-    // The calling thread, as it takes the results in order, writes them to the disk a group
-    // at a time: the writers never wait for the journal's flush.
-    const qm::common::ResultSink synced = [&](qsizetype, const BatchResult &) {
-        if (++unsynced >= kOutcomesPerSync || sinceSync.elapsed() >= kSyncEveryMs) {
-            const std::lock_guard lock(recordMutex);
-            writer->Append({}, true);
-            unsynced = 0;
-            sinceSync.restart();
-        }
+    const qm::common::ResultSink synced = [&outcomes](qsizetype, const BatchResult &) {
+        outcomes.Taken();
     };
     // A journal that can no longer keep outcomes stops the writers before their next file.
     recording.haltWriters = [&writer] { return writer->Failed(); };
     JournalGuard guarded(progress, *writer);
-    done.results = qm::common::ApplyBatch(journaled, tagCtrl, guarded, remember, synced, recording);
+    done.results = qm::common::ApplyBatch(journaled, tagCtrl, guarded, outcomes.Remembering(remake),
+                                          synced, recording);
     const bool stoppedEarly = done.results.size() < items.size() ||
                               std::any_of(done.results.cbegin(), done.results.cend(),
                                           [](const BatchResult &result) { return result.stopped; });
