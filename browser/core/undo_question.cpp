@@ -118,7 +118,25 @@ QString UndoQuestion(const qm::undo::UndoPlan &plan, qsizetype maxFiles)
             text += QStringLiteral("\n%1: %2").arg(QFileInfo(left.path).fileName(), left.reason);
         }
     }
+    if (plan.lost > 0) {
+        text += QStringLiteral("\n\n") + LostFilesText(plan.lost);
+    }
     return text;
+}
+
+QString LostFilesText(qsizetype lost)
+{
+    if (lost <= 0) {
+        return {};
+    }
+    return lost == 1 ? QCoreApplication::translate("UndoQuestion",
+                                                   "1 file of the batch cannot be accounted for: "
+                                                   "its journal was cut short before it named it.")
+                     : QCoreApplication::translate("UndoQuestion",
+                                                   "%1 files of the batch cannot be accounted "
+                                                   "for: its journal was cut short before it "
+                                                   "named them.")
+                           .arg(QLocale().toString(lost));
 }
 
 } // namespace qm::browser

@@ -18,4 +18,7 @@ namespace qm::browser {
 /// in the user's language.
 QString UndoQuestion(const qm::undo::UndoPlan &plan, qsizetype maxFiles = 20);
 
+/// How many files of a batch whose journal was cut short cannot be told (none: empty).
+QString LostFilesText(qsizetype lost);
+
 } // namespace qm::browser

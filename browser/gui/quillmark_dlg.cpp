@@ -937,12 +937,7 @@ void CQuillmarkDlg::OnUndoLastSave()
                 QStringLiteral("%1: %2").arg(QFileInfo(failure.path).fileName(), failure.reason));
         }
         if (run.plan->lost > 0) {
-            problems.append(run.plan->lost == 1
-                                ? tr("1 file of the batch cannot be accounted for: its journal "
-                                     "was cut short before it named it.")
-                                : tr("%1 files of the batch cannot be accounted for: its journal "
-                                     "was cut short before it named them.")
-                                      .arg(run.plan->lost));
+            problems.append(qm::browser::LostFilesText(run.plan->lost));
         }
     }
     if (!run.batch.refused.isEmpty()) {

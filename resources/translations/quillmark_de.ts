@@ -290,14 +290,6 @@ Ohne Parameter öffnet sich das Fenster zur Dateiauswahl.</translation>
         <translation>Das Lesen wurde abgebrochen: Dies führt nur die bis dahin gelesenen Dateien zusammen, nicht die ganze Auswahl.</translation>
     </message>
     <message>
-        <source>1 file of the batch cannot be accounted for: its journal was cut short before it named it.</source>
-        <translation>1 Datei des Laufs kann nicht zugeordnet werden: sein Journal wurde abgeschnitten, bevor es sie nannte.</translation>
-    </message>
-    <message>
-        <source>%1 files of the batch cannot be accounted for: its journal was cut short before it named them.</source>
-        <translation>%1 Dateien des Laufs können nicht zugeordnet werden: sein Journal wurde abgeschnitten, bevor es sie nannte.</translation>
-    </message>
-    <message>
         <source>Undoing… %1 of %2</source>
         <extracomment>The first line of the undo&apos;s progress window: the file being given its old tags back, of how many.</extracomment>
         <translation>Wird rückgängig gemacht… %1 von %2</translation>
@@ -1722,6 +1714,14 @@ redo  schreibt die neuen Tags des Laufs, den das letzte undo zurücknahm,
             <numerusform>%1 wird aus %n Datei entfernt.</numerusform>
             <numerusform>%1 wird aus %n Dateien entfernt.</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>1 file of the batch cannot be accounted for: its journal was cut short before it named it.</source>
+        <translation>1 Datei des Laufs kann nicht zugeordnet werden: sein Journal wurde abgeschnitten, bevor es sie nannte.</translation>
+    </message>
+    <message>
+        <source>%1 files of the batch cannot be accounted for: its journal was cut short before it named them.</source>
+        <translation>%1 Dateien des Laufs können nicht zugeordnet werden: sein Journal wurde abgeschnitten, bevor es sie nannte.</translation>
     </message>
 </context>
 <context>

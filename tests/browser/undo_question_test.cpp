@@ -109,6 +109,26 @@ TEST(UndoQuestion, ListsTheValuesEachFileGetsBackAndCountsTheValuesRemovedPerFie
     }
 }
 
+// A batch whose journal was cut before it named every file: the question says how many files
+// cannot be told, before the user answers.
+TEST(UndoQuestion, CountsTheFilesACutJournalNoLongerNames)
+{
+    qm::undo::UndoPlan plan;
+    plan.items = {Item("/v/a.avi", "New", "Old")};
+    for (const auto &[lost, line] :
+         {std::pair{qsizetype(1), "1 file of the batch cannot be accounted for: its journal was "
+                                  "cut short before it named it."},
+          std::pair{qsizetype(12), "12 files of the batch cannot be accounted for: its "
+                                   "journal was cut short before it named them."}}) {
+        plan.lost = lost;
+        EXPECT_TRUE(qm::browser::UndoQuestion(plan).endsWith(QStringLiteral("\n\n") +
+                                                             QString::fromUtf8(line)))
+            << qm::browser::UndoQuestion(plan).toStdString();
+    }
+    plan.lost = 0;
+    EXPECT_FALSE(qm::browser::UndoQuestion(plan).contains(QStringLiteral("accounted")));
+}
+
 TEST(UndoQuestion, ListsTwentyFilesThenCountsTheOthers)
 {
     struct Case
