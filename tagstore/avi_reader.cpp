@@ -108,22 +108,37 @@ std::error_code ReadInfoContents(FileOps &ops, FileHandle file, const ChunkMap &
     contents.checksum = 0xcbf29ce484222325ULL;
     // Each list is read with the code page of the CSET before it (the one written with it),
     // else with the file's first; a file without one gets the fallback.
-    std::vector<std::pair<std::uint64_t, unsigned>> pages;
+    struct Page
+    {
+        std::uint64_t at = 0;
+        unsigned page = 0;
+        std::string payload;
+    };
+    std::vector<Page> pages;
     if (const int riff = map.FirstRiff(); riff >= 0) {
         for (const int cset : map.Children(riff)) {
             if (map[cset].id != FourCc("CSET"))
                 continue;
-            unsigned char page[2] = {};
-            std::size_t got = 0;
+            // The payload is kept whole, so that an undo can give the file back this very chunk.
+            std::string payload;
             if (const std::string *kept = map.KeptPayload(cset); kept != nullptr) {
-                got = std::min<std::size_t>(kept->size(), 2);
-                std::copy_n(kept->data(), got, page);
-            } else if (map[cset].size < 2 ||
-                       ops.ReadAt(file, map[cset].PayloadOffset(), page, 2, got)) {
-                got = 0;
+                payload = kept->substr(0, kMaxCsetBytes);
+            } else {
+                const std::uint64_t end = std::min(map[cset].DataEnd(), map.FileSize());
+                const std::uint64_t start = map[cset].PayloadOffset();
+                payload.resize(static_cast<std::size_t>(
+                    std::min(end > start ? end - start : 0, kMaxCsetBytes)));
+                std::size_t got = 0;
+                if (ops.ReadAt(file, start, payload.data(), payload.size(), got))
+                    got = 0;
+                payload.resize(got);
             }
-            if (got == 2 && GetLe16(page) != 0)
-                pages.emplace_back(map[cset].offset, GetLe16(page));
+            const unsigned page =
+                payload.size() >= 2
+                    ? GetLe16(reinterpret_cast<const unsigned char *>(payload.data()))
+                    : 0;
+            if (page != 0)
+                pages.push_back({map[cset].offset, page, std::move(payload)});
         }
     }
     // Lists come in file order, so the CSET before each one is found in one pass.
@@ -132,9 +147,11 @@ std::error_code ReadInfoContents(FileOps &ops, FileHandle file, const ChunkMap &
         contents.markedCodePage = !pages.empty();
         if (pages.empty())
             return fallbackCodePage;
-        while (before < pages.size() && pages[before].first < at)
+        while (before < pages.size() && pages[before].at < at)
             ++before;
-        return pages[before == 0 ? 0 : before - 1].second;
+        const Page &marking = pages[before == 0 ? 0 : before - 1];
+        contents.cset = marking.payload;
+        return marking.page;
     };
     contents.codePage = pageFor(0);
     for (const int index : map.InfoLists()) {
@@ -298,6 +315,7 @@ ReadResult ReadAviTags(FileOps &ops, const std::filesystem::path &path, unsigned
     ReadResult result;
     result.tags = std::move(contents.tags);
     result.stamp = StampOf(info, contents);
+    result.cset = std::move(contents.cset);
     for (std::vector<InfoItem> &list : contents.lists)
         result.items.insert(result.items.end(), std::make_move_iterator(list.begin()),
                             std::make_move_iterator(list.end()));

@@ -19,6 +19,9 @@ namespace qm::tagstore {
 /// Largest INFO list read or written (bytes); a few short texts need far less.
 inline constexpr std::uint64_t kMaxInfoListBytes = 16U << 20;
 
+/// Largest CSET payload read (bytes); the chunk holds four 16-bit words.
+inline constexpr std::uint64_t kMaxCsetBytes = 256;
+
 /// Result of reading the tags of one file.
 struct ReadResult
 {
@@ -29,6 +32,9 @@ struct ReadResult
     /// The items of every INFO list, in file order (Read and ReadDamaged only): what
     /// RestoreAviInfo() needs to give the file back exactly these tags.
     std::vector<InfoItem> items;
+    /// The CSET chunk that marks the items (InfoContents::cset; Read and ReadDamaged only):
+    /// what RestoreAviInfo() needs to give them back their encoding too.
+    CsetPayload cset;
     /// How the tag text is encoded (Read and ReadDamaged only), in English for scripts:
     /// "utf-8" or "windows-1252" (or "code page N") as a CSET chunk says; unmarked, "ascii"
     /// when every byte is, else "utf-8 (unmarked)" or "code page N (unmarked)" as read.
@@ -42,8 +48,11 @@ struct InfoContents
     TagSet tags;                                  ///< merged: a later list wins per field
     unsigned codePage = kDefaultFallbackCodePage; ///< of the last list: its CSET, else the fallback
     bool markedCodePage = false; ///< the last list (or the file) has a CSET code page
-    bool damaged = false;        ///< an item or list was cut off or overran
-    std::uint64_t checksum = 0;  ///< of each list's offset and bytes
+    /// The payload of the CSET chunk `codePage` comes from (at most kMaxCsetBytes of it);
+    /// none when the file has no CSET chunk naming a code page.
+    CsetPayload cset;
+    bool damaged = false;       ///< an item or list was cut off or overran
+    std::uint64_t checksum = 0; ///< of each list's offset and bytes
 };
 
 /// Reads every INFO list of `map` (a few small reads; nothing inside movi).

@@ -102,8 +102,10 @@ std::optional<WriteResult> ReadForWrite(FileOps &ops, FileHandle file, const Fil
 
 /// Puts the list `make` gives in place of the file's INFO lists; `exact`: byte for byte, never
 /// padded to fit.
+/// `exactCset`: the CSET state an exact list goes back with, when known.
 WriteResult WriteInfoList(FileOps &ops, const std::filesystem::path &path, const ListMaker &make,
-                          bool exact, const WriteOptions &options)
+                          bool exact, const WriteOptions &options,
+                          const std::optional<CsetPayload> &exactCset = std::nullopt)
 {
     ScopedFile file(ops);
     std::filesystem::path target;
@@ -124,7 +126,7 @@ WriteResult WriteInfoList(FileOps &ops, const std::filesystem::path &path, const
     if (!items)
         return Outcome(TagStatus::Declined, detail, reason);
 
-    const Plan plan = MakePlan(map, contents, std::move(*items), exact, options);
+    const Plan plan = MakePlan(map, contents, std::move(*items), exact, options, exactCset);
     if (plan.kind == Plan::Kind::Nothing) {
         WriteResult result = Outcome(TagStatus::NothingToChange);
         result.stamp = StampOf(info, contents);
@@ -195,9 +197,16 @@ WriteResult UpdateAviTags(FileOps &ops, const std::filesystem::path &path, const
 WriteResult RestoreAviInfo(FileOps &ops, const std::filesystem::path &path,
                            const std::vector<InfoItem> &items, const WriteOptions &options)
 {
+    return RestoreAviInfo(ops, path, items, std::nullopt, options);
+}
+
+WriteResult RestoreAviInfo(FileOps &ops, const std::filesystem::path &path,
+                           const std::vector<InfoItem> &items,
+                           const std::optional<CsetPayload> &cset, const WriteOptions &options)
+{
     const ListMaker make = [&items](const InfoContents &, TagDetail &, std::string &) {
         return std::optional(items);
     };
-    return WriteInfoList(ops, path, make, true, options);
+    return WriteInfoList(ops, path, make, true, options, cset);
 }
 } // namespace qm::tagstore

@@ -90,6 +90,16 @@ WriteResult UpdateAviTags(FileOps &ops, const std::filesystem::path &path, const
 WriteResult RestoreAviInfo(FileOps &ops, const std::filesystem::path &path,
                            const std::vector<InfoItem> &items, const WriteOptions &options = {});
 
+/// RestoreAviInfo() that gives the file back the CSET state it had with `items` as well: the
+/// CSET chunk with payload `cset` goes just before the list (none: no CSET chunk), and the
+/// CSET chunks there are are hidden, in the same old-or-new write as the list. A file that
+/// holds `items` and just that CSET is left alone. With no items, no CSET chunk is written.
+/// A `cset` that is not known (none) gives RestoreAviInfo() above.
+WriteResult RestoreAviInfo(FileOps &ops, const std::filesystem::path &path,
+                           const std::vector<InfoItem> &items,
+                           const std::optional<CsetPayload> &cset,
+                           const WriteOptions &options = {});
+
 /// The reason of `result` in English (DescribeReason()).
 inline std::string Describe(const WriteResult &result)
 {

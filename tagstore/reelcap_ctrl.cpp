@@ -77,7 +77,8 @@ const CReelcapctrl::CacheEntry *CReelcapctrl::Load()
                          read.detail,
                          ok ? std::optional(read.stamp) : std::nullopt,
                          read.items,
-                         read.encoding};
+                         read.encoding,
+                         read.cset};
         it = m_cache.insert_or_assign(key, std::move(entry)).first;
     }
     m_lastStatus = it->second.status;
@@ -146,6 +147,12 @@ std::optional<std::vector<qm::tagstore::InfoItem>> CReelcapctrl::GetInfoItems()
     return entry != nullptr && entry->stamp ? std::optional(entry->items) : std::nullopt;
 }
 
+qm::tagstore::CsetPayload CReelcapctrl::GetCset()
+{
+    const CacheEntry *entry = Load();
+    return entry != nullptr && entry->stamp ? entry->cset : std::nullopt;
+}
+
 std::optional<qm::tagstore::TagStamp>
 CReelcapctrl::CachedStamp(const std::filesystem::path &path) const
 {
@@ -202,10 +209,11 @@ bool CReelcapctrl::Write(const qm::tagstore::TagUpdate &update,
 }
 
 bool CReelcapctrl::RestoreInfoItems(const std::vector<qm::tagstore::InfoItem> &items,
-                                    const qm::tagstore::TagStamp &stamp)
+                                    const qm::tagstore::TagStamp &stamp,
+                                    const std::optional<qm::tagstore::CsetPayload> &cset)
 {
     // The bytes go back as they were: the encoding of new values plays no part.
-    return Finish(qm::tagstore::RestoreAviInfo(m_ops, m_path, items, OptionsForWrite(stamp)));
+    return Finish(qm::tagstore::RestoreAviInfo(m_ops, m_path, items, cset, OptionsForWrite(stamp)));
 }
 
 bool CReelcapctrl::Finish(const qm::tagstore::WriteResult &result)

@@ -55,6 +55,9 @@ public:
     /// The items of every INFO list of the selected file, in file order, from the same read as
     /// GetStamp(); nothing when it could not be read. RestoreInfoItems() writes them back.
     std::optional<std::vector<qm::tagstore::InfoItem>> GetInfoItems();
+    /// The CSET chunk that marks those items (ReadResult::cset), from the same read; none as
+    /// well when the file could not be read. RestoreInfoItems() writes it back with them.
+    qm::tagstore::CsetPayload GetCset();
     /// How the selected file's tag text is encoded (ReadResult::encoding); empty when it could
     /// not be read.
     std::string GetEncoding();
@@ -83,9 +86,12 @@ public:
 
     /// Puts exactly `items` (from GetInfoItems()) in place of the selected file's INFO lists,
     /// so that it holds those tags byte for byte again, but only while it still matches
-    /// `stamp`. Updates the file immediately; returns false when it was not written.
+    /// `stamp`. With `cset` (from GetCset()) the file gets back that CSET state too; without,
+    /// it keeps no CSET chunk. Updates the file immediately; returns false when it was not
+    /// written.
     bool RestoreInfoItems(const std::vector<qm::tagstore::InfoItem> &items,
-                          const qm::tagstore::TagStamp &stamp);
+                          const qm::tagstore::TagStamp &stamp,
+                          const std::optional<qm::tagstore::CsetPayload> &cset = std::nullopt);
 
     /// The options this object's writes use (its code page and encoding), with `stamp` as
     /// the one the file must still match: for a write of the selected file made on another
@@ -142,6 +148,7 @@ private:
         std::optional<qm::tagstore::TagStamp> stamp;
         std::vector<qm::tagstore::InfoItem> items;
         std::string encoding;
+        qm::tagstore::CsetPayload cset;
     };
 
     const CacheEntry *Load();

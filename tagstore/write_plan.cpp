@@ -47,14 +47,29 @@ struct JunkRun
     std::size_t last = 0;
 };
 
+/// The CSET chunk with `payload`, with its pad byte when the size is odd.
+std::string CsetChunk(const std::string &payload)
+{
+    std::string chunk = ChunkHeader("CSET", payload.size()) + payload;
+    if (payload.size() % 2 != 0)
+        chunk.push_back('\0');
+    return chunk;
+}
+
 /// The CSET chunk that names `codePage` (country, language and dialect 0).
 std::string CsetChunk(unsigned codePage)
 {
-    std::string chunk = ChunkHeader("CSET", 8);
-    chunk.push_back(static_cast<char>(codePage & 0xFF));
-    chunk.push_back(static_cast<char>((codePage >> 8) & 0xFF));
-    chunk.append(6, '\0');
-    return chunk;
+    std::string payload;
+    payload.push_back(static_cast<char>(codePage & 0xFF));
+    payload.push_back(static_cast<char>((codePage >> 8) & 0xFF));
+    payload.append(6, '\0');
+    return CsetChunk(payload);
+}
+
+/// The code page a CSET payload names; 0 when it names none.
+unsigned CodePageOfCset(const std::string &payload)
+{
+    return payload.size() >= 2 ? GetLe16(payload.data()) : 0;
 }
 
 /// Works out where the new list of a plan goes among the top-level chunks of the first RIFF
@@ -81,7 +96,8 @@ public:
     /// Finds the list the new one replaces (the first sound one at the top level before
     /// movi) and fills in the lists and CSET chunks to hide; false when the file already holds
     /// exactly the new list and nothing else.
-    bool ChooseLists(const InfoContents &contents, Plan &plan)
+    bool ChooseLists(const InfoContents &contents, Plan &plan,
+                     const std::optional<CsetPayload> &wantCset)
     {
         const std::vector<int> infos = m_map.InfoLists();
         std::size_t primaryList = 0;
@@ -99,7 +115,7 @@ public:
                 m_stale.push_back(i);
             }
         }
-        if (plan.staleLists.empty()) {
+        if (plan.staleLists.empty() && (!wantCset || CsetsAre(*wantCset))) {
             if ((m_primary < 0 && plan.items.empty()) ||
                 (m_primary >= 0 && contents.lists[primaryList] == plan.items))
                 return false;
@@ -241,6 +257,22 @@ public:
     }
 
 private:
+    /// True when the file's CSET chunks are just the one with payload `want`, or none for
+    /// none.
+    bool CsetsAre(const CsetPayload &want) const
+    {
+        int count = 0;
+        bool same = true;
+        for (const int i : m_siblings) {
+            if (m_map[i].id != FourCc("CSET") || m_map[i].offset >= m_moviAt || !m_map.PathSound(i))
+                continue;
+            ++count;
+            const std::string *kept = m_map.KeptPayload(i);
+            same = same && want && kept != nullptr && *kept == *want;
+        }
+        return want ? count == 1 && same : count == 0;
+    }
+
     /// True when sibling `k` is free space: a sound JUNK chunk before movi.
     bool FreeJunk(std::size_t k) const
     {
@@ -317,7 +349,7 @@ std::vector<ByteSpan> JunkPayloads(std::uint64_t at, std::uint64_t total)
 }
 
 Plan MakePlan(const ChunkMap &map, const InfoContents &contents, std::vector<InfoItem> items,
-              bool exact, const WriteOptions &options)
+              bool exact, const WriteOptions &options, const std::optional<CsetPayload> &exactCset)
 {
     Plan plan;
     plan.items = std::move(items);
@@ -325,16 +357,27 @@ Plan MakePlan(const ChunkMap &map, const InfoContents &contents, std::vector<Inf
         return Refuse(TagStatus::TooLarge, TagDetail::TagsTooLarge);
     // UTF-8 is marked, so that exiftool reads it as such (unmarked it takes Latin-1). Windows-
     // 1252 is left unmarked, as the readers it is for expect: exiftool 12.57 takes the bytes
-    // of a list marked 1252 for UTF-8, but reads unmarked text as Latin.
-    if (!exact && !plan.items.empty() && options.encoding == TagEncoding::Utf8)
+    // of a list marked 1252 for UTF-8, but reads unmarked text as Latin. A list given back
+    // byte for byte gets back the CSET chunk it had, when that is known.
+    unsigned readPage = 0;
+    if (exact) {
+        if (exactCset && *exactCset && !plan.items.empty()) {
+            plan.cset = CsetChunk(**exactCset);
+            readPage = CodePageOfCset(**exactCset);
+        }
+    } else if (!plan.items.empty() && options.encoding == TagEncoding::Utf8) {
         plan.cset = CsetChunk(CodePageOf(options.encoding));
+        readPage = CodePageOf(options.encoding);
+    }
     // Read back under the code page the file will have then: the new CSET's, else none.
-    MergeTags(plan.items,
-              plan.cset.empty() ? options.fallbackCodePage : CodePageOf(options.encoding),
-              plan.expected);
+    MergeTags(plan.items, readPage != 0 ? readPage : options.fallbackCodePage, plan.expected);
 
     Planner planner(map);
-    if (!planner.ChooseLists(contents, plan)) {
+    // A list given back empty takes no CSET chunk with it.
+    std::optional<CsetPayload> wantCset;
+    if (exact && exactCset)
+        wantCset = plan.items.empty() ? CsetPayload() : *exactCset;
+    if (!planner.ChooseLists(contents, plan, wantCset)) {
         plan.kind = Plan::Kind::Nothing;
         return plan;
     }

@@ -10,6 +10,7 @@
 #include "tagstore/riff/chunk_map.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -84,9 +85,11 @@ struct Plan
 };
 
 /// The plan that puts `items` in place of the file's INFO lists; `exact`: byte for byte, with
-/// no CSET chunk. Otherwise, for UTF-8, a CSET naming code page 65001 goes first. Every CSET
-/// there was is hidden.
+/// the CSET chunk of `exactCset` (its payload, or none for no chunk) or, when that is not
+/// known, with none. Otherwise, for UTF-8, a CSET naming code page 65001 goes first. Every
+/// CSET there was is hidden.
 Plan MakePlan(const ChunkMap &map, const InfoContents &contents, std::vector<InfoItem> items,
-              bool exact, const WriteOptions &options);
+              bool exact, const WriteOptions &options,
+              const std::optional<CsetPayload> &exactCset = std::nullopt);
 
 } // namespace qm::tagstore

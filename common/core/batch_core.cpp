@@ -57,7 +57,8 @@ qm::tagstore::WriteResult WriteItem(const BatchItem &item, qm::tagstore::FileOps
     const std::filesystem::path path = ToStdPath(item.path);
     if (item.restoreItems) {
         // CheckItem refuses a restore without a stamp.
-        return qm::tagstore::RestoreAviInfo(ops, path, *item.restoreItems, options);
+        return qm::tagstore::RestoreAviInfo(ops, path, *item.restoreItems, item.restoreCset,
+                                            options);
     }
     if (remake) {
         // Read, worked out and written under one lock: no other writer of ours comes between.

@@ -43,6 +43,9 @@ struct BatchItem
     /// When set, the file is given back exactly these INFO items (an undo), only while it
     /// matches `stamp`; `newTags` then says what they read as.
     std::optional<std::vector<qm::tagstore::InfoItem>> restoreItems;
+    /// With `restoreItems`: the CSET state that goes back with them (see RestoreAviInfo());
+    /// none when it is not known, and the file then keeps no CSET chunk.
+    std::optional<qm::tagstore::CsetPayload> restoreCset;
 
     bool operator==(const BatchItem &) const = default;
 };

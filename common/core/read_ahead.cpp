@@ -30,6 +30,7 @@ FileRead ReadFile(CReelcapctrl &tagCtrl, const QString &path)
         read.stamp = tagCtrl.GetStamp();
         read.encoding = QString::fromStdString(tagCtrl.GetEncoding());
         read.items = tagCtrl.GetInfoItems();
+        read.cset = tagCtrl.GetCset();
     }
     return read;
 }

@@ -36,6 +36,8 @@ struct FileRead
     QString encoding;
     /// The items of every INFO list, in file order, from the same read (with the tags only).
     std::optional<std::vector<qm::tagstore::InfoItem>> items;
+    /// The CSET chunk that marks those items, from the same read (with the items only).
+    qm::tagstore::CsetPayload cset;
 
     bool operator==(const FileRead &) const = default;
 };

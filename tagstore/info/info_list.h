@@ -6,6 +6,7 @@
 #include "tagstore/tag_set.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +21,10 @@ struct InfoItem
 
     bool operator==(const InfoItem &) const = default;
 };
+
+/// The payload of the CSET chunk that marks the code page of a file's INFO list, byte for
+/// byte; none when the file has no such chunk.
+using CsetPayload = std::optional<std::string>;
 
 /// The INFO id that stores `field`: INAM, IART, ICOP, ICMT, ISBJ (Category), IGNR.
 std::uint32_t FieldId(Field field);

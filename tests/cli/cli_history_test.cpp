@@ -4,9 +4,11 @@
 // quillmark-cli history, undo and redo, end to end: the journal lives in the test's own data
 // folder.
 #include "tests/cli/cli_fixture.h"
+#include "tests/support/avi_builder.h"
 
 #include <QDateTime>
 #include <QDir>
+#include <QStandardPaths>
 
 namespace qm::cli::test {
 namespace {
@@ -81,6 +83,52 @@ TEST_F(CliHistoryTest, UndoDryRunUndoRedoAndHistory)
     EXPECT_EQ(json[2].toObject().value(QStringLiteral("undone")).toBool(), false);
     EXPECT_EQ(json[1].toObject().value(QStringLiteral("kind")).toString(), QStringLiteral("undo"));
     EXPECT_EQ(json[1].toObject().value(QStringLiteral("target")).toInt(), 1);
+}
+
+// Set, set, undo: the file gets back the first set's items and the CSET chunk that marks them
+// as UTF-8, byte for byte, so every reader takes them for UTF-8 again; the undo of the first
+// set gives back the file's unmarked list.
+TEST_F(CliHistoryTest, UndoGivesBackTheCsetChunkWithTheTags)
+{
+    const auto marks = [this] {
+        const std::filesystem::path path = Path(kTagged).toStdU16String();
+        return qm::test::CsetBytes(path) + qm::test::InfoListBytes(path);
+    };
+    const auto show = [this] {
+        const QJsonArray rows =
+            ParseJson(Cli({QStringLiteral("show"), QStringLiteral("--json"), kTagged}));
+        return rows.isEmpty() ? QJsonObject() : rows[0].toObject();
+    };
+    const std::string original = marks();
+    EXPECT_EQ(Tag(show(), "encoding"), QStringLiteral("utf-8 (unmarked)"));
+    ASSERT_EQ(Cli({QStringLiteral("set"), QStringLiteral("--title"),
+                   QStringLiteral("T\u00EBst \u00A9"), kTagged})
+                  .exitCode,
+              0);
+    const std::string first = marks();
+    ASSERT_EQ(Cli({QStringLiteral("set"), QStringLiteral("--title"), QStringLiteral("Zwei \u00FC"),
+                   kTagged})
+                  .exitCode,
+              0);
+
+    ASSERT_EQ(Cli({QStringLiteral("undo")}).exitCode, 0);
+    EXPECT_EQ(marks(), first);
+    EXPECT_EQ(Tag(show(), "encoding"), QStringLiteral("utf-8"));
+    EXPECT_EQ(Tag(show(), "title"), QStringLiteral("T\u00EBst \u00A9"));
+    EXPECT_EQ(ProbeTags(kTagged).value(QStringLiteral("title")).toString(),
+              QStringLiteral("T\u00EBst \u00A9"));
+
+    // exiftool decodes by the CSET chunk: without it, it showed "TÃ«st Â©".
+    if (const QString exiftool = QStandardPaths::findExecutable(QStringLiteral("exiftool"));
+        !exiftool.isEmpty()) {
+        const RunResult read = RunProgram(
+            exiftool, {QStringLiteral("-s3"), QStringLiteral("-Title"), kTagged}, Path({}));
+        EXPECT_EQ(read.out.trimmed(), QStringLiteral("T\u00EBst \u00A9"));
+    }
+
+    ASSERT_EQ(Cli({QStringLiteral("undo")}).exitCode, 0);
+    EXPECT_EQ(marks(), original);
+    EXPECT_EQ(Tag(show(), "encoding"), QStringLiteral("utf-8 (unmarked)"));
 }
 
 TEST_F(CliHistoryTest, AnImportIsABatchThatUndoTakesBack)

@@ -142,6 +142,8 @@ std::string BuildAvi(const AviRecipe &recipe)
     w.End();
     if (recipe.junkBeforeInfo > 0)
         w.Leaf("JUNK", std::string(recipe.junkBeforeInfo, '\0'));
+    if (recipe.cset)
+        w.Leaf("CSET", *recipe.cset);
     if (recipe.infoPlace == InfoPlace::AfterHdrl)
         w.bytes += Info(recipe.info);
     if (recipe.junkAfterInfo > 0)
@@ -268,6 +270,25 @@ std::string InfoListBytes(const std::filesystem::path &path)
     for (const int i : map.InfoLists())
         lists += bytes.substr(map[i].offset, map[i].End() - map[i].offset);
     return lists;
+}
+
+std::string CsetBytes(const std::filesystem::path &path)
+{
+    const std::string bytes = ReadFileBytes(path);
+    tagstore::FileOps &ops = tagstore::SystemFileOps();
+    tagstore::ScopedFile file(ops);
+    if (ops.Open(path, tagstore::OpenMode::Read, file.Handle()))
+        return {};
+    std::error_code ec;
+    const tagstore::ChunkMap map = tagstore::ReadChunkMap(ops, file.Get(), bytes.size(), ec);
+    std::string chunks;
+    if (const int riff = map.FirstRiff(); riff >= 0) {
+        for (const int i : map.Children(riff)) {
+            if (map[i].id == tagstore::FourCc("CSET"))
+                chunks += bytes.substr(map[i].offset, map[i].End() - map[i].offset);
+        }
+    }
+    return chunks;
 }
 
 std::string ReadFileBytes(const std::filesystem::path &path)

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -35,9 +36,11 @@ struct AviRecipe
     InfoPlace infoPlace = InfoPlace::AfterHdrl;
     std::uint32_t junkAfterInfo = 0;  ///< payload of a JUNK after INFO (before movi); 0: none
     std::uint32_t junkBeforeInfo = 0; ///< payload of a JUNK between hdrl and INFO; 0: none
-    std::uint32_t strlJunk = 24;      ///< placeholder JUNK in each strl (without OpenDML)
-    int streams = 1;                  ///< stream 0 is video ('dc'), the others audio ('wb')
-    int frames = 3;                   ///< chunks per stream in each movi
+    /// Payload of a CSET chunk just before the place of INFO; none: no CSET chunk.
+    std::optional<std::string> cset;
+    std::uint32_t strlJunk = 24; ///< placeholder JUNK in each strl (without OpenDML)
+    int streams = 1;             ///< stream 0 is video ('dc'), the others audio ('wb')
+    int frames = 3;              ///< chunks per stream in each movi
     Idx1Kind idx1 = Idx1Kind::Relative;
     bool openDml = false;       ///< indx super index per stream, ix## at the end of each movi
     bool indexBaseZero = false; ///< ix## with base 0 and absolute entries (GStreamer)
@@ -66,6 +69,8 @@ std::string ReadFileBytes(const std::filesystem::path &path);
 /// The bytes of every INFO list of the file at `path`, headers and pad bytes included, in
 /// file order; empty when it has none or cannot be read.
 std::string InfoListBytes(const std::filesystem::path &path);
+/// The same for every CSET chunk at the top level of the file: how its lists are marked.
+std::string CsetBytes(const std::filesystem::path &path);
 void WriteFileBytes(const std::filesystem::path &path, const std::string &bytes);
 
 /// A fresh empty folder under the system temporary folder, removed with this object.

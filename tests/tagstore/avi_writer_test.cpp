@@ -939,5 +939,66 @@ const RestoreCase kRestores[] = {
 INSTANTIATE_TEST_SUITE_P(Layouts, AviRestoreTest, testing::ValuesIn(kRestores),
                          [](const auto &info) { return std::string(info.param.name); });
 
+// A restore given the CSET state puts back exactly that CSET chunk before the list (an odd
+// payload with its pad byte) or none, hides every other, and leaves alone a file that
+// already holds both: in place and by a rewrite, over a file a UTF-8 write marked.
+TEST(AviRestoreCsetTest, GivesBackExactlyTheCsetChunkOrNone)
+{
+    const std::string kOdd("\xE4\x04\x31\0\x07", 5);
+    const std::string kUtf8("\xE9\xFD\0\0\0\0\0\0", 8);
+    struct Case
+    {
+        const char *name;
+        std::optional<std::string> fileCset; ///< the CSET the file starts with
+        std::optional<std::string> restored; ///< the one the restore gives back
+        std::uint32_t junk;                  ///< free space after the list
+    };
+    const Case cases[] = {
+        {"OddPayloadInPlace", kOdd, kOdd, 600},           {"OddPayloadByRewrite", kOdd, kOdd, 0},
+        {"NoneInPlace", std::nullopt, std::nullopt, 600}, {"OtherThanTheFileHad", kUtf8, kOdd, 600},
+        {"NoneOverOne", kUtf8, std::nullopt, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempFolder folder;
+        const auto path = folder / "clip.avi";
+        AviRecipe recipe = WithInfo({{"ISFT", "Cutter\0\0"s}, {"INAM", "Caf\xE9\0"s}}, c.junk);
+        recipe.cset = c.fileCset;
+        const std::string original = BuildAvi(recipe);
+        test::WriteFileBytes(path, original);
+        const ReadResult before = ReadAviTags(SystemFileOps(), path);
+        ASSERT_EQ(before.status, TagStatus::Read);
+        EXPECT_EQ(before.cset, c.fileCset);
+        const std::string list = test::InfoListBytes(path);
+
+        const WriteResult write = WriteAviTags(SystemFileOps(), path, Tags(u"Gr\u00FC\u00DF"));
+        ASSERT_TRUE(Succeeded(write.status)) << Describe(write);
+        EXPECT_EQ(test::CsetBytes(path), "CSET\x08\0\0\0"s + kUtf8);
+
+        WriteOptions options;
+        options.expected = write.stamp;
+        const WriteResult restore =
+            RestoreAviInfo(SystemFileOps(), path, before.items, c.restored, options);
+        ASSERT_TRUE(Succeeded(restore.status)) << Describe(restore);
+        const std::string chunk = c.restored
+                                      ? "CSET"s + char(c.restored->size()) + "\0\0\0"s +
+                                            *c.restored + std::string(c.restored->size() % 2, '\0')
+                                      : ""s;
+        EXPECT_EQ(test::CsetBytes(path), chunk);
+        EXPECT_EQ(test::InfoListBytes(path), list);
+        const ReadResult after = ReadAviTags(SystemFileOps(), path);
+        EXPECT_EQ(after.cset, c.restored);
+        EXPECT_EQ(after.items, before.items);
+        EXPECT_EQ(after.stamp, restore.stamp);
+        EXPECT_EQ(test::MediaChunks(test::ReadFileBytes(path)), test::MediaChunks(original));
+
+        // Holding those items and that CSET already, the file is left byte for byte.
+        const std::string restored = test::ReadFileBytes(path);
+        EXPECT_EQ(RestoreAviInfo(SystemFileOps(), path, before.items, c.restored).status,
+                  TagStatus::NothingToChange);
+        EXPECT_EQ(test::ReadFileBytes(path), restored);
+    }
+}
+
 } // namespace
 } // namespace qm::tagstore

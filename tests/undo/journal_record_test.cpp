@@ -3,6 +3,8 @@
 #include "undo/core/journal_record.h"
 #include "undo/core/undo_plan.h"
 
+#include "tagstore/avi_reader.h"
+
 #include "tests/undo/undo_fixture.h"
 
 #include <QDir>
@@ -123,10 +125,10 @@ const DamageCase kDamages[] = {
      "not a journal of this program"},
     {"NewerFormat", "batch-000000000001-1.qmj",
      [](QByteArray j) {
-         j[8] = 4;
+         j[8] = 5;
          return j;
      },
-     "format (version 4) is not known"},
+     "format (version 5) is not known"},
     {"MoreFieldsThanKnown", "batch-000000000001-1.qmj",
      [](const QByteArray &j) { return WithHeaderFields(j, 7); },
      "it holds 7 tag fields, more than this program knows"},
@@ -246,6 +248,15 @@ const ExtremeList kExtremeLists[] = {
     {"ItemOfEightMebibytes",
      [](JournalFile &f) {
          f.oldItems.push_back({0x544D4349U, std::string(8U << 20, '\0')});
+     }},
+    // The three CSET states are told apart: none, this chunk, not known.
+    {"NoCsetChunk", [](JournalFile &f) { f.oldCset = tagstore::CsetPayload(); }},
+    {"CsetWithNulsAndOddSize",
+     [](JournalFile &f) { f.oldCset = tagstore::CsetPayload(std::string("\xE9\xFD\0\0\x31", 5)); }},
+    {"EmptyCsetChunk", [](JournalFile &f) { f.oldCset = tagstore::CsetPayload(std::string()); }},
+    {"LargestCsetKept",
+     [](JournalFile &f) {
+         f.oldCset = tagstore::CsetPayload(std::string(tagstore::kMaxCsetBytes, '\x7F'));
      }},
 };
 

@@ -3,6 +3,7 @@
 #include "undo/core/journal_record.h"
 
 #include "common/core/path_text.h"
+#include "tagstore/avi_reader.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -22,7 +23,8 @@ constexpr char kMagic[] = "QMJRNL\r\n"; // the line end shows a text-mode copy a
 constexpr qsizetype kMagicSize = 8;
 // 2: the header gives the number of tag fields each set of texts holds (version 1: six).
 // 3: each frame checks its length too; the end record says whether the journal failed.
-constexpr quint32 kVersion = 3;
+// 4: each file record ends with the CSET chunk that marked the old items.
+constexpr quint32 kVersion = 4;
 constexpr quint32 kFieldsOfVersion1 = 6;
 // More fields than any program of ours knows: a damaged header.
 constexpr quint32 kMaxFields = 64;
@@ -332,6 +334,19 @@ bool ApplyRecord(RecordReader &in, JournalBatch &batch, ReadState &state, QStrin
             file.oldItems.push_back({id, data.toStdString()});
         }
         file.plannedTags = in.Texts();
+        if (state.version >= 4) {
+            const quint8 cset = in.U8();
+            if (cset > 2) {
+                error = Damaged(QT_TRANSLATE_NOOP("Journal", "bad file record"));
+                return false;
+            }
+            if (cset == 0) {
+                file.oldCset = qm::tagstore::CsetPayload();
+            } else if (cset == 1) {
+                file.oldCset = qm::tagstore::CsetPayload(
+                    in.Bytes(quint32(qm::tagstore::kMaxCsetBytes)).toStdString());
+            }
+        }
         if (!in.AtEnd() || batch.ready || index != quint64(batch.recorded) ||
             qint64(index) >= batch.fileCount || file.path.isEmpty()) {
             error = Damaged(QT_TRANSLATE_NOOP("Journal", "bad file record"));
@@ -341,6 +356,7 @@ bool ApplyRecord(RecordReader &in, JournalBatch &batch, ReadState &state, QStrin
         if (state.detail == JournalDetail::Stamps) {
             file.oldTags = {};
             file.oldItems = {};
+            file.oldCset = std::nullopt;
             file.plannedTags = {};
         }
         batch.files.append(std::move(file));
@@ -440,6 +456,9 @@ std::optional<QByteArray> FileRecord(qsizetype index, const JournalFile &file, Q
     for (const qm::tagstore::InfoItem &item : file.oldItems) {
         fits = fits && item.data.size() <= std::size_t(kMaxJournalRecordBytes);
     }
+    // A read keeps no more of a CSET than a journal holds.
+    fits = fits && (!file.oldCset || !*file.oldCset ||
+                    (*file.oldCset)->size() <= std::size_t(qm::tagstore::kMaxCsetBytes));
     RecordWriter out(RecordType::File);
     if (!fits) {
         error = QCoreApplication::translate("Journal",
@@ -457,6 +476,11 @@ std::optional<QByteArray> FileRecord(qsizetype index, const JournalFile &file, Q
         out.Bytes(item.data);
     }
     out.Texts(file.plannedTags);
+    // 0: no CSET chunk, 1: this one, 2: not known (a batch taken from an older journal).
+    out.U8(!file.oldCset ? 2 : *file.oldCset ? 1 : 0);
+    if (file.oldCset && *file.oldCset) {
+        out.Bytes(**file.oldCset);
+    }
     if (out.PayloadSize() > qsizetype(kMaxJournalRecordBytes)) {
         error = QCoreApplication::translate("Journal",
                                             "the tags of \"%1\" are larger than a journal holds")

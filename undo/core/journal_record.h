@@ -48,6 +48,9 @@ struct JournalFile
     TagTexts oldTags;
     /// The items of its INFO lists before the batch: what an undo puts back.
     std::vector<qm::tagstore::InfoItem> oldItems;
+    /// The CSET chunk that marked them (its payload, or none for no chunk), which an undo puts
+    /// back with them; not known (none) in a journal older than version 4.
+    std::optional<qm::tagstore::CsetPayload> oldCset;
     /// The values the batch meant to write.
     TagTexts plannedTags;
 

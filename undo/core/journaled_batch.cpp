@@ -119,6 +119,7 @@ bool JournalAhead(JournalWriter &writer, QList<BatchItem> &items, CReelcapctrl &
                 file.before = read.stamp;
                 file.oldTags = *read.tags;
                 file.oldItems = *read.items;
+                file.oldCset = read.cset;
                 if (!item.stamp) {
                     item.stamp = read.stamp;
                 }

@@ -488,6 +488,7 @@ std::optional<UndoPlan> PlanUndo(const JournalScan &scan, UndoDirection directio
         if (direction == UndoDirection::Undo) {
             item.newTags = std::move(file.oldTags);
             item.restoreItems = std::move(file.oldItems);
+            item.restoreCset = std::move(file.oldCset);
         } else {
             item.newTags = *values;
         }
