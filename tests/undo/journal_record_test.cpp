@@ -318,16 +318,22 @@ TEST(JournalRecordTest, AJournalOfTheFirstVersionIsStillRead)
     EXPECT_EQ(clip.newTags, clip.plannedTags);
 }
 
-// A journal of the second version (frames without a checksum of their length), written by
-// quillmark-cli before the third for `set --title "New title" --comment Gone` of one file made
-// by ffmpeg, tagged Clip / Ann: read as it was, alone and in a journal folder.
-TEST(JournalRecordTest, AJournalOfTheSecondVersionIsStillRead)
+// Journals of the second version (frames without a checksum of their length) and of the third
+// (no CSET state), each written by the quillmark-cli of its time for `set --title "New title"
+// --comment Gone` of one file made by ffmpeg, tagged Clip / Ann: read as they were, alone and
+// in a journal folder.
+class OlderJournalTest : public testing::TestWithParam<int>
+{};
+
+TEST_P(OlderJournalTest, IsStillRead)
 {
-    const QString path = QStringLiteral(QM_JOURNAL_DATA_DIR "/v2/batch-000000000001-1.qmj");
+    const int version = GetParam();
+    const QString path =
+        QStringLiteral(QM_JOURNAL_DATA_DIR "/v%1/batch-000000000001-1.qmj").arg(version);
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();
-    ASSERT_EQ(bytes[8], 2);
+    ASSERT_EQ(bytes[8], version);
     QString error;
     const std::optional<JournalBatch> batch = ParseJournal(bytes, error);
     ASSERT_TRUE(batch) << error.toStdString();
@@ -336,7 +342,8 @@ TEST(JournalRecordTest, AJournalOfTheSecondVersionIsStillRead)
     EXPECT_EQ(batch->info.summary, QStringLiteral("Title=\"New title\", Comment=\"Gone\""));
     ASSERT_EQ(batch->files.size(), 1);
     const JournalFile &clip = batch->files[0];
-    EXPECT_EQ(clip.path, QStringLiteral("/tmp/v2j/clip.avi"));
+    EXPECT_EQ(clip.path, QStringLiteral("/tmp/v%1j/clip.avi").arg(version));
+    EXPECT_FALSE(clip.oldCset.has_value()); // not known before the fourth version
     EXPECT_EQ(clip.oldTags,
               (TagTexts{QStringLiteral("Clip"), QStringLiteral("Ann"), {}, {}, {}, {}}));
     EXPECT_EQ(clip.plannedTags, (TagTexts{QStringLiteral("New title"),
@@ -375,6 +382,9 @@ TEST(JournalRecordTest, AJournalOfTheSecondVersionIsStillRead)
     ASSERT_TRUE(next) << error.toStdString();
     EXPECT_EQ(next->Id(), 2);
 }
+
+INSTANTIATE_TEST_SUITE_P(Versions, OlderJournalTest, testing::Values(2, 3),
+                         [](const auto &info) { return "Version" + std::to_string(info.param); });
 
 // A batch journaled by a program that knew fewer fields never wrote the others: its undo or
 // redo leaves in them what the file holds now, rather than the empty texts the journal lacks.
