@@ -117,19 +117,6 @@ TEST(CsetUndoTest, UndoAndRedoGiveBackTheCsetWithTheItems)
     EXPECT_EQ(AllMarks(f), second);
 }
 
-/// CRC-32 as the journal frames use it.
-quint32 Crc32(const QByteArray &bytes)
-{
-    quint32 crc = 0xFFFFFFFFU;
-    for (const char c : bytes) {
-        crc ^= static_cast<quint8>(c);
-        for (int k = 0; k < 8; ++k) {
-            crc = (crc & 1U) != 0 ? 0xEDB88320U ^ (crc >> 1) : crc >> 1;
-        }
-    }
-    return crc ^ 0xFFFFFFFFU;
-}
-
 /// `journal` as the third version wrote it: the same records, without the CSET state that now
 /// ends each file record (`batch` is the journal as read).
 QByteArray AsThirdVersion(const QByteArray &journal, const JournalBatch &batch)
@@ -148,8 +135,8 @@ QByteArray AsThirdVersion(const QByteArray &journal, const JournalBatch &batch)
         }
         std::array<char, 12> frame{};
         qToLittleEndian(quint32(payload.size()), frame.data());
-        qToLittleEndian(Crc32(QByteArray(frame.data(), 4)), frame.data() + 4);
-        qToLittleEndian(Crc32(payload), frame.data() + 8);
+        qToLittleEndian(test::JournalCrc32(QByteArray(frame.data(), 4)), frame.data() + 4);
+        qToLittleEndian(test::JournalCrc32(payload), frame.data() + 8);
         out += QByteArray(frame.data(), 12) + payload;
     }
     return out;

@@ -72,18 +72,6 @@ TEST_P(DamagedJournalTest, IsNamedAndSkippedNeverTrusted)
     EXPECT_EQ(f.Lists(), saved);
 }
 
-quint32 Crc32(const QByteArray &bytes)
-{
-    quint32 crc = 0xFFFFFFFFU;
-    for (const char c : bytes) {
-        crc ^= static_cast<quint8>(c);
-        for (int k = 0; k < 8; ++k) {
-            crc = (crc & 1U) != 0 ? 0xEDB88320U ^ (crc >> 1) : crc >> 1;
-        }
-    }
-    return crc ^ 0xFFFFFFFFU;
-}
-
 // The journal with its header saying `fields` tag fields, its checksum made good again.
 QByteArray WithHeaderFields(QByteArray journal, quint32 fields)
 {
@@ -91,7 +79,8 @@ QByteArray WithHeaderFields(QByteArray journal, quint32 fields)
     const quint32 size = qFromLittleEndian<quint32>(journal.constData() + kHeaderFrame);
     const qsizetype payload = kHeaderFrame + 12;
     qToLittleEndian(fields, journal.data() + payload + size - 4);
-    qToLittleEndian(Crc32(journal.mid(payload, size)), journal.data() + kHeaderFrame + 8);
+    qToLittleEndian(test::JournalCrc32(journal.mid(payload, size)),
+                    journal.data() + kHeaderFrame + 8);
     return journal;
 }
 
@@ -136,7 +125,7 @@ const DamageCase kDamages[] = {
      [](QByteArray j) {
          j[15] = '\x7F';
          char check[4];
-         qToLittleEndian(Crc32(j.mid(12, 4)), check);
+         qToLittleEndian(test::JournalCrc32(j.mid(12, 4)), check);
          j.replace(16, 4, check, 4);
          return j;
      },
@@ -290,38 +279,10 @@ TEST(JournalRecordTest, AListLargerThanAJournalHoldsRefusesTheBatchBeforeItsFirs
 namespace qm::undo {
 namespace {
 
-// A journal an earlier version wrote (six fields, no count) for `set --title "New title"
-// --comment Gone` of one file made by ffmpeg, tagged Clip / Ann.
-TEST(JournalRecordTest, AJournalOfTheFirstVersionIsStillRead)
-{
-    QFile file(QStringLiteral(QM_JOURNAL_DATA_DIR "/batch-000000000001-1.qmj"));
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    QString error;
-    const std::optional<JournalBatch> batch = ParseJournal(file.readAll(), error);
-    ASSERT_TRUE(batch) << error.toStdString();
-    EXPECT_TRUE(batch->ended);
-    EXPECT_EQ(batch->fields, 6); // the first version held six, and said nothing
-    ASSERT_EQ(batch->files.size(), 1);
-    const JournalFile &clip = batch->files[0];
-    EXPECT_EQ(clip.path, QStringLiteral("/tmp/v1j/clip.avi"));
-    EXPECT_EQ(clip.oldTags,
-              (TagTexts{QStringLiteral("Clip"), QStringLiteral("Ann"), {}, {}, {}, {}}));
-    EXPECT_EQ(clip.plannedTags, (TagTexts{QStringLiteral("New title"),
-                                          QStringLiteral("Ann"),
-                                          {},
-                                          QStringLiteral("Gone"),
-                                          {},
-                                          {}}));
-    EXPECT_EQ(clip.oldItems.size(), 3U);
-    ASSERT_TRUE(clip.outcome);
-    EXPECT_EQ(*clip.outcome, common::BatchOutcome::Written);
-    EXPECT_EQ(clip.newTags, clip.plannedTags);
-}
-
-// Journals of the second version (frames without a checksum of their length) and of the third
-// (no CSET state), each written by the quillmark-cli of its time for `set --title "New title"
-// --comment Gone` of one file made by ffmpeg, tagged Clip / Ann: read as they were, alone and
-// in a journal folder.
+// Journals of the first version (six fields, no count), the second (frames without a checksum
+// of their length) and the third (no CSET state), each written by the quillmark-cli of its time
+// for `set --title "New title" --comment Gone` of one file made by ffmpeg, tagged Clip / Ann:
+// read as they were, alone and in a journal folder.
 class OlderJournalTest : public testing::TestWithParam<int>
 {};
 
@@ -339,6 +300,7 @@ TEST_P(OlderJournalTest, IsStillRead)
     ASSERT_TRUE(batch) << error.toStdString();
     EXPECT_TRUE(batch->ended);
     EXPECT_FALSE(batch->stopped || batch->journalFailed || batch->cut);
+    EXPECT_EQ(batch->fields, 6); // the first version held six, and said nothing
     EXPECT_EQ(batch->info.summary, QStringLiteral("Title=\"New title\", Comment=\"Gone\""));
     ASSERT_EQ(batch->files.size(), 1);
     const JournalFile &clip = batch->files[0];
@@ -383,7 +345,7 @@ TEST_P(OlderJournalTest, IsStillRead)
     EXPECT_EQ(next->Id(), 2);
 }
 
-INSTANTIATE_TEST_SUITE_P(Versions, OlderJournalTest, testing::Values(2, 3),
+INSTANTIATE_TEST_SUITE_P(Versions, OlderJournalTest, testing::Values(1, 2, 3),
                          [](const auto &info) { return "Version" + std::to_string(info.param); });
 
 // A batch journaled by a program that knew fewer fields never wrote the others: its undo or

@@ -9,6 +9,7 @@
 #include "undo/core/journaled_batch.h"
 #include "undo/core/save_journal.h"
 
+#include <QByteArray>
 #include <QFileInfo>
 #include <QString>
 
@@ -17,6 +18,19 @@
 #include <vector>
 
 namespace qm::test {
+
+/// CRC-32 as the journal's frames use it, for tests that make journals by hand.
+inline quint32 JournalCrc32(const QByteArray &bytes)
+{
+    quint32 crc = 0xFFFFFFFFU;
+    for (const char c : bytes) {
+        crc ^= static_cast<quint8>(c);
+        for (int k = 0; k < 8; ++k) {
+            crc = (crc & 1U) != 0 ? 0xEDB88320U ^ (crc >> 1) : crc >> 1;
+        }
+    }
+    return crc ^ 0xFFFFFFFFU;
+}
 
 /// A progress sink that can watch each file begin and stop the batch.
 class WatchingProgress : public ProgressSink

@@ -15,6 +15,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -439,37 +440,54 @@ qint64 FirstOutcomeAt(const QString &path)
     return at;
 }
 
+// Where the first outcome record of a journal of the batch that titles `names` of `f` would
+// begin: measured on a batch of the same files in a fixture of its own, then moved by what the
+// paths in `f`'s file records add (temporary folders' names differ in length).
+qint64 FirstOutcomeIn(const UndoFixture &f, const QStringList &names)
+{
+    UndoFixture sample;
+    const qint64 at = FirstOutcomeAt(sample.Save(QStringLiteral("New "), names).journalFile);
+    return at + names.size() * (qsizetype(f.folder.Path().string().size()) -
+                                qsizetype(sample.folder.Path().string().size()));
+}
+
+// Runs `batch` in a child whose files may not grow past `limit` bytes, as a full disk would
+// stop its journal; what `batch` returns comes back as the child's exit status (-1: it did not
+// exit).
+int ExitOfLimitedChild(qint64 limit, const std::function<int()> &batch)
+{
+    const pid_t child = fork();
+    if (child == 0) {
+        signal(SIGXFSZ, SIG_IGN);
+        const rlimit fileSize{rlim_t(limit), rlim_t(limit)};
+        setrlimit(RLIMIT_FSIZE, &fileSize);
+        _exit(batch());
+    }
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status)) {
+        return -1;
+    }
+    return WEXITSTATUS(status);
+}
+
 TEST(UndoTrustTest, AJournalThatFillsTheDiskStopsTheBatchAfterTheFileInHand)
 {
     // Both files are written in place, near their start; the journal grows past the limit a
     // full disk would set.
     const QStringList names = {QStringLiteral("a.avi"), QStringLiteral("c.avi")};
-    qint64 limit = 0;
-    qsizetype measuredFolder = 0;
-    {
-        UndoFixture f;
-        limit = FirstOutcomeAt(f.Save(QStringLiteral("New "), names).journalFile) + 4;
-        measuredFolder = qsizetype(f.folder.Path().string().size());
-    }
     UndoFixture f;
     f.options.writers = 1;
-    // Each file's record holds its path, and temporary folders' names differ in length.
-    limit += 2 * (qsizetype(f.folder.Path().string().size()) - measuredFolder);
+    const qint64 limit = FirstOutcomeIn(f, names) + 4;
     const std::vector<std::string> before = f.Lists();
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        signal(SIGXFSZ, SIG_IGN);
-        const rlimit fileSize{rlim_t(limit), rlim_t(limit)};
-        setrlimit(RLIMIT_FSIZE, &fileSize);
-        const JournaledBatch save = f.Save(QStringLiteral("New "), names);
-        // The first file was written; its outcome could not be kept, so the second was not
-        // begun, and the batch says so.
-        _exit(save.results.size() == 1 && !save.journalError.isEmpty() ? 0 : 1);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    // The first file was written; its outcome could not be kept, so the second was not
+    // begun, and the batch says so.
+    ASSERT_EQ(ExitOfLimitedChild(
+                  limit,
+                  [&] {
+                      const JournaledBatch save = f.Save(QStringLiteral("New "), names);
+                      return save.results.size() == 1 && !save.journalError.isEmpty() ? 0 : 1;
+                  }),
+              0);
     EXPECT_EQ(f.Title("a.avi"), QStringLiteral("New 1"));
     EXPECT_EQ(f.Lists()[2], before[2]);
     // The journal ends before the first outcome: the undo tells a.avi by its values.
@@ -636,33 +654,22 @@ TEST(UndoTrustTest, ANewestJournalCutShortIsUndoneByItsFilesNotPassedOver)
 TEST(UndoTrustTest, AJournalThatFillsMidBatchEndsMarkedAndItsFilesCanBeUndone)
 {
     const QStringList names = {QStringLiteral("a.avi"), QStringLiteral("c.avi")};
-    qint64 limit = 0;
-    qsizetype measuredFolder = 0;
-    {
-        UndoFixture f;
-        limit = FirstOutcomeAt(f.Save(QStringLiteral("New "), names).journalFile) + 24;
-        measuredFolder = qsizetype(f.folder.Path().string().size());
-    }
     UndoFixture f;
     f.options.writers = 1;
-    limit += 2 * (qsizetype(f.folder.Path().string().size()) - measuredFolder);
+    const qint64 limit = FirstOutcomeIn(f, names) + 24;
     const std::vector<std::string> before = f.Lists();
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        signal(SIGXFSZ, SIG_IGN);
-        const rlimit fileSize{rlim_t(limit), rlim_t(limit)};
-        setrlimit(RLIMIT_FSIZE, &fileSize);
-        const JournaledBatch save = f.Save(QStringLiteral("New "), names);
-        _exit(save.results.size() == 1 &&
-                      save.journalError.contains(QStringLiteral("can still be undone")) &&
-                      !save.journalError.contains(QStringLiteral("cannot be undone"))
-                  ? 0
-                  : 1);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_EQ(ExitOfLimitedChild(
+                  limit,
+                  [&] {
+                      const JournaledBatch save = f.Save(QStringLiteral("New "), names);
+                      return save.results.size() == 1 &&
+                                     save.journalError.contains(
+                                         QStringLiteral("can still be undone")) &&
+                                     !save.journalError.contains(QStringLiteral("cannot be undone"))
+                                 ? 0
+                                 : 1;
+                  }),
+              0);
     QString error;
     const JournalScan scan = f.journal.Scan(error, JournalDetail::Counts);
     ASSERT_EQ(scan.batches.size(), 1) << error.toStdString();
@@ -700,22 +707,14 @@ TEST(UndoTrustTest, AJournalThatFillsStopsTheWritersWithinTheFilesInHand)
     limit += kFiles * (qsizetype(f.folder.Path().string().size()) - measuredFolder);
     const std::vector<std::string> before = f.Lists();
     const QList<common::BatchItem> items = f.Plan(QStringLiteral("New "));
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        signal(SIGXFSZ, SIG_IGN);
-        const rlimit fileSize{rlim_t(limit), rlim_t(limit)};
-        setrlimit(RLIMIT_FSIZE, &fileSize);
+    // The files the batch says it wrote, told back through the exit status.
+    const int reported = ExitOfLimitedChild(limit, [&] {
         const JournaledBatch save =
             ApplyJournaledBatch(f.journal, {}, items, f.tagCtrl, f.progress, {}, f.options);
         const common::BatchReport report = common::SummarizeBatch(save.results, kFiles);
-        // Told back through the exit status.
-        _exit(save.journalError.isEmpty() ? 255 : int(report.written));
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 255);
-    const int reported = WEXITSTATUS(status);
+        return save.journalError.isEmpty() ? 255 : int(report.written);
+    });
+    ASSERT_TRUE(reported >= 0 && reported != 255);
     qsizetype holding = 0;
     for (int i = 0; i < kFiles; ++i) {
         holding += f.Title(QStringLiteral("clip%1.avi").arg(i).toUtf8().constData()) ==
