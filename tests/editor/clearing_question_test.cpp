@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 Bluefern
 #include "editor/core/clearing_question.h"
 #include "editor/core/preview_model.h"
+#include "tests/editor/preview_columns.h"
 
 #include <QLocale>
 
@@ -13,15 +14,7 @@ namespace {
 
 using Counts = std::array<int, qm::tagstore::kFieldCount>;
 
-ExpansionSettings Templates(std::array<const char *, 6> texts)
-{
-    ExpansionSettings settings;
-    for (int k = 0; k < 6; ++k) {
-        settings.templates[static_cast<size_t>(k)] =
-            QString::fromUtf8(texts[static_cast<size_t>(k)]);
-    }
-    return settings;
-}
+using qm::test::Templates;
 
 // Numbers in the question follow the locale; these cases are written for US English.
 class ClearingQuestionTest : public testing::Test

@@ -3,8 +3,11 @@
 #pragma once
 
 #include "editor/core/preview_model.h"
+#include "editor/core/template_engine.h"
 
 #include <QStringList>
+
+#include <array>
 
 namespace qm::test {
 
@@ -16,6 +19,17 @@ inline QStringList Column(const qm::editor::PreviewModel &model, int column)
         cells.append(model.Cell(r, column));
     }
     return cells;
+}
+
+/// Settings with the six templates `texts`, in field order, and every other setting as it
+/// starts.
+inline qm::editor::ExpansionSettings Templates(const std::array<const char *, 6> &texts)
+{
+    qm::editor::ExpansionSettings settings;
+    for (std::size_t k = 0; k < texts.size(); ++k) {
+        settings.templates[k] = QString::fromUtf8(texts[k]);
+    }
+    return settings;
 }
 
 } // namespace qm::test

@@ -32,15 +32,7 @@ struct RecordingReader
     }
 };
 
-ExpansionSettings Templates(std::array<const char *, 6> texts)
-{
-    ExpansionSettings settings;
-    for (int k = 0; k < 6; ++k) {
-        settings.templates[static_cast<size_t>(k)] =
-            QString::fromUtf8(texts[static_cast<size_t>(k)]);
-    }
-    return settings;
-}
+using qm::test::Templates;
 
 QString Q(const std::filesystem::path &path)
 {

@@ -257,22 +257,12 @@ std::vector<std::pair<std::string, std::string>> MediaChunks(const std::string &
     return chunks;
 }
 
-std::string InfoListBytes(const std::filesystem::path &path)
-{
-    const std::string bytes = ReadFileBytes(path);
-    tagstore::FileOps &ops = tagstore::SystemFileOps();
-    tagstore::ScopedFile file(ops);
-    if (ops.Open(path, tagstore::OpenMode::Read, file.Handle()))
-        return {};
-    std::error_code ec;
-    const tagstore::ChunkMap map = tagstore::ReadChunkMap(ops, file.Get(), bytes.size(), ec);
-    std::string lists;
-    for (const int i : map.InfoLists())
-        lists += bytes.substr(map[i].offset, map[i].End() - map[i].offset);
-    return lists;
-}
+namespace {
 
-std::string CsetBytes(const std::filesystem::path &path)
+// The bytes of the chunks of the file at `path` that `pick` chooses from its chunk map, in the
+// order it gives them; empty when the file cannot be read.
+template <typename Pick>
+std::string ChunkBytes(const std::filesystem::path &path, Pick pick)
 {
     const std::string bytes = ReadFileBytes(path);
     tagstore::FileOps &ops = tagstore::SystemFileOps();
@@ -282,13 +272,30 @@ std::string CsetBytes(const std::filesystem::path &path)
     std::error_code ec;
     const tagstore::ChunkMap map = tagstore::ReadChunkMap(ops, file.Get(), bytes.size(), ec);
     std::string chunks;
-    if (const int riff = map.FirstRiff(); riff >= 0) {
-        for (const int i : map.Children(riff)) {
-            if (map[i].id == tagstore::FourCc("CSET"))
-                chunks += bytes.substr(map[i].offset, map[i].End() - map[i].offset);
-        }
-    }
+    for (const int i : pick(map))
+        chunks += bytes.substr(map[i].offset, map[i].End() - map[i].offset);
     return chunks;
+}
+
+} // namespace
+
+std::string InfoListBytes(const std::filesystem::path &path)
+{
+    return ChunkBytes(path, [](const tagstore::ChunkMap &map) { return map.InfoLists(); });
+}
+
+std::string CsetBytes(const std::filesystem::path &path)
+{
+    return ChunkBytes(path, [](const tagstore::ChunkMap &map) {
+        std::vector<int> csets;
+        if (const int riff = map.FirstRiff(); riff >= 0) {
+            for (const int i : map.Children(riff)) {
+                if (map[i].id == tagstore::FourCc("CSET"))
+                    csets.push_back(i);
+            }
+        }
+        return csets;
+    });
 }
 
 std::string ReadFileBytes(const std::filesystem::path &path)

@@ -9,6 +9,7 @@
 #include "tagstore/avi_writer.h"
 #include "tests/support/avi_builder.h"
 #include "tests/support/avi_fault_ops.h"
+#include "tests/tagstore/index_check.h"
 
 #include <gtest/gtest.h>
 
@@ -129,23 +130,6 @@ struct ClearCase
 
 class ClearedTextTest : public testing::TestWithParam<ClearCase>
 {};
-
-/// Index entries of the file at `path` that resolve to their chunks; fails the test when one
-/// does not.
-std::uint64_t ResolvedEntries(const std::filesystem::path &path)
-{
-    FileOps &ops = SystemFileOps();
-    ScopedFile file(ops);
-    EXPECT_FALSE(ops.Open(path, OpenMode::Read, file.Handle()));
-    FileInfo info;
-    EXPECT_FALSE(ops.Stat(file.Get(), info));
-    std::error_code ec;
-    const ChunkMap map = ReadChunkMap(ops, file.Get(), info.size, ec);
-    const IndexScan scan = ScanIndexes(ops, file.Get(), map, 0, ec);
-    EXPECT_EQ(scan.problem, TagDetail::None) << DescribeDetail(scan.problem);
-    EXPECT_FALSE(ec);
-    return scan.entries;
-}
 
 TEST_P(ClearedTextTest, NoByteOfTheOldTextRemains)
 {

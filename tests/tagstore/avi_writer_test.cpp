@@ -6,6 +6,7 @@
 #include "tagstore/avi_reader.h"
 #include "tests/support/avi_builder.h"
 #include "tests/support/avi_fault_ops.h"
+#include "tests/tagstore/index_check.h"
 
 #include <gtest/gtest.h>
 
@@ -36,22 +37,6 @@ TagSet Tags(std::u16string title, std::u16string author = {}, std::u16string cop
     TagSet t;
     t.values = {title, author, copyright, comment, category, genre};
     return t;
-}
-
-/// Index entries of the file at `path`; fails the test when one does not resolve.
-std::uint64_t ResolvedEntries(const std::filesystem::path &path)
-{
-    FileOps &ops = SystemFileOps();
-    ScopedFile file(ops);
-    EXPECT_FALSE(ops.Open(path, OpenMode::Read, file.Handle()));
-    FileInfo info;
-    EXPECT_FALSE(ops.Stat(file.Get(), info));
-    std::error_code ec;
-    const ChunkMap map = ReadChunkMap(ops, file.Get(), info.size, ec);
-    const IndexScan scan = ScanIndexes(ops, file.Get(), map, 0, ec);
-    EXPECT_EQ(scan.problem, TagDetail::None) << DescribeDetail(scan.problem);
-    EXPECT_FALSE(ec);
-    return scan.entries;
 }
 
 /// Checks that the file at `path` holds `tags`, the media of `before` and working indexes.
