@@ -305,7 +305,12 @@ TEST_P(OlderJournalTest, IsStillRead)
     ASSERT_EQ(batch->files.size(), 1);
     const JournalFile &clip = batch->files[0];
     EXPECT_EQ(clip.path, QStringLiteral("/tmp/v%1j/clip.avi").arg(version));
-    EXPECT_FALSE(clip.oldCset.has_value()); // not known before the fourth version
+    if (version < 4) {
+        EXPECT_FALSE(clip.oldCset.has_value()); // not known before the fourth version
+    } else {
+        ASSERT_TRUE(clip.oldCset.has_value());
+        EXPECT_FALSE(clip.oldCset->has_value()); // ffmpeg's clip had no CSET chunk
+    }
     EXPECT_EQ(clip.oldTags,
               (TagTexts{QStringLiteral("Clip"), QStringLiteral("Ann"), {}, {}, {}, {}}));
     EXPECT_EQ(clip.plannedTags, (TagTexts{QStringLiteral("New title"),
@@ -345,7 +350,7 @@ TEST_P(OlderJournalTest, IsStillRead)
     EXPECT_EQ(next->Id(), 2);
 }
 
-INSTANTIATE_TEST_SUITE_P(Versions, OlderJournalTest, testing::Values(1, 2, 3),
+INSTANTIATE_TEST_SUITE_P(Versions, OlderJournalTest, testing::Values(1, 2, 3, 4),
                          [](const auto &info) { return "Version" + std::to_string(info.param); });
 
 // A batch journaled by a program that knew fewer fields never wrote the others: its undo or
