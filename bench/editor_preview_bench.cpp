@@ -240,7 +240,7 @@ void BM_SixOldColumnsFirstRefresh(benchmark::State &state)
         PreviewModel &model = shown->model;
         if (handed) {
             for (int r = 0; r < kRows; ++r) {
-                model.NoteRead(model.Path(r), HandedReads()[static_cast<size_t>(r)]);
+                model.Reads().NoteRead(model.Path(r), HandedReads()[static_cast<size_t>(r)]);
             }
         }
         // 2: the files read ahead, as the dialog does for those no read was handed over for.
@@ -281,7 +281,7 @@ void BM_SixOldColumnsKeystroke(benchmark::State &state)
     ShownPreview shown;
     PreviewModel &model = shown.model;
     for (int r = 0; r < kRows; ++r) {
-        model.NoteRead(model.Path(r), HandedReads()[static_cast<size_t>(r)]);
+        model.Reads().NoteRead(model.Path(r), HandedReads()[static_cast<size_t>(r)]);
     }
     CReelcapctrl tagCtrl;
     PreviewRefresh refresh(

@@ -19,6 +19,20 @@ QString SelectName(int field)
 
 } // namespace
 
+ExpansionSettings ExpansionOf(const TagTexts &templates, const EditSettings &values)
+{
+    ExpansionSettings settings;
+    settings.templates = templates;
+    settings.applyCaseAndReplace = values.checked;
+    settings.counterFrom = values.counterFrom;
+    settings.counterStep = values.counterStep;
+    settings.counterDigits = values.counterDigits + 1;
+    settings.caseMode = static_cast<CaseMode>(values.caseChange);
+    settings.searchText = values.search;
+    settings.replaceText = values.replace;
+    return settings;
+}
+
 EditSettings LoadEditSettings(const SettingsStore &settings)
 {
     EditSettings values;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "common/core/tag_text.h"
+#include "editor/core/template_engine.h"
 
 #include <QString>
 
@@ -29,6 +30,10 @@ struct EditSettings
 
     bool operator==(const EditSettings &) const = default;
 };
+
+/// The expansion the editor's preview and save use: `templates` (TagSet order) under the
+/// choices of `values`, the counter digits taken from the Digits list's index.
+ExpansionSettings ExpansionOf(const TagTexts &templates, const EditSettings &values);
 
 /// Reads the settings, each missing value giving the default above. A check box is set only
 /// when its stored value is exactly 1.

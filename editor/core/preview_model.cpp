@@ -22,12 +22,7 @@ void PreviewModel::SetFiles(const QStringList &paths)
 {
     beginResetModel();
     m_rows.clear();
-    m_stamps.clear();
-    m_oldTags.clear();
-    ++m_oldLayout;
-    m_oldErrors.clear();
-    ++m_oldGeneration;
-    m_oldTagsComplete = false;
+    m_reads.Clear();
     m_rows.reserve(static_cast<size_t>(paths.size()));
     for (const QString &path : paths) {
         Row row;
@@ -106,9 +101,7 @@ QList<qm::common::BatchItem> PreviewModel::BatchItems() const
         qm::common::BatchItem item;
         item.path = row.path;
         item.position = static_cast<int>(r);
-        if (const auto it = m_stamps.constFind(row.path); it != m_stamps.constEnd()) {
-            item.stamp = *it;
-        }
+        item.stamp = m_reads.StampOf(row.path);
         std::copy(row.cells.begin() + 1, row.cells.end(), item.newTags.begin());
         for (const std::optional<QString> &error : row.readErrors) {
             if (error) {
@@ -149,30 +142,6 @@ void PreviewModel::MarkWritten(int row)
     emit dataChanged(index(row, 0), index(row, kColumnCount - 1));
 }
 
-void PreviewModel::NoteOldTags(const QString &path, const std::optional<TagTexts> &tags)
-{
-    ++m_oldGeneration;
-    ++m_oldLayout;
-    m_oldTags.insert(path, tags);
-}
-
-void PreviewModel::NoteRead(const QString &path, const qm::common::FileRead &read)
-{
-    if (m_oldTags.contains(path)) {
-        ++m_oldGeneration;
-    }
-    NoteStamp(path, read.tags ? read.stamp : std::nullopt);
-    ++m_oldLayout;
-    m_oldTags.insert(path, read.tags);
-    m_oldErrors.insert(path, read.tags ? QString() : read.error);
-}
-
-const TagTexts *PreviewModel::OldTagsOf(const QString &path) const
-{
-    const auto it = m_oldTags.constFind(path);
-    return it == m_oldTags.constEnd() || !*it ? nullptr : &**it;
-}
-
 namespace {
 
 PreviewModel::CellChange Compare(const QString &old, const QString &now)
@@ -187,10 +156,9 @@ PreviewModel::CellChange Compare(const QString &old, const QString &now)
 
 const TagTexts *PreviewModel::OldTagsOf(const Row &row) const
 {
-    if (row.oldLayout != m_oldLayout) {
-        const auto it = m_oldTags.constFind(row.path);
-        row.old = it == m_oldTags.constEnd() ? nullptr : &*it;
-        row.oldLayout = m_oldLayout;
+    if (row.oldLayout != m_reads.Layout()) {
+        row.old = m_reads.FindOldTags(row.path);
+        row.oldLayout = m_reads.Layout();
     }
     return row.old == nullptr || !*row.old ? nullptr : &**row.old;
 }
@@ -250,16 +218,6 @@ void PreviewModel::MarksChanged()
     }
 }
 
-void PreviewModel::NoteStamp(const QString &path,
-                             const std::optional<qm::tagstore::TagStamp> &stamp)
-{
-    if (!m_stamps.contains(path)) {
-        // A file that could not be read gave empty old values; a stamp of no file keeps
-        // them from being written.
-        m_stamps.insert(path, stamp.value_or(qm::tagstore::TagStamp{}));
-    }
-}
-
 int PreviewModel::rowCount(const QModelIndex &parent) const
 {
     return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
@@ -287,10 +245,11 @@ QVariant PreviewModel::data(const QModelIndex &index, int role) const
     if (role == kChangeRole) {
         return static_cast<int>(change);
     }
-    const auto old = m_oldTags.value(row.path);
-    const QString was = old ? (*old)[static_cast<size_t>(index.column() - 1)] : QString();
+    const TagTexts *old = OldTagsOf(row);
+    const QString was =
+        old != nullptr ? (*old)[static_cast<size_t>(index.column() - 1)] : QString();
     if (role == kOldValueRole) {
-        return old ? QVariant(was) : QVariant();
+        return old != nullptr ? QVariant(was) : QVariant();
     }
     if (role == Qt::ToolTipRole) {
         switch (change) {
@@ -335,9 +294,30 @@ void NoteRememberedReads(PreviewModel &model, const CReelcapctrl &tagCtrl)
     for (int r = 0; r < model.rowCount(); ++r) {
         const QString path = model.Path(r);
         if (const auto stamp = tagCtrl.CachedStamp(ToStdPath(path))) {
-            model.NoteStamp(path, stamp);
+            model.Reads().NoteStamp(path, stamp);
         }
     }
+}
+
+std::unique_ptr<qm::common::ListReader>
+ReadUnhandedFiles(PreviewModel &model,
+                  const QList<std::pair<QString, qm::common::FileRead>> &handed,
+                  CReelcapctrl &tagCtrl)
+{
+    for (const auto &[path, read] : handed) {
+        model.Reads().NoteRead(path, read);
+    }
+    NoteRememberedReads(model, tagCtrl);
+    QStringList unread;
+    for (int r = 0; r < model.rowCount(); ++r) {
+        if (!model.Reads().HasOldTags(model.Path(r))) {
+            unread.append(model.Path(r));
+        }
+    }
+    if (unread.isEmpty()) {
+        return nullptr;
+    }
+    return std::make_unique<qm::common::ListReader>(tagCtrl, unread);
 }
 
 OldTagsReaders ReadOldTagsOnce(CReelcapctrl &tagCtrl, PreviewModel *stamps)
@@ -358,8 +338,8 @@ OldTagsReaders ReadOldTagsOnce(CReelcapctrl &tagCtrl, PreviewModel *stamps)
         if (!memo->valid || memo->path != path) {
             memo->tags = qm::common::ReadTagTexts(tagCtrl, path, memo->error);
             if (stamps != nullptr) {
-                stamps->NoteStamp(path, memo->tags ? tagCtrl.GetStamp() : std::nullopt);
-                stamps->NoteOldTags(path, memo->tags);
+                stamps->Reads().NoteStamp(path, memo->tags ? tagCtrl.GetStamp() : std::nullopt);
+                stamps->Reads().NoteOldTags(path, memo->tags);
             }
             memo->path = path;
             memo->valid = true;
@@ -381,80 +361,117 @@ OldValueReader ReadOldValuesOnce(CReelcapctrl &tagCtrl, PreviewModel *stamps)
 void ReadMissingOldTags(PreviewModel &model, const OldValueReader &readOld)
 {
     // Once every row is known, a keystroke need not look at each row again.
-    if (!model.OldTagsComplete()) {
+    if (!model.Reads().OldTagsComplete()) {
         for (int r = 0; r < model.rowCount(); ++r) {
-            if (!model.IsWritten(r) && !model.HasOldTags(model.Path(r))) {
+            if (!model.IsWritten(r) && !model.Reads().HasOldTags(model.Path(r))) {
                 readOld(model.Path(r), 0);
             }
         }
-        model.SetOldTagsComplete();
+        model.Reads().SetOldTagsComplete();
     }
     model.MarksChanged();
 }
+
+namespace {
+
+// The tag columns one refresh works out, gathered row by row and handed to the model a whole
+// column at a time, so that views repaint once per column, not once per cell.
+class NewColumns
+{
+public:
+    NewColumns(int which, int rows) : m_which(which)
+    {
+        for (int k = 0; k < qm::tagstore::kFieldCount; ++k) {
+            if (Wants(k)) {
+                m_values[static_cast<size_t>(k)].reserve(static_cast<size_t>(rows));
+                m_errors[static_cast<size_t>(k)].reserve(static_cast<size_t>(rows));
+                m_refused[static_cast<size_t>(k)].reserve(static_cast<size_t>(rows));
+            }
+        }
+    }
+
+    // Field `k` is worked out by this refresh.
+    bool Wants(int k) const { return m_which == 0 || m_which == k + 1; }
+
+    void Append(int k, QString value, std::optional<QString> error, bool refused)
+    {
+        m_values[static_cast<size_t>(k)].push_back(std::move(value));
+        m_errors[static_cast<size_t>(k)].push_back(std::move(error));
+        m_refused[static_cast<size_t>(k)].push_back(refused);
+    }
+
+    void Store(PreviewModel &model, FieldMask &previewed)
+    {
+        for (int k = 0; k < qm::tagstore::kFieldCount; ++k) {
+            if (!Wants(k)) {
+                continue;
+            }
+            model.SetColumn(k + 1, std::move(m_values[static_cast<size_t>(k)]),
+                            std::move(m_errors[static_cast<size_t>(k)]),
+                            std::move(m_refused[static_cast<size_t>(k)]));
+            if (model.rowCount() > 0) {
+                previewed[static_cast<size_t>(k)] = true;
+            }
+        }
+    }
+
+private:
+    int m_which;
+    std::array<std::vector<QString>, qm::tagstore::kFieldCount> m_values;
+    std::array<std::vector<std::optional<QString>>, qm::tagstore::kFieldCount> m_errors;
+    std::array<std::vector<bool>, qm::tagstore::kFieldCount> m_refused;
+};
+
+// Works out the new values of row `r` (not written) into `columns`, noting for each cell
+// whether it took old values and, if so, why they could not be read.
+void ExpandRow(const PreviewModel &model, int r, const ExpansionSettings &settings, int which,
+               const OldValueReader &readOld, const ReadErrorOf &readError, NewColumns &columns)
+{
+    const QString path = model.Path(r);
+    FieldMask fromOld{};
+    const OldValueSource oldValue = [&readOld, &path, &fromOld](int field) {
+        if (field >= 0 && field < qm::tagstore::kFieldCount) {
+            fromOld[static_cast<size_t>(field)] = true;
+        }
+        return readOld(path, field);
+    };
+    FieldMask nameRefused{};
+    TagTexts values =
+        ExpandTags(settings, which, model.BaseNameOf(r), r, oldValue, {}, &nameRefused);
+    const QString error = readError ? readError(path) : QString();
+    for (int k = 0; k < qm::tagstore::kFieldCount; ++k) {
+        if (columns.Wants(k)) {
+            columns.Append(k, std::move(values[static_cast<size_t>(k)]),
+                           fromOld[static_cast<size_t>(k)] ? std::optional<QString>(error)
+                                                           : std::nullopt,
+                           nameRefused[static_cast<size_t>(k)]);
+        }
+    }
+}
+
+} // namespace
 
 void RefreshPreview(PreviewModel &model, const ExpansionSettings &settings, int which,
                     const OldValueReader &readOld, FieldMask &previewed,
                     const ReadErrorOf &readError)
 {
     const int rows = model.rowCount();
-    std::array<std::vector<QString>, qm::tagstore::kFieldCount> columns;
-    std::array<std::vector<std::optional<QString>>, qm::tagstore::kFieldCount> errors;
-    std::array<std::vector<bool>, qm::tagstore::kFieldCount> refused;
-    for (int k = 0; k < qm::tagstore::kFieldCount; ++k) {
-        if (which == 0 || which == k + 1) {
-            columns[static_cast<size_t>(k)].reserve(static_cast<size_t>(rows));
-            errors[static_cast<size_t>(k)].reserve(static_cast<size_t>(rows));
-            refused[static_cast<size_t>(k)].reserve(static_cast<size_t>(rows));
-        }
-    }
+    NewColumns columns(which, rows);
     // Row by row, Title first, so that one file's old values are asked for together.
     for (int r = 0; r < rows; ++r) {
-        if (model.IsWritten(r)) {
-            // A written file keeps what it was given: its tags now would make its values
-            // anew from themselves ("{N}" once more).
-            for (int k = 0; k < qm::tagstore::kFieldCount; ++k) {
-                if (which == 0 || which == k + 1) {
-                    columns[static_cast<size_t>(k)].push_back(model.Cell(r, k + 1));
-                    errors[static_cast<size_t>(k)].push_back(std::nullopt);
-                    refused[static_cast<size_t>(k)].push_back(false);
-                }
-            }
+        if (!model.IsWritten(r)) {
+            ExpandRow(model, r, settings, which, readOld, readError, columns);
             continue;
         }
-        const QString path = model.Path(r);
-        FieldMask fromOld{};
-        const OldValueSource oldValue = [&readOld, &path, &fromOld](int field) {
-            if (field >= 0 && field < qm::tagstore::kFieldCount) {
-                fromOld[static_cast<size_t>(field)] = true;
-            }
-            return readOld(path, field);
-        };
-        FieldMask nameRefused{};
-        TagTexts values =
-            ExpandTags(settings, which, model.BaseNameOf(r), r, oldValue, {}, &nameRefused);
-        const QString error = readError ? readError(path) : QString();
+        // A written file keeps what it was given: its tags now would make its values anew
+        // from themselves ("{N}" once more).
         for (int k = 0; k < qm::tagstore::kFieldCount; ++k) {
-            if (which == 0 || which == k + 1) {
-                columns[static_cast<size_t>(k)].push_back(
-                    std::move(values[static_cast<size_t>(k)]));
-                errors[static_cast<size_t>(k)].push_back(
-                    fromOld[static_cast<size_t>(k)] ? std::optional<QString>(error) : std::nullopt);
-                refused[static_cast<size_t>(k)].push_back(nameRefused[static_cast<size_t>(k)]);
+            if (columns.Wants(k)) {
+                columns.Append(k, model.Cell(r, k + 1), std::nullopt, false);
             }
         }
     }
-    for (int k = 0; k < qm::tagstore::kFieldCount; ++k) {
-        if (which != 0 && which != k + 1) {
-            continue;
-        }
-        // The whole column changes at once, so views repaint once per column, not per cell.
-        model.SetColumn(k + 1, std::move(columns[static_cast<size_t>(k)]),
-                        std::move(errors[static_cast<size_t>(k)]),
-                        std::move(refused[static_cast<size_t>(k)]));
-        if (rows > 0) {
-            previewed[static_cast<size_t>(k)] = true;
-        }
-    }
+    columns.Store(model, previewed);
 }
 
 int FitColumnWidth(const PreviewModel &model, int column,

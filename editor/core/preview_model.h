@@ -4,14 +4,15 @@
 
 #include "common/core/batch_core.h"
 #include "common/core/read_ahead.h"
+#include "editor/core/last_reads.h"
 #include "editor/core/template_engine.h"
 
 #include <QAbstractTableModel>
-#include <QHash>
 #include <QStringList>
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -97,51 +98,17 @@ public:
     /// its cells and BatchItems() leaves it out, so that no file is written twice.
     void MarkWritten(int row);
     bool IsWritten(int row) const { return m_rows[static_cast<size_t>(row)].written; }
-    /// Records what the first read of `path` saw since SetFiles(): its values, and any shown
-    /// before (the browser's, which may have seeded the templates), were worked out from it.
-    /// Later reads do not replace it. Nothing (a failed read) is kept as a stamp that no
-    /// file matches.
-    void NoteStamp(const QString &path, const std::optional<qm::tagstore::TagStamp> &stamp);
-    /// Forgets the stamp of `path`, so that the next read of it is noted (after its values
-    /// were found stale and are worked out again).
-    void ForgetStamp(const QString &path)
-    {
-        ++m_oldGeneration;
-        m_stamps.remove(path);
-        m_oldTags.remove(path);
-        ++m_oldLayout;
-        m_oldErrors.remove(path);
-        m_oldTagsComplete = false;
-    }
-    /// Records the tags of `path` as last read (none: unreadable), for the marks of its cells.
-    void NoteOldTags(const QString &path, const std::optional<TagTexts> &tags);
-    /// Records one read of `path` whole: its stamp (NoteStamp()), its tags (NoteOldTags())
-    /// and why it failed, so that later refreshes take the old values from it.
-    void NoteRead(const QString &path, const qm::common::FileRead &read);
-    /// The tags of `path` as noted (none: not noted, or unreadable).
-    const TagTexts *OldTagsOf(const QString &path) const;
-    /// Why the noted read of `path` failed; empty when it did or none was noted.
-    QString OldReadError(const QString &path) const { return m_oldErrors.value(path); }
-    /// Changes whenever a noted read is forgotten or replaced, so that copies kept of them
-    /// can tell they are out of date.
-    int OldGeneration() const { return m_oldGeneration; }
-    /// The tags of `path` were read (or found unreadable) since SetFiles().
-    bool HasOldTags(const QString &path) const { return m_oldTags.contains(path); }
-    /// Every row's tags were read since SetFiles() or the last ForgetStamp() (told by
-    /// ReadMissingOldTags through SetOldTagsComplete()).
-    bool OldTagsComplete() const { return m_oldTagsComplete; }
-    void SetOldTagsComplete() { m_oldTagsComplete = true; }
+    /// What was last read of each file: the stamps BatchItems() plans with and the old
+    /// tags the cells are compared with. SetFiles() clears it; after changing it, tell views
+    /// with MarksChanged().
+    LastReads &Reads() { return m_reads; }
+    const LastReads &Reads() const { return m_reads; }
     /// The change of tag cell (`row`, `column` 1 to kFieldCount).
     CellChange ChangeOf(int row, int column) const;
     /// Counts the rows not yet written whose tags change, and those that clear a value.
     ChangeCount CountChanges() const;
     /// Tells views that the marks of every cell may have changed.
     void MarksChanged();
-    /// Takes `stamp` (of the file as a save left it) in place of the stamp of `path`.
-    void ReplaceStamp(const QString &path, const qm::tagstore::TagStamp &stamp)
-    {
-        m_stamps.insert(path, stamp);
-    }
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
@@ -161,8 +128,8 @@ private:
         /// Per tag cell: it took a file name that is not UTF-8.
         FieldMask nameRefused{};
         bool written = false;
-        /// Where the old tags of the row's file were last found in m_oldTags, while
-        /// m_oldLayout is `oldLayout`: counting the changes then looks no path up.
+        /// Where the old tags of the row's file were last found in m_reads, while its
+        /// Layout() is `oldLayout`: counting the changes then looks no path up.
         mutable const std::optional<TagTexts> *old = nullptr;
         mutable int oldLayout = -1;
     };
@@ -171,12 +138,7 @@ private:
     static bool IsRefused(const Row &row);
 
     std::vector<Row> m_rows;
-    QHash<QString, qm::tagstore::TagStamp> m_stamps;
-    QHash<QString, std::optional<TagTexts>> m_oldTags;
-    QHash<QString, QString> m_oldErrors;
-    int m_oldGeneration = 0;
-    int m_oldLayout = 0; ///< changes with every entry added to or removed from m_oldTags
-    bool m_oldTagsComplete = false;
+    LastReads m_reads;
 };
 
 /// Gives the current value of tag `field` (0 to 5) of the file at `path`.
@@ -193,7 +155,7 @@ using ReadErrorOf = std::function<QString(const QString &path)>;
 /// could not be read. A refresh asks for a file's fields one after the other, so one
 /// remembered file is enough. Make new ones for every refresh, so every refresh sees the
 /// files as they are then. With `stamps`, each read's stamp is noted there
-/// (PreviewModel::NoteStamp), and its tags (PreviewModel::NoteOldTags).
+/// (LastReads::NoteStamp), and its tags (LastReads::NoteOldTags).
 struct OldTagsReaders
 {
     OldValueReader value;
@@ -210,6 +172,15 @@ void ReadMissingOldTags(PreviewModel &model, const OldValueReader &readOld);
 /// Notes in `model` the stamps of the reads of its files that `tagCtrl` remembers, such as
 /// the main window's: values it showed may have seeded the templates.
 void NoteRememberedReads(PreviewModel &model, const CReelcapctrl &tagCtrl);
+
+/// Notes in `model` the reads handed over in `handed` (the main window's: values it showed
+/// may have seeded the templates) and the stamps `tagCtrl` remembers (NoteRememberedReads),
+/// then starts reading ahead, several files at once, those of its files left; null when none
+/// is left. `tagCtrl` must outlive the reader.
+std::unique_ptr<qm::common::ListReader>
+ReadUnhandedFiles(PreviewModel &model,
+                  const QList<std::pair<QString, qm::common::FileRead>> &handed,
+                  CReelcapctrl &tagCtrl);
 
 /// Recomputes tag columns of every row through ExpandTags: all six when `which` is 0,
 /// otherwise only field `which` - 1. "{F}" uses the base name of column 0; old values are

@@ -29,21 +29,22 @@ void PreviewRefresh::Start(const ExpansionSettings &settings, int which)
 void PreviewRefresh::ComputeRow(int row)
 {
     const bool written = m_model.IsWritten(row);
-    if (m_generation != m_model.OldGeneration() ||
+    if (m_generation != m_model.Reads().OldGeneration() ||
         m_old.size() != static_cast<size_t>(m_model.rowCount())) {
         m_old.assign(static_cast<size_t>(m_model.rowCount()), OldOfRow());
-        m_generation = m_model.OldGeneration();
+        m_generation = m_model.Reads().OldGeneration();
     }
     OldOfRow &known = m_old[static_cast<size_t>(row)];
     if (!known.known) {
         const QString path = m_model.Path(row);
-        if (!written && !m_model.HasOldTags(path)) {
+        LastReads &reads = m_model.Reads();
+        if (!written && !reads.HasOldTags(path)) {
             // Read even when no template asks for old values: the marks compare with them.
-            m_model.NoteRead(path, m_read(path));
+            reads.NoteRead(path, m_read(path));
         }
-        const TagTexts *tags = m_model.OldTagsOf(path);
+        const TagTexts *tags = reads.OldTagsOf(path);
         known.tags = tags != nullptr ? std::optional<TagTexts>(*tags) : std::nullopt;
-        known.error = m_model.OldReadError(path);
+        known.error = reads.OldReadError(path);
         known.known = !written;
     }
     const TagTexts *old = known.tags ? &*known.tags : nullptr;

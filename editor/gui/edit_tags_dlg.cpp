@@ -12,8 +12,8 @@
 #include "common/gui/wait_cursor.h"
 #include "editor/core/clearing_question.h"
 #include "editor/core/edit_layout.h"
+#include "editor/core/edit_save.h"
 #include "editor/core/edit_settings.h"
-#include "editor/gui/quick_text_width.h"
 #include "editor/gui/select_range.h"
 #include "undo/core/journaled_batch.h"
 
@@ -21,18 +21,13 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
-#include <QDir>
 #include <QGroupBox>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QScreen>
-#include <QScrollBar>
-#include <QStyledItemDelegate>
 #include <QTableView>
 
 using namespace qm::editor;
@@ -47,10 +42,7 @@ constexpr int kCounterFromId = 1019;
 constexpr int kCounterStepId = 1020;
 constexpr int kDigitsId = 1022;
 constexpr int kCaseId = 1048;
-constexpr int kPreviewId = 1030;
 constexpr int kStartId = 1;
-// Time one step of a refresh may take before typing gets its turn: under one frame.
-constexpr int kRefreshSliceMs = 8;
 
 QString IdName(int id)
 {
@@ -74,110 +66,6 @@ void ShowTemplate(QComboBox *combo, const QString &text)
     combo->setEditText(text);
 }
 
-// What a save that did not write every file says: how far a stopped save got, then the files
-// that could not be written with their reasons.
-QString SaveReport(const qm::common::BatchReport &report, qsizetype total)
-{
-    const QLocale locale;
-    const QList<qm::common::BatchResult> &failures = report.problems;
-    QString text;
-    if (report.notReached > 0) {
-        text =
-            CEditTagsDlg::tr("The save was stopped.") + u'\n' +
-            CEditTagsDlg::tr("Files written: %1").arg(locale.toString(qlonglong(report.written)));
-        if (report.unchanged > 0) {
-            text += u'\n' + CEditTagsDlg::tr("Files that already held their values: %1")
-                                .arg(locale.toString(qlonglong(report.unchanged)));
-        }
-        text += u'\n' + CEditTagsDlg::tr("Files not reached: %1")
-                            .arg(locale.toString(qlonglong(report.notReached)));
-        if (!failures.isEmpty()) {
-            text += QStringLiteral("\n\n");
-        }
-    }
-    if (!failures.isEmpty()) {
-        text += failures.size() == 1
-                    ? CEditTagsDlg::tr("The tags of this file were not written:\n")
-                    : CEditTagsDlg::tr("The tags of these %n files were not written:\n", nullptr,
-                                       int(failures.size()));
-    }
-    for (const qm::common::BatchResult &failure : failures) {
-        text += QStringLiteral("\n%1\n    %2")
-                    .arg(QDir::toNativeSeparators(failure.path), failure.reason);
-    }
-    if (report.notReached > 0) {
-        //: "Start!" is the caption of the button that writes the tags: use its translation.
-        text += CEditTagsDlg::tr("\n\nPress \"Start!\" again to write the files not yet "
-                                 "written, or close the window.");
-        return text;
-    }
-    text +=
-        failures.size() < total ? CEditTagsDlg::tr("\n\nThe other files were written.") : QString();
-    //: "Start!" is the caption of the button that writes the tags: use its translation.
-    text += CEditTagsDlg::tr("\n\nCorrect the cause and press \"Start!\" again to write only "
-                             "these files, or close the window.");
-    return text;
-}
-
-// The progress of a save: "Saving tags… 1,204 of 3,000", in the user's number format.
-qm::common::BatchOptions SaveOptions()
-{
-    qm::common::BatchOptions options;
-    options.progressText = [](qsizetype number, qsizetype count) {
-        const QLocale locale;
-        //: The first line of the save's progress window: the file being written, of how many.
-        return CEditTagsDlg::tr("Saving tags… %1 of %2")
-            .arg(locale.toString(qlonglong(number)), locale.toString(qlonglong(count)));
-    };
-    return options;
-}
-
-// Marks what a save does to each tag cell: a new value on a green ground, a value that is
-// removed as the old value struck through on a red ground, a row already written in grey, a
-// row a save refuses in red italics on a grey ground.
-class PreviewMarks : public QStyledItemDelegate
-{
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-protected:
-    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
-    {
-        QStyledItemDelegate::initStyleOption(option, index);
-        const QVariant mark = index.data(PreviewModel::kChangeRole);
-        if (!mark.isValid()) {
-            return;
-        }
-        switch (static_cast<PreviewModel::CellChange>(mark.toInt())) {
-        case PreviewModel::CellChange::Changed:
-            // A ground, not a bolder font: the columns are fitted to the plain text.
-            option->backgroundBrush = QColor(215, 240, 210);
-            break;
-        case PreviewModel::CellChange::Cleared: {
-            option->text = index.data(PreviewModel::kOldValueRole).toString();
-            option->font.setStrikeOut(true);
-            option->font.setItalic(true);
-            option->backgroundBrush = QColor(255, 205, 205);
-            option->palette.setColor(QPalette::Text, QColor(140, 40, 40));
-            option->palette.setColor(QPalette::HighlightedText, QColor(255, 225, 225));
-            break;
-        }
-        case PreviewModel::CellChange::Written:
-            option->palette.setColor(QPalette::Text,
-                                     option->palette.color(QPalette::Disabled, QPalette::Text));
-            break;
-        case PreviewModel::CellChange::Refused:
-            // Its tooltip says why the file is not written.
-            option->font.setItalic(true);
-            option->backgroundBrush = QColor(230, 230, 230);
-            option->palette.setColor(QPalette::Text, QColor(140, 40, 40));
-            break;
-        default:
-            break;
-        }
-    }
-};
-
 } // namespace
 
 CEditTagsDlg::CEditTagsDlg(const AppServices &services, QWidget *parent)
@@ -189,6 +77,9 @@ CEditTagsDlg::CEditTagsDlg(const AppServices &services, QWidget *parent)
                 }),
       m_frameKeeper(QSize(kEditMinWidth, kEditMinHeight))
 {
+    connect(&m_refresh, &RefreshScheduler::RefreshDue, this, &CEditTagsDlg::OnRefreshPreview);
+    connect(&m_refresh, &RefreshScheduler::ColumnsFinished, this,
+            &CEditTagsDlg::ShowFinishedColumns);
     setObjectName(QStringLiteral("113"));
     setWindowTitle(tr("Quillmark - Edit Tags"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -234,8 +125,8 @@ std::array<CEditTagsDlg::HistoryBox, kSlotCount> CEditTagsDlg::HistoryBoxes()
         boxes[static_cast<size_t>(k)] = {k, m_fields[static_cast<size_t>(k)].combo,
                                          &m_templates[static_cast<size_t>(k)]};
     }
-    boxes[kSearchSlot] = {kSearchSlot, m_searchBox, &m_searchText};
-    boxes[kReplaceSlot] = {kReplaceSlot, m_replaceBox, &m_replaceText};
+    boxes[kSearchSlot] = {kSearchSlot, m_searchBox, &m_values.search};
+    boxes[kReplaceSlot] = {kReplaceSlot, m_replaceBox, &m_values.replace};
     return boxes;
 }
 
@@ -338,32 +229,6 @@ void CEditTagsDlg::CreateCounterControls()
     }
 }
 
-void CEditTagsDlg::CreatePreview()
-{
-    m_preview = new QTableView(this);
-    m_preview->setObjectName(IdName(kPreviewId));
-    m_preview->setModel(&m_previewModel);
-    m_preview->setItemDelegate(new PreviewMarks(m_preview));
-    m_preview->setSortingEnabled(false);
-    m_preview->setWordWrap(false);
-    m_preview->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_preview->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_preview->setTabKeyNavigation(false);
-    m_preview->horizontalHeader()->setSectionsClickable(false);
-    m_preview->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    m_preview->horizontalHeader()->setStretchLastSection(false);
-    m_preview->verticalHeader()->hide();
-    // Fixed row heights keep ten thousand rows cheap to lay out.
-    m_preview->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    m_preview->verticalHeader()->setDefaultSectionSize(m_preview->fontMetrics().height() + 6);
-    for (int column = 0; column < PreviewModel::kColumnCount; ++column) {
-        m_preview->horizontalHeader()->resizeSection(column, 100);
-    }
-    // Rows scrolled into view are worked out at once, ahead of the rest.
-    connect(m_preview->verticalScrollBar(), &QScrollBar::valueChanged, this,
-            &CEditTagsDlg::ComputeVisibleRows);
-}
-
 void CEditTagsDlg::ChainTabOrder()
 {
     // Tab goes down the templates of the fields first, then their check boxes, the settings,
@@ -419,15 +284,7 @@ void CEditTagsDlg::OnInitDialog()
 {
     DoDataExchange(false);
 
-    const EditSettings stored = LoadEditSettings(m_services.settings);
-    m_searchText = stored.search;
-    m_replaceText = stored.replace;
-    m_counterFrom = stored.counterFrom;
-    m_counterStep = stored.counterStep;
-    m_counterDigits = stored.counterDigits;
-    m_caseChange = stored.caseChange;
-
-    m_checked = stored.checked;
+    m_values = LoadEditSettings(m_services.settings);
     for (const HistoryBox &box : HistoryBoxes()) {
         box.combo->clear();
         box.combo->addItems(OpenHistory(m_services.settings, box.slot, *box.text));
@@ -436,22 +293,9 @@ void CEditTagsDlg::OnInitDialog()
 
     m_previewModel.SetFiles(m_fileNames);
     // Values the main window showed may seed the templates: saving checks against its reads,
-    // and the old values are taken from them.
-    for (const auto &[path, read] : std::as_const(m_shownReads)) {
-        m_previewModel.NoteRead(path, read);
-    }
-    NoteRememberedReads(m_previewModel, m_services.tagCtrl);
-    // The files no read was handed over for are read ahead, several at once, while the
+    // and the old values are taken from them. The other files are read ahead while the
     // dialog opens; the refresh takes them in the order it works the rows out.
-    QStringList unread;
-    for (const QString &path : std::as_const(m_fileNames)) {
-        if (!m_previewModel.HasOldTags(path)) {
-            unread.append(path);
-        }
-    }
-    if (!unread.isEmpty()) {
-        m_reads = std::make_unique<qm::common::ListReader>(m_services.tagCtrl, unread);
-    }
+    m_reads = ReadUnhandedFiles(m_previewModel, m_shownReads, m_services.tagCtrl);
     // The first layout reads every control back into its member, so the values just
     // restored must be in the controls before it, or the construction defaults win.
     DoDataExchange(false);
@@ -475,30 +319,30 @@ bool CEditTagsDlg::DoDataExchange(bool save)
     for (size_t k = 0; k < m_fields.size(); ++k) {
         QCheckBox *check = m_fields[k].check;
         if (save) {
-            m_checked[k] = check->isChecked();
+            m_values.checked[k] = check->isChecked();
         } else {
-            check->setChecked(m_checked[k]);
+            check->setChecked(m_values.checked[k]);
         }
     }
     if (save) {
         if (!ExchangeCounter(m_counterFromEdit, kCounterFromRange.minimum,
-                             kCounterFromRange.maximum, m_counterFrom) ||
+                             kCounterFromRange.maximum, m_values.counterFrom) ||
             !ExchangeCounter(m_counterStepEdit, kCounterStepRange.minimum,
-                             kCounterStepRange.maximum, m_counterStep)) {
+                             kCounterStepRange.maximum, m_values.counterStep)) {
             return false;
         }
-        m_counterDigits = m_digitsList->currentIndex();
-        m_caseChange = m_caseList->currentIndex();
+        m_values.counterDigits = m_digitsList->currentIndex();
+        m_values.caseChange = m_caseList->currentIndex();
         return true;
     }
-    for (auto [edit, value] : {std::pair{m_counterFromEdit, m_counterFrom},
-                               std::pair{m_counterStepEdit, m_counterStep}}) {
+    for (auto [edit, value] : {std::pair{m_counterFromEdit, m_values.counterFrom},
+                               std::pair{m_counterStepEdit, m_values.counterStep}}) {
         if (edit->text() != QString::number(value)) {
             edit->setText(QString::number(value));
         }
     }
-    m_digitsList->setCurrentIndex(m_counterDigits);
-    m_caseList->setCurrentIndex(m_caseChange);
+    m_digitsList->setCurrentIndex(m_values.counterDigits);
+    m_caseList->setCurrentIndex(m_values.caseChange);
     return true;
 }
 
@@ -531,8 +375,8 @@ void CEditTagsDlg::SaveHistory()
     DoDataExchange(true);
     for (const HistoryBox &box : HistoryBoxes()) {
         const QString text = *box.text;
-        const bool previewed =
-            box.slot < qm::tagstore::kFieldCount && m_previewed[static_cast<size_t>(box.slot)];
+        const bool previewed = box.slot < qm::tagstore::kFieldCount &&
+                               m_refresh.Previewed()[static_cast<size_t>(box.slot)];
         if (!ShouldRecordHistory(box.slot, previewed, text)) {
             continue;
         }
@@ -546,164 +390,49 @@ void CEditTagsDlg::SaveHistory()
         ShowTemplate(box.combo, text);
         StoreHistory(m_services.settings, SlotName(box.slot), list);
     }
-    EditSettings values;
-    values.counterFrom = m_counterFrom;
-    values.counterStep = m_counterStep;
-    values.counterDigits = m_counterDigits;
-    values.caseChange = m_caseChange;
-    values.checked = m_checked;
-    SaveEditSettings(m_services.settings, values);
+    SaveEditSettings(m_services.settings, m_values);
 }
 
 void CEditTagsDlg::PostRefresh(int which)
 {
-    ++m_pendingRefreshes;
-    QMetaObject::invokeMethod(
-        this,
-        [this, which] {
-            --m_pendingRefreshes;
-            OnRefreshPreview(which);
-        },
-        Qt::QueuedConnection);
+    m_refresh.Post(which);
 }
 
 void CEditTagsDlg::OnRefreshPreview(int which)
 {
     DoDataExchange(true);
-    ExpansionSettings settings;
-    settings.templates = m_templates;
-    settings.applyCaseAndReplace = m_checked;
-    settings.counterFrom = m_counterFrom;
-    settings.counterStep = m_counterStep;
-    settings.counterDigits = m_counterDigits + 1;
-    settings.caseMode = static_cast<CaseMode>(m_caseChange);
-    settings.searchText = m_searchText;
-    settings.replaceText = m_replaceText;
-    m_refresh.Start(settings, which);
-    if (m_previewModel.rowCount() > 0) {
-        for (int k = 0; k < qm::tagstore::kFieldCount; ++k) {
-            m_previewed[static_cast<size_t>(k)] =
-                m_previewed[static_cast<size_t>(k)] || which == 0 || which == k + 1;
-        }
-    }
-    // The rows on screen first, then as many more as fit in a frame; the rest follows in
-    // slices between the keys typed meanwhile.
-    ComputeVisibleRows();
-    m_refresh.Continue(kRefreshSliceMs);
-    if (m_refresh.Busy()) {
-        QueueRefreshSlice();
-    } else {
-        ShowFinishedColumns();
-    }
+    m_refresh.Start(ExpansionOf(m_templates, m_values), which);
 }
 
-void CEditTagsDlg::ComputeVisibleRows()
+void CEditTagsDlg::ShowFinishedColumns(int finished)
 {
-    if (!m_refresh.Busy()) {
-        return;
-    }
-    const int first = std::max(0, m_preview->rowAt(0));
-    const int last = m_preview->rowAt(m_preview->viewport()->height() - 1);
-    m_refresh.ComputeRows(first, last < 0 ? first + 100 : last);
-}
-
-void CEditTagsDlg::QueueRefreshSlice()
-{
-    if (m_sliceQueued) {
-        return;
-    }
-    m_sliceQueued = true;
-    QMetaObject::invokeMethod(this, &CEditTagsDlg::OnRefreshSlice, Qt::QueuedConnection);
-}
-
-void CEditTagsDlg::OnRefreshSlice()
-{
-    m_sliceQueued = false;
-    ComputeVisibleRows();
-    if (m_refresh.Continue(kRefreshSliceMs)) {
-        ShowFinishedColumns();
-    } else {
-        QueueRefreshSlice();
-    }
-}
-
-void CEditTagsDlg::FinishRefresh()
-{
-    m_refresh.Finish();
-    ShowFinishedColumns();
-}
-
-void CEditTagsDlg::ShowFinishedColumns()
-{
-    const int finished = m_refresh.TakeFinishedColumns();
-    if (finished == 0) {
-        return;
-    }
     for (int column = 1; column < PreviewModel::kColumnCount; ++column) {
         if (finished & (1 << column)) {
             FitPreviewColumns(column);
         }
     }
-    m_previewModel.MarksChanged();
     ShowChangeCount();
 }
 
 void CEditTagsDlg::ShowChangeCount()
 {
-    const QString title = tr("Quillmark - Edit Tags");
-    const int rows = m_previewModel.rowCount();
-    if (rows == 0) {
-        setWindowTitle(title);
-        return;
-    }
-    const PreviewModel::ChangeCount count = m_previewModel.CountChanges();
-    //: Added to the window title: how many of the files a save changes, and how many of
-    //: those lose a value.
-    const QString counted =
-        rows == 1 ? tr("%1 of 1 file changes, %2 with cleared values")
-                  : tr("%1 of %n files change, %2 with cleared values", nullptr, rows);
-    setWindowTitle(title + QStringLiteral(" - ") + counted.arg(count.changing).arg(count.clearing));
-}
-
-void CEditTagsDlg::FitPreviewColumns(int which)
-{
-    const QFontMetrics metrics = m_preview->fontMetrics();
-    const auto textWidth = [&metrics](const QString &text) {
-        return metrics.horizontalAdvance(text);
-    };
-    QuickTextWidth quick(metrics);
-    const auto quickWidth = [&quick](const QString &text) { return quick(text); };
-    // Column 0 never changes after the rows are made, and a one-field refresh changes one
-    // column, so only those are measured again; the widths come out as a full refit.
-    for (int column = 0; column < PreviewModel::kColumnCount; ++column) {
-        int &width = m_columnWidths[static_cast<size_t>(column)];
-        const bool changed = column == 0 ? width == 0 : which == 0 || which == column;
-        if (changed) {
-            // The heading stays whole too: a translated one may be wider than any value.
-            const int heading = m_preview->horizontalHeader()->fontMetrics().horizontalAdvance(
-                                    m_previewModel.headerData(column, Qt::Horizontal).toString()) +
-                                12;
-            width = std::max(heading,
-                             FitColumnWidthQuick(m_previewModel, column, textWidth, quickWidth));
-            m_preview->horizontalHeader()->resizeSection(column, width);
-        }
-    }
+    setWindowTitle(EditTitle(m_previewModel.rowCount(), m_previewModel.CountChanges()));
 }
 
 void CEditTagsDlg::OnOK()
 {
     // A key typed just before Enter may still have its refresh queued; what is written must
     // be what was typed, so the queued refreshes run first, in order.
-    if (m_pendingRefreshes > 0) {
+    if (m_refresh.HasPosted()) {
         // Their own complaints about a counter are left out: the check below gives the one
         // message.
         const bool showing = m_showingMessage;
         m_showingMessage = true;
-        QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+        m_refresh.RunPosted();
         m_showingMessage = showing;
     }
     // Every row is written with values worked out for it, under the settings shown.
-    FinishRefresh();
+    m_refresh.Finish();
     // The bindings are checked before any file is touched, so that no file gets a counter the
     // dialog itself calls invalid.
     if (!DoDataExchange(true)) {
@@ -731,7 +460,8 @@ void CEditTagsDlg::OnOK()
         if (!WriteItems(items, progress, shown, results)) {
             return;
         }
-        NoteWritten(results, rows);
+        // Our own writes are no change by another program when "Start!" is pressed again.
+        NoteSaveResults(m_previewModel, results, rows);
         ShowChangeCount();
         const qm::common::BatchReport report = qm::common::SummarizeBatch(results, items.size());
         // A stopped save is no success either: the dialog stays open with the files not
@@ -785,35 +515,12 @@ bool CEditTagsDlg::WriteItems(const QList<qm::common::BatchItem> &items, CProgre
     return true;
 }
 
-void CEditTagsDlg::NoteWritten(const QList<qm::common::BatchResult> &results,
-                               const QList<int> &rows)
-{
-    // Our own writes are no change by another program when "Start!" is pressed again.
-    for (qsizetype i = 0; i < results.size() && i < rows.size(); ++i) {
-        const qm::common::BatchResult &result = results[i];
-        if (result.stamp) {
-            m_previewModel.ReplaceStamp(result.path, *result.stamp);
-        }
-        if (result.outcome == qm::common::BatchOutcome::Written ||
-            result.outcome == qm::common::BatchOutcome::Unchanged) {
-            m_previewModel.MarkWritten(rows[i]);
-        }
-    }
-}
-
 void CEditTagsDlg::RefreshChangedFiles(const QList<qm::common::BatchResult> &failures)
 {
     // Values worked out from tags a file no longer has are worked out again from what it
-    // holds now, for the user to see before pressing "Start!" again.
-    bool stale = false;
-    for (const qm::common::BatchResult &failure : failures) {
-        if (failure.outcome == qm::common::BatchOutcome::ChangedSinceRead) {
-            m_previewModel.ForgetStamp(failure.path);
-            stale = true;
-        }
-    }
-    // One refresh reads every file again, however many of them changed.
-    if (stale) {
+    // holds now, for the user to see before pressing "Start!" again. One refresh reads every
+    // file again, however many of them changed.
+    if (ForgetChangedFiles(m_previewModel, failures)) {
         PostRefresh(0);
     }
 }

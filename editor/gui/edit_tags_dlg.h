@@ -4,9 +4,10 @@
 
 #include "common/core/app_services.h"
 #include "common/gui/frame_keeper.h"
+#include "editor/core/edit_settings.h"
 #include "editor/core/history_list.h"
 #include "editor/core/preview_model.h"
-#include "editor/core/preview_refresh.h"
+#include "editor/core/refresh_scheduler.h"
 #include "editor/core/token_labels.h"
 
 #include <QDialog>
@@ -106,15 +107,10 @@ private:
     /// user declined a save that could not be undone, and nothing was written.
     bool WriteItems(const QList<qm::common::BatchItem> &items, CProgressWnd &progress,
                     ProgressSink &shown, QList<qm::common::BatchResult> &results);
-    void NoteWritten(const QList<qm::common::BatchResult> &results, const QList<int> &rows);
     void RefreshChangedFiles(const QList<qm::common::BatchResult> &failures);
     void PostRefresh(int which);
     void OnRefreshPreview(int which);
-    void ComputeVisibleRows();
-    void QueueRefreshSlice();
-    void OnRefreshSlice();
-    void FinishRefresh();
-    void ShowFinishedColumns();
+    void ShowFinishedColumns(int finished);
     void FitPreviewColumns(int which);
     void ShowChangeCount();
     void RestoreGeometry();
@@ -128,25 +124,18 @@ private:
 
     AppServices m_services;
     TagTexts m_templates;
-    QString m_searchText;
-    QString m_replaceText;
-    int m_counterFrom = 1;
-    int m_counterStep = 1;
-    int m_counterDigits = 0;
+    /// Search, Replace, the counter, the case change and the check boxes.
+    qm::editor::EditSettings m_values;
     QStringList m_fileNames;
     qm::editor::PreviewModel m_previewModel;
     /// The files the main window handed no read for, read ahead while the dialog opens.
     std::unique_ptr<qm::common::ListReader> m_reads;
-    qm::editor::PreviewRefresh m_refresh;
+    qm::editor::RefreshScheduler m_refresh;
     QList<std::pair<QString, qm::common::FileRead>> m_shownReads;
-    bool m_sliceQueued = false;
     QTableView *m_preview = nullptr;
     std::array<FieldControls, qm::tagstore::kFieldCount> m_fields{};
     QComboBox *m_searchBox = nullptr;
     QComboBox *m_replaceBox = nullptr;
-    FieldMask m_checked{true};
-    FieldMask m_previewed{};
-    int m_caseChange = 0;
     qm::editor::TokenLabelTracker m_labelTracker;
 
     std::array<QLabel *, qm::editor::kTokenLabelCount> m_tokenLabels{};
@@ -159,6 +148,5 @@ private:
     bool m_opened = false;
     bool m_showingMessage = false;
     bool m_saveRan = false;
-    int m_pendingRefreshes = 0;
     FrameKeeper m_frameKeeper;
 };

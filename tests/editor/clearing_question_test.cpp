@@ -59,14 +59,14 @@ TEST_F(ClearingQuestionTest, CountsPerFieldOnlyTheFilesThatHoldAValueAndAreWritt
     model.SetFiles(paths);
     const TagTexts both = {QStringLiteral("x"),     QStringLiteral("Ann Reed"), QString(),
                            QStringLiteral("batch"), QStringLiteral("Movie"),    QString()};
-    model.NoteOldTags(paths[0], both);
-    model.NoteOldTags(paths[1], both);
-    model.NoteOldTags(paths[2], TagTexts{});
-    model.NoteOldTags(paths[3], both);
-    model.NoteOldTags(paths[4], std::nullopt);
+    model.Reads().NoteOldTags(paths[0], both);
+    model.Reads().NoteOldTags(paths[1], both);
+    model.Reads().NoteOldTags(paths[2], TagTexts{});
+    model.Reads().NoteOldTags(paths[3], both);
+    model.Reads().NoteOldTags(paths[4], std::nullopt);
     FieldMask previewed{};
     const auto noted = [&model](const QString &path, int field) {
-        const TagTexts *tags = model.OldTagsOf(path);
+        const TagTexts *tags = model.Reads().OldTagsOf(path);
         return tags != nullptr ? (*tags)[static_cast<size_t>(field)] : QString();
     };
     RefreshPreview(model, Templates({"Clip {C} of {F}", "", "", "", "Movie", ""}), 0, noted,

@@ -5,9 +5,11 @@
 qm_add_gtest(editor_core_test
     SOURCES
         ${CMAKE_CURRENT_LIST_DIR}/clearing_question_test.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/edit_save_test.cpp
         ${CMAKE_CURRENT_LIST_DIR}/history_list_test.cpp
         ${CMAKE_CURRENT_LIST_DIR}/preview_model_test.cpp
         ${CMAKE_CURRENT_LIST_DIR}/preview_refresh_test.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/refresh_scheduler_test.cpp
         ${CMAKE_CURRENT_LIST_DIR}/edit_layout_test.cpp
     LIBS qm_core qm_test_support qm_test_avi Qt6::Test)
 

@@ -270,7 +270,7 @@ TEST(PreviewModel, FilesChangedSinceThePreviewReadAreNamedNotWritten)
             qm::common::ApplyBatch(model.BatchItems(), tagCtrl, progress);
         for (const qm::common::BatchResult &result : results) {
             if (result.stamp) {
-                model.ReplaceStamp(result.path, *result.stamp);
+                model.Reads().ReplaceStamp(result.path, *result.stamp);
             }
         }
         return qm::common::SummarizeBatch(results, model.rowCount());
@@ -291,7 +291,7 @@ TEST(PreviewModel, FilesChangedSinceThePreviewReadAreNamedNotWritten)
     EXPECT_EQ(report.problems[1].outcome, qm::common::BatchOutcome::ChangedSinceRead);
 
     // Worked out again from what the file holds now, the row is written.
-    model.ForgetStamp(report.problems[0].path);
+    model.Reads().ForgetStamp(report.problems[0].path);
     EXPECT_EQ(ReadOldValuesOnce(tagCtrl, &model)(report.problems[0].path, 0),
               QStringLiteral("edited elsewhere"));
     model.SetColumn(1, {QStringLiteral("edited elsewhere, 1"), QStringLiteral("old, 2"),
@@ -335,12 +335,12 @@ TEST(PreviewModel, CellsAreMarkedAgainstTheTagsLastReadAndCounted)
     PreviewModel model;
     model.SetFiles(QStringList{QStringLiteral("/d/a.avi"), QStringLiteral("/d/b.avi"),
                                QStringLiteral("/d/c.avi"), QStringLiteral("/d/gone.avi")});
-    model.NoteOldTags(QStringLiteral("/d/a.avi"),
-                      TagTexts{QStringLiteral("T"), QStringLiteral("A")});
-    model.NoteOldTags(QStringLiteral("/d/b.avi"), TagTexts{QStringLiteral("T")});
-    model.NoteOldTags(QStringLiteral("/d/c.avi"),
-                      TagTexts{QStringLiteral("T"), QStringLiteral("C")});
-    model.NoteOldTags(QStringLiteral("/d/gone.avi"), std::nullopt);
+    model.Reads().NoteOldTags(QStringLiteral("/d/a.avi"),
+                              TagTexts{QStringLiteral("T"), QStringLiteral("A")});
+    model.Reads().NoteOldTags(QStringLiteral("/d/b.avi"), TagTexts{QStringLiteral("T")});
+    model.Reads().NoteOldTags(QStringLiteral("/d/c.avi"),
+                              TagTexts{QStringLiteral("T"), QStringLiteral("C")});
+    model.Reads().NoteOldTags(QStringLiteral("/d/gone.avi"), std::nullopt);
     std::array<bool, 6> previewed{};
     RefreshPreview(model, Templates({"T", "", "", "", "", ""}), 0, RecordingReader().Reader(),
                    previewed);

@@ -156,7 +156,7 @@ TEST(PreviewRefresh, OldValuesComeFromTheShownReadWhoseStampTheSaveChecks)
     PreviewModel model;
     model.SetFiles(paths);
     for (const QString &path : paths) {
-        model.NoteRead(path, qm::common::ReadFile(tagCtrl, path));
+        model.Reads().NoteRead(path, qm::common::ReadFile(tagCtrl, path));
     }
     CReelcapctrl other;
     other.FileName(folder / "changed.avi");
@@ -185,7 +185,7 @@ TEST(PreviewRefresh, OldValuesComeFromTheShownReadWhoseStampTheSaveChecks)
     EXPECT_EQ(fresh.GetTitle(), u"shown!");
 
     // Forgotten, the changed file is read once more and its values are worked out from it.
-    model.ForgetStamp(paths[0]);
+    model.Reads().ForgetStamp(paths[0]);
     model.MarkWritten(1);
     refresh.Start(Titles("{N}!"), 1);
     refresh.Finish();
