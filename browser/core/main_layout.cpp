@@ -2,7 +2,17 @@
 // SPDX-FileCopyrightText: 2026 Bluefern
 #include "browser/core/main_layout.h"
 
+#include <algorithm>
+
 namespace qm::browser {
+
+QRect MainTemplateRect(int averageCharWidth, int lineHeight, const QRect &screen)
+{
+    QRect centred(QPoint(0, 0), QSize(434 * std::max(1, averageCharWidth) / 4,
+                                      327 * std::max(1, lineHeight) / 8));
+    centred.moveCenter(screen.center());
+    return centred;
+}
 
 QList<ControlPlacement> MainWindowLayout(int cx, int cy)
 {

@@ -35,6 +35,11 @@ using qm::common::WindowPlacement;
 /// The tree takes the left third (t = cx / 3); the file list and the tag fields the rest.
 QList<ControlPlacement> MainWindowLayout(int cx, int cy);
 
+/// The main window's own place before any is restored: 434 by 327 dialog units of a font
+/// whose average character is `averageCharWidth` and whose line is `lineHeight` pixels (each
+/// taken as at least 1), centred on `screen`.
+QRect MainTemplateRect(int averageCharWidth, int lineHeight, const QRect &screen);
+
 /// Where the main window's place is kept in section "Settings".
 extern const qm::common::PlacementKeys kMainPlacementKeys;
 

@@ -3,12 +3,17 @@
 #include "browser/gui/quillmark_dlg.h"
 
 #include "about/about_dlg.h"
+#include "browser/core/clear_history.h"
 #include "browser/core/edit_seed.h"
 #include "browser/core/file_listing.h"
 #include "browser/core/main_layout.h"
+#include "browser/core/selection_reader.h"
 #include "browser/core/tag_merge.h"
 #include "browser/core/undo_question.h"
 #include "browser/gui/dir_tree_ctrl.h"
+#include "browser/gui/file_list_ctrl.h"
+#include "browser/gui/outlined_flat_button.h"
+#include "browser/gui/tag_field.h"
 #include "common/core/field_table.h"
 #include "common/core/message_sink.h"
 #include "common/core/progress_sink.h"
@@ -25,22 +30,15 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QContextMenuEvent>
 #include <QDir>
 #include <QFileInfo>
 #include <QGroupBox>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QLocale>
-#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
-#include <QStyle>
-#include <QStyleOptionFrame>
-#include <QTableWidget>
 
 #include <algorithm>
 
@@ -50,9 +48,6 @@ using qm::common::ThrottledProgress;
 namespace {
 
 const QString kSection = QStringLiteral("Settings");
-
-// Time one step of a read of the selection may take before the window answers input again.
-constexpr int kReadSliceMs = 30;
 
 // What a maximized or minimized window records as its position, so that the next start
 // opens maximized (the window system reports no negative position of its own for them).
@@ -72,114 +67,6 @@ QLabel *MakeLabel(QWidget *parent, int id, const QString &text, Qt::Alignment al
     return label;
 }
 
-// The file list: one row per file, so Home and End go to the first and the last file, as in
-// any list, rather than to the first and last cell of the current row.
-class FileListView : public QTableWidget
-{
-public:
-    using QTableWidget::QTableWidget;
-
-protected:
-    QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override
-    {
-        if (cursorAction == MoveHome || cursorAction == MoveEnd) {
-            modifiers |= Qt::ControlModifier;
-        }
-        return QTableWidget::moveCursor(cursorAction, modifiers);
-    }
-};
-
-// A flat push button keeps a thin outline, so that it still reads as a button and not as a
-// label; most styles draw a flat button without any frame, nor any sign of the focus.
-class OutlinedFlatButton : public QPushButton
-{
-public:
-    using QPushButton::QPushButton;
-
-protected:
-    void paintEvent(QPaintEvent *event) override
-    {
-        QPushButton::paintEvent(event);
-        if (isFlat()) {
-            QPainter painter(this);
-            const QPalette::ColorGroup group = isEnabled() ? QPalette::Active : QPalette::Disabled;
-            painter.setPen(palette().color(group, QPalette::Dark));
-            painter.drawRect(rect().adjusted(0, 0, -1, -1));
-            if (hasFocus()) {
-                painter.setPen(palette().color(group, QPalette::Highlight));
-                painter.drawRect(rect().adjusted(1, 1, -2, -2));
-            }
-        }
-    }
-};
-
-// A read-only tag field that can show, in grey where its text begins, that the selected files
-// differ in its tag. The field's own text stays the merge's one space, which "Edit Tag(s)"
-// seeds from; the mark is drawn from the merge's flag alone, so a file whose value is one
-// space shows no mark.
-class TagField : public QLineEdit
-{
-public:
-    explicit TagField(QWidget *parent) : QLineEdit(parent), m_mark(new QLabel(this))
-    {
-        m_mark->setObjectName(QStringLiteral("differsMark"));
-        m_mark->setTextFormat(Qt::PlainText);
-        //: Shown in grey in a tag field of the main window when the selected files differ in
-        //: that tag.
-        m_mark->setText(CQuillmarkDlg::tr("(different)"));
-        m_mark->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        // Clicks and drags reach the field beneath, as they would with no mark.
-        m_mark->setAttribute(Qt::WA_TransparentForMouseEvents);
-        // Inside a line edit a label would take the field's own text colour.
-        m_mark->setForegroundRole(QPalette::WindowText);
-        m_mark->hide();
-        ColourMark();
-    }
-
-    void ShowDiffers(bool differs)
-    {
-        PlaceMark();
-        m_mark->setVisible(differs);
-    }
-
-protected:
-    void resizeEvent(QResizeEvent *event) override
-    {
-        QLineEdit::resizeEvent(event);
-        PlaceMark();
-    }
-
-    void changeEvent(QEvent *event) override
-    {
-        QLineEdit::changeEvent(event);
-        if (event->type() == QEvent::PaletteChange) {
-            ColourMark();
-        }
-    }
-
-private:
-    // Where the field would draw its placeholder text.
-    void PlaceMark()
-    {
-        QStyleOptionFrame option;
-        initStyleOption(&option);
-        QRect text = style()->subElementRect(QStyle::SE_LineEditContents, &option, this);
-        text = text.marginsRemoved(textMargins());
-        // A line edit keeps two pixels between its frame and its text.
-        text.adjust(2, 0, -2, 0);
-        m_mark->setGeometry(text);
-    }
-
-    void ColourMark()
-    {
-        QPalette palette = m_mark->palette();
-        palette.setColor(QPalette::WindowText, this->palette().color(QPalette::PlaceholderText));
-        m_mark->setPalette(palette);
-    }
-
-    QLabel *m_mark;
-};
-
 } // namespace
 
 CQuillmarkDlg::CQuillmarkDlg(const AppServices &services, QWidget *parent)
@@ -196,12 +83,13 @@ CQuillmarkDlg::CQuillmarkDlg(const AppServices &services, FolderSource &folders,
 
 CQuillmarkDlg::~CQuillmarkDlg()
 {
-    StopRead();
+    m_reader->Stop();
     m_readShown.reset();
     m_readProgress.reset();
     // The controls go after this object has stopped being a CQuillmarkDlg: nothing they
     // signal while going may reach it.
     disconnect(m_wndFolderTree, nullptr, this, nullptr);
+    disconnect(m_reader, nullptr, this, nullptr);
 }
 
 void CQuillmarkDlg::CreateControls(FolderSource *folders)
@@ -210,6 +98,11 @@ void CQuillmarkDlg::CreateControls(FolderSource *folders)
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
     setSizeGripEnabled(false);
+
+    // Before the controls: any change of the selection posts a read.
+    m_reader = new SelectionReader(m_services.tagCtrl, this);
+    connect(m_reader, &SelectionReader::ReadDue, this, [this] { StartRead(false); });
+    connect(m_reader, &SelectionReader::Finished, this, &CQuillmarkDlg::FinishRead);
 
     // Created in this order so that the group box lies beneath the fields it frames.
     MakeLabel(this, MainId::PathLabel, tr("Path :"), Qt::AlignCenter);
@@ -232,14 +125,14 @@ void CQuillmarkDlg::CreateControls(FolderSource *folders)
         const qm::common::FieldInfo &info = qm::common::FieldAt(i);
         MakeLabel(this, info.labelId, qm::common::DisplayLabel(i),
                   Qt::AlignRight | Qt::AlignVCenter);
-        auto *field = new TagField(this);
+        auto *field = new CTagField(this);
         field->setObjectName(ObjectName(info.controlId));
         field->setReadOnly(true);
         // The fields show text to read and copy; Tab passes them by.
         field->setFocusPolicy(Qt::ClickFocus);
         m_tagFields[static_cast<size_t>(i)] = field;
     }
-    m_editTags = new OutlinedFlatButton(tr("Edit Tag(s)"), this);
+    m_editTags = new COutlinedFlatButton(tr("Edit Tag(s)"), this);
     m_editTags->setObjectName(ObjectName(MainId::EditTags));
     m_editTags->setFlat(true);
 
@@ -258,22 +151,8 @@ void CQuillmarkDlg::CreateControls(FolderSource *folders)
 
 void CQuillmarkDlg::CreateFileList()
 {
-    m_wndFileList = new FileListView(0, 2, this);
+    m_wndFileList = new CFileListCtrl(this);
     m_wndFileList->setObjectName(ObjectName(MainId::FileList));
-    m_wndFileList->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    m_wndFileList->setSelectionBehavior(QAbstractItemView::SelectRows);
-    // Names are not edited here: renaming a file is not this window's business.
-    m_wndFileList->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_wndFileList->verticalHeader()->hide();
-    // Fixed, compact rows keep a folder of thousands of files cheap to lay out.
-    m_wndFileList->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    m_wndFileList->verticalHeader()->setDefaultSectionSize(m_wndFileList->fontMetrics().height() +
-                                                           6);
-    m_wndFileList->horizontalHeader()->setSectionsClickable(false);
-    m_wndFileList->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
-    m_wndFileList->setWordWrap(false);
-    // Tab leaves the list for the next control instead of walking its cells.
-    m_wndFileList->setTabKeyNavigation(false);
     m_wndFileList->installEventFilter(this);
     m_wndFileList->viewport()->installEventFilter(this);
 }
@@ -318,14 +197,7 @@ void CQuillmarkDlg::CreateActions()
     // Shift+F10 opens that menu too, as the Menu key does, beside the current row.
     auto *menuKey = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10), m_wndFileList, nullptr,
                                   nullptr, Qt::WidgetShortcut);
-    connect(menuKey, &QShortcut::activated, this, [this] {
-        QWidget *viewport = m_wndFileList->viewport();
-        const QRect row = m_wndFileList->visualRect(m_wndFileList->currentIndex());
-        const QPoint at = viewport->rect().contains(row.center()) ? row.center() : QPoint(0, 0);
-        QContextMenuEvent event(QContextMenuEvent::Keyboard, viewport->mapTo(m_wndFileList, at),
-                                viewport->mapToGlobal(at));
-        QCoreApplication::sendEvent(m_wndFileList, &event);
-    });
+    connect(menuKey, &QShortcut::activated, m_wndFileList, &CFileListCtrl::OpenContextMenu);
 }
 
 void CQuillmarkDlg::setVisible(bool visible)
@@ -340,6 +212,16 @@ void CQuillmarkDlg::setVisible(bool visible)
 std::array<QString *, qm::tagstore::kFieldCount> CQuillmarkDlg::TagMembers()
 {
     return {&m_strTitle, &m_strAuthor, &m_strCopyright, &m_strComment, &m_strCategory, &m_strGenre};
+}
+
+bool CQuillmarkDlg::IsReadingTags() const
+{
+    return m_reader->IsReading() || m_reader->IsPending();
+}
+
+bool CQuillmarkDlg::ShowsCompleteMerge() const
+{
+    return m_reader->ShowsComplete();
 }
 
 TagTexts CQuillmarkDlg::DisplayedTags() const
@@ -373,14 +255,11 @@ void CQuillmarkDlg::OnInitDialog()
         setWindowIcon(m_hIcon);
     }
 
-    // The window's own size before restoring: 434 by 327 dialog units of its font, centred
-    // on the screen it opens on.
+    // The window's own size before restoring, centred on the screen it opens on.
     const QFontMetrics metrics(font());
-    const QSize templateSize(434 * std::max(1, metrics.averageCharWidth()) / 4,
-                             327 * std::max(1, metrics.height()) / 8);
-    const QRect screenRect = screen() != nullptr ? screen()->availableGeometry() : QRect();
-    QRect centred(QPoint(0, 0), templateSize);
-    centred.moveCenter(screenRect.center());
+    const QRect centred =
+        MainTemplateRect(metrics.averageCharWidth(), metrics.height(),
+                         screen() != nullptr ? screen()->availableGeometry() : QRect());
 
     const WindowPlacement placement = RestorePlacement(m_services.settings, centred);
     m_frameKeeper.Check(*this);
@@ -397,7 +276,7 @@ void CQuillmarkDlg::OnInitDialog()
     //: Column headings of the file list: the file's name and its size.
     m_wndFileList->setHorizontalHeaderLabels({tr("File name"), tr("Size")});
     m_wndFileList->setColumnWidth(1, kSizeColumnWidth);
-    FitFileListColumns();
+    m_wndFileList->FitColumns();
     m_wndFileList->setShowGrid(true);
 
     m_wndFolderTree->InitTree();
@@ -421,7 +300,7 @@ void CQuillmarkDlg::OnSize(int cx, int cy)
     qm::common::ApplyPlacements(*this, layout);
     // A translated caption wider than its place gets a smaller font rather than being cut.
     qm::common::FitCaptionFonts(*this);
-    FitFileListColumns();
+    m_wndFileList->FitColumns();
     update();
 
     if (!m_bFirstLayout && !(windowState() & (Qt::WindowMaximized | Qt::WindowMinimized))) {
@@ -429,14 +308,6 @@ void CQuillmarkDlg::OnSize(int cx, int cy)
                                     frameGeometry().size());
     }
     m_bFirstLayout = false;
-}
-
-void CQuillmarkDlg::FitFileListColumns()
-{
-    // The client area is what is left beside a vertical scroll bar, which comes and goes with
-    // the number of files: the "Size" column must stay whole and no horizontal bar appear.
-    m_wndFileList->setColumnWidth(
-        0, std::max(0, m_wndFileList->viewport()->width() - kSizeColumnWidth));
 }
 
 void CQuillmarkDlg::OnMove()
@@ -504,7 +375,7 @@ void CQuillmarkDlg::keyPressEvent(QKeyEvent *event)
 
 void CQuillmarkDlg::done(int result)
 {
-    StopRead();
+    m_reader->Stop();
     m_readShown.reset();
     m_readProgress.reset();
     QDialog::done(result);
@@ -517,7 +388,7 @@ bool CQuillmarkDlg::eventFilter(QObject *watched, QEvent *event)
         return OnFileListKeyDown(key->key(), key->modifiers());
     }
     if (watched == m_wndFileList->viewport() && event->type() == QEvent::Resize) {
-        FitFileListColumns();
+        m_wndFileList->FitColumns();
     }
     if (watched == m_wndFileList->viewport() && event->type() == QEvent::MouseButtonRelease) {
         const auto *mouse = static_cast<QMouseEvent *>(event);
@@ -551,66 +422,18 @@ void CQuillmarkDlg::OnFolderSelChanged()
 void CQuillmarkDlg::FillFileList(const QStringList &keepSelected)
 {
     // A read of the rows about to go must not mark or show anything in the new list.
-    const bool reading = m_read != nullptr;
-    if (reading) {
+    if (m_reader->IsReading()) {
         PostReadTags();
     }
-    m_reportedUnread.clear();
-    m_wndFileList->clearContents();
-    m_wndFileList->setRowCount(0);
-    const QList<ListedFile> files = ListAviFiles(m_services.folderPath);
-    m_wndFileList->setRowCount(static_cast<int>(files.size()));
-    const QSet<QString> keep(keepSelected.begin(), keepSelected.end());
-    QItemSelection selection;
-    int row = 0;
-    for (const ListedFile &file : files) {
-        auto *name = new QTableWidgetItem(file.name);
-        auto *size = new QTableWidgetItem(SizeText(file.size));
-        size->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        m_wndFileList->setItem(row, 0, name);
-        m_wndFileList->setItem(row, 1, size);
-        if (keep.contains(file.name)) {
-            selection.select(m_wndFileList->model()->index(row, 0),
-                             m_wndFileList->model()->index(row, 1));
-        }
-        ++row;
-    }
-    if (!selection.isEmpty()) {
-        m_wndFileList->selectionModel()->setCurrentIndex(selection.first().topLeft(),
-                                                         QItemSelectionModel::NoUpdate);
-        m_wndFileList->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
-    }
+    m_reader->ForgetNamedUnread();
+    m_wndFileList->Fill(ListAviFiles(m_services.folderPath), keepSelected);
 }
-
 void CQuillmarkDlg::OnRefreshList()
 {
     // Files may have come, gone or changed meanwhile: the folder is listed again and the
     // names that remain stay selected, and their tags are read again.
-    FillFileList(SelectedNames());
+    FillFileList(m_wndFileList->SelectedNames());
     PostReadTags();
-}
-
-void CQuillmarkDlg::MarkUnreadRows(const QList<UnreadFile> &unread, const QStringList &names)
-{
-    QHash<QString, QString> errors;
-    for (const UnreadFile &file : unread) {
-        errors.insert(file.name, file.error);
-    }
-    const QSet<QString> read(names.begin(), names.end());
-    for (int row = 0; row < m_wndFileList->rowCount(); ++row) {
-        QTableWidgetItem *item = m_wndFileList->item(row, 0);
-        if (item == nullptr || !read.contains(item->text())) {
-            continue;
-        }
-        const auto it = errors.constFind(item->text());
-        if (it != errors.constEnd()) {
-            item->setIcon(style()->standardIcon(QStyle::SP_MessageBoxWarning));
-            item->setToolTip(tr("The tags of this file cannot be read:\n%1").arg(*it));
-        } else if (!item->icon().isNull()) {
-            item->setIcon(QIcon());
-            item->setToolTip(QString());
-        }
-    }
 }
 
 void CQuillmarkDlg::OnFileListClick(const QPoint &pos)
@@ -639,52 +462,14 @@ bool CQuillmarkDlg::OnFileListKeyDown(int key, Qt::KeyboardModifiers modifiers)
 
 void CQuillmarkDlg::PostReadTags()
 {
-    // A read under way is of a selection that no longer stands: it stops here, before it
-    // could show its merge, and the queued read starts over.
-    StopRead();
-    // One queued read is enough: it reads the selection as it stands when it runs.
-    if (m_readPending) {
-        return;
-    }
-    m_readPending = true;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            if (m_readPending) {
-                OnReadTags();
-            }
-        },
-        Qt::QueuedConnection);
-}
-
-QStringList CQuillmarkDlg::SelectedNames() const
-{
-    QList<int> rows;
-    const QModelIndexList selected = m_wndFileList->selectionModel()->selectedRows(0);
-    for (const QModelIndex &index : selected) {
-        rows.append(index.row());
-    }
-    std::sort(rows.begin(), rows.end());
-    QStringList names;
-    for (int row : rows) {
-        if (const QTableWidgetItem *item = m_wndFileList->item(row, 0)) {
-            names.append(item->text());
-        }
-    }
-    return names;
-}
-
-void CQuillmarkDlg::OnReadTags()
-{
-    m_readPending = false;
-    StartRead(false);
+    m_reader->Post();
 }
 
 void CQuillmarkDlg::StartRead(bool modal)
 {
     // A read of an earlier selection gives way to this one; its window stays, unless the read
     // must now hold the window (modal) while it is not.
-    StopRead();
+    m_reader->Stop();
     if (m_readProgress != nullptr &&
         (m_readProgress->isModal() != modal || m_readProgress->CancelRequested())) {
         m_readShown.reset();
@@ -705,78 +490,28 @@ void CQuillmarkDlg::StartRead(bool modal)
         m_readShown = std::make_unique<ThrottledProgress>(*progress);
         m_readProgress = std::move(progress);
     }
-    const QStringList names = SelectedNames();
+    const QStringList names = m_wndFileList->SelectedNames();
     DoDataExchange(true);
-    m_readShown->SetRange(static_cast<int>(names.size()));
-    m_read = std::make_unique<SelectionRead>(m_services.tagCtrl, m_services.folderPath, names);
-    OnReadSlice();
+    m_reader->Start(m_services.folderPath, names, *m_readShown);
 }
 
-void CQuillmarkDlg::QueueReadSlice()
+void CQuillmarkDlg::FinishRead(const FinishedRead &read)
 {
-    if (m_readSliceQueued) {
-        return;
-    }
-    m_readSliceQueued = true;
-    QMetaObject::invokeMethod(this, &CQuillmarkDlg::OnReadSlice, Qt::QueuedConnection);
-}
-
-void CQuillmarkDlg::OnReadSlice()
-{
-    m_readSliceQueued = false;
-    if (m_read == nullptr) {
-        return;
-    }
-    if (m_readProgress->CancelRequested() || m_read->Continue(kReadSliceMs, *m_readShown) ||
-        m_readProgress->CancelRequested()) {
-        FinishRead();
-        return;
-    }
-    QueueReadSlice();
-}
-
-void CQuillmarkDlg::StopRead()
-{
-    m_read.reset();
-}
-
-void CQuillmarkDlg::FinishRead()
-{
-    const std::unique_ptr<SelectionRead> read = std::move(m_read);
     m_readShown.reset();
     m_readProgress.reset();
-    const ReadTagsResult result = read->Result();
+    const ReadTagsResult &result = read.result;
     // A file that cannot be read is marked in the list and named once while the folder is
     // listed, not on every move of the selection; the fields show the merge of the others.
-    MarkUnreadRows(result.unread, read->Names().mid(0, result.read));
-    QList<UnreadFile> fresh;
-    for (const UnreadFile &file : result.unread) {
-        if (!m_reportedUnread.contains(file.name)) {
-            m_reportedUnread.insert(file.name);
-            fresh.append(file);
-        }
-    }
+    m_wndFileList->MarkUnread(result.unread, read.names.mid(0, result.read));
     const auto members = TagMembers();
     for (size_t i = 0; i < members.size(); ++i) {
         *members[i] = result.tags[i];
     }
     DoDataExchange(false);
-    m_shownFolder = read->Folder();
-    m_shownNames = read->Names();
-    // Part of a selection merged is not its merge: "Edit Tag(s)" must not seed from it.
-    m_shownValid = result.complete;
-    m_shownReads = result.complete ? read->Reads() : QList<qm::common::FileRead>();
-    ShowMergeState(result, read->Names().size());
-    if (fresh.size() == 1) {
-        m_services.messages.Show(tr("The tags of \"%1\" cannot be read:\n%2")
-                                     .arg(fresh.first().name, fresh.first().error),
-                                 QStringLiteral("Quillmark"), MessageIcon::Error);
-    } else if (!fresh.isEmpty()) {
-        QString text = tr("The tags of these files cannot be read:");
-        for (const UnreadFile &file : fresh) {
-            text += QStringLiteral("\n%1: %2").arg(file.name, file.error);
-        }
-        m_services.messages.Show(text, QStringLiteral("Quillmark"), MessageIcon::Error);
+    ShowMergeState(result, read.names.size());
+    if (!read.fresh.isEmpty()) {
+        m_services.messages.Show(UnreadFilesText(read.fresh), QStringLiteral("Quillmark"),
+                                 MessageIcon::Error);
     }
 }
 
@@ -794,19 +529,8 @@ void CQuillmarkDlg::ShowMergeState(const ReadTagsResult &result, qsizetype total
                             ? QString()
                             : tr("Reading was cancelled: this merges only the files read before, "
                                  "not the whole selection.");
-    // Grey italic text, as of a hint: these are not the selection's values.
     for (size_t i = 0; i < m_tagFields.size(); ++i) {
-        QLineEdit *field = m_tagFields[i];
-        QPalette palette = field->palette();
-        const QPalette normal = QApplication::palette(field);
-        palette.setColor(QPalette::Text, result.complete ? normal.color(QPalette::Text)
-                                                         : normal.color(QPalette::PlaceholderText));
-        field->setPalette(palette);
-        QFont font = field->font();
-        font.setItalic(!result.complete);
-        field->setFont(font);
-        field->setToolTip(why);
-        static_cast<TagField *>(field)->ShowDiffers(result.differs[i]);
+        m_tagFields[i]->ShowMerge(result.complete, result.differs[i], why);
     }
 }
 
@@ -815,21 +539,19 @@ bool CQuillmarkDlg::ReadTagsNow()
     StartRead(true);
     // The slices run from the event loop; the modal progress window keeps every other
     // window's input away meanwhile.
-    while (m_read != nullptr) {
+    while (m_reader->IsReading()) {
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
-    return m_shownValid;
+    return m_reader->ShowsComplete();
 }
 
 void CQuillmarkDlg::OnEditTags()
 {
     // The templates are seeded from the fields, so they must hold this selection's merge and
     // no other's: a read may still be queued behind the last change, or may have failed.
-    const QStringList names = SelectedNames();
-    if (m_readPending || m_read != nullptr || !m_shownValid || m_shownNames != names ||
-        m_shownFolder != m_services.folderPath) {
-        m_readPending = false;
-        if (!ReadTagsNow() || m_shownNames != names) {
+    const QStringList names = m_wndFileList->SelectedNames();
+    if (IsReadingTags() || !m_reader->Shows(m_services.folderPath, names)) {
+        if (!ReadTagsNow() || !m_reader->Shows(m_services.folderPath, names)) {
             // The reason was shown; opening the editor on guessed tags could overwrite them.
             m_wndFileList->setFocus();
             return;
@@ -840,8 +562,8 @@ void CQuillmarkDlg::OnEditTags()
         const QString path = m_services.folderPath + names[i];
         dialog.AddFile(path);
         // The values shown and the stamps the save checks come from one read.
-        if (i < m_shownReads.size()) {
-            dialog.AddShownRead(path, m_shownReads[i]);
+        if (i < m_reader->ShownReads().size()) {
+            dialog.AddShownRead(path, m_reader->ShownReads()[i]);
         }
     }
     const int year = CurrentLocalYear();
@@ -860,7 +582,7 @@ void CQuillmarkDlg::OnEditTags()
 void CQuillmarkDlg::OnExportTags()
 {
     QStringList paths;
-    for (const QString &name : SelectedNames()) {
+    for (const QString &name : m_wndFileList->SelectedNames()) {
         paths.append(m_services.folderPath + name);
     }
     if (!paths.isEmpty()) {
@@ -963,42 +685,7 @@ void CQuillmarkDlg::OnAbout()
 
 void CQuillmarkDlg::OnClearUndoHistory()
 {
-    if (m_services.journal == nullptr) {
-        return;
+    if (m_services.journal != nullptr) {
+        ClearUndoHistory(*m_services.journal, m_services.messages);
     }
-    const QString caption = QStringLiteral("Quillmark");
-    QString error;
-    qm::undo::HistoryClearing found;
-    if (!m_services.journal->Clear(found, error, true)) {
-        m_services.messages.Show(error, caption, MessageIcon::Warning);
-        return;
-    }
-    if (found.removed == 0 && found.keptIds.isEmpty()) {
-        m_services.messages.Show(tr("The undo history is empty."), caption,
-                                 MessageIcon::Information);
-        return;
-    }
-    if (found.removed > 0 &&
-        !m_services.messages.Ask(qm::undo::ClearHistoryQuestion(found.removed) + u'\n' +
-                                     tr("Its journals keep the old tags of the files each "
-                                        "save changed; once they are deleted, no save can be "
-                                        "undone."),
-                                 caption)) {
-        return;
-    }
-    qm::undo::HistoryClearing cleared;
-    if (!m_services.journal->Clear(cleared, error)) {
-        m_services.messages.Show(error, caption, MessageIcon::Warning);
-        return;
-    }
-    if (cleared.keptIds.isEmpty() && cleared.failures.isEmpty()) {
-        return;
-    }
-    QStringList left;
-    for (const qint64 id : cleared.keptIds) {
-        left.append(tr("Batch %1: a save still at work holds its journal.").arg(id));
-    }
-    left += cleared.failures;
-    m_services.messages.Show(tr("Some journals were left:") + u'\n' + left.join(u'\n'), caption,
-                             MessageIcon::Warning);
 }

@@ -8,23 +8,24 @@
 
 #include <QDialog>
 #include <QIcon>
-#include <QSet>
 
 #include <array>
 #include <memory>
 
 class CDirTreeCtrl;
+class CFileListCtrl;
+class CTagField;
 class CProgressWnd;
 class QAction;
 class QGroupBox;
 class QLabel;
-class QLineEdit;
 class QPushButton;
-class QTableWidget;
 
 namespace qm::browser {
 class FolderSource;
-}
+class SelectionReader;
+struct FinishedRead;
+} // namespace qm::browser
 namespace qm::common {
 class ThrottledProgress;
 }
@@ -58,9 +59,9 @@ public:
     /// The tags of the selection are being read, or a read is queued: the progress window
     /// shows how far, Cancel or Esc stops the read, and a change of the selection starts it
     /// again.
-    bool IsReadingTags() const { return m_read != nullptr || m_readPending; }
+    bool IsReadingTags() const;
     /// The fields show the merge of the whole selection last read, not of part of it.
-    bool ShowsCompleteMerge() const { return m_shownValid; }
+    bool ShowsCompleteMerge() const;
 
 public slots:
     /// Shows the About box modally.
@@ -94,29 +95,22 @@ private:
     void OnFolderSelChanged();
     void FillFileList(const QStringList &keepSelected);
     void OnRefreshList();
-    void MarkUnreadRows(const QList<qm::browser::UnreadFile> &unread, const QStringList &names);
     void OnFileListClick(const QPoint &pos);
     bool OnFileListKeyDown(int key, Qt::KeyboardModifiers modifiers);
     void PostReadTags();
-    void OnReadTags();
     void StartRead(bool modal);
-    void QueueReadSlice();
-    void OnReadSlice();
-    void FinishRead();
-    void StopRead();
+    void FinishRead(const qm::browser::FinishedRead &read);
     bool ReadTagsNow();
     void ShowMergeState(const qm::browser::ReadTagsResult &result, qsizetype total);
-    void FitFileListColumns();
     void OnEditTags();
     void OnExportTags();
-    QStringList SelectedNames() const;
     std::array<QString *, qm::tagstore::kFieldCount> TagMembers();
 
     AppServices m_services;
 
     QIcon m_hIcon;
     CDirTreeCtrl *m_wndFolderTree = nullptr;
-    QTableWidget *m_wndFileList = nullptr;
+    CFileListCtrl *m_wndFileList = nullptr;
     QString m_strTitle;
     QString m_strAuthor;
     QString m_strCopyright;
@@ -126,26 +120,15 @@ private:
     bool m_bFirstLayout = true;
 
     bool m_initialised = false;
-    /// A read of the selection's tags is queued and has not started yet.
-    bool m_readPending = false;
-    /// The folder and names whose merged tags the six fields show; what "Edit Tag(s)" may
-    /// seed from without reading again.
-    QString m_shownFolder;
-    QStringList m_shownNames;
-    bool m_shownValid = false;
-    /// The read of each of m_shownNames behind the fields, with its stamp, for the editor.
-    QList<qm::common::FileRead> m_shownReads;
-    /// The read under way, its progress window and what paints it.
-    std::unique_ptr<qm::browser::SelectionRead> m_read;
+    /// Reads the selection's tags and keeps what the fields show.
+    qm::browser::SelectionReader *m_reader = nullptr;
+    /// The progress window of the read under way, and what paints it.
     std::unique_ptr<CProgressWnd> m_readProgress;
     std::unique_ptr<qm::common::ThrottledProgress> m_readShown;
-    bool m_readSliceQueued = false;
     QGroupBox *m_tagGroup = nullptr;
     FrameKeeper m_frameKeeper;
     QLabel *m_pathText = nullptr;
-    std::array<QLineEdit *, qm::tagstore::kFieldCount> m_tagFields{};
+    std::array<CTagField *, qm::tagstore::kFieldCount> m_tagFields{};
     QPushButton *m_editTags = nullptr;
     QAction *m_exportTags = nullptr;
-    /// Files named as unreadable since the folder was last listed: each is named once.
-    QSet<QString> m_reportedUnread;
 };
