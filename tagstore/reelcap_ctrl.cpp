@@ -202,6 +202,11 @@ bool CReelcapctrl::AdoptWrite(const qm::tagstore::WriteResult &result)
     return Finish(result);
 }
 
+void CReelcapctrl::Forget(const std::filesystem::path &path)
+{
+    m_cache.erase(path.native());
+}
+
 bool CReelcapctrl::Write(const qm::tagstore::TagUpdate &update,
                          const std::optional<qm::tagstore::TagStamp> &stamp)
 {

@@ -103,6 +103,10 @@ public:
     /// afresh next time. Returns whether the file holds the new tags.
     bool AdoptWrite(const qm::tagstore::WriteResult &result);
 
+    /// Forgets what was read of `path`, which a write has just changed: the next read of it
+    /// reads the file again.
+    void Forget(const std::filesystem::path &path);
+
     /// The stamp of the selected file as the last successful write left it (or found it,
     /// when there was nothing to change); nothing after a failed write.
     const std::optional<qm::tagstore::TagStamp> &WrittenStamp() const { return m_writtenStamp; }

@@ -106,7 +106,7 @@ using ResultSink = std::function<void(qsizetype index, const BatchResult &result
 /// empty ones). None when the item may be written.
 std::optional<BatchResult> CheckItem(const BatchItem &item);
 
-/// How ApplyBatch() goes about its files.
+/// How ApplyBatch() and RunBatch() go about their files.
 struct BatchOptions
 {
     /// Files written at once by default: enough to keep a share or a USB stick busy with
@@ -139,19 +139,12 @@ struct BatchOptions
 QString ProgressHeading(const BatchOptions &options, qsizetype number, qsizetype count);
 
 /// Writes the items through `tagCtrl`, each only when CheckItem lets it and, with a stamp,
-/// only while the file still matches it; a file that is not written does not stop the batch.
-/// Without `remake`, the planned values are written. With it, each file's values are worked
-/// out again from its tags as they are, under the same lock as the write (calls of `remake`
-/// never overlap, though they may come from other threads), and a file named again later
-/// (also through a link) is not begun before the earlier write of it is done, and is checked
-/// against what that write left. A file named again through another link is written once: the
-/// later name is Unchanged when the earlier write was done, else refused. Several files are
-/// written at once (see BatchOptions); results, `onResult` and progress still come in item
-/// order, in the calling thread. Progress: range
-/// 0..items, text "Saving tags...\r\n" + bare name as each item is begun (or as
-/// BatchOptions::progressText says), position = its index once its result is in. When the sink asks
-/// to stop, no further item is begun; those begun are finished and reported. Returns one result per
-/// item reached, in order.
+/// only while the file still matches it: RunBatch() with the tag writer's step (see there for
+/// the order of results, the window, stops, progress and files named twice). Without
+/// `remake`, the planned values are written. With it, each file's values are worked out again
+/// from its tags as they are, under the same lock as the write (calls of `remake` never
+/// overlap, though they may come from other threads), and a file named again later is checked
+/// against what the earlier write of it left. Returns one result per item reached, in order.
 QList<BatchResult> ApplyBatch(const QList<BatchItem> &items, CReelcapctrl &tagCtrl,
                               ProgressSink &progress, const ValueMaker &remake = {},
                               const ResultSink &onResult = {}, const BatchOptions &options = {});

@@ -1234,6 +1234,10 @@ redo  schreibt die neuen Tags des Laufs, den das letzte undo zurücknahm,
         <translation>sie enthält %1 Tag-Felder, mehr als dieses Programm kennt</translation>
     </message>
     <message>
+        <source>it keeps files of a kind this program does not know (kind %1)</source>
+        <translation>sie hält Dateien einer Art fest, die dieses Programm nicht kennt (Art %1)</translation>
+    </message>
+    <message>
         <source>a record&apos;s length is damaged</source>
         <translation>die Länge eines Eintrags ist beschädigt</translation>
     </message>

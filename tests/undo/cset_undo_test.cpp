@@ -117,8 +117,9 @@ TEST(CsetUndoTest, UndoAndRedoGiveBackTheCsetWithTheItems)
     EXPECT_EQ(AllMarks(f), second);
 }
 
-/// `journal` as the third version wrote it: the same records, without the CSET state that now
-/// ends each file record (`batch` is the journal as read).
+/// `journal` as the third version wrote it: the same records, without the kind that now
+/// follows each file record's number nor the CSET state that ends it (`batch` is the journal
+/// as read).
 QByteArray AsThirdVersion(const QByteArray &journal, const JournalBatch &batch)
 {
     QByteArray out = journal.left(12);
@@ -130,6 +131,7 @@ QByteArray AsThirdVersion(const QByteArray &journal, const JournalBatch &batch)
         QByteArray payload = journal.mid(at + 12, size);
         at += 12 + size;
         if (payload[0] == 2) {
+            payload.remove(9, 1);
             const std::optional<tagstore::CsetPayload> &cset = batch.files[file++].oldCset;
             payload.chop(1 + (cset && *cset ? 4 + qsizetype((*cset)->size()) : 0));
         }

@@ -84,6 +84,25 @@ QByteArray WithHeaderFields(QByteArray journal, quint32 fields)
     return journal;
 }
 
+// Where the frame of the first file record begins: after the header's.
+qsizetype FirstFileFrameAt(const QByteArray &journal)
+{
+    const qsizetype frame = 12 + 12 + qFromLittleEndian<quint32>(journal.constData() + 12);
+    EXPECT_EQ(journal[frame + 12], 2); // a file record
+    return frame;
+}
+
+// The journal with the kind of its first file record (the byte after the record's number)
+// set to `kind`, its checksum made good again.
+QByteArray WithFirstFileKind(QByteArray journal, quint8 kind)
+{
+    const qsizetype frame = FirstFileFrameAt(journal);
+    const quint32 size = qFromLittleEndian<quint32>(journal.constData() + frame);
+    journal[frame + 12 + 9] = static_cast<char>(kind);
+    qToLittleEndian(test::JournalCrc32(journal.mid(frame + 12, size)), journal.data() + frame + 8);
+    return journal;
+}
+
 QByteArray Flip(QByteArray bytes, qsizetype at)
 {
     bytes[at] = static_cast<char>(bytes[at] ^ 0x20);
@@ -114,10 +133,14 @@ const DamageCase kDamages[] = {
      "not a journal of this program"},
     {"NewerFormat", "batch-000000000001-1.qmj",
      [](QByteArray j) {
-         j[8] = 5;
+         j[8] = 6;
          return j;
      },
-     "format (version 5) is not known"},
+     "format (version 6) is not known"},
+    // A newer program's kind of file record is never guessed at, also by a read of counts.
+    {"UnknownRecordKind", "batch-000000000001-1.qmj",
+     [](const QByteArray &j) { return WithFirstFileKind(j, 9); },
+     "it keeps files of a kind this program does not know (kind 9)"},
     {"MoreFieldsThanKnown", "batch-000000000001-1.qmj",
      [](const QByteArray &j) { return WithHeaderFields(j, 7); },
      "it holds 7 tag fields, more than this program knows"},
@@ -271,6 +294,44 @@ TEST(JournalRecordTest, AListLargerThanAJournalHoldsRefusesTheBatchBeforeItsFirs
     EXPECT_EQ(f.Lists(), before);
     QString scanError;
     EXPECT_TRUE(f.journal.Scan(scanError).batches.isEmpty());
+}
+
+// Each file record names its kind; the kind read back is the one written, and one this
+// program does not know fails the read with its number, in every detail, so that no file is
+// taken back on the word of records it cannot understand.
+TEST(JournalRecordTest, EachFileRecordKeepsItsKindAndAnUnknownKindIsNamed)
+{
+    JournalBatch batch;
+    batch.id = 3;
+    batch.fileCount = 1;
+    JournalFile file;
+    file.kind = RecordKindId::TagFields;
+    file.path = QStringLiteral("/videos/a.avi");
+    file.before = tagstore::TagStamp{1, 2, 3, 4, 5};
+    file.oldTags[0] = QStringLiteral("Old");
+    QString error;
+    const std::optional<QByteArray> record = FileRecord(0, file, error);
+    ASSERT_TRUE(record) << error.toStdString();
+    const QByteArray journal = JournalHead() + HeaderRecord(batch) + *record + ReadyRecord();
+    EXPECT_EQ(journal[8], 5);
+    const std::optional<JournalBatch> read = ParseJournal(journal, error);
+    ASSERT_TRUE(read) << error.toStdString();
+    ASSERT_EQ(read->files.size(), 1);
+    EXPECT_EQ(read->files[0].kind, RecordKindId::TagFields);
+    EXPECT_TRUE(read->files[0] == file);
+
+    const QByteArray unknown = WithFirstFileKind(journal, 200);
+    for (const JournalDetail detail :
+         {JournalDetail::Counts, JournalDetail::Stamps, JournalDetail::Full}) {
+        error.clear();
+        EXPECT_FALSE(ParseJournal(unknown, error, detail));
+        EXPECT_EQ(error, QStringLiteral("it keeps files of a kind this program does not know "
+                                        "(kind 200)"));
+    }
+    // A damaged kind byte is damage, not a kind.
+    const QByteArray flipped = Flip(journal, FirstFileFrameAt(journal) + 12 + 9);
+    EXPECT_FALSE(ParseJournal(flipped, error, JournalDetail::Counts));
+    EXPECT_TRUE(error.contains(QStringLiteral("checksum mismatch"))) << error.toStdString();
 }
 
 } // namespace

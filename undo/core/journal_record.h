@@ -26,6 +26,13 @@ enum class BatchKind
     Redo = 4,   ///< wrote the new tags of an undone batch again
 };
 
+/// What a file record of a journal keeps, and so what an undo does with the file (see
+/// RecordKind). The values are stored in journals: never renumber.
+enum class RecordKindId : quint8
+{
+    TagFields = 1, ///< the tag writer's: the file's tags and INFO items before the batch
+};
+
 /// What a batch says of itself as it begins.
 struct BatchInfo
 {
@@ -42,6 +49,9 @@ struct BatchInfo
 /// and, once it was done, what became of it.
 struct JournalFile
 {
+    /// The kind of its record: which of the fields below it keeps, and how an undo takes the
+    /// file back. A journal older than version 5 keeps only TagFields.
+    RecordKindId kind = RecordKindId::TagFields;
     QString path;
     /// The file as it was read before the batch; none when it could not be read.
     std::optional<qm::tagstore::TagStamp> before;
@@ -140,7 +150,7 @@ QByteArray JournalHead();
 /// is damaged) is noticed, and a record cut short by a crash is told from it and dropped.
 QByteArray HeaderRecord(const JournalBatch &batch);
 /// None, with `error` naming the file, when the record would be larger than a journal holds
-/// (a reader would refuse it).
+/// (a reader would refuse it). What it keeps besides the path and `before` is its kind's.
 std::optional<QByteArray> FileRecord(qsizetype index, const JournalFile &file, QString &error);
 /// Every file is recorded and flushed; writes may begin.
 QByteArray ReadyRecord();
@@ -151,8 +161,9 @@ QByteArray EndRecord(bool stopped, bool journalFailed = false);
 
 /// Reads a journal. Everything is checked (signature, version, lengths, checksums, the order
 /// and numbering of records); none, with `error` set to the reason, when the bytes are not a
-/// sound journal of this program. A last record cut short (a crash while appending, or a
-/// journal cut afterwards) is not an error: the journal ends before it, marked `cut`.
+/// sound journal of this program (also when a file record is of a kind this program does not
+/// know). A last record cut short (a crash while appending, or a journal cut afterwards) is
+/// not an error: the journal ends before it, marked `cut`.
 std::optional<JournalBatch> ParseJournal(const QByteArray &bytes, QString &error,
                                          JournalDetail detail = JournalDetail::Full);
 

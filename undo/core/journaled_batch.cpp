@@ -6,8 +6,10 @@
 #include "common/core/progress_sink.h"
 #include "common/core/read_ahead.h"
 #include "common/core/status_text.h"
+#include "common/core/tag_write_step.h"
 #include "tagstore/reelcap_ctrl.h"
 #include "undo/core/save_journal.h"
+#include "undo/core/tag_fields_record.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -141,21 +143,12 @@ bool JournalAhead(JournalWriter &writer, QList<BatchItem> &items, CReelcapctrl &
     return true;
 }
 
-// Keeps each file's outcome in the journal as its write ends, in whichever writer, where it goes
-// to the system at once, which a kill of this process does not lose: a kill loses only the
-// writes in hand. The batch's own thread, as it takes the results in order, writes them to the
-// disk a group at a time, so the writers never wait for the journal's flush; an undo that
-// finds no outcome of a file tells by its tags whether it was written.
-class OutcomeRecorder
+// The values each file got from a `remake`, known only inside its write, for its outcome
+// record.
+class MadeValues
 {
 public:
-    OutcomeRecorder(JournalWriter &writer, const QList<BatchItem> &items)
-        : m_writer(writer), m_items(items), m_kept(std::size_t(items.size()), false)
-    {
-        m_sinceSync.start();
-    }
-
-    /// `remake` that also keeps the values each file got, known only inside its write.
+    /// `remake` that also keeps the values each file got.
     qm::common::ValueMaker Remembering(const qm::common::ValueMaker &remake)
     {
         if (!remake) {
@@ -164,7 +157,7 @@ public:
         return [this, remake](int position, const QString &path,
                               const qm::common::OldTagSource &old, QString &reason) {
             std::optional<TagTexts> values = remake(position, path, old, reason);
-            const std::lock_guard lock(m_madeMutex);
+            const std::lock_guard lock(m_mutex);
             if (values) {
                 m_made.insert(position, *values);
             } else {
@@ -174,17 +167,42 @@ public:
         };
     }
 
+    /// The values the file at `position` got, taken (any thread); none when none were made.
+    std::optional<TagTexts> Take(int position)
+    {
+        const std::lock_guard lock(m_mutex);
+        if (!m_made.contains(position)) {
+            return std::nullopt;
+        }
+        return m_made.take(position);
+    }
+
+private:
+    std::mutex m_mutex;
+    QHash<int, TagTexts> m_made;
+};
+
+// Keeps each file's outcome in the journal as its write ends, in whichever writer, where it goes
+// to the system at once, which a kill of this process does not lose: a kill loses only the
+// writes in hand. The batch's own thread, as it takes the results in order, writes them to the
+// disk a group at a time, so the writers never wait for the journal's flush; an undo that
+// finds no outcome of a file tells by its tags whether it was written.
+class OutcomeRecorder
+{
+public:
+    /// `made`, when set, gives the values a file's write worked out (else its planned ones).
+    OutcomeRecorder(JournalWriter &writer, const QList<BatchItem> &items, MadeValues *made)
+        : m_writer(writer), m_items(items), m_made(made), m_kept(std::size_t(items.size()), false)
+    {
+        m_sinceSync.start();
+    }
+
     /// A write ended (any thread); the first word of each file counts.
     void Ended(qsizetype index, const BatchResult &result)
     {
         const BatchItem &item = m_items[index];
-        std::optional<TagTexts> values;
-        {
-            const std::lock_guard lock(m_madeMutex);
-            if (m_made.contains(item.position)) {
-                values = m_made.take(item.position);
-            }
-        }
+        const std::optional<TagTexts> values =
+            m_made != nullptr ? m_made->Take(item.position) : std::nullopt;
         const QByteArray outcome = OutcomeRecord(index, result, values ? *values : item.newTags);
         const std::lock_guard lock(m_recordMutex);
         if (m_kept[std::size_t(index)]) {
@@ -208,38 +226,58 @@ public:
 private:
     JournalWriter &m_writer;
     const QList<BatchItem> &m_items;
-    std::mutex m_madeMutex;
-    QHash<int, TagTexts> m_made;
+    MadeValues *m_made;
     std::mutex m_recordMutex;
     std::vector<bool> m_kept;
     qsizetype m_unsynced = 0;
     QElapsedTimer m_sinceSync;
 };
 
+// What a journaled batch is given: its step, the kind of record it keeps and, for a tag
+// write with a `remake`, where the values its writes work out are kept.
+struct JournaledStep
+{
+    qm::common::BatchStep &step;
+    const RecordKind &kind;
+    MadeValues *made = nullptr;
+};
+
+// Records every file ahead through the kind; false when the batch must not run, with
+// `done.refused` set unless a stop came first.
+bool BeginJournaled(JournalWriter *writer, const QString &beginError, QList<BatchItem> &items,
+                    const JournaledStep &journaled, CReelcapctrl &tagCtrl, ProgressSink &progress,
+                    JournaledBatch &done)
+{
+    QString aheadError;
+    if (writer && journaled.kind.RecordAhead(*writer, items, tagCtrl, progress, aheadError)) {
+        done.id = writer->Id();
+        done.journalFile = writer->FileName();
+        return true;
+    }
+    if (writer) {
+        writer->Discard();
+    }
+    if (writer && aheadError.isEmpty()) {
+        return false; // stopped before the first write: nothing reached
+    }
+    // No file is written that the journal could not give back.
+    done.refused = NoJournal(writer ? aheadError : beginError);
+    return false;
+}
+
 JournaledBatch RunJournaled(std::unique_ptr<JournalWriter> writer, const QString &beginError,
-                            const QList<BatchItem> &items, CReelcapctrl &tagCtrl,
-                            ProgressSink &progress, const qm::common::ValueMaker &remake,
+                            const QList<BatchItem> &items, const JournaledStep &journaled,
+                            CReelcapctrl &tagCtrl, ProgressSink &progress,
                             const qm::common::BatchOptions &options)
 {
     JournaledBatch done;
-    QList<BatchItem> journaled = items;
-    QString aheadError;
+    QList<BatchItem> recorded = items;
     progress.SetRange(static_cast<int>(items.size()));
     progress.SetText(qm::common::ProgressHeading(options, 0, items.size()));
-    if (!writer || !JournalAhead(*writer, journaled, tagCtrl, progress, aheadError)) {
-        if (writer) {
-            writer->Discard();
-        }
-        if (writer && aheadError.isEmpty()) {
-            return done; // stopped before the first write: nothing reached
-        }
-        // No file is written that the journal could not give back.
-        done.refused = NoJournal(writer ? aheadError : beginError);
+    if (!BeginJournaled(writer.get(), beginError, recorded, journaled, tagCtrl, progress, done)) {
         return done;
     }
-    done.id = writer->Id();
-    done.journalFile = writer->FileName();
-    OutcomeRecorder outcomes(*writer, journaled);
+    OutcomeRecorder outcomes(*writer, recorded, journaled.made);
     qm::common::BatchOptions recording = options;
     recording.onWriteEnded = [&outcomes](qsizetype index, const BatchResult &result) {
         outcomes.Ended(index, result);
@@ -250,8 +288,7 @@ JournaledBatch RunJournaled(std::unique_ptr<JournalWriter> writer, const QString
     // A journal that can no longer keep outcomes stops the writers before their next file.
     recording.haltWriters = [&writer] { return writer->Failed(); };
     JournalGuard guarded(progress, *writer);
-    done.results = qm::common::ApplyBatch(journaled, tagCtrl, guarded, outcomes.Remembering(remake),
-                                          synced, recording);
+    done.results = qm::common::RunBatch(recorded, journaled.step, guarded, synced, recording);
     const bool stoppedEarly = done.results.size() < items.size() ||
                               std::any_of(done.results.cbegin(), done.results.cend(),
                                           [](const BatchResult &result) { return result.stopped; });
@@ -265,14 +302,35 @@ JournaledBatch RunJournaled(std::unique_ptr<JournalWriter> writer, const QString
 
 } // namespace
 
+bool JournalTagsAhead(JournalWriter &writer, QList<BatchItem> &items, CReelcapctrl &tagCtrl,
+                      ProgressSink &progress, QString &error)
+{
+    return JournalAhead(writer, items, tagCtrl, progress, error);
+}
+
+JournaledBatch ApplyJournaledBatch(SaveJournal &journal, const BatchInfo &info,
+                                   const QList<BatchItem> &items, qm::common::BatchStep &step,
+                                   const RecordKind &kind, CReelcapctrl &tagCtrl,
+                                   ProgressSink &progress, const qm::common::BatchOptions &options)
+{
+    QString error;
+    std::unique_ptr<JournalWriter> writer = journal.Begin(info, items.size(), error);
+    return RunJournaled(std::move(writer), error, items, JournaledStep{step, kind}, tagCtrl,
+                        progress, options);
+}
+
 JournaledBatch ApplyJournaledBatch(SaveJournal &journal, const BatchInfo &info,
                                    const QList<BatchItem> &items, CReelcapctrl &tagCtrl,
                                    ProgressSink &progress, const qm::common::ValueMaker &remake,
                                    const qm::common::BatchOptions &options)
 {
+    MadeValues made;
+    qm::common::TagWriteStep step(tagCtrl, made.Remembering(remake));
     QString error;
     std::unique_ptr<JournalWriter> writer = journal.Begin(info, items.size(), error);
-    return RunJournaled(std::move(writer), error, items, tagCtrl, progress, remake, options);
+    return RunJournaled(std::move(writer), error, items,
+                        JournaledStep{step, FindRecordKind(RecordKindId::TagFields), &made},
+                        tagCtrl, progress, options);
 }
 
 UndoRun RunUndo(SaveJournal &journal, UndoDirection direction, qint64 requested, bool dryRun,
@@ -302,9 +360,11 @@ UndoRun RunUndo(SaveJournal &journal, UndoDirection direction, qint64 requested,
     if (!locked || !run.plan || dryRun) {
         return run;
     }
+    // The files are written back by the step of the kind of record the batch kept.
+    const RecordKind &kind = FindRecordKind(run.plan->kind);
+    const std::unique_ptr<qm::common::BatchStep> step = kind.Step(tagCtrl);
     if (!journaled) {
-        run.batch.results =
-            qm::common::ApplyBatch(run.plan->items, tagCtrl, progress, {}, {}, options);
+        run.batch.results = qm::common::RunBatch(run.plan->items, *step, progress, {}, options);
         return run;
     }
     if (!writer) {
@@ -313,8 +373,8 @@ UndoRun RunUndo(SaveJournal &journal, UndoDirection direction, qint64 requested,
         run.plan.reset();
         return run;
     }
-    run.batch =
-        RunJournaled(std::move(writer), QString(), run.plan->items, tagCtrl, progress, {}, options);
+    run.batch = RunJournaled(std::move(writer), QString(), run.plan->items,
+                             JournaledStep{*step, kind}, tagCtrl, progress, options);
     return run;
 }
 

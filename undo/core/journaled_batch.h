@@ -14,8 +14,13 @@
 class CReelcapctrl;
 class ProgressSink;
 
+namespace qm::common {
+class BatchStep;
+}
+
 namespace qm::undo {
 
+class RecordKind;
 class SaveJournal;
 
 /// What a journaled batch did.
@@ -52,6 +57,15 @@ JournaledBatch ApplyJournaledBatch(SaveJournal &journal, const BatchInfo &info,
                                    const qm::common::ValueMaker &remake = {},
                                    const qm::common::BatchOptions &options = {});
 
+/// ApplyJournaledBatch() of any per-file step: `step` does each file (see RunBatch()), and
+/// `kind` records each file before the first write and tells an undo how to take it back.
+/// `tagCtrl` reads the files for `kind`.
+JournaledBatch ApplyJournaledBatch(SaveJournal &journal, const BatchInfo &info,
+                                   const QList<qm::common::BatchItem> &items,
+                                   qm::common::BatchStep &step, const RecordKind &kind,
+                                   CReelcapctrl &tagCtrl, ProgressSink &progress,
+                                   const qm::common::BatchOptions &options = {});
+
 /// An undo or redo as it went.
 struct UndoRun
 {
@@ -70,7 +84,9 @@ struct UndoRun
 /// writing (so that the batch counts as undone). The choice of the batch and the start of the
 /// new journal happen under the journal folder's lock, and the new journal stays locked while
 /// it runs, so two processes never work on the same batch. `journaled` false (a redo the user
-/// asked to run without a journal) writes without one; an undo is always journaled.
+/// asked to run without a journal) writes without one; an undo is always journaled. The files
+/// are written by the step of the kind of record the batch kept, and the new journal keeps
+/// records of that kind.
 UndoRun RunUndo(SaveJournal &journal, UndoDirection direction, qint64 requested, bool dryRun,
                 CReelcapctrl &tagCtrl, ProgressSink &progress, bool journaled = true,
                 const qm::common::BatchOptions &options = {});

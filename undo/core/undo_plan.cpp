@@ -4,6 +4,7 @@
 
 #include "common/core/status_text.h"
 #include "tagstore/reelcap_ctrl.h"
+#include "undo/core/record_kind.h"
 
 #include <QCoreApplication>
 #include <QHash>
@@ -33,18 +34,6 @@ bool Done(const JournalFile &file)
 bool Complete(const JournalBatch &op)
 {
     return op.ended && !op.stopped && op.ready && op.outcomes == op.fileCount && !op.live;
-}
-
-// Each tag holds what the file had before the batch or what the batch gives it: the file is
-// as one of our writes between those two left it.
-bool EachTagOldOrNew(const TagTexts &now, const TagTexts &old, const TagTexts &values)
-{
-    for (std::size_t field = 0; field < now.size(); ++field) {
-        if (now[field] != old[field] && now[field] != values[field]) {
-            return false;
-        }
-    }
-    return true;
 }
 
 // The undo and redo journals of batch `id`, oldest first.
@@ -189,18 +178,8 @@ bool ShowsItsValues(const JournalScan &scan, const JournalBatch &batch, CReelcap
         return false;
     }
     for (const JournalFile &file : whole->files) {
-        if (!file.before || file.outcome) {
-            continue;
-        }
-        const std::optional<TagTexts> now = qm::common::ReadTagTexts(tagCtrl, file.path, error);
-        if (!now) {
-            continue;
-        }
-        TagTexts planned = file.plannedTags;
-        TagTexts old = file.oldTags;
-        KeepFieldsAfter(whole->fields, *now, planned);
-        KeepFieldsAfter(whole->fields, *now, old);
-        if (*now == planned && planned != old) {
+        if (file.before && !file.outcome &&
+            FindRecordKind(file.kind).HoldsPlanned(*whole, file, tagCtrl)) {
             return true;
         }
     }
@@ -216,50 +195,53 @@ bool MayHaveWritten(const JournalScan &scan, const JournalBatch &batch, CReelcap
     return batch.OutcomesMayBeMissing() && ShowsItsValues(scan, batch, tagCtrl);
 }
 
-const JournalBatch *PickTarget(const JournalScan &scan, UndoDirection direction, qint64 requested,
-                               CReelcapctrl &tagCtrl, QString &error)
+// Batch `requested`, when it can be taken back in `direction`; else null with `error`.
+const JournalBatch *RequestedTarget(const JournalScan &scan, UndoDirection direction,
+                                    qint64 requested, QString &error)
 {
-    if (requested != 0) {
-        const JournalBatch *batch = scan.Find(requested);
-        if (batch == nullptr) {
-            error = QCoreApplication::translate("Undo", "There is no batch %1 in the history.")
-                        .arg(requested);
-        } else if (!IsEdit(*batch)) {
-            error = QCoreApplication::translate(
-                        "Undo", "Batch %1 is an undo or redo of batch %2; undo or redo that one.")
-                        .arg(requested)
-                        .arg(batch->info.target);
-        } else if (direction == UndoDirection::Undo && IsUndone(scan, requested)) {
-            error =
-                QCoreApplication::translate("Undo", "Batch %1 is already undone.").arg(requested);
-        } else if (direction == UndoDirection::Redo &&
-                   StateOf(scan, requested) == UndoState::Done) {
-            error = QCoreApplication::translate("Undo", "Batch %1 is not undone.").arg(requested);
-        } else {
-            return batch;
+    const JournalBatch *batch = scan.Find(requested);
+    if (batch == nullptr) {
+        error = QCoreApplication::translate("Undo", "There is no batch %1 in the history.")
+                    .arg(requested);
+    } else if (!IsEdit(*batch)) {
+        error = QCoreApplication::translate(
+                    "Undo", "Batch %1 is an undo or redo of batch %2; undo or redo that one.")
+                    .arg(requested)
+                    .arg(batch->info.target);
+    } else if (direction == UndoDirection::Undo && IsUndone(scan, requested)) {
+        error = QCoreApplication::translate("Undo", "Batch %1 is already undone.").arg(requested);
+    } else if (direction == UndoDirection::Redo && StateOf(scan, requested) == UndoState::Done) {
+        error = QCoreApplication::translate("Undo", "Batch %1 is not undone.").arg(requested);
+    } else {
+        return batch;
+    }
+    return nullptr;
+}
+
+// The newest batch that may have written a file and is not wholly undone.
+const JournalBatch *NewestToUndo(const JournalScan &scan, CReelcapctrl &tagCtrl, QString &error)
+{
+    const JournalBatch *target = nullptr;
+    for (auto it = scan.batches.crbegin(); it != scan.batches.crend() && !target; ++it) {
+        // A batch that wrote nothing has nothing to take back: the one before it is meant.
+        if (IsEdit(*it) && !IsUndone(scan, it->id) && MayHaveWritten(scan, *it, tagCtrl)) {
+            target = &*it;
         }
+    }
+    // A journal that cannot be read may be that of the newest save.
+    if (const QString damaged = scan.DamagedAfter(target ? target->id : 0); !damaged.isEmpty()) {
+        error = StopsAtDamaged(damaged);
         return nullptr;
     }
-    if (direction == UndoDirection::Undo) {
-        const JournalBatch *target = nullptr;
-        for (auto it = scan.batches.crbegin(); it != scan.batches.crend() && !target; ++it) {
-            // A batch that wrote nothing has nothing to take back: the one before it is meant.
-            if (IsEdit(*it) && !IsUndone(scan, it->id) && MayHaveWritten(scan, *it, tagCtrl)) {
-                target = &*it;
-            }
-        }
-        // A journal that cannot be read may be that of the newest save.
-        if (const QString damaged = scan.DamagedAfter(target ? target->id : 0);
-            !damaged.isEmpty()) {
-            error = StopsAtDamaged(damaged);
-            return nullptr;
-        }
-        if (target == nullptr) {
-            error = QCoreApplication::translate("Undo", "There is no save to undo.");
-        }
-        return target;
+    if (target == nullptr) {
+        error = QCoreApplication::translate("Undo", "There is no save to undo.");
     }
-    // The batch whose undo (or unfinished redo) is the newest, while no batch was saved after.
+    return target;
+}
+
+// The batch whose undo (or unfinished redo) is the newest, while no batch was saved after.
+const JournalBatch *NewestToRedo(const JournalScan &scan, QString &error)
+{
     const JournalBatch *latest = nullptr;
     for (const JournalBatch &batch : scan.batches) {
         if (!IsEdit(batch) && ChainOf(scan, batch.info.target).last() == &batch &&
@@ -283,6 +265,16 @@ const JournalBatch *PickTarget(const JournalScan &scan, UndoDirection direction,
         return nullptr;
     }
     return scan.Find(latest->info.target);
+}
+
+const JournalBatch *PickTarget(const JournalScan &scan, UndoDirection direction, qint64 requested,
+                               CReelcapctrl &tagCtrl, QString &error)
+{
+    if (requested != 0) {
+        return RequestedTarget(scan, direction, requested, error);
+    }
+    return direction == UndoDirection::Undo ? NewestToUndo(scan, tagCtrl, error)
+                                            : NewestToRedo(scan, error);
 }
 
 // Whether a live process is at work on `target`: writing it, a newer save, or an undo or redo
@@ -311,6 +303,170 @@ bool Busy(const JournalScan &scan, const JournalBatch &target, bool newerCount, 
     }
     return false;
 }
+
+// Reads every journal of `scan` again, one at a time, for the states their stamps show, and
+// notes the files whose newest undo or redo of `target` was cut off before their outcome.
+// False, with `error`, when a journal newer than `target` cannot be read and `requested` (0)
+// left the choice to the history.
+bool ReadStates(const JournalScan &scan, const JournalBatch &target, qint64 requested,
+                StateLabels &labels, QSet<QString> &cutOff, QString &error)
+{
+    const QList<const JournalBatch *> chain = ChainOf(scan, target.id);
+    for (const JournalBatch &header : scan.batches) {
+        QString readError;
+        const std::optional<JournalBatch> batch =
+            SaveJournal::Read(scan, header.id, JournalDetail::Stamps, readError);
+        if (!batch && requested == 0 && header.id > target.id) {
+            // Damaged where the scan of counts did not look: as a newer damaged journal.
+            error = StopsAtDamaged(readError + u'.');
+            return false;
+        }
+        if (!batch) {
+            // Its files lose the states it knew: they are left alone rather than guessed at.
+            continue;
+        }
+        labels.Add(*batch);
+        if (!chain.isEmpty() && chain.last()->id == batch->id && batch->ready && !batch->ended) {
+            for (const JournalFile &file : batch->files) {
+                if (!file.outcome) {
+                    cutOff.insert(file.path);
+                }
+            }
+        }
+    }
+    return true;
+}
+
+// Works out an undo or redo of one batch, file by file; each file's kind of record looks at
+// the file and makes the item that takes it back.
+class Planner
+{
+public:
+    Planner(JournalBatch &target, UndoDirection direction, const StateLabels &labels,
+            const QSet<QString> &cutOff)
+        : m_target(target), m_labels(labels), m_cutOff(cutOff)
+    {
+        m_plan.direction = direction;
+    }
+
+    /// Plans the file at `path`, which the batch names in `records` (in order).
+    void PlanFile(const QString &path, const QList<qsizetype> &records, CReelcapctrl &tagCtrl)
+    {
+        FileRecords file{&m_target, &m_target.files[records.first()], nullptr, false,
+                         m_plan.direction == UndoDirection::Undo};
+        // The batch's values for the file: those of its last record that wrote it.
+        bool maybeWritten = false;
+        for (const qsizetype k : records) {
+            const JournalFile &same = m_target.files[k];
+            if (Done(same)) {
+                file.standing = &same;
+                file.planned = false;
+                maybeWritten = false;
+            } else if (!same.outcome && same.before && m_target.OutcomesMayBeMissing()) {
+                // The batch ended during this file, or its journal was cut or full: its write
+                // may have landed.
+                maybeWritten = file.standing == nullptr;
+                file.standing = &same;
+                file.planned = true;
+            }
+        }
+        if (file.standing == nullptr) {
+            return; // never written
+        }
+        FileNow now = FindRecordKind(file.first->kind).Look(file, tagCtrl);
+        if (!now.stamp) {
+            m_plan.leftAlone.append({path, BatchOutcome::Refused, now.error, {}});
+            m_plan.unaccounted += maybeWritten ? 1 : 0;
+            return;
+        }
+        const Label state = m_labels.Of(*now.stamp);
+        // Between the two states one of our writes of this file was cut off: writing it
+        // again finishes that write.
+        const bool cut =
+            (maybeWritten || m_cutOff.contains(path)) && state.IsNone() && now.oldOrNew;
+        const std::optional<bool> write = Decide(path, state, cut, maybeWritten);
+        if (!write) {
+            return;
+        }
+        m_wrote = m_wrote || state == StateLabels::After(m_target.id) || (cut && now.changed);
+        const std::pair<quint64, quint64> key{now.stamp->device, now.stamp->inode};
+        // A file the batch named by two links is written back once.
+        if (!*write || m_planned.contains(key)) {
+            return;
+        }
+        m_planned.insert(key);
+        now.item.position = static_cast<int>(m_plan.items.size());
+        m_plan.items.append(std::move(now.item));
+    }
+
+    UndoPlan Finish()
+    {
+        // A journal cut short before it named every file, of a batch known to have written:
+        // the files it no longer names cannot be told.
+        if (!m_target.ready && m_target.OutcomesMayBeMissing() && m_wrote) {
+            m_plan.lost = m_target.fileCount - m_target.recorded;
+        }
+        if (!m_target.files.isEmpty()) {
+            m_plan.kind = m_target.files.first().kind;
+        }
+        m_target.files.clear();
+        m_plan.target = std::move(m_target);
+        return std::move(m_plan);
+    }
+
+private:
+    // Whether the file at `path`, found in `state`, is written; none when a redo passes it
+    // over (the batch is not known to have written it).
+    std::optional<bool> Decide(const QString &path, const Label &state, bool cut, bool maybeWritten)
+    {
+        const Label batchLeft = StateLabels::After(m_target.id);
+        const Label before = m_labels.Before(m_target.id, path);
+        const bool asFound = !before.IsNone() && state == before;
+        if (m_plan.direction == UndoDirection::Undo) {
+            if (state == batchLeft || cut) {
+                return true;
+            }
+            if (asFound) {
+                m_plan.alreadyDone += maybeWritten ? 0 : 1; // never written counts as nothing
+            } else {
+                LeaveAlone(path);
+                m_plan.unaccounted += maybeWritten ? 1 : 0;
+            }
+            return false;
+        }
+        if (maybeWritten) {
+            return std::nullopt; // a redo writes only what the batch is known to have written
+        }
+        if (asFound || cut) {
+            return true;
+        }
+        if (state == batchLeft) {
+            ++m_plan.alreadyDone;
+        } else {
+            LeaveAlone(path);
+        }
+        return false;
+    }
+
+    void LeaveAlone(const QString &path)
+    {
+        m_plan.leftAlone.append(
+            {path,
+             BatchOutcome::ChangedSinceRead,
+             QCoreApplication::translate(
+                 "Undo", "It was changed after the batch wrote it; it is left as it is."),
+             {}});
+    }
+
+    JournalBatch &m_target;
+    const StateLabels &m_labels;
+    const QSet<QString> &m_cutOff;
+    UndoPlan m_plan;
+    // Files already planned, by device and inode.
+    QSet<std::pair<quint64, quint64>> m_planned;
+    // A file holds what the batch wrote.
+    bool m_wrote = false;
+};
 
 } // namespace
 
@@ -363,145 +519,26 @@ std::optional<UndoPlan> PlanUndo(const JournalScan &scan, UndoDirection directio
     if (!whole) {
         return std::nullopt;
     }
-    JournalBatch &target = *whole;
-    UndoPlan plan;
-    plan.direction = direction;
-    // The journals are read again one at a time, for the stamps of their files.
     StateLabels labels;
-    const QList<const JournalBatch *> chain = ChainOf(scan, target.id);
-    // Files whose undo or redo was cut off: the newest of them ended before their outcome.
     QSet<QString> cutOff;
-    for (const JournalBatch &header : scan.batches) {
-        QString readError;
-        const std::optional<JournalBatch> batch =
-            SaveJournal::Read(scan, header.id, JournalDetail::Stamps, readError);
-        if (!batch && requested == 0 && header.id > target.id) {
-            // Damaged where the scan of counts did not look: as a newer damaged journal.
-            error = StopsAtDamaged(readError + u'.');
-            return std::nullopt;
-        }
-        if (!batch) {
-            // Its files lose the states it knew: they are left alone rather than guessed at.
-            continue;
-        }
-        labels.Add(*batch);
-        if (!chain.isEmpty() && chain.last()->id == batch->id && batch->ready && !batch->ended) {
-            for (const JournalFile &file : batch->files) {
-                if (!file.outcome) {
-                    cutOff.insert(file.path);
-                }
-            }
-        }
+    if (!ReadStates(scan, *whole, requested, labels, cutOff, error)) {
+        return std::nullopt;
     }
-    const Label batchLeft = StateLabels::After(target.id);
     // Each file's records in the batch, in order: a file may be named more than once.
     QHash<QString, QList<qsizetype>> recordsOf;
     QStringList order;
-    for (qsizetype i = 0; i < target.files.size(); ++i) {
-        QList<qsizetype> &records = recordsOf[target.files[i].path];
+    for (qsizetype i = 0; i < whole->files.size(); ++i) {
+        QList<qsizetype> &records = recordsOf[whole->files[i].path];
         if (records.isEmpty()) {
-            order.append(target.files[i].path);
+            order.append(whole->files[i].path);
         }
         records.append(i);
     }
-    const auto leaveAlone = [&plan](const QString &path, const QString &why) {
-        plan.leftAlone.append({path, BatchOutcome::ChangedSinceRead, why, {}});
-    };
-    // Files already planned, by device and inode: a file the batch named by two links is
-    // written back once.
-    QSet<std::pair<quint64, quint64>> planned;
-    // A file that holds what the batch wrote.
-    bool wrote = false;
+    Planner planner(*whole, direction, labels, cutOff);
     for (const QString &path : order) {
-        const QList<qsizetype> &records = recordsOf[path];
-        // What the file held before the batch is in its first record.
-        JournalFile &file = target.files[records.first()];
-        // The batch's values for the file: those of its last record that wrote it.
-        std::optional<TagTexts> values;
-        bool maybeWritten = false;
-        for (const qsizetype k : records) {
-            const JournalFile &same = target.files[k];
-            if (Done(same)) {
-                values = same.outcome == BatchOutcome::Written ? same.newTags : same.oldTags;
-                maybeWritten = false;
-            } else if (!same.outcome && same.before && target.OutcomesMayBeMissing()) {
-                // The batch ended during this file, or its journal was cut or full: its write
-                // may have landed.
-                maybeWritten = !values;
-                values = same.plannedTags;
-            }
-        }
-        if (!values) {
-            continue; // never written
-        }
-        QString readError;
-        const std::optional<TagTexts> now = qm::common::ReadTagTexts(tagCtrl, file.path, readError);
-        const std::optional<qm::tagstore::TagStamp> stamp = tagCtrl.GetStamp();
-        if (!now || !stamp) {
-            plan.leftAlone.append({file.path, BatchOutcome::Refused, readError, {}});
-            plan.unaccounted += maybeWritten ? 1 : 0;
-            continue;
-        }
-        KeepFieldsAfter(target.fields, *now, *values);
-        KeepFieldsAfter(target.fields, *now, file.oldTags);
-        const Label state = labels.Of(*stamp);
-        const Label before = labels.Before(target.id, file.path);
-        // Between the two states one of our writes of this file was cut off: its tags are
-        // each old or new, and writing it again finishes that write.
-        const bool cut = (maybeWritten || cutOff.contains(path)) && state.IsNone() &&
-                         EachTagOldOrNew(*now, file.oldTags, *values);
-        bool write = false;
-        if (direction == UndoDirection::Undo) {
-            if (state == batchLeft || cut) {
-                write = true;
-            } else if (!before.IsNone() && state == before) {
-                plan.alreadyDone += maybeWritten ? 0 : 1; // never written counts as nothing
-            } else {
-                leaveAlone(
-                    file.path,
-                    QCoreApplication::translate(
-                        "Undo", "It was changed after the batch wrote it; it is left as it is."));
-                plan.unaccounted += maybeWritten ? 1 : 0;
-            }
-        } else if (maybeWritten) {
-            continue; // a redo writes only what the batch is known to have written
-        } else if ((!before.IsNone() && state == before) || cut) {
-            write = true;
-        } else if (state == batchLeft) {
-            ++plan.alreadyDone;
-        } else {
-            leaveAlone(
-                file.path,
-                QCoreApplication::translate(
-                    "Undo", "It was changed after the batch wrote it; it is left as it is."));
-        }
-        wrote = wrote || state == batchLeft || (cut && *now != file.oldTags);
-        if (!write || planned.contains({stamp->device, stamp->inode})) {
-            continue;
-        }
-        planned.insert({stamp->device, stamp->inode});
-        BatchItem item;
-        item.path = file.path;
-        item.position = static_cast<int>(plan.items.size());
-        item.oldTags = now;
-        item.stamp = stamp;
-        if (direction == UndoDirection::Undo) {
-            item.newTags = std::move(file.oldTags);
-            item.restoreItems = std::move(file.oldItems);
-            item.restoreCset = std::move(file.oldCset);
-        } else {
-            item.newTags = *values;
-        }
-        plan.items.append(std::move(item));
+        planner.PlanFile(path, recordsOf[path], tagCtrl);
     }
-    // A journal cut short before it named every file, of a batch known to have written:
-    // the files it no longer names cannot be told.
-    if (!target.ready && target.OutcomesMayBeMissing() && wrote) {
-        plan.lost = target.fileCount - target.recorded;
-    }
-    target.files.clear();
-    plan.target = std::move(target);
-    return plan;
+    return planner.Finish();
 }
 
 } // namespace qm::undo

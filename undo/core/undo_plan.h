@@ -57,6 +57,8 @@ struct UndoPlan
     UndoDirection direction = UndoDirection::Undo;
     /// The batch taken back or written again.
     JournalBatch target;
+    /// The kind of its file records (a journaled batch keeps one), whose step writes `items`.
+    RecordKindId kind = RecordKindId::TagFields;
     /// The files to write: each with the values it gets (`newTags`), the ones it holds
     /// (`oldTags`) and the stamp it must still have; an undo's items carry `restoreItems`.
     QList<qm::common::BatchItem> items;
