@@ -24,14 +24,18 @@ public:
 
     IndexScan Run(std::error_code &error)
     {
-        for (int i = 0; i < m_map.Count() && Good(); ++i) {
+        // The indexes the file's form has; a file of no form we know has none we could patch.
+        const OffsetIndexes indexes =
+            m_map.Form() != nullptr ? m_map.Form()->indexes : OffsetIndexes{};
+        for (int i = 0; i < m_map.Count() && Good() && indexes.stream != 0; ++i) {
             const Chunk &c = m_map[i];
-            if (c.id == FourCc("indx") && c.parent >= 0 &&
-                m_map[c.parent].Is(FourCc("LIST"), FourCc("strl")))
+            if (c.id == indexes.stream && c.parent >= 0 &&
+                m_map[c.parent].Is(FourCc("LIST"), indexes.streamList))
                 ScanSuperIndex(c);
         }
         const int riff = m_map.FirstRiff();
-        const int idx1 = riff < 0 ? -1 : m_map.FindChild(riff, FourCc("idx1"));
+        const int idx1 =
+            riff < 0 || indexes.legacy == 0 ? -1 : m_map.FindChild(riff, indexes.legacy);
         if (idx1 >= 0 && Good())
             ScanIdx1(m_map[idx1]);
         std::sort(m_scan.fields.begin(), m_scan.fields.end());
@@ -171,7 +175,7 @@ private:
             return;
         if (!ReadBytes(idx1.PayloadOffset(), count * 16, data))
             return;
-        const int movi = m_map.FirstMovi();
+        const int movi = m_map.FirstMediaList();
         if (movi < 0)
             return Fail(TagDetail::IndexWithoutMediaList);
         const std::uint64_t relativeBase = m_map[movi].PayloadOffset();

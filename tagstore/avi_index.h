@@ -31,10 +31,11 @@ struct IndexScan
     TagDetail problem = TagDetail::None; ///< None when every entry resolved
 };
 
-/// Reads every index of the file (the legacy idx1, each stream's OpenDML super index and the
-/// standard indexes it names), checks that every entry points at a chunk of the expected
-/// stream, and lists the absolute offset fields a byte shift at `from` would have to move.
-/// Reads only index chunks and the 8-byte headers their entries point at.
+/// Reads every index of the file its form has (RiffForm::indexes; for AVI the legacy idx1,
+/// each stream's OpenDML super index and the standard indexes it names), checks that every entry
+/// points at a chunk of the expected stream, and lists the absolute offset fields a byte shift at
+/// `from` would have to move. Reads only index chunks and the 8-byte headers their entries point
+/// at.
 IndexScan ScanIndexes(FileOps &ops, FileHandle file, const ChunkMap &map, std::uint64_t from,
                       std::error_code &error);
 

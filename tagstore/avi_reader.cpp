@@ -10,6 +10,7 @@
 namespace qm::tagstore {
 namespace {
 
+constexpr std::uint64_t kFnvOffsetBasis = 0xcbf29ce484222325ULL;
 constexpr std::uint64_t kFnvPrime = 0x100000001b3ULL;
 
 #ifdef _WIN32
@@ -74,6 +75,77 @@ std::string EncodingName(const InfoContents &contents, const std::vector<InfoIte
     return (utf8 ? std::string("utf-8") : CodePageName(contents.codePage)) + " (unmarked)";
 }
 
+/// A CSET chunk directly in the first RIFF that names a code page.
+struct CsetPage
+{
+    std::uint64_t at = 0; ///< offset of the chunk
+    unsigned page = 0;
+    std::string payload; ///< at most kMaxCsetBytes
+};
+
+/// The payload of the CSET chunk at `index`: kept by the walk, else read; empty when it cannot
+/// be read.
+std::string CsetPayloadAt(FileOps &ops, FileHandle file, const ChunkMap &map, int index)
+{
+    if (const std::string *kept = map.KeptPayload(index); kept != nullptr)
+        return kept->substr(0, kMaxCsetBytes);
+    const std::uint64_t end = std::min(map[index].DataEnd(), map.FileSize());
+    const std::uint64_t start = map[index].PayloadOffset();
+    std::string payload(
+        static_cast<std::size_t>(std::min(end > start ? end - start : 0, kMaxCsetBytes)), '\0');
+    std::size_t got = 0;
+    if (ops.ReadAt(file, start, payload.data(), payload.size(), got))
+        got = 0;
+    payload.resize(got);
+    return payload;
+}
+
+/// The CSET chunks directly in the first RIFF that name a code page, in file order. Each
+/// payload is kept whole, so that an undo can give the file back this very chunk.
+std::vector<CsetPage> CsetPages(FileOps &ops, FileHandle file, const ChunkMap &map)
+{
+    std::vector<CsetPage> pages;
+    const int riff = map.FirstRiff();
+    if (riff < 0)
+        return pages;
+    for (const int cset : map.Children(riff)) {
+        if (map[cset].id != FourCc("CSET"))
+            continue;
+        std::string payload = CsetPayloadAt(ops, file, map, cset);
+        const unsigned page = payload.size() >= 2 ? GetLe16(payload.data()) : 0;
+        if (page != 0)
+            pages.push_back({map[cset].offset, page, std::move(payload)});
+    }
+    return pages;
+}
+
+/// Reads the payload after the list type of the INFO list at `index`, clamped to the end of
+/// the file and to kMaxInfoListBytes (then setting `cut`).
+std::error_code ReadListBytes(FileOps &ops, FileHandle file, const ChunkMap &map, int index,
+                              std::string &bytes, bool &cut)
+{
+    const Chunk &list = map[index];
+    // Clamp a list that runs past the end of the file to what is there.
+    const std::uint64_t start = list.PayloadOffset() + 4;
+    const std::uint64_t end = std::min(list.DataEnd(), map.FileSize());
+    std::uint64_t length = end > start ? end - start : 0;
+    if (length > kMaxInfoListBytes) {
+        length = kMaxInfoListBytes;
+        cut = true;
+    }
+    if (const std::string *kept = map.KeptPayload(index);
+        kept != nullptr && kept->size() == length) {
+        bytes = *kept;
+        return {};
+    }
+    bytes.resize(static_cast<std::size_t>(length));
+    std::size_t got = 0;
+    if (const std::error_code ec = ops.ReadAt(file, start, bytes.data(), bytes.size(), got))
+        return ec;
+    bytes.resize(got);
+    return {};
+}
+
 } // namespace
 
 TagStatus StatusOfOpenError(std::error_code error)
@@ -104,80 +176,31 @@ std::error_code ReadInfoContents(FileOps &ops, FileHandle file, const ChunkMap &
                                  unsigned fallbackCodePage, InfoContents &contents)
 {
     contents = InfoContents{};
-    contents.codePage = fallbackCodePage;
-    contents.checksum = 0xcbf29ce484222325ULL;
+    contents.checksum = kFnvOffsetBasis;
     // Each list is read with the code page of the CSET before it (the one written with it),
     // else with the file's first; a file without one gets the fallback.
-    struct Page
-    {
-        std::uint64_t at = 0;
-        unsigned page = 0;
-        std::string payload;
-    };
-    std::vector<Page> pages;
-    if (const int riff = map.FirstRiff(); riff >= 0) {
-        for (const int cset : map.Children(riff)) {
-            if (map[cset].id != FourCc("CSET"))
-                continue;
-            // The payload is kept whole, so that an undo can give the file back this very chunk.
-            std::string payload;
-            if (const std::string *kept = map.KeptPayload(cset); kept != nullptr) {
-                payload = kept->substr(0, kMaxCsetBytes);
-            } else {
-                const std::uint64_t end = std::min(map[cset].DataEnd(), map.FileSize());
-                const std::uint64_t start = map[cset].PayloadOffset();
-                payload.resize(static_cast<std::size_t>(
-                    std::min(end > start ? end - start : 0, kMaxCsetBytes)));
-                std::size_t got = 0;
-                if (ops.ReadAt(file, start, payload.data(), payload.size(), got))
-                    got = 0;
-                payload.resize(got);
-            }
-            const unsigned page =
-                payload.size() >= 2
-                    ? GetLe16(reinterpret_cast<const unsigned char *>(payload.data()))
-                    : 0;
-            if (page != 0)
-                pages.push_back({map[cset].offset, page, std::move(payload)});
-        }
-    }
+    const std::vector<CsetPage> pages = CsetPages(ops, file, map);
+    contents.markedCodePage = !pages.empty();
     // Lists come in file order, so the CSET before each one is found in one pass.
     std::size_t before = 0;
     const auto pageFor = [&](std::uint64_t at) {
-        contents.markedCodePage = !pages.empty();
         if (pages.empty())
             return fallbackCodePage;
         while (before < pages.size() && pages[before].at < at)
             ++before;
-        const Page &marking = pages[before == 0 ? 0 : before - 1];
+        const CsetPage &marking = pages[before == 0 ? 0 : before - 1];
         contents.cset = marking.payload;
         return marking.page;
     };
     contents.codePage = pageFor(0);
     for (const int index : map.InfoLists()) {
         const Chunk &list = map[index];
-        // Clamp a list that runs past the end of the file to what is there.
-        const std::uint64_t start = list.PayloadOffset() + 4;
-        const std::uint64_t end = std::min(list.DataEnd(), map.FileSize());
-        std::uint64_t length = end > start ? end - start : 0;
-        if (length > kMaxInfoListBytes) {
-            length = kMaxInfoListBytes;
-            contents.damaged = true;
-        }
         std::string bytes;
-        if (const std::string *kept = map.KeptPayload(index);
-            kept != nullptr && kept->size() == length) {
-            bytes = *kept;
-        } else {
-            bytes.resize(static_cast<std::size_t>(length));
-            std::size_t got = 0;
-            if (const std::error_code ec = ops.ReadAt(file, start, bytes.data(), bytes.size(), got))
-                return ec;
-            bytes.resize(got);
-        }
+        if (const std::error_code ec =
+                ReadListBytes(ops, file, map, index, bytes, contents.damaged))
+            return ec;
         contents.damaged = contents.damaged || list.overruns;
-        const std::uint64_t at = list.offset;
-        Mix(contents.checksum, &at, sizeof at);
+        Mix(contents.checksum, &list.offset, sizeof list.offset);
         Mix(contents.checksum, bytes.data(), bytes.size());
         contents.lists.push_back(ParseInfoItems(bytes, contents.damaged));
         contents.codePage = pageFor(list.offset);
@@ -201,8 +224,9 @@ bool TagListSound(const ChunkMap &map, const InfoContents &contents)
     // would show a value that is not the file's.
     if (WalkProblem(map) != TagDetail::None)
         return false;
-    // Without movi and without a list the walk may have stopped before a list it never saw.
-    if (contents.damaged || (map.FirstMovi() < 0 && map.InfoLists().empty()))
+    // Without the media chunk and without a list the walk may have stopped before a list it
+    // never saw.
+    if (contents.damaged || (map.FirstMediaList() < 0 && map.InfoLists().empty()))
         return false;
     for (const int index : map.InfoLists()) {
         if (!map.PathSound(index))
@@ -290,8 +314,8 @@ std::error_code OpenShared(FileOps &ops, const std::filesystem::path &path, Scop
 
 } // namespace
 
-ReadResult ReadAviTags(FileOps &ops, const std::filesystem::path &path, unsigned fallbackCodePage,
-                       const LockWaitStop &stop)
+ReadResult ReadRiffTags(FileOps &ops, const std::filesystem::path &path, unsigned fallbackCodePage,
+                        const LockWaitStop &stop)
 {
     ScopedFile file(ops);
     FileInfo info;
@@ -302,7 +326,7 @@ ReadResult ReadAviTags(FileOps &ops, const std::filesystem::path &path, unsigned
     }
     std::error_code readError;
     const ChunkMap map = ReadChunkMap(ops, file.Get(), info.size, readError);
-    if (readError || !map.IsAvi())
+    if (readError || map.Form() == nullptr)
         return Failed(readError ? TagStatus::ReadFailed : TagStatus::NotAvi);
     if (const TagDetail problem = WalkProblem(map); problem != TagDetail::None)
         return Failed(TagStatus::TagListDamaged, problem);

@@ -30,10 +30,10 @@ struct ReadResult
     TagDetail detail = TagDetail::None; ///< more exactly why the read failed
     TagStamp stamp;                     ///< what the read saw (Read and ReadDamaged only)
     /// The items of every INFO list, in file order (Read and ReadDamaged only): what
-    /// RestoreAviInfo() needs to give the file back exactly these tags.
+    /// RestoreRiffInfo() needs to give the file back exactly these tags.
     std::vector<InfoItem> items;
     /// The CSET chunk that marks the items (InfoContents::cset; Read and ReadDamaged only):
-    /// what RestoreAviInfo() needs to give them back their encoding too.
+    /// what RestoreRiffInfo() needs to give them back their encoding too.
     CsetPayload cset;
     /// How the tag text is encoded (Read and ReadDamaged only), in English for scripts:
     /// "utf-8" or "windows-1252" (or "code page N") as a CSET chunk says; unmarked, "ascii"
@@ -55,12 +55,13 @@ struct InfoContents
     std::uint64_t checksum = 0; ///< of each list's offset and bytes
 };
 
-/// Reads every INFO list of `map` (a few small reads; nothing inside movi).
+/// Reads every INFO list of `map` (a few small reads; nothing inside the media chunk).
 std::error_code ReadInfoContents(FileOps &ops, FileHandle file, const ChunkMap &map,
                                  unsigned fallbackCodePage, InfoContents &contents);
 
 /// True when the INFO lists of `map` were read whole (none is cut off or overruns), the walk
-/// found one or reached movi, and it stopped at no limit, so that no list can have been missed.
+/// found one or reached the media chunk, and it stopped at no limit, so that no list can have been
+/// missed.
 bool TagListSound(const ChunkMap &map, const InfoContents &contents);
 
 /// Why the walk of `map` stopped short of the whole file: NestedTooDeep or TooManyParts; None
@@ -82,11 +83,19 @@ std::error_code OpenLocked(FileOps &ops, const std::filesystem::path &path, Open
                            const LockWaitStop &stop = {});
 
 /// Opens `path` under a shared lock, reads its chunk map and INFO lists and closes it. Never
-/// writes. A file whose tag list is unsound gives TagListDamaged and no tags. A wait for a
-/// writer's lock ends when `stop` says so (Stopped).
-ReadResult ReadAviTags(FileOps &ops, const std::filesystem::path &path,
-                       unsigned fallbackCodePage = kDefaultFallbackCodePage,
-                       const LockWaitStop &stop = {});
+/// writes. A file of no RIFF form we know gives NotAvi; a file whose tag list is unsound gives
+/// TagListDamaged and no tags. A wait for a writer's lock ends when `stop` says so (Stopped).
+ReadResult ReadRiffTags(FileOps &ops, const std::filesystem::path &path,
+                        unsigned fallbackCodePage = kDefaultFallbackCodePage,
+                        const LockWaitStop &stop = {});
+
+/// ReadRiffTags() under the name its callers know.
+inline ReadResult ReadAviTags(FileOps &ops, const std::filesystem::path &path,
+                              unsigned fallbackCodePage = kDefaultFallbackCodePage,
+                              const LockWaitStop &stop = {})
+{
+    return ReadRiffTags(ops, path, fallbackCodePage, stop);
+}
 
 /// Maps an error of Open() to the status that describes it.
 TagStatus StatusOfOpenError(std::error_code error);

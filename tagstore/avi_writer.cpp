@@ -80,13 +80,14 @@ std::optional<WriteResult> ReadForWrite(FileOps &ops, FileHandle file, const Fil
     map = ReadChunkMap(ops, file, info.size, ec);
     if (ec)
         return Outcome(TagStatus::ReadFailed);
-    if (!map.IsAvi())
-        return Outcome(TagStatus::NotAvi);
+    // A file of no form we know, or of one we only read, is no file of ours to write.
+    if (const std::optional<TagStatus> refusal = FormRefusal(map))
+        return Outcome(*refusal);
     if (const TagDetail problem = WalkProblem(map); problem != TagDetail::None)
         return Outcome(TagStatus::Damaged, problem);
     if (ReadInfoContents(ops, file, map, options.fallbackCodePage, contents))
         return Outcome(TagStatus::ReadFailed);
-    if (map.FirstRiff() != 0 || map.FirstMovi() < 0)
+    if (map.FirstRiff() != 0 || map.FirstMediaList() < 0)
         return Outcome(TagStatus::Damaged, TagDetail::NoMediaList);
     if (!TagListSound(map, contents))
         return Outcome(TagStatus::Damaged, TagDetail::TagListDamaged);
@@ -163,16 +164,16 @@ WriteResult WriteInfoList(FileOps &ops, const std::filesystem::path &path, const
 
 } // namespace
 
-WriteResult WriteAviTags(FileOps &ops, const std::filesystem::path &path, const TagSet &tags,
-                         const WriteOptions &options)
+WriteResult WriteRiffTags(FileOps &ops, const std::filesystem::path &path, const TagSet &tags,
+                          const WriteOptions &options)
 {
-    return UpdateAviTags(
+    return UpdateRiffTags(
         ops, path, [&tags](const TagSet &, std::string &) { return std::optional<TagSet>(tags); },
         options);
 }
 
-WriteResult UpdateAviTags(FileOps &ops, const std::filesystem::path &path, const TagUpdate &update,
-                          const WriteOptions &options)
+WriteResult UpdateRiffTags(FileOps &ops, const std::filesystem::path &path, const TagUpdate &update,
+                           const WriteOptions &options)
 {
     const ListMaker make = [&update, &options](const InfoContents &contents, TagDetail &detail,
                                                std::string &reason) {
@@ -194,15 +195,15 @@ WriteResult UpdateAviTags(FileOps &ops, const std::filesystem::path &path, const
     return WriteInfoList(ops, path, make, false, options);
 }
 
-WriteResult RestoreAviInfo(FileOps &ops, const std::filesystem::path &path,
-                           const std::vector<InfoItem> &items, const WriteOptions &options)
+WriteResult RestoreRiffInfo(FileOps &ops, const std::filesystem::path &path,
+                            const std::vector<InfoItem> &items, const WriteOptions &options)
 {
-    return RestoreAviInfo(ops, path, items, std::nullopt, options);
+    return RestoreRiffInfo(ops, path, items, std::nullopt, options);
 }
 
-WriteResult RestoreAviInfo(FileOps &ops, const std::filesystem::path &path,
-                           const std::vector<InfoItem> &items,
-                           const std::optional<CsetPayload> &cset, const WriteOptions &options)
+WriteResult RestoreRiffInfo(FileOps &ops, const std::filesystem::path &path,
+                            const std::vector<InfoItem> &items,
+                            const std::optional<CsetPayload> &cset, const WriteOptions &options)
 {
     const ListMaker make = [&items](const InfoContents &, TagDetail &, std::string &) {
         return std::optional(items);

@@ -18,7 +18,7 @@
 
 namespace qm::tagstore {
 
-/// Tuning of WriteAviTags().
+/// Tuning of WriteRiffTags().
 struct WriteOptions
 {
     unsigned fallbackCodePage = kDefaultFallbackCodePage;
@@ -41,7 +41,7 @@ struct WriteOptions
     LockWaitStop stopWaiting;
 };
 
-/// How WriteAviTags() went. `status` says whether the file was changed (FileWasChanged()).
+/// How WriteRiffTags() went. `status` says whether the file was changed (FileWasChanged()).
 struct WriteResult
 {
     TagStatus status = TagStatus::WriteFailed;
@@ -60,45 +60,75 @@ struct WriteResult
 /// file alone.
 using TagUpdate = std::function<std::optional<TagSet>(const TagSet &old, std::string &reason)>;
 
-/// Writes the six tags of `tags` into the AVI file at `path` (an empty value removes its
-/// item) and keeps every other byte of the file. Holds an exclusive lock on the file from the
-/// first read to the last flush. Plans first and touches the file only when something
-/// changes: in place when the free space beside the INFO list can take the whole new list
-/// (written hidden, then shown, then the old list hidden: one flushed 4-byte write each, so
-/// every tag reads old or new at every moment), otherwise by one copy into a temporary file
-/// in the same folder that is checked and then renamed over the original and leaves room for
-/// the next edit, otherwise not at all. No text of a value replaced or cleared stays in the
-/// file: in place, the lists it hid and the free space beside the tags are overwritten with
-/// zeros once the new list is flushed (without a flush of their own: after a power cut old
-/// text may remain until the next write); a rewrite copies zeros in their place. On every
-/// failure the file is byte for byte as it was, except after WriteFailedPartly.
-WriteResult WriteAviTags(FileOps &ops, const std::filesystem::path &path, const TagSet &tags,
-                         const WriteOptions &options = {});
+/// Writes the six tags of `tags` into the RIFF file at `path` (an empty value removes its
+/// item) and keeps every other byte of the file. A file of no form we know, or of one we only
+/// read (RiffForm::writable), is left alone with NotAvi. Holds an exclusive lock on the file from
+/// the first read to the last flush. Plans first and touches the file only when something changes:
+/// in place when the free space beside the INFO list can take the whole new list (written hidden,
+/// then shown, then the old list hidden: one flushed 4-byte write each, so every tag reads old or
+/// new at every moment), otherwise by one copy into a temporary file in the same folder that is
+/// checked and then renamed over the original and leaves room for the next edit, otherwise not at
+/// all. No text of a value replaced or cleared stays in the file: in place, the lists it hid and
+/// the free space beside the tags are overwritten with zeros once the new list is flushed (without
+/// a flush of their own: after a power cut old text may remain until the next write); a rewrite
+/// copies zeros in their place. On every failure the file is byte for byte as it was, except after
+/// WriteFailedPartly.
+WriteResult WriteRiffTags(FileOps &ops, const std::filesystem::path &path, const TagSet &tags,
+                          const WriteOptions &options = {});
 
-/// WriteAviTags() with the new tags worked out by `update` from the file's tags, read under
+/// WriteRiffTags() with the new tags worked out by `update` from the file's tags, read under
 /// the same lock as the write, so that no other of our writers comes between. `update` is
 /// not called for a file whose tags cannot be read soundly; when it returns nothing the
 /// result is Declined with its reason.
-WriteResult UpdateAviTags(FileOps &ops, const std::filesystem::path &path, const TagUpdate &update,
-                          const WriteOptions &options = {});
+WriteResult UpdateRiffTags(FileOps &ops, const std::filesystem::path &path, const TagUpdate &update,
+                           const WriteOptions &options = {});
 
-/// WriteAviTags() that puts exactly `items` (ids and bytes, in order) in place of the file's
+/// WriteRiffTags() that puts exactly `items` (ids and bytes, in order) in place of the file's
 /// INFO lists, as one list, to give a file back a list it held before (an undo). Unlike a tag
 /// write it never pads a value to fit the free space, so the list reads back byte for byte;
 /// with no items the lists are hidden. It writes no CSET chunk and hides those there are, as
-/// the bytes' encoding is not known. Same locks, checks and guarantees as WriteAviTags().
-WriteResult RestoreAviInfo(FileOps &ops, const std::filesystem::path &path,
-                           const std::vector<InfoItem> &items, const WriteOptions &options = {});
+/// the bytes' encoding is not known. Same locks, checks and guarantees as WriteRiffTags().
+WriteResult RestoreRiffInfo(FileOps &ops, const std::filesystem::path &path,
+                            const std::vector<InfoItem> &items, const WriteOptions &options = {});
 
-/// RestoreAviInfo() that gives the file back the CSET state it had with `items` as well: the
+/// RestoreRiffInfo() that gives the file back the CSET state it had with `items` as well: the
 /// CSET chunk with payload `cset` goes just before the list (none: no CSET chunk), and the
 /// CSET chunks there are are hidden, in the same old-or-new write as the list. A file that
 /// holds `items` and just that CSET is left alone. With no items, no CSET chunk is written.
-/// A `cset` that is not known (none) gives RestoreAviInfo() above.
-WriteResult RestoreAviInfo(FileOps &ops, const std::filesystem::path &path,
-                           const std::vector<InfoItem> &items,
-                           const std::optional<CsetPayload> &cset,
-                           const WriteOptions &options = {});
+/// A `cset` that is not known (none) gives RestoreRiffInfo() above.
+WriteResult RestoreRiffInfo(FileOps &ops, const std::filesystem::path &path,
+                            const std::vector<InfoItem> &items,
+                            const std::optional<CsetPayload> &cset,
+                            const WriteOptions &options = {});
+
+// The names the callers know, from when AVI was the only form.
+
+inline WriteResult WriteAviTags(FileOps &ops, const std::filesystem::path &path, const TagSet &tags,
+                                const WriteOptions &options = {})
+{
+    return WriteRiffTags(ops, path, tags, options);
+}
+
+inline WriteResult UpdateAviTags(FileOps &ops, const std::filesystem::path &path,
+                                 const TagUpdate &update, const WriteOptions &options = {})
+{
+    return UpdateRiffTags(ops, path, update, options);
+}
+
+inline WriteResult RestoreAviInfo(FileOps &ops, const std::filesystem::path &path,
+                                  const std::vector<InfoItem> &items,
+                                  const WriteOptions &options = {})
+{
+    return RestoreRiffInfo(ops, path, items, options);
+}
+
+inline WriteResult RestoreAviInfo(FileOps &ops, const std::filesystem::path &path,
+                                  const std::vector<InfoItem> &items,
+                                  const std::optional<CsetPayload> &cset,
+                                  const WriteOptions &options = {})
+{
+    return RestoreRiffInfo(ops, path, items, cset, options);
+}
 
 /// The reason of `result` in English (DescribeReason()).
 inline std::string Describe(const WriteResult &result)

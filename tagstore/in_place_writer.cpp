@@ -29,7 +29,8 @@ public:
             std::string content = m_plan.cset + RenderInfoList(m_plan.items);
             std::vector<std::pair<std::uint64_t, std::string>> junk;
             if (space - content.size() >= 8) {
-                junk = JunkHeaders(m_plan.runStart + 8 + content.size(), space - content.size());
+                junk = JunkHeaders(m_plan.runStart + 8 + content.size(), space - content.size(),
+                                   m_plan.maxJunkBytes);
                 content += junk.front().second;
                 junk.erase(junk.begin());
             }
@@ -130,9 +131,9 @@ private:
             return ec;
         if (got != 4)
             return std::make_error_code(std::errc::io_error);
-        if (GetLe32(size) <= kMaxJunkBytes)
+        if (GetLe32(size) <= m_plan.maxJunkBytes)
             return {};
-        const auto headers = JunkHeaders(at, 8 + std::uint64_t{GetLe32(size)});
+        const auto headers = JunkHeaders(at, 8 + std::uint64_t{GetLe32(size)}, m_plan.maxJunkBytes);
         for (std::size_t i = 1; i < headers.size(); ++i) {
             if (std::error_code ec = Step(headers[i].first, headers[i].second))
                 return ec;

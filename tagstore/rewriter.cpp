@@ -162,7 +162,8 @@ private:
         std::string middle = m_plan.cset + RenderInfoList(m_plan.items);
         middle.resize(static_cast<std::size_t>(m_region + m_shift), '\0');
         for (const auto &[at, header] :
-             JunkHeaders(m_plan.regionStart + m_listSize, m_region + m_shift - m_listSize))
+             JunkHeaders(m_plan.regionStart + m_listSize, m_region + m_shift - m_listSize,
+                         m_plan.maxJunkBytes))
             middle.replace(static_cast<std::size_t>(at - m_plan.regionStart), 8, header);
 
         TagStatus status = CopyClearing(0, m_plan.regionStart, 0, patches);

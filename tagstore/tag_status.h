@@ -43,6 +43,9 @@ enum class TagStatus
                        ///< (file changed)
 };
 
+/// The last value of TagStatus, for loops over all of them.
+inline constexpr TagStatus kLastTagStatus = TagStatus::WriteFailedPartly;
+
 /// True when `status` means the bytes of the file differ from before the call.
 constexpr bool FileWasChanged(TagStatus status)
 {

@@ -72,16 +72,25 @@ unsigned CodePageOfCset(const std::string &payload)
     return payload.size() >= 2 ? GetLe16(payload.data()) : 0;
 }
 
+/// The chunk of `map` before which the new list goes (RiffForm::tags): at the top level of the
+/// first RIFF. -1 when there is none.
+int NewListAnchor(const ChunkMap &map)
+{
+    const ChunkKind before = map.Form()->tags.newListBefore;
+    const int riff = map.FirstRiff();
+    return riff < 0 || before.id == 0 ? -1 : map.FindChild(riff, before.id, before.listType);
+}
+
 /// Works out where the new list of a plan goes among the top-level chunks of the first RIFF
-/// before movi.
+/// before the chunk its form's placement rule names (for AVI: movi), which the walk reached.
 class Planner
 {
 public:
-    explicit Planner(const ChunkMap &map)
-        : m_map(map), m_riff(map.FirstRiff()), m_moviAt(map[map.FirstMovi()].offset),
+    Planner(const ChunkMap &map, int anchor)
+        : m_map(map), m_riff(map.FirstRiff()), m_anchorAt(map[anchor].offset),
           m_siblings(map.Children(m_riff))
     {
-        for (std::size_t k = 0; k < m_siblings.size() && m_map[m_siblings[k]].offset < m_moviAt;
+        for (std::size_t k = 0; k < m_siblings.size() && m_map[m_siblings[k]].offset < m_anchorAt;
              ++k) {
             if (!FreeJunk(k))
                 continue;
@@ -103,7 +112,7 @@ public:
         std::size_t primaryList = 0;
         for (std::size_t i = 0; i < infos.size(); ++i) {
             const Chunk &c = m_map[infos[i]];
-            if (c.parent == m_riff && c.offset < m_moviAt && m_map.PathSound(infos[i])) {
+            if (c.parent == m_riff && c.offset < m_anchorAt && m_map.PathSound(infos[i])) {
                 m_primary = infos[i];
                 primaryList = i;
                 break;
@@ -125,7 +134,8 @@ public:
         plan.hide.insert(plan.hide.end(), plan.staleLists.begin(), plan.staleLists.end());
         // The CSET chunks there are describe the lists that go: the new list brings its own.
         for (const int i : m_siblings) {
-            if (m_map[i].id == FourCc("CSET") && m_map[i].offset < m_moviAt && m_map.PathSound(i)) {
+            if (m_map[i].id == FourCc("CSET") && m_map[i].offset < m_anchorAt &&
+                m_map.PathSound(i)) {
                 plan.hide.push_back(m_map[i].offset);
                 plan.staleLists.push_back(m_map[i].offset);
                 m_stale.push_back(i);
@@ -175,7 +185,7 @@ public:
     void PlaceRewrite(Plan &plan) const
     {
         plan.kind = Plan::Kind::Rewrite;
-        plan.regionStart = plan.regionEnd = m_moviAt;
+        plan.regionStart = plan.regionEnd = m_anchorAt;
         if (m_primary >= 0) {
             const auto k = static_cast<std::size_t>(
                 std::find(m_siblings.begin(), m_siblings.end(), m_primary) - m_siblings.begin());
@@ -190,9 +200,9 @@ public:
             return;
         }
         for (const JunkRun &run : m_runs) {
-            if (m_map[m_siblings[run.last]].End() == m_moviAt) {
+            if (m_map[m_siblings[run.last]].End() == m_anchorAt) {
                 plan.regionStart = m_map[m_siblings[run.first]].offset;
-                plan.regionEnd = m_moviAt;
+                plan.regionEnd = m_anchorAt;
             }
         }
     }
@@ -215,8 +225,8 @@ public:
             if (m_primary >= 0)
                 hidden.push_back(m_primary);
             for (const int i : hidden) {
-                for (const ByteSpan &span :
-                     JunkPayloads(m_map[i].offset, 8 + std::uint64_t{m_map[i].size}))
+                for (const ByteSpan &span : JunkPayloads(
+                         m_map[i].offset, 8 + std::uint64_t{m_map[i].size}, plan.maxJunkBytes))
                     add(span);
             }
             const bool inRun = plan.writeList;
@@ -225,8 +235,8 @@ public:
                 const std::uint64_t space = plan.runEnd - plan.runStart - 8;
                 const std::uint64_t content = plan.cset.size() + InfoListSize(plan.items);
                 if (space - content >= 8) {
-                    for (const ByteSpan &span :
-                         JunkPayloads(plan.runStart + 8 + content, space - content))
+                    for (const ByteSpan &span : JunkPayloads(plan.runStart + 8 + content,
+                                                             space - content, plan.maxJunkBytes))
                         add(span);
                 }
             }
@@ -264,7 +274,8 @@ private:
         int count = 0;
         bool same = true;
         for (const int i : m_siblings) {
-            if (m_map[i].id != FourCc("CSET") || m_map[i].offset >= m_moviAt || !m_map.PathSound(i))
+            if (m_map[i].id != FourCc("CSET") || m_map[i].offset >= m_anchorAt ||
+                !m_map.PathSound(i))
                 continue;
             ++count;
             const std::string *kept = m_map.KeptPayload(i);
@@ -277,12 +288,12 @@ private:
     bool FreeJunk(std::size_t k) const
     {
         const int i = m_siblings[k];
-        return m_map[i].id == FourCc("JUNK") && m_map[i].offset < m_moviAt && m_map.PathSound(i);
+        return m_map[i].id == FourCc("JUNK") && m_map[i].offset < m_anchorAt && m_map.PathSound(i);
     }
 
     const ChunkMap &m_map;
     int m_riff;
-    std::uint64_t m_moviAt;
+    std::uint64_t m_anchorAt;
     std::vector<int> m_siblings;
     std::vector<JunkRun> m_runs;
     int m_primary = -1;
@@ -321,14 +332,13 @@ bool SameFile(const FileInfo &a, const FileInfo &b)
     return a.device == b.device && a.inode == b.inode && a.size == b.size && a.mtimeNs == b.mtimeNs;
 }
 
-std::vector<std::pair<std::uint64_t, std::string>> JunkHeaders(std::uint64_t at,
-                                                               std::uint64_t total)
+std::vector<std::pair<std::uint64_t, std::string>>
+JunkHeaders(std::uint64_t at, std::uint64_t total, std::uint64_t maxJunk)
 {
     std::vector<std::pair<std::uint64_t, std::string>> headers;
-    while (total - 8 > kMaxJunkBytes) {
+    while (total - 8 > maxJunk) {
         // The rest must keep room for a header of its own.
-        const std::uint64_t payload =
-            total - 8 - kMaxJunkBytes < 8 ? kMaxJunkBytes - 8 : kMaxJunkBytes;
+        const std::uint64_t payload = total - 8 - maxJunk < 8 ? maxJunk - 8 : maxJunk;
         headers.emplace_back(at, ChunkHeader("JUNK", payload));
         at += 8 + payload;
         total -= 8 + payload;
@@ -337,10 +347,10 @@ std::vector<std::pair<std::uint64_t, std::string>> JunkHeaders(std::uint64_t at,
     return headers;
 }
 
-std::vector<ByteSpan> JunkPayloads(std::uint64_t at, std::uint64_t total)
+std::vector<ByteSpan> JunkPayloads(std::uint64_t at, std::uint64_t total, std::uint64_t maxJunk)
 {
     std::vector<ByteSpan> spans;
-    for (const auto &[offset, header] : JunkHeaders(at, total)) {
+    for (const auto &[offset, header] : JunkHeaders(at, total, maxJunk)) {
         const std::uint64_t size = GetLe32(header.data() + 4);
         if (size > 0)
             spans.emplace_back(offset + 8, offset + 8 + size);
@@ -348,11 +358,24 @@ std::vector<ByteSpan> JunkPayloads(std::uint64_t at, std::uint64_t total)
     return spans;
 }
 
+std::optional<TagStatus> FormRefusal(const ChunkMap &map)
+{
+    if (map.Form() == nullptr || !map.Form()->writable)
+        return TagStatus::NotAvi;
+    return std::nullopt;
+}
+
 Plan MakePlan(const ChunkMap &map, const InfoContents &contents, std::vector<InfoItem> items,
               bool exact, const WriteOptions &options, const std::optional<CsetPayload> &exactCset)
 {
+    if (const std::optional<TagStatus> refusal = FormRefusal(map))
+        return Refuse(*refusal, TagDetail::None);
+    const int anchor = NewListAnchor(map);
+    if (anchor < 0)
+        return Refuse(TagStatus::Damaged, TagDetail::NoMediaList);
     Plan plan;
     plan.items = std::move(items);
+    plan.maxJunkBytes = map.Form()->maxJunkBytes;
     if (InfoListSize(plan.items) > kMaxInfoListBytes)
         return Refuse(TagStatus::TooLarge, TagDetail::TagsTooLarge);
     // UTF-8 is marked, so that exiftool reads it as such (unmarked it takes Latin-1). Windows-
@@ -372,7 +395,7 @@ Plan MakePlan(const ChunkMap &map, const InfoContents &contents, std::vector<Inf
     // Read back under the code page the file will have then: the new CSET's, else none.
     MergeTags(plan.items, readPage != 0 ? readPage : options.fallbackCodePage, plan.expected);
 
-    Planner planner(map);
+    Planner planner(map, anchor);
     // A list given back empty takes no CSET chunk with it.
     std::optional<CsetPayload> wantCset;
     if (exact && exactCset)

@@ -30,20 +30,21 @@ std::string Le32(std::uint64_t value);
 /// True when `a` and `b` describe the same file, unchanged: identity, size and time.
 bool SameFile(const FileInfo &a, const FileInfo &b);
 
-/// Largest payload a JUNK chunk we write declares: ffmpeg stops reading the header at a larger
-/// chunk before movi and misreads the first packet.
-inline constexpr std::uint64_t kMaxJunkBytes = 1000000;
-
-/// The headers of the JUNK chunks that fill `total` bytes (at least 8) from `at`, none larger
-/// than kMaxJunkBytes, each paired with its file offset.
-std::vector<std::pair<std::uint64_t, std::string>> JunkHeaders(std::uint64_t at,
-                                                               std::uint64_t total);
+/// The headers of the JUNK chunks that fill `total` bytes (at least 8) from `at`, none with a
+/// payload larger than `maxJunk` (RiffForm::maxJunkBytes, at least 16), each paired with its
+/// file offset.
+std::vector<std::pair<std::uint64_t, std::string>>
+JunkHeaders(std::uint64_t at, std::uint64_t total, std::uint64_t maxJunk);
 
 /// Bytes [first, second) of a file.
 using ByteSpan = std::pair<std::uint64_t, std::uint64_t>;
 
-/// The payloads of the JUNK chunks JunkHeaders(at, total) lays out; empty ones left out.
-std::vector<ByteSpan> JunkPayloads(std::uint64_t at, std::uint64_t total);
+/// The payloads of the JUNK chunks JunkHeaders(at, total, maxJunk) lays out; empty ones left out.
+std::vector<ByteSpan> JunkPayloads(std::uint64_t at, std::uint64_t total, std::uint64_t maxJunk);
+
+/// Why no tag write may touch a file of `map`'s form: NotAvi for a file of no form we know or
+/// of one we only read; nothing for a form we write.
+std::optional<TagStatus> FormRefusal(const ChunkMap &map);
 
 /// The write decided on before the file is touched.
 struct Plan
@@ -58,9 +59,10 @@ struct Plan
     Kind kind = Kind::Refuse;
     TagStatus refusal = TagStatus::Damaged;
     TagDetail detail = TagDetail::None;
-    std::vector<InfoItem> items; ///< the new list
-    std::string cset;            ///< the CSET chunk written just before it; empty: none
-    TagSet expected;             ///< what reading the file must give afterwards
+    std::vector<InfoItem> items;    ///< the new list
+    std::string cset;               ///< the CSET chunk written just before it; empty: none
+    TagSet expected;                ///< what reading the file must give afterwards
+    std::uint64_t maxJunkBytes = 0; ///< of the file's form: the largest JUNK payload written
 
     // In place: the run of JUNK chunks whose payload takes the new list, and the lists to
     // hide once it shows (the old one first).
@@ -84,7 +86,8 @@ struct Plan
     std::vector<ByteSpan> blank;
 };
 
-/// The plan that puts `items` in place of the file's INFO lists; `exact`: byte for byte, with
+/// The plan that puts `items` in place of the file's INFO lists where its form's placement
+/// rule says (refused as FormRefusal() says for a form not written); `exact`: byte for byte, with
 /// the CSET chunk of `exactCset` (its payload, or none for no chunk) or, when that is not
 /// known, with none. Otherwise, for UTF-8, a CSET naming code page 65001 goes first. Every
 /// CSET there was is hidden.

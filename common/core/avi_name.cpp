@@ -2,23 +2,32 @@
 // SPDX-FileCopyrightText: 2026 Bluefern
 #include "common/core/avi_name.h"
 
-#include <QLatin1StringView>
+#include "common/core/media_name.h"
 
 namespace qm::common {
+namespace {
+
+/// True when `row` is the row of AVI files.
+bool IsAviRow(const MediaName *row)
+{
+    return row != nullptr && row->formType == QByteArrayView("AVI ");
+}
+
+} // namespace
 
 bool IsAviName(QStringView name)
 {
-    return name.endsWith(QLatin1StringView(".avi"), Qt::CaseInsensitive);
+    return IsAviRow(MediaNameOf(name, Qt::CaseInsensitive));
 }
 
 bool IsLowerCaseAviName(QStringView name)
 {
-    return name.endsWith(QLatin1StringView(".avi"), Qt::CaseSensitive);
+    return IsAviRow(MediaNameOf(name, Qt::CaseSensitive));
 }
 
 bool IsAviHeader(QByteArrayView head)
 {
-    return head.size() >= 12 && head.startsWith("RIFF") && head.sliced(8, 4) == "AVI ";
+    return IsAviRow(MediaNameOfHeader(head));
 }
 
 } // namespace qm::common

@@ -9,7 +9,7 @@ namespace qm::common {
 
 /// True for a name or path that ends in ".avi", letter case ignored: cameras name their files
 /// in upper case (MVI_0001.AVI). Such a name is listed as a video, and never overwritten by a
-/// table.
+/// table. These three read the table of media names (MediaNames()).
 bool IsAviName(QStringView name);
 
 /// True for a name or path that ends in ".avi" in lower case: given on a command line, it names

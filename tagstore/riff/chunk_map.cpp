@@ -50,8 +50,9 @@ bool BogusRiffSize(const Chunk &c)
 class Walker
 {
 public:
-    Walker(FileOps &ops, FileHandle file, std::uint64_t fileSize, const ChunkMapLimits &limits)
-        : m_ops(ops), m_file(file), m_fileSize(fileSize), m_limits(limits)
+    Walker(FileOps &ops, FileHandle file, std::uint64_t fileSize, const ChunkMapLimits &limits,
+           std::span<const RiffForm> forms)
+        : m_ops(ops), m_file(file), m_fileSize(fileSize), m_limits(limits), m_forms(forms)
     {
         // Enough for a file with a few streams, so the walk does not grow the list as it goes.
         m_chunks.reserve(std::min<std::size_t>(limits.maxChunks, 64));
@@ -78,8 +79,7 @@ public:
                 break;
             const Chunk c = m_chunks[static_cast<std::size_t>(index)];
             std::uint64_t next = c.End();
-            if (c.id == FourCc("RIFF") &&
-                (c.listType == FourCc("AVI ") || c.listType == FourCc("AVIX"))) {
+            if (EntersRiff(c)) {
                 // An unfinished file may carry a RIFF size of 0 or 0xFFFFFFFF: its children
                 // then run to the end of the file.
                 const bool bogus = BogusRiffSize(c) || c.overruns;
@@ -105,7 +105,7 @@ public:
 
     ChunkMap Take()
     {
-        ChunkMap map(m_fileSize, std::move(m_chunks), m_cutShort);
+        ChunkMap map(m_fileSize, std::move(m_chunks), m_cutShort, m_form);
         map.SetNotes(m_notes);
         for (auto &[index, bytes] : m_infoPayloads)
             map.KeepPayload(index, std::move(bytes));
@@ -114,6 +114,26 @@ public:
     std::error_code Error() const { return m_error; }
 
 private:
+    /// True when `c` is a RIFF of the file's form, the first one met setting the form: the
+    /// walk enters those and passes over the rest.
+    bool EntersRiff(const Chunk &c)
+    {
+        const RiffForm *form =
+            c.id == FourCc("RIFF") ? FindRiffFormOfPart(c.listType, m_forms) : nullptr;
+        if (form == nullptr || (m_form != nullptr && form != m_form))
+            return false;
+        m_form = form;
+        return true;
+    }
+
+    /// True when `c` is one of the header lists of the form, which the walk enters.
+    bool HeaderList(const Chunk &c) const
+    {
+        const auto &lists = m_form->tags.headerLists;
+        return c.id == FourCc("LIST") && c.listType != 0 &&
+               std::find(lists.begin(), lists.end(), c.listType) != lists.end();
+    }
+
     /// Walks the children in [start, limit); returns where the walk stopped.
     std::uint64_t WalkChildren(std::uint64_t start, std::uint64_t limit, int parent, int depth)
     {
@@ -127,26 +147,27 @@ private:
             if (index < 0)
                 return pos;
             const Chunk c = m_chunks[static_cast<std::size_t>(index)];
-            if (c.id == FourCc("LIST") && c.overruns && parent >= 0 &&
-                m_chunks[static_cast<std::size_t>(parent)].Is(FourCc("LIST"), FourCc("hdrl")) &&
-                ListTypeAt(pos) == FourCc("movi")) {
-                // An hdrl whose size claims the start of movi: movi is its sibling, as every
-                // player takes it. The walk of the RIFF goes on from here.
+            const ChunkKind media = m_form->media;
+            const std::uint32_t mainHeader = m_form->tags.mainHeader;
+            if (c.id == media.id && c.overruns && parent >= 0 && mainHeader != 0 &&
+                m_chunks[static_cast<std::size_t>(parent)].Is(FourCc("LIST"), mainHeader) &&
+                ListTypeAt(pos) == media.listType) {
+                // A main header list (hdrl) whose size claims the start of the media list (movi):
+                // the media list is its sibling, as every player takes it. The walk of the RIFF
+                // goes on from here.
                 m_chunks.pop_back();
                 m_notes.headerOverlapsMedia = true;
                 m_overlapAt = pos;
                 return pos;
             }
-            const bool headerList = c.id == FourCc("LIST") &&
-                                    (c.listType == FourCc("hdrl") || c.listType == FourCc("strl") ||
-                                     c.listType == FourCc("odml"));
+            const bool headerList = HeaderList(c);
             const bool info = c.Is(FourCc("LIST"), FourCc("INFO"));
             const std::uint64_t dataEnd = std::min(c.DataEnd(), limit);
             // Header lists, INFO lists and free space are read whole in one piece together
             // with up to 4 KiB behind them, which holds the tag list, free space and movi
             // header that follow an hdrl; media data is never read whole.
             if ((headerList || info || c.id == FourCc("JUNK")) && !Covered(pos, dataEnd - pos) &&
-                (c.listType == FourCc("hdrl") || dataEnd - pos <= kSmallChunkBytes)) {
+                ((headerList && c.listType == mainHeader) || dataEnd - pos <= kSmallChunkBytes)) {
                 const std::uint64_t next =
                     c.End() <= limit && limit - c.End() >= 12
                         ? c.End() + std::min(limit - c.End(), kAfterChunkBytes)
@@ -166,7 +187,7 @@ private:
                 WalkChildren(c.PayloadOffset() + 4, dataEnd, index, depth + 1);
             }
             pos = c.End();
-            if (m_overlapAt != 0 && c.Is(FourCc("LIST"), FourCc("hdrl"))) {
+            if (m_overlapAt != 0 && c.Is(FourCc("LIST"), mainHeader)) {
                 pos = m_overlapAt;
                 m_overlapAt = 0;
             }
@@ -285,6 +306,8 @@ private:
     FileHandle m_file;
     std::uint64_t m_fileSize;
     ChunkMapLimits m_limits;
+    std::span<const RiffForm> m_forms;
+    const RiffForm *m_form = nullptr; ///< of the first RIFF entered
     std::vector<Chunk> m_chunks;
     std::unique_ptr<unsigned char[]> m_buffer;
     std::size_t m_bufferSize = 0; ///< bytes of m_buffer read from m_bufferStart on
@@ -301,8 +324,9 @@ private:
 
 } // namespace
 
-ChunkMap::ChunkMap(std::uint64_t fileSize, std::vector<Chunk> chunks, bool cutShort)
-    : m_fileSize(fileSize), m_chunks(std::move(chunks)), m_cutShort(cutShort)
+ChunkMap::ChunkMap(std::uint64_t fileSize, std::vector<Chunk> chunks, bool cutShort,
+                   const RiffForm *form)
+    : m_fileSize(fileSize), m_chunks(std::move(chunks)), m_cutShort(cutShort), m_form(form)
 {}
 
 int ChunkMap::FirstRiff() const
@@ -329,15 +353,25 @@ const std::string *ChunkMap::KeptPayload(int index) const
     return it != m_payloads.end() && it->first == index ? &it->second : nullptr;
 }
 
-bool ChunkMap::IsAvi() const
+const RiffForm *ChunkMap::Form() const
 {
-    return !m_chunks.empty() && m_chunks.front().Is(FourCc("RIFF"), FourCc("AVI "));
+    const bool starts = m_form != nullptr && !m_chunks.empty() &&
+                        m_chunks.front().Is(FourCc("RIFF"), m_form->formType);
+    return starts ? m_form : nullptr;
 }
 
-int ChunkMap::FirstMovi() const
+int ChunkMap::FirstMediaList() const
 {
     const int riff = FirstRiff();
-    return riff < 0 ? -1 : FindChild(riff, FourCc("LIST"), FourCc("movi"));
+    if (riff < 0 || m_form == nullptr)
+        return -1;
+    return FindChild(riff, m_form->media.id, m_form->media.listType);
+}
+
+bool ChunkMap::UnsizedMedia(const Chunk &c) const
+{
+    return m_form != nullptr && c.Is(m_form->media.id, m_form->media.listType) &&
+           c.size == kUnknownSize;
 }
 
 std::vector<int> ChunkMap::InfoLists() const
@@ -374,12 +408,12 @@ bool ChunkMap::Damaged() const
 {
     if (m_cutShort)
         return true;
-    return std::any_of(m_chunks.begin(), m_chunks.end(), [](const Chunk &c) {
+    return std::any_of(m_chunks.begin(), m_chunks.end(), [this](const Chunk &c) {
         // Only a top-level RIFF may be left unfinished; a RIFF nested in another that claims
         // to run on past it is as broken as any other chunk that overruns.
         if (c.depth == 0 && BogusRiffSize(c))
             return false;
-        if (c.Is(FourCc("LIST"), FourCc("movi")) && c.size == kUnknownSize)
+        if (UnsizedMedia(c))
             return false;
         return c.overruns;
     });
@@ -392,7 +426,7 @@ bool ChunkMap::Streamed() const
             return true;
         if (c.depth == 0 && c.id != FourCc("RIFF") && c.id != FourCc("JUNK"))
             return true;
-        if (c.Is(FourCc("LIST"), FourCc("movi")) && c.size == kUnknownSize)
+        if (UnsizedMedia(c))
             return true;
     }
     return false;
@@ -425,14 +459,14 @@ bool ChunkMap::PathSound(int index) const
 
 bool ChunkMap::WhollySound() const
 {
-    return IsAvi() && !Damaged() && !Streamed() && !m_notes.headerOverlapsMedia &&
+    return Form() != nullptr && !Damaged() && !Streamed() && !m_notes.headerOverlapsMedia &&
            m_notes.trailingBytes == 0;
 }
 
 ChunkMap ReadChunkMap(FileOps &ops, FileHandle file, std::uint64_t fileSize, std::error_code &error,
-                      const ChunkMapLimits &limits)
+                      const ChunkMapLimits &limits, std::span<const RiffForm> forms)
 {
-    Walker walker(ops, file, fileSize, limits);
+    Walker walker(ops, file, fileSize, limits, forms);
     walker.WalkTopLevel();
     error = walker.Error();
     return walker.Take();

@@ -4,6 +4,7 @@
 
 #include "tagstore/file_ops.h"
 #include "tagstore/riff/bytes.h"
+#include "tagstore/riff/riff_form.h"
 
 #include <cstdint>
 #include <string>
@@ -48,22 +49,26 @@ struct ChunkMapLimits
 /// What the walk met that a reader or writer must name, beyond a chunk that overran.
 struct ChunkMapNotes
 {
-    bool tooDeep = false;             ///< header lists were nested past ChunkMapLimits::maxDepth
-    bool limitReached = false;        ///< the walk stopped at a chunk limit, so lists may be missed
-    bool headerOverlapsMedia = false; ///< hdrl claims the start of the movi that follows it
-    std::uint64_t trailingBytes = 0;  ///< bytes after the last RIFF that form no chunk
+    bool tooDeep = false;      ///< header lists were nested past ChunkMapLimits::maxDepth
+    bool limitReached = false; ///< the walk stopped at a chunk limit, so lists may be missed
+    /// The main header list (hdrl) claims the start of the media list (movi) that follows it.
+    bool headerOverlapsMedia = false;
+    std::uint64_t trailingBytes = 0; ///< bytes after the last RIFF that form no chunk
 };
 
 /// The structure of a RIFF file as far as tags need it: every top-level chunk, the children of
-/// each RIFF, the insides of hdrl (streams, OpenDML headers) and the INFO lists, in file order.
-/// The media data inside movi is skipped by its size and never parsed. INFO lists and the
+/// each RIFF of the file's form, the insides of its header lists (for AVI: streams, OpenDML
+/// headers) and the INFO lists, in file order. The media chunk is skipped by its size and
+/// never parsed. INFO lists and the
 /// CSET chunks of the first RIFF met on the way are kept (KeptPayload) so reading the tags
 /// needs no second read.
 class ChunkMap
 {
 public:
     ChunkMap() = default;
-    ChunkMap(std::uint64_t fileSize, std::vector<Chunk> chunks, bool cutShort);
+    /// `form`: the row of the RIFF chunks the walk entered, nullptr when it entered none.
+    ChunkMap(std::uint64_t fileSize, std::vector<Chunk> chunks, bool cutShort,
+             const RiffForm *form = nullptr);
 
     std::uint64_t FileSize() const { return m_fileSize; }
     const std::vector<Chunk> &Chunks() const { return m_chunks; }
@@ -72,10 +77,16 @@ public:
 
     /// Index of the first top-level RIFF chunk, -1 when there is none.
     int FirstRiff() const;
+    /// The row of the file's form when the file starts with a RIFF of a form we know, else
+    /// nullptr.
+    const RiffForm *Form() const;
     /// True when the file starts with a RIFF of form type `AVI `.
-    bool IsAvi() const;
-    /// Index of the first `LIST movi` directly inside the first RIFF, -1 when none.
-    int FirstMovi() const;
+    bool IsAvi() const { return Form() != nullptr && Form()->formType == FourCc("AVI "); }
+    /// Index of the form's media chunk (for AVI `LIST movi`) directly inside the first RIFF, -1
+    /// when none or when the walk entered no RIFF of a form we know.
+    int FirstMediaList() const;
+    /// FirstMediaList() under its AVI name.
+    int FirstMovi() const { return FirstMediaList(); }
     /// Indexes of every `LIST INFO` anywhere in the map, in file order.
     std::vector<int> InfoLists() const;
     /// Indexes of the direct children of `parent` (-1: top level), in file order.
@@ -85,8 +96,8 @@ public:
 
     /// True when some chunk overran, a header was cut off, or the walk hit a limit.
     bool Damaged() const;
-    /// True when the file looks unfinished or streamed: RIFF size 0 or 0xFFFFFFFF, a movi
-    /// that runs past the file, or chunks outside any RIFF.
+    /// True when the file looks unfinished or streamed: RIFF size 0 or 0xFFFFFFFF, a media
+    /// chunk of size 0xFFFFFFFF, or chunks outside any RIFF.
     bool Streamed() const;
     /// True when the chunk at `index` and all its ancestors end inside their parents and the file,
     /// and none of them lies inside the declared span of an earlier chunk that overran.
@@ -105,16 +116,22 @@ public:
     const std::string *KeptPayload(int index) const;
 
 private:
+    /// True when `c` is the form's media chunk with the size an unfinished recording leaves.
+    bool UnsizedMedia(const Chunk &c) const;
+
     std::uint64_t m_fileSize = 0;
     std::vector<Chunk> m_chunks;
     std::vector<std::pair<int, std::string>> m_payloads;
     bool m_cutShort = false;
+    const RiffForm *m_form = nullptr; ///< of the RIFF chunks walked, if any
     ChunkMapNotes m_notes;
 };
 
 /// Reads the chunk map of an open file of `fileSize` bytes. Never fails: a damaged file gives
 /// the chunks that could be read, and Damaged() tells. `error` receives a read error, if any.
+/// The walk enters the RIFF chunks of the form of the first RIFF it meets of one of `forms`.
 ChunkMap ReadChunkMap(FileOps &ops, FileHandle file, std::uint64_t fileSize, std::error_code &error,
-                      const ChunkMapLimits &limits = {});
+                      const ChunkMapLimits &limits = {},
+                      std::span<const RiffForm> forms = RiffForms());
 
 } // namespace qm::tagstore
