@@ -388,14 +388,6 @@ Ohne Parameter öffnet sich das Fenster zur Dateiauswahl.</translation>
         </translation>
     </message>
     <message>
-        <source>The template of %1 could make a value longer than a tag can hold (16 MiB); the file was not changed.</source>
-        <translation>Die Vorlage für %1 könnte einen Wert ergeben, der länger ist, als ein Tag fassen kann (16 MiB); die Datei wurde nicht geändert.</translation>
-    </message>
-    <message>
-        <source>There was not enough memory to work out the new values; the file was not changed.</source>
-        <translation>Der Arbeitsspeicher reichte nicht aus, um die neuen Werte zu ermitteln; die Datei wurde nicht geändert.</translation>
-    </message>
-    <message>
         <source>%1 written</source>
         <extracomment>%1 is &quot;1 file&quot; or &quot;2 files&quot;; the counts of the other parts follow in the same line.</extracomment>
         <translation>%1 geschrieben</translation>
@@ -1582,6 +1574,14 @@ redo  schreibt die neuen Tags des Laufs, den das letzte undo zurücknahm,
     <message>
         <source>Its name is not valid text (UTF-8), so {F} cannot put it into a tag; the file was not changed.</source>
         <translation>Ihr Name ist kein gültiger Text (UTF-8), daher kann {F} ihn nicht in ein Tag schreiben; die Datei wurde nicht geändert.</translation>
+    </message>
+    <message>
+        <source>The template of %1 could make a value longer than a tag can hold (16 MiB); the file was not changed.</source>
+        <translation>Die Vorlage für %1 könnte einen Wert ergeben, der länger ist, als ein Tag fassen kann (16 MiB); die Datei wurde nicht geändert.</translation>
+    </message>
+    <message>
+        <source>There was not enough memory to work out the new values; the file was not changed.</source>
+        <translation>Der Arbeitsspeicher reichte nicht aus, um die neuen Werte zu ermitteln; die Datei wurde nicht geändert.</translation>
     </message>
 </context>
 <context>
