@@ -10,18 +10,15 @@
 #include "common/core/batch_core.h"
 #include "common/core/field_table.h"
 #include "common/core/read_ahead.h"
-#include "editor/core/template_engine.h"
-#include "tagstore/avi_reader.h"
+#include "editor/core/template_guard.h"
 #include "tagstore/reelcap_ctrl.h"
-#include "undo/core/journaled_batch.h"
+#include "undo/core/journal_rule.h"
 #include "undo/core/save_journal.h"
 
 #include <QCoreApplication>
 #include <QDir>
 
-#include <algorithm>
 #include <mutex>
-#include <new>
 #include <optional>
 
 namespace qm::cli {
@@ -115,65 +112,6 @@ QString Files(qsizetype count)
 
 namespace {
 
-/// More than the length (UTF-16 units) of what ExpandTemplate makes of `field`, worked out
-/// without expanding: "{N}" goes in first and each old value may bring tokens of its own, and
-/// each seam may make one more; a counter is at most 11 characters.
-double ExpansionBound(const qm::editor::ExpansionSettings &settings, int field,
-                      const QString &baseName, const QString &old)
-{
-    const QString &text = settings.templates[field];
-    const auto count = [](const QString &in, const char *token) {
-        return double(in.count(QLatin1StringView(token)));
-    };
-    const double olds = count(text, "{N");
-    double length = double(text.size()) + olds * double(old.size());
-    const double names = count(text, "{F") + olds * (count(old, "{F") + 2);
-    length += names * double(baseName.size());
-    const double counters =
-        count(text, "{C}") + olds * (count(old, "{C}") + 2) + names * (count(baseName, "{C}") + 2);
-    length += counters * 11;
-    if (settings.applyCaseAndReplace[field] && !settings.searchText.isEmpty() &&
-        settings.replaceText.size() > settings.searchText.size()) {
-        length += length / double(settings.searchText.size()) *
-                  double(settings.replaceText.size() - settings.searchText.size());
-    }
-    return length;
-}
-
-/// Expands every field of one file from its old tags, or says why it must not.
-std::optional<TagTexts> Expand(const qm::editor::ExpansionSettings &settings, const QString &path,
-                               int position, const qm::common::OldTagSource &old, QString &reason)
-{
-    const QString baseName = qm::editor::BaseName(path);
-    for (int field = 0; field < qm::tagstore::kFieldCount; ++field) {
-        // Every unit takes at least one byte in the file.
-        if (ExpansionBound(settings, field, baseName, old(field)) >
-            double(qm::tagstore::kMaxInfoListBytes)) {
-            reason = QCoreApplication::translate("CliCommands",
-                                                 "The template of %1 could make a value longer "
-                                                 "than a tag can hold (16 MiB); the file was not "
-                                                 "changed.")
-                         .arg(qm::common::DisplayName(field));
-            return std::nullopt;
-        }
-    }
-    try {
-        FieldMask nameRefused{};
-        TagTexts values =
-            qm::editor::ExpandTags(settings, 0, baseName, position, old, {}, &nameRefused);
-        if (std::find(nameRefused.begin(), nameRefused.end(), true) != nameRefused.end()) {
-            reason = qm::editor::FileNameRefusal();
-            return std::nullopt;
-        }
-        return values;
-    } catch (const std::bad_alloc &) {
-        reason = QCoreApplication::translate("CliCommands",
-                                             "There was not enough memory to work out the new "
-                                             "values; the file was not changed.");
-        return std::nullopt;
-    }
-}
-
 QString Summary(qsizetype written, qsizetype unchanged, qsizetype failed, qsizetype notWritten,
                 int stopSignal)
 {
@@ -252,19 +190,19 @@ WrittenBatch WriteBatch(const Console &console, const CliOptions &options,
     TerminalProgress progress(console.err,
                               console.errIsTerminal && items.size() >= kProgressMinimumFiles,
                               console.columns);
-    if (options.noUndo) {
-        written.results = qm::common::ApplyBatch(items, tagCtrl, progress, remember);
-        progress.Finish();
-        return written;
+    // Without --no-undo, a batch whose journal cannot be begun writes nothing: no one is
+    // asked, the option says how to write it anyway.
+    std::optional<qm::undo::SaveJournal> journal;
+    if (!options.noUndo) {
+        journal.emplace(qm::undo::SaveJournal::DefaultFolder());
     }
-    qm::undo::SaveJournal journal(qm::undo::SaveJournal::DefaultFolder());
-    const qm::undo::JournaledBatch batch =
-        qm::undo::ApplyJournaledBatch(journal, info, items, tagCtrl, progress, remember);
+    const qm::undo::UndoableBatch batch = qm::undo::ApplyUndoableBatch(
+        journal ? &*journal : nullptr, info, items, tagCtrl, progress, {}, remember);
     progress.Finish();
-    ReportJournal(console, batch);
-    written.results = batch.results;
-    written.journalFailed = !batch.refused.isEmpty() || !batch.journalError.isEmpty();
-    written.refused = batch.refused;
+    ReportJournal(console, batch.batch);
+    written.results = batch.batch.results;
+    written.journalFailed = !batch.batch.refused.isEmpty() || !batch.batch.journalError.isEmpty();
+    written.refused = batch.batch.refused;
     return written;
 }
 
@@ -354,6 +292,76 @@ ExitStatus RunShow(const CliOptions &options, CReelcapctrl &tagCtrl, const Conso
     return failures == 0 ? ExitStatus::Done : ExitStatus::SomeFailed;
 }
 
+namespace {
+
+/// What a set plans before it writes: one row per argument's file, in order (--json); those
+/// not planned get their error here, the others their outcome once the batch is written.
+struct SetPlan
+{
+    QList<FileReport> previews;
+    QList<qm::common::BatchItem> items;
+    /// The row of each item in `previews`.
+    QList<qsizetype> itemRows;
+    /// Files a dry run names as refused.
+    qsizetype refused = 0;
+};
+
+SetPlan PlanSet(const CliOptions &options, const QList<ResolvedFile> &resolved,
+                const QStringList &files, const qm::common::ValueMaker &makeValues,
+                CReelcapctrl &tagCtrl, const Console &console)
+{
+    SetPlan plan;
+    qm::common::ReadAhead reads(tagCtrl, files);
+    qsizetype position = 0;
+    for (const ResolvedFile &file : resolved) {
+        if (!file.error.isEmpty()) {
+            plan.previews.append({file.path, {}, file.error, {}, QStringLiteral("failed")});
+            continue;
+        }
+        const QString &path = file.path;
+        const qm::common::BatchItem item =
+            qm::common::PlanItem(*reads.Take(position), path, int(position), makeValues);
+        ++position;
+        FileReport preview{path, item.newTags, {}};
+        if (!item.oldTags) {
+            preview.tags = {};
+            preview.error = item.readError;
+            preview.outcome = QStringLiteral("failed");
+            ReportFailure(console, path, preview.error);
+            plan.previews.append(preview);
+            continue;
+        }
+        if (!item.refusal.isEmpty() && options.dryRun) {
+            // Without a dry run, the write names it in its turn.
+            preview.tags = {};
+            preview.error = item.refusal;
+            ReportFailure(console, path, preview.error);
+            ++plan.refused;
+        }
+        plan.items.append(item);
+        plan.itemRows.append(plan.previews.size());
+        plan.previews.append(preview);
+    }
+    return plan;
+}
+
+/// set --dry-run: shows the tags as show does (a file missing or unreadable is named on stderr
+/// and, in JSON, is a row with its error) and says how many files were previewed.
+void PrintSetPreview(SetPlan &plan, const CliOptions &options, const Console &console, bool anyFile)
+{
+    if (anyFile || options.json) {
+        for (FileReport &preview : plan.previews) {
+            preview.outcome.clear();
+        }
+        PrintReport(plan.previews, options, console);
+    }
+    Print(console.err,
+          QCoreApplication::translate("CliCommands", "Dry run: %1 previewed, nothing written.\n")
+              .arg(Files(plan.items.size() - plan.refused)));
+}
+
+} // namespace
+
 ExitStatus RunSet(const CliOptions &options, CReelcapctrl &tagCtrl, const Console &console)
 {
     StderrMessageSink messages(console.err);
@@ -371,77 +379,31 @@ ExitStatus RunSet(const CliOptions &options, CReelcapctrl &tagCtrl, const Consol
     const qm::common::ValueMaker makeValues = [&options](int position, const QString &path,
                                                          const qm::common::OldTagSource &old,
                                                          QString &reason) {
-        return Expand(options.settings, path, position, old, reason);
+        return qm::editor::ExpandForWrite(options.settings, path, position, old, reason);
     };
-    // One row per argument's file, in order (--json); those not planned get their error here,
-    // the others their outcome once the batch is written.
-    QList<FileReport> previews;
-    QList<qm::common::BatchItem> items;
-    QList<qsizetype> itemRows;
-    qsizetype refused = 0;
-    qm::common::ReadAhead reads(tagCtrl, files);
-    qsizetype position = 0;
-    for (const ResolvedFile &file : resolved) {
-        if (!file.error.isEmpty()) {
-            previews.append({file.path, {}, file.error, {}, QStringLiteral("failed")});
-            continue;
-        }
-        const QString &path = file.path;
-        const qm::common::BatchItem item =
-            qm::common::PlanItem(*reads.Take(position), path, int(position), makeValues);
-        ++position;
-        FileReport preview{path, item.newTags, {}};
-        if (!item.oldTags) {
-            preview.tags = {};
-            preview.error = item.readError;
-            preview.outcome = QStringLiteral("failed");
-            ReportFailure(console, path, preview.error);
-            previews.append(preview);
-            continue;
-        }
-        if (!item.refusal.isEmpty() && options.dryRun) {
-            // Without a dry run, the write names it in its turn.
-            preview.tags = {};
-            preview.error = item.refusal;
-            ReportFailure(console, path, preview.error);
-            ++refused;
-        }
-        items.append(item);
-        itemRows.append(previews.size());
-        previews.append(preview);
-    }
-    const qsizetype unreadable = files.size() - items.size();
-
+    SetPlan plan = PlanSet(options, resolved, files, makeValues, tagCtrl, console);
+    const qsizetype unreadable = files.size() - plan.items.size();
     if (options.dryRun) {
-        // A preview shows tags as show does: a file missing or unreadable is named on stderr
-        // and, in JSON, is a row with its error.
-        if (!files.isEmpty() || options.json) {
-            for (FileReport &preview : previews) {
-                preview.outcome.clear();
-            }
-            PrintReport(previews, options, console);
-        }
-        Print(console.err, QCoreApplication::translate("CliCommands",
-                                                       "Dry run: %1 previewed, nothing written.\n")
-                               .arg(Files(items.size() - refused)));
+        PrintSetPreview(plan, options, console, !files.isEmpty());
         // A file the real run would refuse fails the dry run too.
-        return missing + unreadable + refused == 0 ? ExitStatus::Done : ExitStatus::SomeFailed;
+        return missing + unreadable + plan.refused == 0 ? ExitStatus::Done : ExitStatus::SomeFailed;
     }
 
     // Each file's values are worked out again under its lock, from its tags as they are.
     const WrittenBatch batch =
         WriteBatch(console, options, {qm::undo::BatchKind::Save, SetSummary(options.settings), 0},
-                   items, tagCtrl, makeValues);
-    const qm::common::BatchReport report = qm::common::SummarizeBatch(batch.results, items.size());
+                   plan.items, tagCtrl, makeValues);
+    const qm::common::BatchReport report =
+        qm::common::SummarizeBatch(batch.results, plan.items.size());
     for (const qm::common::BatchResult &failure : report.problems) {
         ReportFailure(console, failure.path, failure.reason);
     }
     if (options.json) {
-        const QList<FileReport> outcomes = BatchOutcomes(items, batch);
+        const QList<FileReport> outcomes = BatchOutcomes(plan.items, batch);
         for (qsizetype i = 0; i < outcomes.size(); ++i) {
-            previews[itemRows[i]] = outcomes[i];
+            plan.previews[plan.itemRows[i]] = outcomes[i];
         }
-        PrintReport(previews, options, console);
+        PrintReport(plan.previews, options, console);
     }
     return FinishBatch(console, report, missing + unreadable, batch.journalFailed);
 }

@@ -8,8 +8,8 @@
 #include "app/cli/history_table.h"
 #include "app/cli/platform_terminal.h"
 #include "app/cli/tag_report.h"
-#include "undo/core/journaled_batch.h"
 #include "undo/core/save_journal.h"
+#include "undo/core/undo_flow.h"
 #include "undo/core/undo_plan.h"
 
 #include <QCoreApplication>
@@ -28,9 +28,6 @@ namespace {
 
 using qm::undo::BatchKind;
 using qm::undo::JournalBatch;
-
-/// Batches of this many files or more show a progress bar on a terminal.
-constexpr qsizetype kProgressMinimumFiles = 20;
 
 void PrintLine(std::FILE *stream, const QString &text)
 {
@@ -389,50 +386,16 @@ ExitStatus RunHistory(const CliOptions &options, const Console &console)
 
 namespace {
 
-ExitStatus RunUndoOrRedo(bool undo, const CliOptions &options, CReelcapctrl &tagCtrl,
-                         const Console &console)
+/// The closing line of an undo or redo: what it restored (or would), what was already so,
+/// what was left alone, and the files a stop signal kept from being written.
+QString UndoSummary(bool undo, bool dryRun, const qm::undo::UndoPlan &plan,
+                    const qm::common::BatchReport &report, int stopSignal)
 {
-    CatchStopSignals();
-    TerminalProgress progress(console.err, console.errIsTerminal, console.columns);
-    qm::undo::SaveJournal journal(qm::undo::SaveJournal::DefaultFolder());
-    const qm::undo::UndoRun run = qm::undo::RunUndo(
-        journal, undo ? qm::undo::UndoDirection::Undo : qm::undo::UndoDirection::Redo,
-        options.batch, options.dryRun, tagCtrl, progress, !options.noUndo);
-    progress.Finish();
-    for (const QString &problem : run.skipped) {
-        PrintLine(console.err, problem);
-    }
-    if (!run.plan) {
-        PrintLine(console.err, run.error);
-        return ExitStatus::SomeFailed;
-    }
-    const qm::undo::UndoPlan &plan = *run.plan;
-    if (!run.batch.refused.isEmpty()) {
-        PrintLine(console.err, QCoreApplication::translate("CliHistory", "Nothing was written: %1.")
-                                   .arg(run.batch.refused));
-        return ExitStatus::SomeFailed;
-    }
-    QList<FileReport> rows;
-    for (const qm::common::BatchItem &item : plan.items) {
-        rows.append({item.path, item.newTags, {}});
-    }
-    for (const qm::common::BatchResult &left : plan.leftAlone) {
-        rows.append({left.path, {}, left.reason});
-        ReportFailure(console, left.path, left.reason);
-    }
-    const qm::common::BatchReport report =
-        qm::common::SummarizeBatch(run.batch.results, plan.items.size());
-    for (const qm::common::BatchResult &failure : report.problems) {
-        ReportFailure(console, failure.path, failure.reason);
-    }
-    if (options.dryRun || options.json) {
-        PrintReport(rows, options, console);
-    }
     // Files the undo or redo changed; those that already held the values count apart.
-    const qsizetype done = options.dryRun ? plan.items.size() : report.written;
-    const qsizetype alreadyDone = plan.alreadyDone + (options.dryRun ? 0 : report.unchanged);
+    const qsizetype done = dryRun ? plan.items.size() : report.written;
+    const qsizetype alreadyDone = plan.alreadyDone + (dryRun ? 0 : report.unchanged);
     QString summary;
-    if (options.dryRun) {
+    if (dryRun) {
         summary = (undo ? QCoreApplication::translate("CliHistory",
                                                       "Dry run: undo of batch %1 would restore %2")
                         : QCoreApplication::translate(
@@ -452,16 +415,22 @@ ExitStatus RunUndoOrRedo(bool undo, const CliOptions &options, CReelcapctrl &tag
     if (failed > 0) {
         summary += QCoreApplication::translate("CliHistory", ", %1 left alone").arg(failed);
     }
-    const int stopSignal = StopSignal();
-    if (stopSignal != 0 && !options.dryRun) {
+    if (stopSignal != 0 && !dryRun) {
         summary += QCoreApplication::translate("CliHistory", ", %1 not written: stopped by %2")
                        .arg(report.notReached)
                        .arg(SignalName(stopSignal));
     }
-    if (options.dryRun) {
+    if (dryRun) {
         summary += QCoreApplication::translate("CliHistory", "; nothing written");
     }
-    Print(console.err, summary + QStringLiteral(".\n"));
+    return summary + QStringLiteral(".\n");
+}
+
+/// Names the files of the batch that cannot be accounted for, and a journal that could not
+/// be kept, after the summary.
+void ReportUnaccounted(const Console &console, const qm::undo::UndoRun &run)
+{
+    const qm::undo::UndoPlan &plan = *run.plan;
     if (plan.unaccounted > 0) {
         PrintLine(console.err,
                   QCoreApplication::translate("CliHistory",
@@ -482,13 +451,76 @@ ExitStatus RunUndoOrRedo(bool undo, const CliOptions &options, CReelcapctrl &tag
     if (!run.batch.journalError.isEmpty()) {
         PrintLine(console.err, run.batch.journalError);
     }
+}
+
+/// Prints what an undo or redo did (or would do) and returns the exit status.
+ExitStatus ReportUndo(bool undo, const CliOptions &options, const Console &console,
+                      const qm::undo::UndoRun &run)
+{
+    const qm::undo::UndoPlan &plan = *run.plan;
+    QList<FileReport> rows;
+    for (const qm::common::BatchItem &item : plan.items) {
+        rows.append({item.path, item.newTags, {}});
+    }
+    for (const qm::common::BatchResult &left : plan.leftAlone) {
+        rows.append({left.path, {}, left.reason});
+        ReportFailure(console, left.path, left.reason);
+    }
+    const qm::common::BatchReport report =
+        qm::common::SummarizeBatch(run.batch.results, plan.items.size());
+    for (const qm::common::BatchResult &failure : report.problems) {
+        ReportFailure(console, failure.path, failure.reason);
+    }
+    if (options.dryRun || options.json) {
+        PrintReport(rows, options, console);
+    }
+    const int stopSignal = StopSignal();
+    Print(console.err, UndoSummary(undo, options.dryRun, plan, report, stopSignal));
+    ReportUnaccounted(console, run);
     if (stopSignal != 0 && !options.dryRun) {
         return ExitStatus(int(ExitStatus::Stopped) + stopSignal);
     }
+    const qsizetype failed = plan.leftAlone.size() + report.problems.size();
     return failed == 0 && plan.unaccounted == 0 && plan.lost == 0 && run.skipped.isEmpty() &&
                    run.batch.journalError.isEmpty()
                ? ExitStatus::Done
                : ExitStatus::SomeFailed;
+}
+
+ExitStatus RunUndoOrRedo(bool undo, const CliOptions &options, CReelcapctrl &tagCtrl,
+                         const Console &console)
+{
+    CatchStopSignals();
+    qm::undo::SaveJournal journal(qm::undo::SaveJournal::DefaultFolder());
+    qm::undo::UndoRequest request;
+    request.direction = undo ? qm::undo::UndoDirection::Undo : qm::undo::UndoDirection::Redo;
+    request.batch = options.batch;
+    request.dryRun = options.dryRun;
+    request.journaled = !options.noUndo;
+    // No question: the command line asked for the undo, as the batch it names.
+    const qm::undo::UndoRun run =
+        qm::undo::RunUndoFlow(
+            journal, request, tagCtrl, {},
+            [&console](bool, const std::function<qm::undo::UndoRun(ProgressSink &)> &work) {
+                TerminalProgress progress(console.err, console.errIsTerminal, console.columns);
+                qm::undo::UndoRun done = work(progress);
+                progress.Finish();
+                return done;
+            })
+            .run;
+    for (const QString &problem : run.skipped) {
+        PrintLine(console.err, problem);
+    }
+    if (!run.plan) {
+        PrintLine(console.err, run.error);
+        return ExitStatus::SomeFailed;
+    }
+    if (!run.batch.refused.isEmpty()) {
+        PrintLine(console.err, QCoreApplication::translate("CliHistory", "Nothing was written: %1.")
+                                   .arg(run.batch.refused));
+        return ExitStatus::SomeFailed;
+    }
+    return ReportUndo(undo, options, console, run);
 }
 
 } // namespace

@@ -186,21 +186,52 @@ ExitStatus RunExport(const CliOptions &options, CReelcapctrl &tagCtrl, const Con
                                                                    : ExitStatus::SomeFailed;
 }
 
+namespace {
+
+/// The table's rows, or none with the reason on stderr and nothing written.
+std::optional<QList<qm::table::TableRow>> ReadImportTable(const QString &tableName,
+                                                          const Console &console)
+{
+    const std::optional<QByteArray> bytes = ReadTableFile(tableName, console);
+    qm::table::TableError error;
+    std::optional<QList<qm::table::TableRow>> rows;
+    if (bytes) {
+        rows = qm::table::LooksLikeJson(*bytes) ? qm::table::ReadJsonTable(*bytes, error)
+                                                : qm::table::ReadCsvTable(*bytes, error);
+        if (!rows) {
+            ReportTableLine(console, tableName, error.line, error.message);
+        }
+    }
+    if (!rows) {
+        Print(console.err, QCoreApplication::translate("CliTable", "Nothing was written.") + u'\n');
+    }
+    return rows;
+}
+
+/// import --dry-run: the new tags as set --dry-run prints them.
+ExitStatus PreviewImport(const qm::table::ImportPlan &plan, const CliOptions &options,
+                         const Console &console)
+{
+    QList<FileReport> previews;
+    for (const qm::common::BatchItem &item : plan.items) {
+        previews.append(FileReport{item.path, item.newTags, {}});
+    }
+    if (!previews.isEmpty() || options.json) {
+        PrintReport(previews, options, console);
+    }
+    Print(console.err,
+          QCoreApplication::translate("CliCommands", "Dry run: %1 previewed, nothing written.\n")
+              .arg(Files(plan.items.size())));
+    return plan.problems.isEmpty() ? ExitStatus::Done : ExitStatus::SomeFailed;
+}
+
+} // namespace
+
 ExitStatus RunImport(const CliOptions &options, CReelcapctrl &tagCtrl, const Console &console)
 {
     const QString &tableName = options.inputs.first();
-    const std::optional<QByteArray> bytes = ReadTableFile(tableName, console);
-    if (!bytes) {
-        Print(console.err, QCoreApplication::translate("CliTable", "Nothing was written.") + u'\n');
-        return ExitStatus::SomeFailed;
-    }
-    qm::table::TableError error;
-    const std::optional<QList<qm::table::TableRow>> rows =
-        qm::table::LooksLikeJson(*bytes) ? qm::table::ReadJsonTable(*bytes, error)
-                                         : qm::table::ReadCsvTable(*bytes, error);
+    const std::optional<QList<qm::table::TableRow>> rows = ReadImportTable(tableName, console);
     if (!rows) {
-        ReportTableLine(console, tableName, error.line, error.message);
-        Print(console.err, QCoreApplication::translate("CliTable", "Nothing was written.") + u'\n');
         return ExitStatus::SomeFailed;
     }
 
@@ -216,20 +247,8 @@ ExitStatus RunImport(const CliOptions &options, CReelcapctrl &tagCtrl, const Con
     for (const qm::table::RowProblem &problem : plan.problems) {
         reportRow(problem.line, problem.file, problem.reason);
     }
-    const qsizetype refused = plan.problems.size();
-
     if (options.dryRun) {
-        QList<FileReport> previews;
-        for (const qm::common::BatchItem &item : plan.items) {
-            previews.append(FileReport{item.path, item.newTags, {}});
-        }
-        if (!previews.isEmpty() || options.json) {
-            PrintReport(previews, options, console);
-        }
-        Print(console.err, QCoreApplication::translate("CliCommands",
-                                                       "Dry run: %1 previewed, nothing written.\n")
-                               .arg(Files(plan.items.size())));
-        return refused == 0 ? ExitStatus::Done : ExitStatus::SomeFailed;
+        return PreviewImport(plan, options, console);
     }
 
     // The one write of an import: each file's kept tags are taken again under its lock.
@@ -252,7 +271,7 @@ ExitStatus RunImport(const CliOptions &options, CReelcapctrl &tagCtrl, const Con
         PrintReport(ImportOutcomes(*rows, plan, BatchOutcomes(plan.items, batch), tableDir),
                     options, console);
     }
-    return FinishBatch(console, report, refused, batch.journalFailed);
+    return FinishBatch(console, report, plan.problems.size(), batch.journalFailed);
 }
 
 } // namespace qm::cli

@@ -50,6 +50,77 @@ QString Removals(const std::array<qsizetype, qm::tagstore::kFieldCount> &removed
     return lines.join(u'\n');
 }
 
+/// What the undo does to its files, as the question tells it.
+struct Changes
+{
+    /// "name: Title "a", Comment """ for each file whose tags change.
+    QStringList changing;
+    /// Files given back bytes that read the same.
+    qsizetype same = 0;
+    /// Per field, the files that lose a value.
+    std::array<qsizetype, qm::tagstore::kFieldCount> removed{};
+};
+
+Changes ChangesOf(const QList<qm::common::BatchItem> &items)
+{
+    // A file whose tags read the same before and after is given back only its bytes (the
+    // order or spelling of its list): the user has nothing to weigh there.
+    Changes found;
+    for (const qm::common::BatchItem &item : items) {
+        QStringList changes;
+        for (int field = 0; field < qm::tagstore::kFieldCount; ++field) {
+            const auto f = static_cast<std::size_t>(field);
+            if (!item.oldTags || (*item.oldTags)[f] != item.newTags[f]) {
+                changes.append(QStringLiteral("%1 \"%2\"")
+                                   .arg(qm::common::DisplayName(field), item.newTags[f]));
+            }
+            if (item.oldTags && !(*item.oldTags)[f].isEmpty() && item.newTags[f].isEmpty()) {
+                ++found.removed[f];
+            }
+        }
+        if (changes.isEmpty()) {
+            ++found.same;
+        } else {
+            found.changing.append(QStringLiteral("%1: %2").arg(QFileInfo(item.path).fileName(),
+                                                               changes.join(QStringLiteral(", "))));
+        }
+    }
+    return found;
+}
+
+// The files that get their tags back, the first `maxFiles` by name, and those that get back
+// a list that reads the same.
+QString FileLines(const Changes &changes, bool anyItem, qsizetype maxFiles)
+{
+    QString text;
+    if (!anyItem) {
+        text += QCoreApplication::translate("UndoQuestion", "No file can be given its tags back.");
+    } else if (!changes.changing.isEmpty()) {
+        text += QCoreApplication::translate("UndoQuestion", "These files get their old tags back:");
+    }
+    for (qsizetype i = 0; i < changes.changing.size() && i < maxFiles; ++i) {
+        text += u'\n' + changes.changing[i];
+    }
+    if (changes.changing.size() > maxFiles) {
+        const int more = int(changes.changing.size() - maxFiles);
+        text += u'\n' + (more == 1 ? QCoreApplication::translate("UndoQuestion", "and 1 more file")
+                                   : QCoreApplication::translate(
+                                         "UndoQuestion", "and %n more files", nullptr, more));
+    }
+    if (changes.same > 0) {
+        text +=
+            (changes.changing.isEmpty() ? QString() : QStringLiteral("\n")) +
+            (changes.same == 1
+                 ? QCoreApplication::translate(
+                       "UndoQuestion", "1 file gets back its old tag list, which reads the same.")
+                 : QCoreApplication::translate(
+                       "UndoQuestion",
+                       "%n files get back their old tag lists, which read the same.", nullptr,
+                       int(changes.same)));
+    }
+    return text;
+}
+
 } // namespace
 
 QString UndoQuestion(const qm::undo::UndoPlan &plan, qsizetype maxFiles)
@@ -59,58 +130,11 @@ QString UndoQuestion(const qm::undo::UndoPlan &plan, qsizetype maxFiles)
     // The batch's summary is left out: it is its history line, in the templates (and field
     // names) it was made with, while the user weighs the values each file gets back.
     QString text = Heading(plan.target.info.kind, when);
-    // A file whose tags read the same before and after is given back only its bytes (the
-    // order or spelling of its list): the user has nothing to weigh there.
-    QStringList changing;
-    qsizetype same = 0;
-    std::array<qsizetype, qm::tagstore::kFieldCount> removed{};
-    for (const qm::common::BatchItem &item : plan.items) {
-        QStringList changes;
-        for (int field = 0; field < qm::tagstore::kFieldCount; ++field) {
-            const auto f = static_cast<std::size_t>(field);
-            if (!item.oldTags || (*item.oldTags)[f] != item.newTags[f]) {
-                changes.append(QStringLiteral("%1 \"%2\"")
-                                   .arg(qm::common::DisplayName(field), item.newTags[f]));
-            }
-            if (item.oldTags && !(*item.oldTags)[f].isEmpty() && item.newTags[f].isEmpty()) {
-                ++removed[f];
-            }
-        }
-        if (changes.isEmpty()) {
-            ++same;
-        } else {
-            changing.append(QStringLiteral("%1: %2").arg(QFileInfo(item.path).fileName(),
-                                                         changes.join(QStringLiteral(", "))));
-        }
-    }
-    if (const QString removals = Removals(removed); !removals.isEmpty()) {
+    const Changes changes = ChangesOf(plan.items);
+    if (const QString removals = Removals(changes.removed); !removals.isEmpty()) {
         text += QStringLiteral("\n\n") + removals;
     }
-    text += QStringLiteral("\n\n");
-    if (plan.items.isEmpty()) {
-        text += QCoreApplication::translate("UndoQuestion", "No file can be given its tags back.");
-    } else if (!changing.isEmpty()) {
-        text += QCoreApplication::translate("UndoQuestion", "These files get their old tags back:");
-    }
-    for (qsizetype i = 0; i < changing.size() && i < maxFiles; ++i) {
-        text += u'\n' + changing[i];
-    }
-    if (changing.size() > maxFiles) {
-        const int more = int(changing.size() - maxFiles);
-        text += u'\n' + (more == 1 ? QCoreApplication::translate("UndoQuestion", "and 1 more file")
-                                   : QCoreApplication::translate(
-                                         "UndoQuestion", "and %n more files", nullptr, more));
-    }
-    if (same > 0) {
-        text += (changing.isEmpty() ? QString() : QStringLiteral("\n")) +
-                (same == 1 ? QCoreApplication::translate(
-                                 "UndoQuestion",
-                                 "1 file gets back its old tag list, which reads the same.")
-                           : QCoreApplication::translate(
-                                 "UndoQuestion",
-                                 "%n files get back their old tag lists, which read the same.",
-                                 nullptr, int(same)));
-    }
+    text += QStringLiteral("\n\n") + FileLines(changes, !plan.items.isEmpty(), maxFiles);
     if (!plan.leftAlone.isEmpty()) {
         text += QStringLiteral("\n\n") +
                 QCoreApplication::translate("UndoQuestion", "These files are left alone:");

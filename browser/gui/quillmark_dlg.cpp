@@ -9,7 +9,7 @@
 #include "browser/core/main_layout.h"
 #include "browser/core/selection_reader.h"
 #include "browser/core/tag_merge.h"
-#include "browser/core/undo_question.h"
+#include "browser/core/undo_last_save.h"
 #include "browser/gui/dir_tree_ctrl.h"
 #include "browser/gui/file_list_ctrl.h"
 #include "browser/gui/outlined_flat_button.h"
@@ -596,85 +596,22 @@ void CQuillmarkDlg::OnUndoLastSave()
     if (m_services.journal == nullptr) {
         return;
     }
-    const QString caption = QStringLiteral("Quillmark");
-    qm::undo::UndoRun dry;
-    {
-        WaitCursor wait;
-        // Working out what an undo would do writes nothing and is quick: no progress to show.
-        NoProgress none;
-        dry = qm::undo::RunUndo(*m_services.journal, qm::undo::UndoDirection::Undo, 0, true,
-                                m_services.tagCtrl, none);
-    }
-    // Journal files that could not be used are named with every answer.
-    const QString skipped =
-        dry.skipped.isEmpty() ? QString() : QStringLiteral("\n\n") + dry.skipped.join(u'\n');
-    if (!dry.plan) {
-        m_services.messages.Show(dry.error + skipped, caption, MessageIcon::Information);
-        return;
-    }
-    if (dry.plan->items.isEmpty()) {
-        m_services.messages.Show(UndoQuestion(*dry.plan) + skipped, caption,
-                                 MessageIcon::Information);
-        // Nothing to write, but the undo is kept, as quillmark-cli keeps it: the batch counts
-        // as undone (each file named as left alone), or a cut-off undo as finished.
-        NoProgress none;
-        qm::undo::RunUndo(*m_services.journal, qm::undo::UndoDirection::Undo, dry.plan->target.id,
-                          false, m_services.tagCtrl, none);
-        return;
-    }
-    if (!m_services.messages.Ask(UndoQuestion(*dry.plan) + skipped, caption)) {
-        return;
-    }
-    qm::undo::UndoRun run;
-    {
-        WaitCursor wait;
-        CProgressWnd progress(this);
-        progress.Create();
-        ThrottledProgress shown(progress);
-        qm::common::BatchOptions options;
-        options.progressText = [](qsizetype number, qsizetype count) {
-            const QLocale locale;
-            //: The first line of the undo's progress window: the file being given its old
-            //: tags back, of how many.
-            return tr("Undoing… %1 of %2")
-                .arg(locale.toString(qlonglong(number)), locale.toString(qlonglong(count)));
+    const qm::undo::UndoProgress progress =
+        [this](bool writing, const std::function<qm::undo::UndoRun(ProgressSink &)> &work) {
+            WaitCursor wait;
+            if (!writing) {
+                NoProgress none;
+                return work(none);
+            }
+            CProgressWnd window(this);
+            window.Create();
+            ThrottledProgress shown(window);
+            return work(shown);
         };
-        // The batch shown, not whatever is newest by now.
-        run =
-            qm::undo::RunUndo(*m_services.journal, qm::undo::UndoDirection::Undo,
-                              dry.plan->target.id, false, m_services.tagCtrl, shown, true, options);
+    if (UndoLastSave(*m_services.journal, m_services.tagCtrl, m_services.messages, progress)) {
+        // The fields show the merged tags of files that may just have changed.
+        PostReadTags();
     }
-    QStringList problems;
-    if (!run.plan) {
-        problems.append(run.error);
-    } else {
-        for (const qm::common::BatchResult &left : run.plan->leftAlone) {
-            problems.append(
-                QStringLiteral("%1: %2").arg(QFileInfo(left.path).fileName(), left.reason));
-        }
-        const qm::common::BatchReport report =
-            qm::common::SummarizeBatch(run.batch.results, run.plan->items.size());
-        for (const qm::common::BatchResult &failure : report.problems) {
-            problems.append(
-                QStringLiteral("%1: %2").arg(QFileInfo(failure.path).fileName(), failure.reason));
-        }
-        if (run.plan->lost > 0) {
-            problems.append(qm::browser::LostFilesText(run.plan->lost));
-        }
-    }
-    if (!run.batch.refused.isEmpty()) {
-        problems.append(tr("Nothing was written: %1.").arg(run.batch.refused));
-    }
-    if (!run.batch.journalError.isEmpty()) {
-        problems.append(run.batch.journalError);
-    }
-    if (!problems.isEmpty()) {
-        m_services.messages.Show(tr("Some files did not get their old tags back:") + u'\n' +
-                                     problems.join(u'\n'),
-                                 caption, MessageIcon::Warning);
-    }
-    // The fields show the merged tags of files that may just have changed.
-    PostReadTags();
 }
 
 void CQuillmarkDlg::OnAbout()

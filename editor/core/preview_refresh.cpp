@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: 2026 Bluefern
 #include "editor/core/preview_refresh.h"
 
+#include "editor/core/template_guard.h"
+
 #include <QElapsedTimer>
 
 #include <algorithm>
@@ -68,9 +70,16 @@ void PreviewRefresh::ComputeRow(int row)
                        : QString();
         };
         bool nameRefused = false;
-        QString value = ExpandTemplate(m_settings[static_cast<size_t>(k)], k,
-                                       m_model.BaseNameOf(row), row, oldValue, &nameRefused);
-        m_model.SetCell(row, k + 1, std::move(value),
+        QString refusal;
+        std::optional<QString> value =
+            ExpandFieldForPreview(m_settings[static_cast<size_t>(k)], k, m_model.BaseNameOf(row),
+                                  row, oldValue, &nameRefused, refusal);
+        if (!value) {
+            // The cell says why, and the save refuses the file with the same words.
+            m_model.SetCell(row, k + 1, refusal, refusal);
+            continue;
+        }
+        m_model.SetCell(row, k + 1, std::move(*value),
                         fromOld ? std::optional<QString>(error) : std::nullopt, nameRefused);
     }
 }

@@ -15,7 +15,7 @@
 #include "editor/core/edit_save.h"
 #include "editor/core/edit_settings.h"
 #include "editor/gui/select_range.h"
-#include "undo/core/journaled_batch.h"
+#include "undo/core/journal_rule.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -482,33 +482,31 @@ void CEditTagsDlg::OnOK()
 bool CEditTagsDlg::WriteItems(const QList<qm::common::BatchItem> &items, CProgressWnd &progress,
                               ProgressSink &shown, QList<qm::common::BatchResult> &results)
 {
-    const qm::common::BatchOptions options = SaveOptions();
-    if (m_services.journal == nullptr) {
-        results = qm::common::ApplyBatch(items, m_services.tagCtrl, shown, {}, {}, options);
-        return true;
-    }
-    const qm::undo::JournaledBatch batch = qm::undo::ApplyJournaledBatch(
-        *m_services.journal, {qm::undo::BatchKind::Save, qm::undo::TemplateSummary(m_templates), 0},
-        items, m_services.tagCtrl, shown, {}, options);
-    results = batch.results;
-    if (!batch.refused.isEmpty()) {
-        // Nothing was written: a save that could not be undone is the user's choice.
+    // Nothing was written yet when the journal cannot be begun: a save that could not be
+    // undone is the user's choice.
+    const auto askUnjournaled = [this, &progress](const QString &refused) {
         progress.hide();
         QApplication::restoreOverrideCursor();
-        const bool anyway = m_services.messages.Ask(
-            tr("This save cannot be undone: %1. Save anyway?").arg(batch.refused),
-            QStringLiteral("Quillmark"));
+        const bool anyway =
+            m_services.messages.Ask(tr("This save cannot be undone: %1. Save anyway?").arg(refused),
+                                    QStringLiteral("Quillmark"));
         QApplication::setOverrideCursor(Qt::WaitCursor);
-        if (!anyway) {
-            return false;
+        if (anyway) {
+            progress.show();
         }
-        progress.show();
-        results = qm::common::ApplyBatch(items, m_services.tagCtrl, shown, {}, {}, options);
+        return anyway;
+    };
+    const qm::undo::UndoableBatch written = qm::undo::ApplyUndoableBatch(
+        m_services.journal, {qm::undo::BatchKind::Save, qm::undo::TemplateSummary(m_templates), 0},
+        items, m_services.tagCtrl, shown, askUnjournaled, {}, SaveOptions());
+    results = written.batch.results;
+    if (written.gaveUp) {
+        return false;
     }
-    if (!batch.journalError.isEmpty()) {
+    if (!written.batch.journalError.isEmpty()) {
         progress.hide();
         QApplication::restoreOverrideCursor();
-        m_services.messages.Show(batch.journalError, QStringLiteral("Quillmark"),
+        m_services.messages.Show(written.batch.journalError, QStringLiteral("Quillmark"),
                                  MessageIcon::Warning);
         QApplication::setOverrideCursor(Qt::WaitCursor);
     }

@@ -260,10 +260,6 @@ Ohne Parameter öffnet sich das Fenster zur Dateiauswahl.</translation>
         <translation>Letztes Speichern rückgängig</translation>
     </message>
     <message>
-        <source>Some files did not get their old tags back:</source>
-        <translation>Einige Dateien haben ihre alten Tags nicht zurückbekommen:</translation>
-    </message>
-    <message>
         <source>The tags of this file cannot be read:
 %1</source>
         <translation>Die Tags dieser Datei können nicht gelesen werden:
@@ -272,10 +268,6 @@ Ohne Parameter öffnet sich das Fenster zur Dateiauswahl.</translation>
     <message>
         <source>The tags of these files cannot be read:</source>
         <translation>Die Tags dieser Dateien können nicht gelesen werden:</translation>
-    </message>
-    <message>
-        <source>Nothing was written: %1.</source>
-        <translation>Nichts wurde geschrieben: %1.</translation>
     </message>
     <message numerus="yes">
         <source> Tag Fields: incomplete, %1 of %n files read </source>
@@ -288,11 +280,6 @@ Ohne Parameter öffnet sich das Fenster zur Dateiauswahl.</translation>
     <message>
         <source>Reading was cancelled: this merges only the files read before, not the whole selection.</source>
         <translation>Das Lesen wurde abgebrochen: Dies führt nur die bis dahin gelesenen Dateien zusammen, nicht die ganze Auswahl.</translation>
-    </message>
-    <message>
-        <source>Undoing… %1 of %2</source>
-        <extracomment>The first line of the undo&apos;s progress window: the file being given its old tags back, of how many.</extracomment>
-        <translation>Wird rückgängig gemacht… %1 von %2</translation>
     </message>
     <message>
         <source>(different)</source>
@@ -386,14 +373,6 @@ Ohne Parameter öffnet sich das Fenster zur Dateiauswahl.</translation>
             <numerusform>%n Datei</numerusform>
             <numerusform>%n Dateien</numerusform>
         </translation>
-    </message>
-    <message>
-        <source>The template of %1 could make a value longer than a tag can hold (16 MiB); the file was not changed.</source>
-        <translation>Die Vorlage für %1 könnte einen Wert ergeben, der länger ist, als ein Tag fassen kann (16 MiB); die Datei wurde nicht geändert.</translation>
-    </message>
-    <message>
-        <source>There was not enough memory to work out the new values; the file was not changed.</source>
-        <translation>Der Arbeitsspeicher reichte nicht aus, um die neuen Werte zu ermitteln; die Datei wurde nicht geändert.</translation>
     </message>
     <message>
         <source>%1 written</source>
@@ -1587,6 +1566,14 @@ redo  schreibt die neuen Tags des Laufs, den das letzte undo zurücknahm,
         <source>Its name is not valid text (UTF-8), so {F} cannot put it into a tag; the file was not changed.</source>
         <translation>Ihr Name ist kein gültiger Text (UTF-8), daher kann {F} ihn nicht in ein Tag schreiben; die Datei wurde nicht geändert.</translation>
     </message>
+    <message>
+        <source>The template of %1 could make a value longer than a tag can hold (16 MiB); the file was not changed.</source>
+        <translation>Die Vorlage für %1 könnte einen Wert ergeben, der länger ist, als ein Tag fassen kann (16 MiB); die Datei wurde nicht geändert.</translation>
+    </message>
+    <message>
+        <source>There was not enough memory to work out the new values; the file was not changed.</source>
+        <translation>Der Arbeitsspeicher reichte nicht aus, um die neuen Werte zu ermitteln; die Datei wurde nicht geändert.</translation>
+    </message>
 </context>
 <context>
     <name>TokenLabels</name>
@@ -1726,6 +1713,19 @@ redo  schreibt die neuen Tags des Laufs, den das letzte undo zurücknahm,
     <message>
         <source>%1 files of the batch cannot be accounted for: its journal was cut short before it named them.</source>
         <translation>%1 Dateien des Laufs können nicht zugeordnet werden: sein Journal wurde abgeschnitten, bevor es sie nannte.</translation>
+    </message>
+    <message>
+        <source>Undoing… %1 of %2</source>
+        <extracomment>The first line of the undo&apos;s progress window: the file being given its old tags back, of how many.</extracomment>
+        <translation>Wird rückgängig gemacht… %1 von %2</translation>
+    </message>
+    <message>
+        <source>Nothing was written: %1.</source>
+        <translation>Nichts wurde geschrieben: %1.</translation>
+    </message>
+    <message>
+        <source>Some files did not get their old tags back:</source>
+        <translation>Einige Dateien haben ihre alten Tags nicht zurückbekommen:</translation>
     </message>
 </context>
 <context>

@@ -50,6 +50,84 @@ std::optional<QByteArray> QuotedCell(QByteArrayView bytes, qsizetype &i, int &li
     }
 }
 
+/// Reads the cell without quotes that begins at `i`; on return `i` is at the comma or line
+/// break after it.
+std::optional<QByteArray> PlainCell(QByteArrayView bytes, qsizetype &i, int line, TableError &error)
+{
+    const qsizetype start = i;
+    while (i < bytes.size() && bytes[i] != ',' && bytes[i] != '\n' && bytes[i] != '\r') {
+        if (bytes[i] == '"') {
+            error = {line, QCoreApplication::translate(
+                               "CsvTable", "a \" inside a cell that does not begin with one; "
+                                           "put the cell in quotes and write the \" twice")};
+            return std::nullopt;
+        }
+        ++i;
+    }
+    if (!EndsRecord(bytes, i) && bytes[i] == '\r') {
+        error = {line, QCoreApplication::translate(
+                           "CsvTable", "a carriage return without a line feed; lines must end "
+                                       "with LF or CR LF")};
+        return std::nullopt;
+    }
+    return bytes.sliced(start, i - start).toByteArray();
+}
+
+/// Reads the cell, quoted or not, that begins at `i`.
+std::optional<QByteArray> Cell(QByteArrayView bytes, qsizetype &i, int &line, TableError &error)
+{
+    if (bytes[i] != '"') {
+        return PlainCell(bytes, i, line, error);
+    }
+    std::optional<QByteArray> quoted = QuotedCell(bytes, i, line, error);
+    if (quoted && !EndsRecord(bytes, i) && bytes[i] != ',') {
+        error = {line, QCoreApplication::translate(
+                           "CsvTable", "text follows the closing \" of a quoted cell; a \" "
+                                       "inside a cell is written twice")};
+        return std::nullopt;
+    }
+    return quoted;
+}
+
+/// Reads the record that begins at `i`, up to its line break; on return `i` is past it.
+std::optional<CsvRecord> Record(QByteArrayView bytes, qsizetype &i, int &line,
+                                QStringDecoder &decoder, TableError &error)
+{
+    CsvRecord record{line, {}};
+    for (;;) {
+        const int cellLine = line;
+        const std::optional<QByteArray> cell = Cell(bytes, i, line, error);
+        if (!cell) {
+            return std::nullopt;
+        }
+        QString text = decoder.decode(*cell);
+        if (decoder.hasError()) {
+            error = {cellLine,
+                     QCoreApplication::translate(
+                         "CsvTable", "the text is not UTF-8; save the table as CSV in UTF-8")};
+            return std::nullopt;
+        }
+        record.cells.append(std::move(text));
+        if (i < bytes.size() && bytes[i] == ',') {
+            ++i;
+            if (i < bytes.size()) {
+                continue;
+            }
+            record.cells.append(QString()); // a comma at the very end: one more empty cell
+        }
+        break;
+    }
+    // The record ends here: skip its line break.
+    if (i < bytes.size() && bytes[i] == '\r') {
+        ++i;
+    }
+    if (i < bytes.size() && bytes[i] == '\n') {
+        ++i;
+        ++line;
+    }
+    return record;
+}
+
 } // namespace
 
 std::optional<QList<CsvRecord>> ParseCsv(QByteArrayView bytes, TableError &error)
@@ -69,73 +147,13 @@ std::optional<QList<CsvRecord>> ParseCsv(QByteArrayView bytes, TableError &error
     int line = 1;
     qsizetype i = 0;
     while (i < bytes.size()) {
-        CsvRecord record{line, {}};
-        for (;;) {
-            const int cellLine = line;
-            QByteArray cell;
-            if (bytes[i] == '"') {
-                std::optional<QByteArray> quoted = QuotedCell(bytes, i, line, error);
-                if (!quoted) {
-                    return std::nullopt;
-                }
-                cell = std::move(*quoted);
-                if (!EndsRecord(bytes, i) && bytes[i] != ',') {
-                    error = {line,
-                             QCoreApplication::translate(
-                                 "CsvTable", "text follows the closing \" of a quoted cell; a \" "
-                                             "inside a cell is written twice")};
-                    return std::nullopt;
-                }
-            } else {
-                const qsizetype start = i;
-                while (i < bytes.size() && bytes[i] != ',' && bytes[i] != '\n' &&
-                       bytes[i] != '\r') {
-                    if (bytes[i] == '"') {
-                        error = {line,
-                                 QCoreApplication::translate(
-                                     "CsvTable", "a \" inside a cell that does not begin with one; "
-                                                 "put the cell in quotes and write the \" twice")};
-                        return std::nullopt;
-                    }
-                    ++i;
-                }
-                if (!EndsRecord(bytes, i) && bytes[i] == '\r') {
-                    error = {line, QCoreApplication::translate(
-                                       "CsvTable",
-                                       "a carriage return without a line feed; lines must end "
-                                       "with LF or CR LF")};
-                    return std::nullopt;
-                }
-                cell = bytes.sliced(start, i - start).toByteArray();
-            }
-            QString text = decoder.decode(cell);
-            if (decoder.hasError()) {
-                error = {cellLine,
-                         QCoreApplication::translate(
-                             "CsvTable", "the text is not UTF-8; save the table as CSV in UTF-8")};
-                return std::nullopt;
-            }
-            record.cells.append(std::move(text));
-            if (i < bytes.size() && bytes[i] == ',') {
-                ++i;
-                if (i < bytes.size()) {
-                    continue;
-                }
-                record.cells.append(QString()); // a comma at the very end: one more empty cell
-            }
-            break;
-        }
-        // The record ends here: skip its line break.
-        if (i < bytes.size() && bytes[i] == '\r') {
-            ++i;
-        }
-        if (i < bytes.size() && bytes[i] == '\n') {
-            ++i;
-            ++line;
+        std::optional<CsvRecord> record = Record(bytes, i, line, decoder, error);
+        if (!record) {
+            return std::nullopt;
         }
         // A blank line is no record: spreadsheets and editors leave them at the end.
-        if (record.cells.size() != 1 || !record.cells.first().isEmpty()) {
-            records.append(std::move(record));
+        if (record->cells.size() != 1 || !record->cells.first().isEmpty()) {
+            records.append(std::move(*record));
         }
     }
     return records;

@@ -47,111 +47,168 @@ qm::common::ValueMaker ImportValues(const QList<TableRow> &rows)
     };
 }
 
-ImportPlan PlanImport(const QList<TableRow> &rows, CReelcapctrl &tagCtrl, const QString &baseDir)
+namespace {
+
+/// Plans the rows of one table: each file read once, ahead of the rows that name it, and a
+/// file that more than one row names left out.
+class ImportPlanner
 {
-    ImportPlan plan;
-    const QDir base(baseDir);
-    const qm::common::ValueMaker makeValues = ImportValues(rows);
-    QList<qm::common::BatchItem> planned;
-    // The file of each planned item, by device and inode: two spellings or a link are one
-    // file. Each file's first two lines are all a row's reason names.
-    QList<QString> keys;
+public:
+    ImportPlanner(const QList<TableRow> &rows, CReelcapctrl &tagCtrl, const QString &baseDir)
+        : m_rows(rows), m_tagCtrl(tagCtrl), m_base(baseDir), m_makeValues(ImportValues(rows))
+    {}
+
+    ImportPlan Run()
+    {
+        ListReads();
+        qm::common::ReadAhead reads(m_tagCtrl, m_toRead);
+        for (qsizetype r = 0; r < m_rows.size(); ++r) {
+            PlanRow(r, reads);
+        }
+        KeepFilesNamedOnce();
+        std::stable_sort(m_plan.problems.begin(), m_plan.problems.end(),
+                         [](const RowProblem &a, const RowProblem &b) { return a.line < b.line; });
+        return std::move(m_plan);
+    }
+
+private:
+    /// The first and second line that name a file: all a row's reason names.
     struct Lines
     {
         int first = 0;
         int second = 0;
     };
-    QHash<QString, Lines> linesOfFile;
+
+    QString PathOf(const TableRow &row) const
+    {
+        return QDir::cleanPath(m_base.absoluteFilePath(row.file));
+    }
+
     // Each path is read once, several at once and ahead of the rows that name them: the row
     // that names a file first takes its read, in row order.
-    QStringList toRead;
-    QHash<QString, qsizetype> firstRowOfPath;
-    for (qsizetype r = 0; r < rows.size(); ++r) {
-        if (rows[r].file.isEmpty() || !rows[r].refusal.isEmpty()) {
-            continue;
-        }
-        const QString path = QDir::cleanPath(base.absoluteFilePath(rows[r].file));
-        if (!firstRowOfPath.contains(path)) {
-            firstRowOfPath.insert(path, r);
-            if (QFileInfo(path).isFile()) {
-                toRead.append(path);
+    void ListReads()
+    {
+        for (qsizetype r = 0; r < m_rows.size(); ++r) {
+            if (m_rows[r].file.isEmpty() || !m_rows[r].refusal.isEmpty()) {
+                continue;
+            }
+            const QString path = PathOf(m_rows[r]);
+            if (!m_firstRowOfPath.contains(path)) {
+                m_firstRowOfPath.insert(path, r);
+                if (QFileInfo(path).isFile()) {
+                    m_toRead.append(path);
+                }
             }
         }
     }
-    qm::common::ReadAhead reads(tagCtrl, toRead);
-    qsizetype taken = 0;
-    // A path named again is not read again: its key is the one its first read gave.
-    QHash<QString, QString> keyOfPath;
-    for (qsizetype r = 0; r < rows.size(); ++r) {
-        const TableRow &row = rows[r];
+
+    void Refuse(const TableRow &row, const QString &reason)
+    {
+        m_plan.problems.append({row.line, row.file, reason});
+    }
+
+    void PlanRow(qsizetype r, qm::common::ReadAhead &reads)
+    {
+        const TableRow &row = m_rows[r];
         if (!row.refusal.isEmpty()) {
             // Not read either: the row says nothing to write, so it names no file to others.
-            plan.problems.append({row.line, row.file, row.refusal});
-            continue;
+            Refuse(row, row.refusal);
+            return;
         }
         if (row.file.isEmpty()) {
-            plan.problems.append(
-                {row.line, row.file,
-                 QCoreApplication::translate("ImportPlan", "the row names no file")});
-            continue;
+            Refuse(row, QCoreApplication::translate("ImportPlan", "the row names no file"));
+            return;
         }
-        const QString path = QDir::cleanPath(base.absoluteFilePath(row.file));
-        QString key = keyOfPath.value(path);
+        const QString path = PathOf(row);
+        // A path named again is not read again: its key is the one its first read gave.
+        QString key = m_keyOfPath.value(path);
         if (key.isEmpty()) {
-            const bool first = firstRowOfPath.value(path) == r;
-            if (first ? !(taken < toRead.size() && toRead[taken] == path)
-                      : !QFileInfo(path).isFile()) {
-                plan.problems.append(
-                    {row.line, row.file,
-                     QCoreApplication::translate("ImportPlan", "Cannot find file")});
-                continue;
+            std::optional<qm::common::BatchItem> item = ReadRow(r, path, reads);
+            if (!item) {
+                return;
             }
-            // A path refused at its first row is read again at each later row naming it.
-            qm::common::BatchItem item =
-                first ? qm::common::PlanItem(*reads.Take(taken++), path, int(r), makeValues)
-                      : qm::common::PlanItem(tagCtrl, path, int(r), makeValues);
-            if (!item.refusal.isEmpty()) {
-                plan.problems.append({row.line, row.file, item.refusal});
-                continue;
-            }
-            key = FileKey(item);
-            keyOfPath.insert(path, key);
-            planned.append(std::move(item));
+            key = FileKey(*item);
+            m_keyOfPath.insert(path, key);
+            m_planned.append(std::move(*item));
         } else {
             // Only its key matters: a file named twice is not written.
             qm::common::BatchItem again;
             again.path = path;
             again.position = int(r);
-            planned.append(std::move(again));
+            m_planned.append(std::move(again));
         }
-        keys.append(key);
-        Lines &lines = linesOfFile[key];
+        m_keys.append(key);
+        Lines &lines = m_linesOfFile[key];
         if (lines.first == 0) {
             lines.first = row.line;
         } else if (lines.second == 0) {
             lines.second = row.line;
         }
     }
-    for (qsizetype k = 0; k < planned.size(); ++k) {
-        qm::common::BatchItem &item = planned[k];
-        const TableRow &row = rows[item.position];
-        const Lines &lines = linesOfFile[keys[k]];
-        if (lines.second != 0) {
-            // Which row is meant cannot be known: the file is left as it is. Each row names
-            // the first other line of its file.
-            const int other = row.line == lines.first ? lines.second : lines.first;
-            plan.problems.append(
-                {row.line, row.file,
-                 QCoreApplication::translate(
-                     "ImportPlan", "the file is also named on line %1; none of its rows is written")
-                     .arg(other)});
-            continue;
+
+    /// The item of the first row that names `path`, or none with the row refused.
+    std::optional<qm::common::BatchItem> ReadRow(qsizetype r, const QString &path,
+                                                 qm::common::ReadAhead &reads)
+    {
+        const TableRow &row = m_rows[r];
+        const bool first = m_firstRowOfPath.value(path) == r;
+        if (first ? !(m_taken < m_toRead.size() && m_toRead[m_taken] == path)
+                  : !QFileInfo(path).isFile()) {
+            Refuse(row, QCoreApplication::translate("ImportPlan", "Cannot find file"));
+            return std::nullopt;
         }
-        plan.items.append(std::move(item));
+        // A path refused at its first row is read again at each later row naming it.
+        qm::common::BatchItem item =
+            first ? qm::common::PlanItem(*reads.Take(m_taken++), path, int(r), m_makeValues)
+                  : qm::common::PlanItem(m_tagCtrl, path, int(r), m_makeValues);
+        if (!item.refusal.isEmpty()) {
+            Refuse(row, item.refusal);
+            return std::nullopt;
+        }
+        return item;
     }
-    std::stable_sort(plan.problems.begin(), plan.problems.end(),
-                     [](const RowProblem &a, const RowProblem &b) { return a.line < b.line; });
-    return plan;
+
+    void KeepFilesNamedOnce()
+    {
+        for (qsizetype k = 0; k < m_planned.size(); ++k) {
+            qm::common::BatchItem &item = m_planned[k];
+            const TableRow &row = m_rows[item.position];
+            const Lines &lines = m_linesOfFile[m_keys[k]];
+            if (lines.second != 0) {
+                // Which row is meant cannot be known: the file is left as it is. Each row
+                // names the first other line of its file.
+                const int other = row.line == lines.first ? lines.second : lines.first;
+                Refuse(row, QCoreApplication::translate("ImportPlan",
+                                                        "the file is also named on line %1; "
+                                                        "none of its rows is written")
+                                .arg(other));
+                continue;
+            }
+            m_plan.items.append(std::move(item));
+        }
+    }
+
+    const QList<TableRow> &m_rows;
+    CReelcapctrl &m_tagCtrl;
+    const QDir m_base;
+    const qm::common::ValueMaker m_makeValues;
+    ImportPlan m_plan;
+    QStringList m_toRead;
+    QHash<QString, qsizetype> m_firstRowOfPath;
+    qsizetype m_taken = 0;
+    QHash<QString, QString> m_keyOfPath;
+    /// The planned items, and the file of each by device and inode: two spellings or a link
+    /// are one file.
+    QList<qm::common::BatchItem> m_planned;
+    QList<QString> m_keys;
+    QHash<QString, Lines> m_linesOfFile;
+};
+
+} // namespace
+
+ImportPlan PlanImport(const QList<TableRow> &rows, CReelcapctrl &tagCtrl, const QString &baseDir)
+{
+    return ImportPlanner(rows, tagCtrl, baseDir).Run();
 }
 
 } // namespace qm::table

@@ -224,29 +224,22 @@ QByteArrayView WithoutBom(QByteArrayView bytes)
     return bytes.startsWith("\xEF\xBB\xBF") ? bytes.sliced(3) : bytes;
 }
 
-} // namespace
-
-std::optional<QList<TableRow>> ReadCsvTable(QByteArrayView bytes, TableError &error)
+/// Which column of a CSV table holds the file and each field (-1: none).
+struct CsvColumns
 {
-    const std::optional<QList<CsvRecord>> records = ParseCsv(bytes, error);
-    if (!records) {
-        return std::nullopt;
-    }
-    if (records->isEmpty()) {
-        error = {0, QCoreApplication::translate(
-                        "TagTable",
-                        "the table is empty; it needs a header row that names the columns: %1")
-                        .arg(KnownColumns())};
-        return std::nullopt;
-    }
-    const CsvRecord &header = records->first();
-    qsizetype fileColumn = -1;
-    std::array<qsizetype, kFieldCount> columnOf;
-    columnOf.fill(-1);
+    qsizetype file = -1;
+    std::array<qsizetype, kFieldCount> ofField;
+};
+
+/// The columns the header row names, or none with `error`.
+std::optional<CsvColumns> ReadCsvHeader(const CsvRecord &header, TableError &error)
+{
+    CsvColumns columns;
+    columns.ofField.fill(-1);
     for (qsizetype column = 0; column < header.cells.size(); ++column) {
         const QString heading = header.cells[column].trimmed();
         const int field = FieldOfHeading(heading);
-        qsizetype &slot = field >= 0 ? columnOf[std::size_t(field)] : fileColumn;
+        qsizetype &slot = field >= 0 ? columns.ofField[std::size_t(field)] : columns.file;
         if (field < 0 && heading.compare(kFileColumn, Qt::CaseInsensitive) != 0) {
             error = {header.line, QCoreApplication::translate(
                                       "TagTable", "unknown column \"%1\"; the columns are %2")
@@ -261,47 +254,48 @@ std::optional<QList<TableRow>> ReadCsvTable(QByteArrayView bytes, TableError &er
         }
         slot = column;
     }
-    if (fileColumn < 0) {
+    if (columns.file < 0) {
         error = {header.line,
                  QCoreApplication::translate(
                      "TagTable", "the header row has no File column; the columns are %1")
                      .arg(KnownColumns())};
         return std::nullopt;
     }
-
-    QList<TableRow> rows;
-    rows.reserve(records->size() - 1);
-    for (qsizetype r = 1; r < records->size(); ++r) {
-        const CsvRecord &record = (*records)[r];
-        if (record.cells.size() != header.cells.size()) {
-            error = {record.line,
-                     QCoreApplication::translate("TagTable", "%1 cells where the header row has %2")
-                         .arg(record.cells.size())
-                         .arg(header.cells.size())};
-            return std::nullopt;
-        }
-        for (const QString &cell : record.cells) {
-            if (cell.contains(QChar(0))) {
-                error = {record.line, NulRefused()};
-                return std::nullopt;
-            }
-        }
-        TableRow row;
-        row.line = record.line;
-        row.file = Unguarded(record.cells[fileColumn]);
-        for (int field = 0; field < kFieldCount; ++field) {
-            if (const qsizetype column = columnOf[std::size_t(field)]; column >= 0) {
-                row.tags[std::size_t(field)] = Unguarded(record.cells[column]);
-            }
-        }
-        rows.append(std::move(row));
-    }
-    return rows;
+    return columns;
 }
 
-std::optional<QList<TableRow>> ReadJsonTable(QByteArrayView bytes, TableError &error)
+/// The row a CSV record gives, or none with `error`.
+std::optional<TableRow> CsvRowOf(const CsvRecord &record, qsizetype headerCells,
+                                 const CsvColumns &columns, TableError &error)
 {
-    bytes = WithoutBom(bytes);
+    if (record.cells.size() != headerCells) {
+        error = {record.line,
+                 QCoreApplication::translate("TagTable", "%1 cells where the header row has %2")
+                     .arg(record.cells.size())
+                     .arg(headerCells)};
+        return std::nullopt;
+    }
+    for (const QString &cell : record.cells) {
+        if (cell.contains(QChar(0))) {
+            error = {record.line, NulRefused()};
+            return std::nullopt;
+        }
+    }
+    TableRow row;
+    row.line = record.line;
+    row.file = Unguarded(record.cells[columns.file]);
+    for (int field = 0; field < kFieldCount; ++field) {
+        if (const qsizetype column = columns.ofField[std::size_t(field)]; column >= 0) {
+            row.tags[std::size_t(field)] = Unguarded(record.cells[column]);
+        }
+    }
+    return row;
+}
+
+/// The entries of a JSON table, or none with `error`: invalid JSON, no array, or a key
+/// repeated in an entry.
+std::optional<QJsonArray> ReadJsonArray(QByteArrayView bytes, TableError &error)
+{
     QJsonParseError parseError{};
     const QJsonDocument document = QJsonDocument::fromJson(bytes.toByteArray(), &parseError);
     if (parseError.error != QJsonParseError::NoError) {
@@ -322,82 +316,156 @@ std::optional<QList<TableRow>> ReadJsonTable(QByteArrayView bytes, TableError &e
                                       .arg(repeated->second)};
         return std::nullopt;
     }
-    const QJsonArray array = document.array();
+    return document.array();
+}
+
+/// Why no tag can hold `value` of `key`: it holds half of a surrogate pair; empty when not.
+QString HalfPairText(const QString &key, const QString &value)
+{
+    const char16_t half = LoneSurrogate(value);
+    if (half == 0) {
+        return {};
+    }
+    return QCoreApplication::translate("TagTable", "the value of \"%1\" holds \\u%2, one half of a "
+                                                   "surrogate pair without the other, which is no "
+                                                   "character")
+        .arg(key)
+        .arg(uint(half), 4, 16, QLatin1Char('0'));
+}
+
+/// What an entry says of its file besides its tags: why its row is refused.
+struct EntryNotes
+{
+    QString unreadable;
+    QString halfPair;
+};
+
+/// Takes one key of an entry into `row`; false, with `error`, when the table is refused.
+bool TakeJsonKey(const QString &key, const QJsonValue &json, TableRow &row, EntryNotes &notes,
+                 TableError &error)
+{
+    if (key == kEncodingKey) {
+        // What show --json read says nothing of what to write: a write encodes anew.
+        return true;
+    }
+    const int field = FieldOfKey(key);
+    if (field < 0 && key != kFileKey && key != kErrorKey) {
+        error = {row.line,
+                 QCoreApplication::translate("TagTable", "unknown key \"%1\"; the keys are %2")
+                     .arg(key, KnownKeys())};
+        return false;
+    }
+    if (json.isNull()) {
+        // As if the key were missing: show --json gives null tags for a file it could not
+        // read, and only an empty text removes a tag.
+        return true;
+    }
+    if (!json.isString()) {
+        error = {row.line, QCoreApplication::translate(
+                               "TagTable", "the value of \"%1\" is not a text in quotes")
+                               .arg(key)};
+        return false;
+    }
+    const QString value = json.toString();
+    if (value.contains(QChar(0))) {
+        error = {row.line, NulRefused()};
+        return false;
+    }
+    if (key == kErrorKey) {
+        notes.unreadable = QCoreApplication::translate(
+                               "TagTable", "the table says the file could not be read (%1); "
+                                           "the row holds no tags to write")
+                               .arg(value);
+        return true;
+    }
+    if (field < 0 && HasRawBytes(value)) {
+        // show --json writes a byte of a name that is not UTF-8 so; a table is text and
+        // names no such file (export leaves them out).
+        notes.halfPair = QCoreApplication::translate(
+            "TagTable", "the file's name is not valid text (UTF-8), so a table cannot "
+                        "name it");
+    } else if (notes.halfPair.isEmpty()) {
+        notes.halfPair = HalfPairText(key, value);
+    }
+    (field < 0 ? row.file : row.tags[std::size_t(field)].emplace()) = value;
+    return true;
+}
+
+/// The row a JSON entry gives, or none with `error`.
+std::optional<TableRow> JsonRowOf(const QJsonValue &entry, int line, TableError &error)
+{
+    TableRow row;
+    row.line = line;
+    if (!entry.isObject()) {
+        error = {row.line, QCoreApplication::translate(
+                               "TagTable", "an entry that is not an object; each file is an "
+                                           "object with \"file\" and its tags")};
+        return std::nullopt;
+    }
+    const QJsonObject object = entry.toObject();
+    EntryNotes notes;
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        if (!TakeJsonKey(it.key(), it.value(), row, notes, error)) {
+            return std::nullopt;
+        }
+    }
+    if (!object.value(kFileKey).isString()) {
+        error = {row.line, QCoreApplication::translate("TagTable", "an entry without \"file\"")};
+        return std::nullopt;
+    }
+    row.refusal = notes.unreadable.isEmpty() ? notes.halfPair : notes.unreadable;
+    return row;
+}
+
+} // namespace
+
+std::optional<QList<TableRow>> ReadCsvTable(QByteArrayView bytes, TableError &error)
+{
+    const std::optional<QList<CsvRecord>> records = ParseCsv(bytes, error);
+    if (!records) {
+        return std::nullopt;
+    }
+    if (records->isEmpty()) {
+        error = {0, QCoreApplication::translate(
+                        "TagTable",
+                        "the table is empty; it needs a header row that names the columns: %1")
+                        .arg(KnownColumns())};
+        return std::nullopt;
+    }
+    const CsvRecord &header = records->first();
+    const std::optional<CsvColumns> columns = ReadCsvHeader(header, error);
+    if (!columns) {
+        return std::nullopt;
+    }
+    QList<TableRow> rows;
+    rows.reserve(records->size() - 1);
+    for (qsizetype r = 1; r < records->size(); ++r) {
+        std::optional<TableRow> row = CsvRowOf((*records)[r], header.cells.size(), *columns, error);
+        if (!row) {
+            return std::nullopt;
+        }
+        rows.append(std::move(*row));
+    }
+    return rows;
+}
+
+std::optional<QList<TableRow>> ReadJsonTable(QByteArrayView bytes, TableError &error)
+{
+    bytes = WithoutBom(bytes);
+    const std::optional<QJsonArray> array = ReadJsonArray(bytes, error);
+    if (!array) {
+        return std::nullopt;
+    }
     const QList<int> lines = ElementLines(bytes);
     QList<TableRow> rows;
-    rows.reserve(array.size());
-    for (qsizetype k = 0; k < array.size(); ++k) {
-        TableRow row;
-        row.line = k < lines.size() ? lines[k] : 0;
-        if (!array[k].isObject()) {
-            error = {row.line,
-                     QCoreApplication::translate(
-                         "TagTable", "an entry that is not an object; each file is an object "
-                                     "with \"file\" and its tags")};
+    rows.reserve(array->size());
+    for (qsizetype k = 0; k < array->size(); ++k) {
+        std::optional<TableRow> row =
+            JsonRowOf((*array)[k], k < lines.size() ? lines[k] : 0, error);
+        if (!row) {
             return std::nullopt;
         }
-        const QJsonObject object = array[k].toObject();
-        QString unreadable;
-        QString halfPair;
-        for (auto it = object.begin(); it != object.end(); ++it) {
-            if (it.key() == kEncodingKey) {
-                // What show --json read says nothing of what to write: a write encodes anew.
-                continue;
-            }
-            const int field = FieldOfKey(it.key());
-            if (field < 0 && it.key() != kFileKey && it.key() != kErrorKey) {
-                error = {row.line, QCoreApplication::translate(
-                                       "TagTable", "unknown key \"%1\"; the keys are %2")
-                                       .arg(it.key(), KnownKeys())};
-                return std::nullopt;
-            }
-            if (it.value().isNull()) {
-                // As if the key were missing: show --json gives null tags for a file it could
-                // not read, and only an empty text removes a tag.
-                continue;
-            }
-            if (!it.value().isString()) {
-                error = {row.line, QCoreApplication::translate(
-                                       "TagTable", "the value of \"%1\" is not a text in quotes")
-                                       .arg(it.key())};
-                return std::nullopt;
-            }
-            const QString value = it.value().toString();
-            if (value.contains(QChar(0))) {
-                error = {row.line, NulRefused()};
-                return std::nullopt;
-            }
-            if (it.key() == kErrorKey) {
-                unreadable = QCoreApplication::translate(
-                                 "TagTable", "the table says the file could not be read (%1); "
-                                             "the row holds no tags to write")
-                                 .arg(value);
-                continue;
-            }
-            if (field < 0 && HasRawBytes(value)) {
-                // show --json writes a byte of a name that is not UTF-8 so; a table is text
-                // and names no such file (export leaves them out).
-                halfPair = QCoreApplication::translate(
-                    "TagTable", "the file's name is not valid text (UTF-8), so a table cannot "
-                                "name it");
-            } else if (const char16_t half = LoneSurrogate(value);
-                       half != 0 && halfPair.isEmpty()) {
-                halfPair = QCoreApplication::translate(
-                               "TagTable", "the value of \"%1\" holds \\u%2, one half of a "
-                                           "surrogate pair without the other, which is no "
-                                           "character")
-                               .arg(it.key())
-                               .arg(uint(half), 4, 16, QLatin1Char('0'));
-            }
-            (field < 0 ? row.file : row.tags[std::size_t(field)].emplace()) = value;
-        }
-        if (!object.value(kFileKey).isString()) {
-            error = {row.line,
-                     QCoreApplication::translate("TagTable", "an entry without \"file\"")};
-            return std::nullopt;
-        }
-        row.refusal = unreadable.isEmpty() ? halfPair : unreadable;
-        rows.append(std::move(row));
+        rows.append(std::move(*row));
     }
     return rows;
 }

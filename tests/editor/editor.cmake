@@ -10,6 +10,7 @@ qm_add_gtest(editor_core_test
         ${CMAKE_CURRENT_LIST_DIR}/preview_model_test.cpp
         ${CMAKE_CURRENT_LIST_DIR}/preview_refresh_test.cpp
         ${CMAKE_CURRENT_LIST_DIR}/refresh_scheduler_test.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/template_guard_test.cpp
         ${CMAKE_CURRENT_LIST_DIR}/edit_layout_test.cpp
     LIBS qm_core qm_test_support qm_test_avi Qt6::Test)
 
