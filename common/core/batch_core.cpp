@@ -4,7 +4,6 @@
 
 #include "common/core/platform_sync.h"
 #include "common/core/progress_sink.h"
-#include "common/core/read_ahead.h"
 #include "common/core/status_text.h"
 #include "tagstore/avi_writer.h"
 #include "tagstore/reelcap_ctrl.h"
@@ -254,17 +253,6 @@ private:
 
 } // namespace
 
-std::optional<TagTexts> ReadTagTexts(CReelcapctrl &tagCtrl, const QString &path, QString &error)
-{
-    tagCtrl.FileName(ToStdPath(path));
-    const qm::tagstore::TagSet tags = tagCtrl.GetTags();
-    error = LastErrorText(tagCtrl);
-    if (!error.isEmpty()) {
-        return std::nullopt;
-    }
-    return FromTagSet(tags);
-}
-
 BatchItem PlanItem(CReelcapctrl &tagCtrl, const QString &path, int position,
                    const ValueMaker &makeValues)
 {
@@ -284,7 +272,7 @@ BatchItem PlanItem(const FileRead &read, const QString &path, int position,
         item.refusal = item.readError;
         return item;
     }
-    item.stamp = read.stamp;
+    item.stamp = read.Stamp();
     const TagTexts &olds = *item.oldTags;
     const OldTagSource oldValue = [&item, &olds](int field) {
         item.dependsOnOld = true;

@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 Bluefern
 #pragma once
 
+#include "common/core/file_read.h"
 #include "common/core/tag_text.h"
 #include "tagstore/info/info_list.h"
 #include "tagstore/tag_stamp.h"
@@ -17,8 +18,6 @@ class CReelcapctrl;
 class ProgressSink;
 
 namespace qm::common {
-
-struct FileRead;
 
 /// One file of a batch as planned, before anything is written: what it held and what it will
 /// hold. The preview's rows, the editor's save and quillmark-cli all work on these.
@@ -58,9 +57,6 @@ using OldTagSource = std::function<QString(int field)>;
 /// `reason` set, when the file must be left alone.
 using ValueMaker = std::function<std::optional<TagTexts>(
     int position, const QString &path, const OldTagSource &oldValue, QString &reason)>;
-
-/// Reads the six tags of `path`; none, with `error` set, when they cannot be read soundly.
-std::optional<TagTexts> ReadTagTexts(CReelcapctrl &tagCtrl, const QString &path, QString &error);
 
 /// Plans one file: reads its tags and their stamp through `tagCtrl` (a file that cannot be
 /// read is refused: its kept values would be lost), then works out its new values.

@@ -161,7 +161,7 @@ void PreviewModel::NoteRead(const QString &path, const qm::common::FileRead &rea
     if (m_oldTags.contains(path)) {
         ++m_oldGeneration;
     }
-    NoteStamp(path, read.tags ? read.stamp : std::nullopt);
+    NoteStamp(path, read.tags ? read.Stamp() : std::nullopt);
     ++m_oldLayout;
     m_oldTags.insert(path, read.tags);
     m_oldErrors.insert(path, read.tags ? QString() : read.error);
