@@ -273,6 +273,7 @@ BatchItem PlanItem(const FileRead &read, const QString &path, int position,
         return item;
     }
     item.stamp = read.Stamp();
+    item.read = read.result;
     const TagTexts &olds = *item.oldTags;
     const OldTagSource oldValue = [&item, &olds](int field) {
         item.dependsOnOld = true;

@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -33,6 +34,10 @@ struct BatchItem
     /// What the read behind the new values saw; when set, the file is written only while it
     /// still matches it.
     std::optional<qm::tagstore::TagStamp> stamp;
+    /// The planning read behind `oldTags` and `stamp`, whole and shared (with the old tags
+    /// only): what a journal records of the file without reading it again. None for an item
+    /// made otherwise (an undo, a preview's row), which the journal reads itself.
+    std::shared_ptr<const qm::tagstore::ReadResult> read;
     /// Why the old tags could not be read; empty when they were read or not needed.
     QString readError;
     /// Some new value was computed from the old tags.
@@ -59,7 +64,8 @@ using ValueMaker = std::function<std::optional<TagTexts>(
     int position, const QString &path, const OldTagSource &oldValue, QString &reason)>;
 
 /// Plans one file: reads its tags and their stamp through `tagCtrl` (a file that cannot be
-/// read is refused: its kept values would be lost), then works out its new values.
+/// read is refused: its kept values would be lost), then works out its new values. The item
+/// keeps the read (BatchItem::read).
 BatchItem PlanItem(CReelcapctrl &tagCtrl, const QString &path, int position,
                    const ValueMaker &makeValues);
 

@@ -81,18 +81,41 @@ private:
     const JournalWriter &m_writer;
 };
 
-// Records every file that may be written, as it is now, and writes the records to the disk
-// before any file is touched. A file that would be written without a stamp gets the one
-// recorded, so that what the journal holds is what the write replaces. The files are read
-// several at once (see ReadAhead).
-// A stop asked meanwhile (the progress window stays painted) ends it: false with `error`
-// empty.
+// Records in `file` what `read` saw of the file of `item`, or refuses the item when it saw too
+// little for the file to be given back (`error` says why, when known). A file that would be
+// written without a stamp gets the one recorded, so that what the journal holds is what the
+// write replaces.
+void RecordBefore(BatchItem &item, JournalFile &file, const qm::tagstore::ReadResult *read,
+                  const QString &error)
+{
+    if (read == nullptr || !qm::tagstore::Succeeded(read->status)) {
+        item.refusal = error.isEmpty()
+                           ? QCoreApplication::translate("BatchCore",
+                                                         "It is not known what the file holds now.")
+                           : error;
+        return;
+    }
+    file.before = read->stamp;
+    file.oldTags = FromTagSet(read->tags);
+    file.oldItems = read->items;
+    file.oldCset = read->cset;
+    if (!item.stamp) {
+        item.stamp = read->stamp;
+    }
+}
+
+// Records every file that may be written and writes the records to the disk before any file
+// is touched. A file planned from a read is recorded as that read saw it, without opening it
+// again: its write happens only while it still matches the read's stamp. The others are read
+// here, several at once (see ReadAhead), and recorded as they are now.
+// A stop asked meanwhile (the progress window stays painted while it waits) ends it: false
+// with `error` empty.
 bool JournalAhead(JournalWriter &writer, QList<BatchItem> &items, CReelcapctrl &tagCtrl,
                   ProgressSink &progress, QString &error)
 {
     QStringList toRead;
     for (const BatchItem &item : items) {
-        if (!qm::common::CheckItem(item)) {
+        if (!qm::common::CheckItem(item) && !item.read) {
             toRead.append(item.path);
         }
     }
@@ -104,25 +127,14 @@ bool JournalAhead(JournalWriter &writer, QList<BatchItem> &items, CReelcapctrl &
         file.path = item.path;
         file.plannedTags = item.newTags;
         if (!qm::common::CheckItem(item)) {
-            const std::optional<qm::common::FileRead> taken = reads.Take(next++, &progress);
-            if (!taken) {
-                return false; // stopped
-            }
-            const qm::common::FileRead &read = *taken;
-            if (!read.tags || !read.items || !read.stamp) {
-                // What it holds cannot be kept, so it could not be given back.
-                item.refusal = read.error.isEmpty()
-                                   ? QCoreApplication::translate(
-                                         "BatchCore", "It is not known what the file holds now.")
-                                   : read.error;
+            if (item.read) {
+                RecordBefore(item, file, item.read.get(), QString());
             } else {
-                file.before = read.stamp;
-                file.oldTags = *read.tags;
-                file.oldItems = *read.items;
-                file.oldCset = read.cset;
-                if (!item.stamp) {
-                    item.stamp = read.stamp;
+                const std::optional<qm::common::FileRead> taken = reads.Take(next++, &progress);
+                if (!taken) {
+                    return false; // stopped
                 }
+                RecordBefore(item, file, taken->result.get(), taken->error);
             }
         }
         const std::optional<QByteArray> record = FileRecord(i, file, error);
@@ -133,6 +145,11 @@ bool JournalAhead(JournalWriter &writer, QList<BatchItem> &items, CReelcapctrl &
             error = writer.Error();
             return false;
         }
+    }
+    // Files planned from their reads are not waited for here: a stop asked meanwhile is seen
+    // before the journal is made ready, as one asked while waiting for a read.
+    if (progress.CancelRequested()) {
+        return false;
     }
     if (!writer.Append(ReadyRecord())) {
         error = writer.Error();
