@@ -44,9 +44,10 @@ int main(int argc, char **argv)
         tagCtrl.FileName(path.toStdString());
         qm::undo::JournalFile file;
         file.path = path;
-        file.oldTags = FromTagSet(tagCtrl.GetTags());
-        file.oldItems = *tagCtrl.GetInfoItems();
-        file.before = tagCtrl.GetStamp();
+        const auto read = tagCtrl.Read();
+        file.oldTags = FromTagSet(read->tags);
+        file.oldItems = read->items;
+        file.before = read->stamp;
         now.append(file);
     }
     for (int b = 1; b <= batches; ++b) {

@@ -57,32 +57,23 @@ const CReelcapctrl::CacheEntry *CReelcapctrl::Load()
         // looks at the file no more than the read itself does.
         if (m_cache.size() >= kCacheFiles)
             m_cache.clear();
-        const qm::tagstore::ReadResult read =
-            qm::tagstore::ReadAviTags(m_ops, m_path, m_codePage, m_lockWaitStop);
-        const bool ok = qm::tagstore::Succeeded(read.status);
-        if (read.status == TagStatus::NotFound)
+        auto read = std::make_shared<const qm::tagstore::ReadResult>(
+            qm::tagstore::ReadAviTags(m_ops, m_path, m_codePage, m_lockWaitStop));
+        if (read->status == TagStatus::NotFound)
             return Unreadable(std::make_error_code(std::errc::no_such_file_or_directory));
-        qm::tagstore::FileInfo info;
-        if (!ok) {
+        CacheEntry entry{read->stamp.device, read->stamp.inode, read->stamp.size,
+                         read->stamp.mtimeNs, read};
+        if (!qm::tagstore::Succeeded(read->status)) {
             // Keyed by a look at the name, so that it is not read again while unchanged.
+            qm::tagstore::FileInfo info;
             if (const std::error_code ec = m_ops.StatPath(m_path, info))
                 return Unreadable(ec);
+            entry = CacheEntry{info.device, info.inode, info.size, info.mtimeNs, read};
         }
-        CacheEntry entry{ok ? read.stamp.device : info.device,
-                         ok ? read.stamp.inode : info.inode,
-                         ok ? read.stamp.size : info.size,
-                         ok ? read.stamp.mtimeNs : info.mtimeNs,
-                         read.tags,
-                         read.status,
-                         read.detail,
-                         ok ? std::optional(read.stamp) : std::nullopt,
-                         read.items,
-                         read.encoding,
-                         read.cset};
         it = m_cache.insert_or_assign(key, std::move(entry)).first;
     }
-    m_lastStatus = it->second.status;
-    m_lastDetail = it->second.detail;
+    m_lastStatus = it->second.read->status;
+    m_lastDetail = it->second.read->detail;
     m_lastNote.clear();
     m_checked = true;
     return &it->second;
@@ -99,10 +90,10 @@ const CReelcapctrl::CacheEntry *CReelcapctrl::Unreadable(std::error_code ec)
     return nullptr;
 }
 
-std::string CReelcapctrl::GetEncoding()
+std::shared_ptr<const qm::tagstore::ReadResult> CReelcapctrl::Read()
 {
     const CacheEntry *entry = Load();
-    return entry != nullptr ? entry->encoding : std::string();
+    return entry != nullptr ? entry->read : nullptr;
 }
 
 std::u16string CReelcapctrl::GetTitle()
@@ -132,32 +123,31 @@ std::u16string CReelcapctrl::GetGenre()
 TagSet CReelcapctrl::GetTags()
 {
     const CacheEntry *entry = Load();
-    return entry != nullptr ? entry->tags : m_empty;
+    return entry != nullptr ? entry->read->tags : TagSet();
 }
 
 std::optional<qm::tagstore::TagStamp> CReelcapctrl::GetStamp()
 {
     const CacheEntry *entry = Load();
-    return entry != nullptr ? entry->stamp : std::nullopt;
-}
-
-std::optional<std::vector<qm::tagstore::InfoItem>> CReelcapctrl::GetInfoItems()
-{
-    const CacheEntry *entry = Load();
-    return entry != nullptr && entry->stamp ? std::optional(entry->items) : std::nullopt;
-}
-
-qm::tagstore::CsetPayload CReelcapctrl::GetCset()
-{
-    const CacheEntry *entry = Load();
-    return entry != nullptr && entry->stamp ? entry->cset : std::nullopt;
+    return entry != nullptr && qm::tagstore::Succeeded(entry->read->status)
+               ? std::optional(entry->read->stamp)
+               : std::nullopt;
 }
 
 std::optional<qm::tagstore::TagStamp>
 CReelcapctrl::CachedStamp(const std::filesystem::path &path) const
 {
     const auto it = m_cache.find(path.native());
-    return it != m_cache.end() ? it->second.stamp : std::nullopt;
+    return it != m_cache.end() && qm::tagstore::Succeeded(it->second.read->status)
+               ? std::optional(it->second.read->stamp)
+               : std::nullopt;
+}
+
+void CReelcapctrl::Forget(const std::filesystem::path &path)
+{
+    m_cache.erase(path.native());
+    if (path.native() == m_path.native())
+        m_checked = false;
 }
 
 bool CReelcapctrl::SetTags(const std::u16string &title, const std::u16string &author,
@@ -171,19 +161,7 @@ bool CReelcapctrl::SetTags(const std::u16string &title, const std::u16string &au
     tags[Field::Comment] = comment;
     tags[Field::Category] = category;
     tags[Field::Genre] = genre;
-    return Write([&tags](const TagSet &, std::string &) { return std::optional(tags); },
-                 std::nullopt);
-}
-
-bool CReelcapctrl::SetTagsIfUnchanged(const TagSet &tags, const qm::tagstore::TagStamp &stamp)
-{
-    return Write([&tags](const TagSet &, std::string &) { return std::optional(tags); }, stamp);
-}
-
-bool CReelcapctrl::UpdateTags(const qm::tagstore::TagUpdate &update,
-                              const std::optional<qm::tagstore::TagStamp> &stamp)
-{
-    return Write(update, stamp);
+    return Finish(qm::tagstore::WriteAviTags(m_ops, m_path, tags, OptionsForWrite(std::nullopt)));
 }
 
 qm::tagstore::WriteOptions
@@ -197,22 +175,6 @@ CReelcapctrl::OptionsForWrite(const std::optional<qm::tagstore::TagStamp> &stamp
     return options;
 }
 
-bool CReelcapctrl::AdoptWrite(const qm::tagstore::WriteResult &result)
-{
-    return Finish(result);
-}
-
-void CReelcapctrl::Forget(const std::filesystem::path &path)
-{
-    m_cache.erase(path.native());
-}
-
-bool CReelcapctrl::Write(const qm::tagstore::TagUpdate &update,
-                         const std::optional<qm::tagstore::TagStamp> &stamp)
-{
-    return Finish(qm::tagstore::UpdateAviTags(m_ops, m_path, update, OptionsForWrite(stamp)));
-}
-
 bool CReelcapctrl::RestoreInfoItems(const std::vector<qm::tagstore::InfoItem> &items,
                                     const qm::tagstore::TagStamp &stamp,
                                     const std::optional<qm::tagstore::CsetPayload> &cset)
@@ -223,8 +185,7 @@ bool CReelcapctrl::RestoreInfoItems(const std::vector<qm::tagstore::InfoItem> &i
 
 bool CReelcapctrl::Finish(const qm::tagstore::WriteResult &result)
 {
-    m_cache.erase(m_path.native());
-    m_checked = false;
+    Forget(m_path);
     m_lastStatus = result.status;
     m_lastDetail = result.detail;
     m_lastNote = result.note;

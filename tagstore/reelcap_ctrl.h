@@ -2,9 +2,9 @@
 // SPDX-FileCopyrightText: 2026 Bluefern
 #pragma once
 
+#include "tagstore/avi_reader.h"
 #include "tagstore/avi_writer.h"
 #include "tagstore/file_ops.h"
-#include "tagstore/info/info_list.h"
 #include "tagstore/info/tag_text.h"
 #include "tagstore/tag_set.h"
 #include "tagstore/tag_stamp.h"
@@ -12,20 +12,20 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
 #include <unordered_map>
-#include <vector>
 
 /// The one wrapper through which the program reads and writes the six tags of AVI files.
 ///
-/// Use: select a file with FileName(), then call the getters or SetTags() for it. Nothing is
-/// opened by FileName() itself. Getters of a file that is missing, unreadable or not an AVI
-/// yield empty strings; LastError() then says why in plain language. A file read once is not
-/// parsed again while its identity, size and modification time stay the same; each
-/// FileName() call looks at the file once more (one stat) to notice such a change.
+/// Use: select a file with FileName(), then call Read(), the getters or SetTags() for it.
+/// Nothing is opened by FileName() itself. Getters of a file that is missing, unreadable or
+/// not an AVI yield empty strings; LastError() then says why in plain language. A file read
+/// once is not parsed again while its identity, size and modification time stay the same;
+/// each FileName() call looks at the file once more (one stat) to notice such a change.
 class CReelcapctrl
 {
 public:
@@ -41,6 +41,12 @@ public:
     /// Selects the file that later calls act on (full path).
     void FileName(const std::filesystem::path &path);
 
+    /// The whole read of the selected file, shared with this object's memory of it: read
+    /// when not remembered or changed since. Its status says whether it found tags; its
+    /// stamp, items, CSET and encoding hold only when it did. None when the file cannot be
+    /// looked at at all (missing, no access); LastError() then says why.
+    std::shared_ptr<const qm::tagstore::ReadResult> Read();
+
     std::u16string GetTitle();
     std::u16string GetAuthor();
     std::u16string GetCopyright();
@@ -50,20 +56,14 @@ public:
     /// All six tags of the selected file at once (empty fields when it cannot be read).
     qm::tagstore::TagSet GetTags();
     /// The stamp of the read behind the getters of the selected file; nothing when it could
-    /// not be read. Pass it to SetTagsIfUnchanged() to write only over what was read.
-    std::optional<qm::tagstore::TagStamp> GetStamp();
-    /// The items of every INFO list of the selected file, in file order, from the same read as
-    /// GetStamp(); nothing when it could not be read. RestoreInfoItems() writes them back.
-    std::optional<std::vector<qm::tagstore::InfoItem>> GetInfoItems();
-    /// The CSET chunk that marks those items (ReadResult::cset), from the same read; none as
-    /// well when the file could not be read. RestoreInfoItems() writes it back with them.
-    qm::tagstore::CsetPayload GetCset();
-    /// How the selected file's tag text is encoded (ReadResult::encoding); empty when it could
     /// not be read.
-    std::string GetEncoding();
+    std::optional<qm::tagstore::TagStamp> GetStamp();
     /// The stamp of the last read of `path` that this object remembers, without looking at
     /// the file again; nothing when none is remembered.
     std::optional<qm::tagstore::TagStamp> CachedStamp(const std::filesystem::path &path) const;
+    /// Forgets what was read of `path`, which a write has just changed: the next read of it
+    /// reads the file again.
+    void Forget(const std::filesystem::path &path);
 
     /// Writes the six tags of the selected file. Note the argument order: Comment comes last.
     /// An empty value removes that tag; every other part of the file is kept byte for byte.
@@ -73,20 +73,9 @@ public:
                  const std::u16string &copyright, const std::u16string &category,
                  const std::u16string &genre, const std::u16string &comment, bool reserved);
 
-    /// SetTags() for the selected file, but only while it still matches `stamp` (from
-    /// GetStamp() or CachedStamp()); otherwise the file is not touched and LastStatus() is
-    /// ChangedSinceRead.
-    bool SetTagsIfUnchanged(const qm::tagstore::TagSet &tags, const qm::tagstore::TagStamp &stamp);
-    /// Works out the new tags of the selected file from its current ones and writes them,
-    /// under one lock, so that no other writer of ours comes between (see UpdateAviTags()).
-    /// With `stamp`, the file must still match it. Returns false when the file was not
-    /// written; LastStatus() tells whether it was changed.
-    bool UpdateTags(const qm::tagstore::TagUpdate &update,
-                    const std::optional<qm::tagstore::TagStamp> &stamp = std::nullopt);
-
-    /// Puts exactly `items` (from GetInfoItems()) in place of the selected file's INFO lists,
-    /// so that it holds those tags byte for byte again, but only while it still matches
-    /// `stamp`. With `cset` (from GetCset()) the file gets back that CSET state too; without,
+    /// Puts exactly `items` (ReadResult::items of Read()) in place of the selected file's INFO
+    /// lists, so that it holds those tags byte for byte again, but only while it still matches
+    /// `stamp`. With `cset` (ReadResult::cset) the file gets back that CSET state too; without,
     /// it keeps no CSET chunk. Updates the file immediately; returns false when it was not
     /// written.
     bool RestoreInfoItems(const std::vector<qm::tagstore::InfoItem> &items,
@@ -95,17 +84,9 @@ public:
 
     /// The options this object's writes use (its code page and encoding), with `stamp` as
     /// the one the file must still match: for a write of the selected file made on another
-    /// thread through WriteAviTags() and its kin, whose result AdoptWrite() then takes in.
+    /// thread through WriteAviTags() and its kin (a batch's writers), which then Forget() it.
     qm::tagstore::WriteOptions
     OptionsForWrite(const std::optional<qm::tagstore::TagStamp> &stamp) const;
-    /// Takes in the result of such a write of the selected file as if this object had made
-    /// it: LastStatus(), LastError() and WrittenStamp() tell of it, and the file is read
-    /// afresh next time. Returns whether the file holds the new tags.
-    bool AdoptWrite(const qm::tagstore::WriteResult &result);
-
-    /// Forgets what was read of `path`, which a write has just changed: the next read of it
-    /// reads the file again.
-    void Forget(const std::filesystem::path &path);
 
     /// The stamp of the selected file as the last successful write left it (or found it,
     /// when there was nothing to change); nothing after a failed write.
@@ -140,26 +121,20 @@ public:
     static std::string_view Version();
 
 private:
+    /// A read, keyed by what it saw of the file (or, when it found no tags, by one look at
+    /// the name), so that it is not made again while they stay the same.
     struct CacheEntry
     {
         std::uint64_t device = 0;
         std::uint64_t inode = 0;
         std::uint64_t size = 0;
         std::int64_t mtimeNs = 0;
-        qm::tagstore::TagSet tags;
-        qm::tagstore::TagStatus status = qm::tagstore::TagStatus::Read;
-        qm::tagstore::TagDetail detail = qm::tagstore::TagDetail::None;
-        std::optional<qm::tagstore::TagStamp> stamp;
-        std::vector<qm::tagstore::InfoItem> items;
-        std::string encoding;
-        qm::tagstore::CsetPayload cset;
+        std::shared_ptr<const qm::tagstore::ReadResult> read;
     };
 
     const CacheEntry *Load();
     /// Forgets the selected file, which cannot be looked at (`ec`), and says why.
     const CacheEntry *Unreadable(std::error_code ec);
-    bool Write(const qm::tagstore::TagUpdate &update,
-               const std::optional<qm::tagstore::TagStamp> &stamp);
     bool Finish(const qm::tagstore::WriteResult &result);
 
     qm::tagstore::FileOps &m_ops;
@@ -174,6 +149,5 @@ private:
     /// By the path as the system spells it: hashing it costs far less than comparing paths
     /// part by part.
     std::unordered_map<std::filesystem::path::string_type, CacheEntry> m_cache;
-    qm::tagstore::TagSet m_empty;
     std::optional<qm::tagstore::TagStamp> m_writtenStamp;
 };

@@ -76,7 +76,7 @@ FileReport ReportOf(const qm::common::FileRead &read, const QString &path)
     FileReport report{path, {}, read.error};
     if (read.tags) {
         report.tags = *read.tags;
-        report.encoding = read.encoding;
+        report.encoding = read.Encoding();
     }
     return report;
 }

@@ -2,7 +2,6 @@
 // SPDX-FileCopyrightText: 2026 Bluefern
 #include "common/core/batch_core.h"
 
-#include "common/core/read_ahead.h"
 #include "common/core/status_text.h"
 #include "common/core/tag_write_step.h"
 #include "tagstore/reelcap_ctrl.h"
@@ -10,17 +9,6 @@
 #include <QCoreApplication>
 
 namespace qm::common {
-
-std::optional<TagTexts> ReadTagTexts(CReelcapctrl &tagCtrl, const QString &path, QString &error)
-{
-    tagCtrl.FileName(ToStdPath(path));
-    const qm::tagstore::TagSet tags = tagCtrl.GetTags();
-    error = LastErrorText(tagCtrl);
-    if (!error.isEmpty()) {
-        return std::nullopt;
-    }
-    return FromTagSet(tags);
-}
 
 BatchItem PlanItem(CReelcapctrl &tagCtrl, const QString &path, int position,
                    const ValueMaker &makeValues)
@@ -41,7 +29,8 @@ BatchItem PlanItem(const FileRead &read, const QString &path, int position,
         item.refusal = item.readError;
         return item;
     }
-    item.stamp = read.stamp;
+    item.stamp = read.Stamp();
+    item.read = read.result;
     const TagTexts &olds = *item.oldTags;
     const OldTagSource oldValue = [&item, &olds](int field) {
         item.dependsOnOld = true;

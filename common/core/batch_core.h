@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 Bluefern
 #pragma once
 
+#include "common/core/file_read.h"
 #include "common/core/tag_text.h"
 #include "tagstore/info/info_list.h"
 #include "tagstore/tag_stamp.h"
@@ -10,6 +11,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -17,8 +19,6 @@ class CReelcapctrl;
 class ProgressSink;
 
 namespace qm::common {
-
-struct FileRead;
 
 /// One file of a batch as planned, before anything is written: what it held and what it will
 /// hold. The preview's rows, the editor's save and quillmark-cli all work on these.
@@ -34,6 +34,10 @@ struct BatchItem
     /// What the read behind the new values saw; when set, the file is written only while it
     /// still matches it.
     std::optional<qm::tagstore::TagStamp> stamp;
+    /// The planning read behind `oldTags` and `stamp`, whole and shared (with the old tags
+    /// only): what a journal records of the file without reading it again. None for an item
+    /// made otherwise (an undo, a preview's row), which the journal reads itself.
+    std::shared_ptr<const qm::tagstore::ReadResult> read;
     /// Why the old tags could not be read; empty when they were read or not needed.
     QString readError;
     /// Some new value was computed from the old tags.
@@ -59,11 +63,9 @@ using OldTagSource = std::function<QString(int field)>;
 using ValueMaker = std::function<std::optional<TagTexts>(
     int position, const QString &path, const OldTagSource &oldValue, QString &reason)>;
 
-/// Reads the six tags of `path`; none, with `error` set, when they cannot be read soundly.
-std::optional<TagTexts> ReadTagTexts(CReelcapctrl &tagCtrl, const QString &path, QString &error);
-
 /// Plans one file: reads its tags and their stamp through `tagCtrl` (a file that cannot be
-/// read is refused: its kept values would be lost), then works out its new values.
+/// read is refused: its kept values would be lost), then works out its new values. The item
+/// keeps the read (BatchItem::read).
 BatchItem PlanItem(CReelcapctrl &tagCtrl, const QString &path, int position,
                    const ValueMaker &makeValues);
 

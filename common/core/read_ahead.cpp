@@ -2,7 +2,6 @@
 // SPDX-FileCopyrightText: 2026 Bluefern
 #include "common/core/read_ahead.h"
 
-#include "common/core/batch_core.h"
 #include "common/core/platform_sync.h"
 #include "common/core/progress_sink.h"
 #include "tagstore/reelcap_ctrl.h"
@@ -20,20 +19,6 @@ constexpr qsizetype kWindowPerWorker = 16;
 constexpr auto kStopPoll = std::chrono::milliseconds(20);
 
 } // namespace
-
-FileRead ReadFile(CReelcapctrl &tagCtrl, const QString &path)
-{
-    FileRead read;
-    read.tags = ReadTagTexts(tagCtrl, path, read.error);
-    if (read.tags) {
-        // From the same read as the tags: the file is not looked at again.
-        read.stamp = tagCtrl.GetStamp();
-        read.encoding = QString::fromStdString(tagCtrl.GetEncoding());
-        read.items = tagCtrl.GetInfoItems();
-        read.cset = tagCtrl.GetCset();
-    }
-    return read;
-}
 
 ReadAhead::ReadAhead(CReelcapctrl &tagCtrl, QStringList paths, int workers)
     : m_tagCtrl(tagCtrl), m_paths(std::move(paths))

@@ -2,9 +2,7 @@
 // SPDX-FileCopyrightText: 2026 Bluefern
 #pragma once
 
-#include "common/core/tag_text.h"
-#include "tagstore/info/info_list.h"
-#include "tagstore/tag_stamp.h"
+#include "common/core/file_read.h"
 
 #include <QHash>
 #include <QString>
@@ -22,28 +20,6 @@ class CReelcapctrl;
 class ProgressSink;
 
 namespace qm::common {
-
-/// What one read of a file's tags found.
-struct FileRead
-{
-    /// The six tags; none when they could not be read soundly.
-    std::optional<TagTexts> tags;
-    /// Why they could not be read; empty when they were.
-    QString error;
-    /// What the read saw (with the tags only).
-    std::optional<qm::tagstore::TagStamp> stamp;
-    /// How the tag text is encoded, as the tag store names it (with the tags only).
-    QString encoding;
-    /// The items of every INFO list, in file order, from the same read (with the tags only).
-    std::optional<std::vector<qm::tagstore::InfoItem>> items;
-    /// The CSET chunk that marks those items, from the same read (with the items only).
-    qm::tagstore::CsetPayload cset;
-
-    bool operator==(const FileRead &) const = default;
-};
-
-/// Reads `path` through `tagCtrl` (shared lock and stamp as any read of it).
-FileRead ReadFile(CReelcapctrl &tagCtrl, const QString &path);
 
 /// Reads the tags of a list of files ahead of the loop that uses them, several files at once,
 /// so that a slow disk or share is waited on for many files together. The loop takes the

@@ -47,7 +47,7 @@ void LastReads::NoteRead(const QString &path, const qm::common::FileRead &read)
     if (m_oldTags.contains(path)) {
         ++m_oldGeneration;
     }
-    NoteStamp(path, read.tags ? read.stamp : std::nullopt);
+    NoteStamp(path, read.tags ? read.Stamp() : std::nullopt);
     ++m_layout;
     m_oldTags.insert(path, read.tags);
     m_oldErrors.insert(path, read.tags ? QString() : read.error);

@@ -181,7 +181,7 @@ TEST(ReadMergedTags, MergesInListOrderNamesTheUnreadAndKeepsEachReadWithItsStamp
         CReelcapctrl fresh;
         for (int i = 0; i < 3; ++i) {
             fresh.FileName(selection.temp / selection.names[i].toStdString());
-            EXPECT_EQ(read.Reads()[i].stamp, fresh.GetStamp()) << i;
+            EXPECT_EQ(read.Reads()[i].Stamp(), fresh.GetStamp()) << i;
         }
     }
 }

@@ -26,7 +26,10 @@ struct Rows
         for (const QString &path : paths) {
             qm::common::FileRead read;
             read.tags = TagTexts{QStringLiteral("old"), {}, {}, {}, {}, {}};
-            read.stamp = kBefore;
+            auto seen = std::make_shared<qm::tagstore::ReadResult>();
+            seen->status = qm::tagstore::TagStatus::Read;
+            seen->stamp = kBefore;
+            read.result = seen;
             model.Reads().NoteRead(path, read);
         }
     }

@@ -47,7 +47,10 @@ struct CountingFiles
             ++reads[path];
             qm::common::FileRead read;
             read.tags = TagTexts{path.section(u'/', -1), {}, {}, {}, {}, {}};
-            read.stamp = qm::tagstore::TagStamp{1, 1, 1, 1, qHash(path)};
+            auto result = std::make_shared<qm::tagstore::ReadResult>();
+            result->status = qm::tagstore::TagStatus::Read;
+            result->stamp = qm::tagstore::TagStamp{1, 1, 1, 1, qHash(path)};
+            read.result = std::move(result);
             return read;
         };
     }

@@ -136,7 +136,10 @@ TEST(TemplateGuard, ThePreviewShowsTheRefusalAndTheSaveKeepsItsFileAsItIs)
     PreviewRefresh refresh(model, [](const QString &path) {
         qm::common::FileRead read;
         read.tags = TagTexts{QString(path.contains(QStringLiteral("huge")) ? kMiB : 3, u't')};
-        read.stamp = qm::tagstore::TagStamp{1, 1, 1, 1, qHash(path)};
+        auto seen = std::make_shared<qm::tagstore::ReadResult>();
+        seen->status = qm::tagstore::TagStatus::Read;
+        seen->stamp = qm::tagstore::TagStamp{1, 1, 1, 1, qHash(path)};
+        read.result = seen;
         return read;
     });
     ExpansionSettings settings;

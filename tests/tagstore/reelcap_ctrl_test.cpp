@@ -83,20 +83,60 @@ TEST(CReelcapctrlTest, RestoresTheItemsItReadOnlyOverTheWriteItExpects)
 
     CReelcapctrl ctrl;
     ctrl.FileName(path);
-    const auto items = ctrl.GetInfoItems();
-    const auto stamp = ctrl.GetStamp();
-    ASSERT_TRUE(items && stamp);
+    const std::shared_ptr<const qm::tagstore::ReadResult> read = ctrl.Read();
+    ASSERT_TRUE(read && qm::tagstore::Succeeded(read->status));
     ASSERT_TRUE(ctrl.SetTags(u"New", u"", u"", u"", u"", u"", false)) << ctrl.LastError();
     const auto written = ctrl.WrittenStamp();
     ASSERT_TRUE(written);
 
-    EXPECT_FALSE(ctrl.RestoreInfoItems(*items, *stamp));
+    EXPECT_FALSE(ctrl.RestoreInfoItems(read->items, read->stamp));
     EXPECT_EQ(ctrl.LastStatus(), qm::tagstore::TagStatus::ChangedSinceRead);
-    ASSERT_TRUE(ctrl.RestoreInfoItems(*items, *written)) << ctrl.LastError();
+    ASSERT_TRUE(ctrl.RestoreInfoItems(read->items, *written)) << ctrl.LastError();
     EXPECT_EQ(qm::test::InfoListBytes(path), list);
     ctrl.FileName(path);
     EXPECT_EQ(ctrl.GetTitle(), u"Caf\u00E9");
-    EXPECT_EQ(ctrl.GetInfoItems(), items);
+    EXPECT_EQ(ctrl.Read()->items, read->items);
+}
+
+TEST(CReelcapctrlTest, HandsOutOneReadUntilTheFileIsForgotten)
+{
+    qm::test::TempFolder folder;
+    const auto path = folder / "clip.avi";
+    qm::test::AviRecipe recipe;
+    recipe.info = {{"INAM", "Title\0"s}};
+    qm::test::WriteFileBytes(path, qm::test::BuildAvi(recipe));
+
+    qm::test::FaultyFileOps ops(qm::tagstore::SystemFileOps());
+    CReelcapctrl ctrl(ops);
+    ctrl.FileName(path);
+    const auto first = ctrl.Read();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->tags[qm::tagstore::Field::Title], u"Title");
+    EXPECT_EQ(ctrl.CachedStamp(path), first->stamp);
+    const auto opens = ops.Opens();
+    ctrl.FileName(path);
+    EXPECT_EQ(ctrl.Read(), first); // the same read, not a copy, and the file is not opened
+    EXPECT_EQ(ops.Opens(), opens);
+
+    // Forgotten, as after a write whose change a look at the name might miss: read again.
+    ctrl.Forget(path);
+    EXPECT_FALSE(ctrl.CachedStamp(path));
+    const auto again = ctrl.Read();
+    ASSERT_TRUE(again);
+    EXPECT_NE(again, first);
+    EXPECT_EQ(again->items, first->items);
+    EXPECT_EQ(ops.Opens(), opens + 1);
+
+    // A file that cannot be looked at gives no read at all; one that is no AVI gives its status.
+    ctrl.FileName(folder / "missing.avi");
+    EXPECT_FALSE(ctrl.Read());
+    EXPECT_EQ(ctrl.LastStatus(), qm::tagstore::TagStatus::NotFound);
+    qm::test::WriteFileBytes(folder / "text.avi", "not a video");
+    ctrl.FileName(folder / "text.avi");
+    const auto text = ctrl.Read();
+    ASSERT_TRUE(text);
+    EXPECT_FALSE(qm::tagstore::Succeeded(text->status));
+    EXPECT_FALSE(ctrl.GetStamp());
 }
 
 } // namespace

@@ -74,7 +74,8 @@ std::vector<std::string> Encodings(UndoFixture &f)
     for (const QString &path : f.files) {
         CReelcapctrl fresh;
         fresh.FileName(path.toStdU16String());
-        encodings.push_back(fresh.GetEncoding());
+        const auto read = fresh.Read();
+        encodings.push_back(read ? read->encoding : std::string());
     }
     return encodings;
 }

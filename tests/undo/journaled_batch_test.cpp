@@ -246,6 +246,56 @@ TEST(JournaledBatchTest, AFileWrittenWithoutAStampIsWrittenOnlyOverWhatWasJourna
     EXPECT_EQ(f.Title("b.avi"), QStringLiteral("Theirs"));
 }
 
+// The journal records each planned file as the plan's read saw it, without opening it again:
+// the write is then the only open. A file changed after the plan is refused by its write and
+// journaled as the plan saw it, so an undo leaves it alone.
+TEST(JournaledBatchTest, TheJournalKeepsThePlansReadsAndTheStampStillGuardsTheWrite)
+{
+    UndoFixture f;
+    constexpr int kFiles = 4;
+    f.UseClips(kFiles, 600); // every write in place: one open each
+    const std::vector<std::string> before = f.Lists();
+    const QList<common::BatchItem> items = f.Plan(QStringLiteral("New "));
+    // Another program retitles clip1.avi after the plan.
+    tagstore::TagSet other;
+    other[tagstore::Field::Title] = u"Theirs";
+    ASSERT_TRUE(tagstore::Succeeded(
+        tagstore::WriteAviTags(tagstore::SystemFileOps(), f.folder / "clip1.avi", other).status));
+    const std::string theirs = test::ReadFileBytes(f.folder / "clip1.avi");
+
+    test::FaultyFileOps ops(tagstore::SystemFileOps());
+    CReelcapctrl tagCtrl(ops);
+    const JournaledBatch save = ApplyJournaledBatch(f.journal, {}, items, tagCtrl, f.progress);
+    EXPECT_EQ(ops.Opens(), std::uint64_t(kFiles)); // the writes' own opens, nothing more
+    ASSERT_EQ(save.results.size(), kFiles);
+    EXPECT_EQ(Count(save.results, BatchOutcome::Written), kFiles - 1);
+    EXPECT_EQ(save.results[1].outcome, BatchOutcome::ChangedSinceRead);
+    EXPECT_EQ(test::ReadFileBytes(f.folder / "clip1.avi"), theirs);
+
+    QString error;
+    const JournalScan scan = f.journal.Scan(error, JournalDetail::Full);
+    ASSERT_EQ(scan.batches.size(), 1) << error.toStdString();
+    const QList<JournalFile> &files = scan.batches[0].files;
+    ASSERT_EQ(files.size(), kFiles);
+    for (int i = 0; i < kFiles; ++i) {
+        SCOPED_TRACE(i);
+        const tagstore::ReadResult &read = *items[i].read;
+        EXPECT_EQ(files[i].before, read.stamp);
+        EXPECT_EQ(files[i].oldItems, read.items);
+        EXPECT_EQ(files[i].oldCset, std::optional<tagstore::CsetPayload>(read.cset));
+        EXPECT_EQ(files[i].oldTags, FromTagSet(read.tags));
+    }
+    EXPECT_EQ(files[1].outcome, BatchOutcome::ChangedSinceRead);
+
+    const UndoRun undo = f.Run(UndoDirection::Undo);
+    ASSERT_TRUE(undo.plan) << undo.error.toStdString();
+    ASSERT_EQ(undo.plan->items.size(), kFiles - 1);
+    std::vector<std::string> expected = before;
+    expected[1] = test::InfoListBytes(f.folder / "clip1.avi");
+    EXPECT_EQ(f.Lists(), expected);
+    EXPECT_EQ(test::ReadFileBytes(f.folder / "clip1.avi"), theirs);
+}
+
 // Each file written in place has its list written hidden, shown, and the old one hidden, each
 // step flushed before the next: a batch and its undo make every one of those flushes.
 TEST(JournaledBatchTest, EveryInPlaceStepOfEveryFileIsFlushed)
@@ -317,24 +367,31 @@ TEST(JournaledBatchTest, TheCallerWordsTheProgressOfASaveAndOfItsUndo)
 }
 
 // The journal's look at the files before the first write answers a stop too (a slow share,
-// a stop signal): nothing is written, nothing is reached, no journal stays behind.
+// a stop signal): nothing is written, nothing is reached, no journal stays behind. Both for
+// files it reads itself and for those it takes as the plan read them.
 TEST(JournaledBatchTest, AStopWhileTheJournalLooksAtTheFilesWritesNothing)
 {
     using namespace std::chrono_literals;
-    UndoFixture f;
-    const std::vector<std::string> before = f.Lists();
-    const QList<common::BatchItem> items = f.Plan(QStringLiteral("New "));
-    test::SlowFileOps slow(tagstore::SystemFileOps(), {.openDelay = 100ms});
-    CReelcapctrl tagCtrl(slow);
-    f.progress.stop = true;
-    const JournaledBatch save = ApplyJournaledBatch(f.journal, {}, items, tagCtrl, f.progress);
-    EXPECT_TRUE(save.results.isEmpty());
-    EXPECT_TRUE(save.refused.isEmpty());
-    EXPECT_TRUE(save.journalFile.isEmpty());
-    EXPECT_EQ(common::SummarizeBatch(save.results, items.size()).notReached, items.size());
-    EXPECT_EQ(f.Lists(), before);
-    QString error;
-    EXPECT_TRUE(f.journal.Scan(error).batches.isEmpty()) << error.toStdString();
+    for (const bool planRead : {false, true}) {
+        SCOPED_TRACE(planRead ? "planned from reads" : "read by the journal");
+        UndoFixture f;
+        const std::vector<std::string> before = f.Lists();
+        QList<common::BatchItem> items = f.Plan(QStringLiteral("New "));
+        for (common::BatchItem &item : items) {
+            item.read = planRead ? item.read : nullptr;
+        }
+        test::SlowFileOps slow(tagstore::SystemFileOps(), {.openDelay = 100ms});
+        CReelcapctrl tagCtrl(slow);
+        f.progress.stop = true;
+        const JournaledBatch save = ApplyJournaledBatch(f.journal, {}, items, tagCtrl, f.progress);
+        EXPECT_TRUE(save.results.isEmpty());
+        EXPECT_TRUE(save.refused.isEmpty());
+        EXPECT_TRUE(save.journalFile.isEmpty());
+        EXPECT_EQ(common::SummarizeBatch(save.results, items.size()).notReached, items.size());
+        EXPECT_EQ(f.Lists(), before);
+        QString error;
+        EXPECT_TRUE(f.journal.Scan(error).batches.isEmpty()) << error.toStdString();
+    }
 }
 
 TEST(JournaledBatchTest, ABatchWhoseJournalCannotBeWrittenWritesNothingAndSaysWhy)

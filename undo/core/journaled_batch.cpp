@@ -4,7 +4,6 @@
 
 #include "common/core/field_table.h"
 #include "common/core/progress_sink.h"
-#include "common/core/read_ahead.h"
 #include "common/core/status_text.h"
 #include "common/core/tag_write_step.h"
 #include "tagstore/reelcap_ctrl.h"
@@ -82,66 +81,6 @@ private:
     ProgressSink &m_progress;
     const JournalWriter &m_writer;
 };
-
-// Records every file that may be written, as it is now, and writes the records to the disk
-// before any file is touched. A file that would be written without a stamp gets the one
-// recorded, so that what the journal holds is what the write replaces. The files are read
-// several at once (see ReadAhead).
-// A stop asked meanwhile (the progress window stays painted) ends it: false with `error`
-// empty.
-bool JournalAhead(JournalWriter &writer, QList<BatchItem> &items, CReelcapctrl &tagCtrl,
-                  ProgressSink &progress, QString &error)
-{
-    QStringList toRead;
-    for (const BatchItem &item : items) {
-        if (!qm::common::CheckItem(item)) {
-            toRead.append(item.path);
-        }
-    }
-    qm::common::ReadAhead reads(tagCtrl, toRead);
-    qsizetype next = 0;
-    for (qsizetype i = 0; i < items.size(); ++i) {
-        BatchItem &item = items[i];
-        JournalFile file;
-        file.path = item.path;
-        file.plannedTags = item.newTags;
-        if (!qm::common::CheckItem(item)) {
-            const std::optional<qm::common::FileRead> taken = reads.Take(next++, &progress);
-            if (!taken) {
-                return false; // stopped
-            }
-            const qm::common::FileRead &read = *taken;
-            if (!read.tags || !read.items || !read.stamp) {
-                // What it holds cannot be kept, so it could not be given back.
-                item.refusal = read.error.isEmpty()
-                                   ? QCoreApplication::translate(
-                                         "BatchCore", "It is not known what the file holds now.")
-                                   : read.error;
-            } else {
-                file.before = read.stamp;
-                file.oldTags = *read.tags;
-                file.oldItems = *read.items;
-                file.oldCset = read.cset;
-                if (!item.stamp) {
-                    item.stamp = read.stamp;
-                }
-            }
-        }
-        const std::optional<QByteArray> record = FileRecord(i, file, error);
-        if (!record) {
-            return false;
-        }
-        if (!writer.Append(*record, false)) {
-            error = writer.Error();
-            return false;
-        }
-    }
-    if (!writer.Append(ReadyRecord())) {
-        error = writer.Error();
-        return false;
-    }
-    return true;
-}
 
 // The values each file got from a `remake`, known only inside its write, for its outcome
 // record.
@@ -301,12 +240,6 @@ JournaledBatch RunJournaled(std::unique_ptr<JournalWriter> writer, const QString
 }
 
 } // namespace
-
-bool JournalTagsAhead(JournalWriter &writer, QList<BatchItem> &items, CReelcapctrl &tagCtrl,
-                      ProgressSink &progress, QString &error)
-{
-    return JournalAhead(writer, items, tagCtrl, progress, error);
-}
 
 JournaledBatch ApplyJournaledBatch(SaveJournal &journal, const BatchInfo &info,
                                    const QList<BatchItem> &items, qm::common::BatchStep &step,

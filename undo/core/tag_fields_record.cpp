@@ -2,10 +2,13 @@
 // SPDX-FileCopyrightText: 2026 Bluefern
 #include "undo/core/tag_fields_record.h"
 
+#include "common/core/progress_sink.h"
+#include "common/core/read_ahead.h"
 #include "common/core/tag_write_step.h"
 #include "tagstore/avi_reader.h"
 #include "tagstore/reelcap_ctrl.h"
 #include "undo/core/journal_codec.h"
+#include "undo/core/save_journal.h"
 #include "undo/core/undo_plan.h"
 
 #include <QCoreApplication>
@@ -55,13 +58,90 @@ TagTexts ValuesOf(const FileRecords &records)
     return standing.outcome == BatchOutcome::Written ? standing.newTags : standing.oldTags;
 }
 
+// Records in `file` what `read` saw of the file of `item`, or refuses the item when it saw too
+// little for the file to be given back (`error` says why, when known). A file that would be
+// written without a stamp gets the one recorded, so that what the journal holds is what the
+// write replaces.
+void RecordBefore(qm::common::BatchItem &item, JournalFile &file,
+                  const qm::tagstore::ReadResult *read, const QString &error)
+{
+    if (read == nullptr || !qm::tagstore::Succeeded(read->status)) {
+        item.refusal = error.isEmpty()
+                           ? QCoreApplication::translate("BatchCore",
+                                                         "It is not known what the file holds now.")
+                           : error;
+        return;
+    }
+    file.before = read->stamp;
+    file.oldTags = FromTagSet(read->tags);
+    file.oldItems = read->items;
+    file.oldCset = read->cset;
+    if (!item.stamp) {
+        item.stamp = read->stamp;
+    }
+}
+
+// Records every file that may be written and writes the records to the disk before any file
+// is touched. A file planned from a read is recorded as that read saw it, without opening it
+// again: its write happens only while it still matches the read's stamp. The others are read
+// here, several at once (see ReadAhead), and recorded as they are now.
+// A stop asked meanwhile (the progress window stays painted while it waits) ends it: false
+// with `error` empty.
+bool JournalAhead(JournalWriter &writer, QList<qm::common::BatchItem> &items, CReelcapctrl &tagCtrl,
+                  ProgressSink &progress, QString &error)
+{
+    QStringList toRead;
+    for (const qm::common::BatchItem &item : items) {
+        if (!qm::common::CheckItem(item) && !item.read) {
+            toRead.append(item.path);
+        }
+    }
+    qm::common::ReadAhead reads(tagCtrl, toRead);
+    qsizetype next = 0;
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        qm::common::BatchItem &item = items[i];
+        JournalFile file;
+        file.path = item.path;
+        file.plannedTags = item.newTags;
+        if (!qm::common::CheckItem(item)) {
+            if (item.read) {
+                RecordBefore(item, file, item.read.get(), QString());
+            } else {
+                const std::optional<qm::common::FileRead> taken = reads.Take(next++, &progress);
+                if (!taken) {
+                    return false; // stopped
+                }
+                RecordBefore(item, file, taken->result.get(), taken->error);
+            }
+        }
+        const std::optional<QByteArray> record = FileRecord(i, file, error);
+        if (!record) {
+            return false;
+        }
+        if (!writer.Append(*record, false)) {
+            error = writer.Error();
+            return false;
+        }
+    }
+    // Files planned from their reads are not waited for here: a stop asked meanwhile is seen
+    // before the journal is made ready, as one asked while waiting for a read.
+    if (progress.CancelRequested()) {
+        return false;
+    }
+    if (!writer.Append(ReadyRecord())) {
+        error = writer.Error();
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 bool TagFieldsRecord::RecordAhead(JournalWriter &writer, QList<qm::common::BatchItem> &items,
                                   CReelcapctrl &tagCtrl, ProgressSink &progress,
                                   QString &error) const
 {
-    return JournalTagsAhead(writer, items, tagCtrl, progress, error);
+    return JournalAhead(writer, items, tagCtrl, progress, error);
 }
 
 bool TagFieldsRecord::WriteFile(const JournalFile &file, RecordWriter &out, QString &error) const

@@ -24,9 +24,4 @@ public:
     std::unique_ptr<qm::common::BatchStep> Step(CReelcapctrl &tagCtrl) const override;
 };
 
-/// Records each tag write of `items` as the file is now, reading the files several at once
-/// (TagFieldsRecord::RecordAhead(); it lives with the journaled batch).
-bool JournalTagsAhead(JournalWriter &writer, QList<qm::common::BatchItem> &items,
-                      CReelcapctrl &tagCtrl, ProgressSink &progress, QString &error);
-
 } // namespace qm::undo
