@@ -333,7 +333,7 @@ private:
     }
 
     FileOps &m_ops;
-    ScopedFile &m_originalFile;
+    [[maybe_unused]] ScopedFile &m_originalFile; // closed early on Windows only
     FileHandle m_original;
     std::filesystem::path m_target;
     FileInfo m_info;

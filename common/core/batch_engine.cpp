@@ -158,7 +158,7 @@ private:
             if (m_stop) {
                 return;
             }
-            const Job job = std::move(m_jobs.front());
+            const Job job = m_jobs.front();
             m_jobs.pop_front();
             if (m_halt && m_halt()) {
                 // Once halted, every later job is given up too: those begun come before.
@@ -172,7 +172,7 @@ private:
                 m_onWriteEnded(job.index, done.done.result);
             }
             lock.lock();
-            m_done.insert(job.index, std::move(done));
+            m_done.insert(job.index, done);
             m_changed.notify_all();
         }
     }

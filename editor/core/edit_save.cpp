@@ -118,7 +118,7 @@ bool ForgetChangedFiles(PreviewModel &model, const QList<qm::common::BatchResult
 
 QString EditTitle(int rows, const PreviewModel::ChangeCount &count)
 {
-    const QString title = QCoreApplication::translate("CEditTagsDlg", "Quillmark - Edit Tags");
+    QString title = QCoreApplication::translate("CEditTagsDlg", "Quillmark - Edit Tags");
     if (rows == 0) {
         return title;
     }

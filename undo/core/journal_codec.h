@@ -132,7 +132,7 @@ public:
         QString text(count, Qt::Uninitialized);
         const char *at = m_data - qsizetype(count) * 2;
         for (quint32 i = 0; i < count; ++i) {
-            text[i] = QChar(qFromLittleEndian<quint16>(at + 2 * i));
+            text[i] = QChar(qFromLittleEndian<quint16>(at + 2 * qsizetype(i)));
         }
         return text;
     }
