@@ -281,18 +281,26 @@ TEST(BatchCore, AFileHeldElsewhereDoesNotHoldUpTheOthers)
     const int held = ::open((folder / "a.avi").c_str(), O_RDONLY);
     ASSERT_GE(held, 0);
     ASSERT_EQ(::flock(held, LOCK_SH), 0);
+    // The writers say when each write ends; reading b and d here instead would take their
+    // locks, and a writer meeting such a lock leaves that file for its turn too.
+    std::atomic<int> othersWritten = 0;
+    BatchOptions options;
+    options.onWriteEnded = [&othersWritten](qsizetype index, const BatchResult &result) {
+        if (index > 0 && result.outcome == BatchOutcome::Written) {
+            ++othersWritten;
+        }
+    };
     std::atomic<bool> othersFirst = false;
     std::thread release([&] {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         while (std::chrono::steady_clock::now() < deadline && !othersFirst) {
-            othersFirst = TitleOf(folder / "b.avi") == QStringLiteral("Clip 2") &&
-                          TitleOf(folder / "d.avi") == QStringLiteral("Clip 4");
+            othersFirst = othersWritten == 3;
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         ::close(held);
     });
     RecordingProgress progress;
-    const QList<BatchResult> results = ApplyBatch(items, tagCtrl, progress, {}, {}, {});
+    const QList<BatchResult> results = ApplyBatch(items, tagCtrl, progress, {}, {}, options);
     release.join();
     EXPECT_TRUE(othersFirst);
     ASSERT_EQ(results.size(), 4);
