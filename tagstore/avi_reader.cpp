@@ -348,4 +348,14 @@ ReadResult ReadRiffTags(FileOps &ops, const std::filesystem::path &path, unsigne
     return result;
 }
 
+// For now every item is read with the code page of the file's CSET, else the fallback.
+std::vector<ItemText> ItemTextsOf(const ReadResult &result, unsigned fallbackCodePage)
+{
+    std::vector<ItemText> texts;
+    texts.reserve(result.items.size());
+    for (const InfoItem &item : result.items)
+        texts.push_back(ItemText{item.id, DecodeTagText(item.data, fallbackCodePage)});
+    return texts;
+}
+
 } // namespace qm::tagstore

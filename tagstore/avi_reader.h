@@ -3,6 +3,7 @@
 #pragma once
 
 #include "tagstore/file_ops.h"
+#include "tagstore/info/info_edit.h"
 #include "tagstore/info/info_list.h"
 #include "tagstore/info/tag_text.h"
 #include "tagstore/riff/chunk_map.h"
@@ -96,6 +97,10 @@ inline ReadResult ReadAviTags(FileOps &ops, const std::filesystem::path &path,
 {
     return ReadRiffTags(ops, path, fallbackCodePage, stop);
 }
+
+/// The items of `result` as text, each decoded with the code page its list was read in.
+std::vector<ItemText> ItemTextsOf(const ReadResult &result,
+                                  unsigned fallbackCodePage = kDefaultFallbackCodePage);
 
 /// Maps an error of Open() to the status that describes it.
 TagStatus StatusOfOpenError(std::error_code error);

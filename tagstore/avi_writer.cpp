@@ -195,6 +195,25 @@ WriteResult UpdateRiffTags(FileOps &ops, const std::filesystem::path &path, cons
     return WriteInfoList(ops, path, make, false, options);
 }
 
+WriteResult WriteRiffInfo(FileOps &ops, const std::filesystem::path &path, const InfoEdit &edit,
+                          const WriteOptions &options)
+{
+    return UpdateRiffInfo(
+        ops, path, [&edit](const InfoView &, std::string &) { return std::optional(edit); },
+        options);
+}
+
+// For now the six fields only: other items and recoding are not written yet.
+WriteResult UpdateRiffInfo(FileOps &ops, const std::filesystem::path &path,
+                           const InfoUpdate &update, const WriteOptions &options)
+{
+    const TagUpdate tags = [&update](const TagSet &old, std::string &reason) {
+        std::optional<InfoEdit> edit = update(InfoView{old, {}}, reason);
+        return edit ? std::optional(edit->tags) : std::nullopt;
+    };
+    return UpdateRiffTags(ops, path, tags, options);
+}
+
 WriteResult RestoreRiffInfo(FileOps &ops, const std::filesystem::path &path,
                             const std::vector<InfoItem> &items, const WriteOptions &options)
 {

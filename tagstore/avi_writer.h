@@ -3,6 +3,7 @@
 #pragma once
 
 #include "tagstore/file_ops.h"
+#include "tagstore/info/info_edit.h"
 #include "tagstore/info/info_list.h"
 #include "tagstore/info/tag_text.h"
 #include "tagstore/tag_set.h"
@@ -53,6 +54,10 @@ struct WriteResult
     /// Not written, and not looked at, because the lock was held elsewhere and
     /// WriteOptions::waitForLock was false.
     bool busy = false;
+    /// After success: the INFO items the file holds now, in order, and the CSET chunk that
+    /// marks them (what a redo gives back byte for byte with RestoreRiffInfo()).
+    std::vector<InfoItem> items;
+    CsetPayload cset;
 };
 
 /// Works out the new tags of a file from its current ones while the file is locked; returns
@@ -82,6 +87,19 @@ WriteResult WriteRiffTags(FileOps &ops, const std::filesystem::path &path, const
 /// result is Declined with its reason.
 WriteResult UpdateRiffTags(FileOps &ops, const std::filesystem::path &path, const TagUpdate &update,
                            const WriteOptions &options = {});
+
+/// Works out what a write gives a file from its INFO as read under the write's lock; returns
+/// nothing (and may set the reason, TagDetail::OwnWords) to leave the file alone.
+using InfoUpdate = std::function<std::optional<InfoEdit>(const InfoView &old, std::string &reason)>;
+
+/// WriteRiffTags() for the six fields and any other items: `edit` says which, and whether
+/// every item is written again in the write encoding. Same locks, checks and guarantees.
+WriteResult WriteRiffInfo(FileOps &ops, const std::filesystem::path &path, const InfoEdit &edit,
+                          const WriteOptions &options = {});
+
+/// WriteRiffInfo() with the edit worked out by `update` under the write's lock.
+WriteResult UpdateRiffInfo(FileOps &ops, const std::filesystem::path &path,
+                           const InfoUpdate &update, const WriteOptions &options = {});
 
 /// WriteRiffTags() that puts exactly `items` (ids and bytes, in order) in place of the file's
 /// INFO lists, as one list, to give a file back a list it held before (an undo). Unlike a tag

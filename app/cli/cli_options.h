@@ -5,6 +5,7 @@
 #include "editor/core/template_engine.h"
 #include "tagstore/info/tag_text.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -22,6 +23,18 @@ enum class CliRequest
     Version,
     /// Run `CliOptions::command`.
     Run,
+};
+
+/// One --item NAME=TEMPLATE of set: the item's id and its template ("{N}" is its old value;
+/// an empty template removes the item).
+struct ItemTemplate
+{
+    quint32 id = 0;
+    QString text;
+    /// --case and --search act on it (--apply-to names it).
+    bool caseAndReplace = false;
+
+    bool operator==(const ItemTemplate &) const = default;
 };
 
 /// The command line of quillmark-cli, read and checked.
@@ -53,6 +66,15 @@ struct CliOptions
     qint64 batch = 0;
     /// set, import: the encoding new values are written in (--encoding).
     qm::tagstore::TagEncoding encoding = qm::tagstore::TagEncoding::Utf8;
+    /// show, export, set, import: the code page unmarked tags that are not UTF-8 are read in
+    /// (--read-encoding); 0: the default, windows-1252.
+    unsigned readCodePage = 0;
+    /// show, export: every INFO item besides the six as well (--all).
+    bool allItems = false;
+    /// set: the items besides the six it sets (--item), in the order given.
+    QList<ItemTemplate> items;
+    /// set: every item of each file written again in the write encoding (--recode).
+    bool recode = false;
 };
 
 /// The outcome of reading the command line: options, or a usage error in plain words.

@@ -4,6 +4,7 @@
 
 #include "common/core/file_read.h"
 #include "common/core/tag_text.h"
+#include "tagstore/info/info_edit.h"
 #include "tagstore/info/info_list.h"
 #include "tagstore/tag_stamp.h"
 
@@ -47,6 +48,11 @@ struct BatchItem
     /// When set, the file is given back exactly these INFO items (an undo), only while it
     /// matches `stamp`; `newTags` then says what they read as.
     std::optional<std::vector<qm::tagstore::InfoItem>> restoreItems;
+    /// Items besides the six fields that the write sets (an empty text removes every item
+    /// with that id), as qm::tagstore::InfoEdit::items.
+    std::vector<qm::tagstore::ItemText> newItems;
+    /// Every item of the file is written again in the write encoding (InfoEdit::recode).
+    bool recode = false;
     /// With `restoreItems`: the CSET state that goes back with them (see RestoreAviInfo());
     /// none when it is not known, and the file then keeps no CSET chunk.
     std::optional<qm::tagstore::CsetPayload> restoreCset;
