@@ -204,6 +204,7 @@ std::error_code ReadInfoContents(FileOps &ops, FileHandle file, const ChunkMap &
         Mix(contents.checksum, bytes.data(), bytes.size());
         contents.lists.push_back(ParseInfoItems(bytes, contents.damaged));
         contents.codePage = pageFor(list.offset);
+        contents.listPages.push_back(TextPage{contents.codePage, contents.markedCodePage});
         MergeTags(contents.lists.back(), contents.codePage, contents.tags);
     }
     return {};

@@ -46,6 +46,7 @@ struct ReadResult
 struct InfoContents
 {
     std::vector<std::vector<InfoItem>> lists;     ///< items of each list of ChunkMap::InfoLists()
+    std::vector<TextPage> listPages;              ///< the code page each list is read with
     TagSet tags;                                  ///< merged: a later list wins per field
     unsigned codePage = kDefaultFallbackCodePage; ///< of the last list: its CSET, else the fallback
     bool markedCodePage = false; ///< the last list (or the file) has a CSET code page

@@ -120,6 +120,12 @@ std::u16string DecodeTagText(std::string_view bytes, unsigned fallbackCodePage)
     return out;
 }
 
+// For now a marked code page is read as an unmarked one.
+std::u16string DecodeItemText(std::string_view bytes, const TextPage &page)
+{
+    return DecodeTagText(bytes, page.codePage);
+}
+
 std::string EncodeTagText(std::u16string_view text)
 {
     std::string out;

@@ -17,6 +17,20 @@ inline constexpr unsigned kDefaultFallbackCodePage = 1252;
 /// that fails, as `fallbackCodePage` (1252 and 28591 are known; others read as 1252).
 std::u16string DecodeTagText(std::string_view bytes, unsigned fallbackCodePage);
 
+/// The code page the items of one INFO list are read with.
+struct TextPage
+{
+    unsigned codePage = kDefaultFallbackCodePage;
+    /// A CSET chunk names `codePage`; otherwise it is the reader's fallback (the read
+    /// encoding), used for bytes that are not UTF-8.
+    bool marked = false;
+
+    bool operator==(const TextPage &) const = default;
+};
+
+/// Decodes the bytes of one item of a list read with `page`.
+std::u16string DecodeItemText(std::string_view bytes, const TextPage &page);
+
 /// Encodes a value as the bytes stored in an item: UTF-8 without byte-order mark and without
 /// the terminating NUL. An unpaired surrogate becomes U+FFFD; U+0000 is left out.
 std::string EncodeTagText(std::u16string_view text);
