@@ -33,8 +33,9 @@ unsigned CodePageByName(std::string_view name)
     {
         const char *name;
         unsigned page;
-    } kNames[] = {{"utf-8", kUtf8CodePage}, {"utf8", kUtf8CodePage},  {"iso-8859-1", 28591},
-                  {"latin1", 28591},        {"shift_jis", 932},        {"gbk", 936},
+    } kNames[] = {{"utf-8", kUtf8CodePage}, {"utf8", kUtf8CodePage},
+                  {"iso-8859-1", 28591},    {"latin1", 28591},
+                  {"shift_jis", 932},       {"gbk", 936},
                   {"euc-kr", 949},          {"big5", 950}};
     for (const auto &entry : kNames) {
         if (lower == entry.name)
