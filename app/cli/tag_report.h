@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <array>
+#include <utility>
 
 class QDir;
 
@@ -31,6 +32,10 @@ struct FileReport
     /// first); `tags` then are the values it holds. Empty in a report of tags read or
     /// previewed.
     QString outcome = {};
+    /// The INFO items besides the six, as (id text, value) in file order: every one read
+    /// (show and export, JSON or --all), or those a set or import gives new values (a
+    /// preview); empty when none are shown.
+    QList<std::pair<QString, QString>> items = {};
 };
 
 /// One JSON array with an object per file: "file" (full native path) and the six tags by
