@@ -101,6 +101,25 @@ std::optional<WriteResult> ReadForWrite(FileOps &ops, FileHandle file, const Fil
     return std::nullopt;
 }
 
+/// Carries out an in-place or rewrite `plan` on the checked file.
+WriteResult Carry(FileOps &ops, ScopedFile &file, const std::filesystem::path &target,
+                  const FileInfo &info, const ChunkMap &map, const Plan &plan,
+                  const WriteOptions &options)
+{
+    if (plan.kind == Plan::Kind::InPlace) {
+        FileInfo named;
+        WriteResult result = WriteInPlace(ops, file.Get(), plan, options);
+        // Had the name been given to another file during the write, the tags went into a file
+        // that no longer has a name, and the file the user sees was not changed by us. (When
+        // the name cannot be looked up, the write stands: it most likely landed.)
+        if (result.status == TagStatus::WrittenInPlace && !ops.StatPath(target, named) &&
+            (named.device != info.device || named.inode != info.inode))
+            return Outcome(TagStatus::ChangedMeanwhile);
+        return result;
+    }
+    return Rewrite(ops, file, target, info, map, plan, options);
+}
+
 /// Puts the list `make` gives in place of the file's INFO lists; `exact`: byte for byte, never
 /// padded to fit.
 /// `exactCset`: the CSET state an exact list goes back with, when known.
@@ -131,6 +150,10 @@ WriteResult WriteInfoList(FileOps &ops, const std::filesystem::path &path, const
     if (plan.kind == Plan::Kind::Nothing) {
         WriteResult result = Outcome(TagStatus::NothingToChange);
         result.stamp = StampOf(info, contents);
+        for (const std::vector<InfoItem> &list : contents.lists)
+            result.items.insert(result.items.end(), list.begin(), list.end());
+        if (!result.items.empty())
+            result.cset = contents.cset;
         return result;
     }
     if (plan.kind == Plan::Kind::Refuse)
@@ -149,17 +172,24 @@ WriteResult WriteInfoList(FileOps &ops, const std::filesystem::path &path, const
     if (!SameFile(now, info) || !SameFile(named, info))
         return Outcome(TagStatus::ChangedMeanwhile);
 
-    if (plan.kind == Plan::Kind::InPlace) {
-        WriteResult result = WriteInPlace(ops, file.Get(), plan, options);
-        // Had the name been given to another file during the write, the tags went into a file
-        // that no longer has a name, and the file the user sees was not changed by us. (When
-        // the name cannot be looked up, the write stands: it most likely landed.)
-        if (result.status == TagStatus::WrittenInPlace && !ops.StatPath(target, named) &&
-            (named.device != now.device || named.inode != now.inode))
-            return Outcome(TagStatus::ChangedMeanwhile);
-        return result;
+    WriteResult result = Carry(ops, file, target, info, map, plan, options);
+    if (Succeeded(result.status)) {
+        result.items = plan.items;
+        result.cset = CsetPayloadOf(plan.cset);
     }
-    return Rewrite(ops, file, target, info, map, plan, options);
+    return result;
+}
+
+/// The file's INFO as a write's update sees it: every item decoded with its list's page.
+InfoView ViewOf(const InfoContents &contents)
+{
+    InfoView view{contents.tags, {}};
+    for (std::size_t li = 0; li < contents.lists.size(); ++li) {
+        const TextPage page = li < contents.listPages.size() ? contents.listPages[li] : TextPage{};
+        for (const InfoItem &item : contents.lists[li])
+            view.items.push_back(ItemText{item.id, DecodeItemText(item.data, page)});
+    }
+    return view;
 }
 
 } // namespace
@@ -175,24 +205,11 @@ WriteResult WriteRiffTags(FileOps &ops, const std::filesystem::path &path, const
 WriteResult UpdateRiffTags(FileOps &ops, const std::filesystem::path &path, const TagUpdate &update,
                            const WriteOptions &options)
 {
-    const ListMaker make = [&update, &options](const InfoContents &contents, TagDetail &detail,
-                                               std::string &reason) {
-        const std::optional<TagSet> tags = update(contents.tags, reason);
-        if (!tags) {
-            if (!reason.empty())
-                detail = TagDetail::OwnWords;
-            return std::optional<std::vector<InfoItem>>();
-        }
-        int unencodable = -1;
-        std::vector<InfoItem> items =
-            ApplyTags(contents.lists, *tags, contents.codePage, options.encoding, &unencodable);
-        if (unencodable >= 0) {
-            detail = TagDetail::NotInEncoding;
-            return std::optional<std::vector<InfoItem>>();
-        }
-        return std::optional(std::move(items));
+    const InfoUpdate edit = [&update](const InfoView &old, std::string &reason) {
+        std::optional<TagSet> tags = update(old.tags, reason);
+        return tags ? std::optional(InfoEdit{std::move(*tags), {}, false}) : std::nullopt;
     };
-    return WriteInfoList(ops, path, make, false, options);
+    return UpdateRiffInfo(ops, path, edit, options);
 }
 
 WriteResult WriteRiffInfo(FileOps &ops, const std::filesystem::path &path, const InfoEdit &edit,
@@ -203,15 +220,28 @@ WriteResult WriteRiffInfo(FileOps &ops, const std::filesystem::path &path, const
         options);
 }
 
-// For now the six fields only: other items and recoding are not written yet.
 WriteResult UpdateRiffInfo(FileOps &ops, const std::filesystem::path &path,
                            const InfoUpdate &update, const WriteOptions &options)
 {
-    const TagUpdate tags = [&update](const TagSet &old, std::string &reason) {
-        std::optional<InfoEdit> edit = update(InfoView{old, {}}, reason);
-        return edit ? std::optional(edit->tags) : std::nullopt;
+    const ListMaker make = [&update, &options](const InfoContents &contents, TagDetail &detail,
+                                               std::string &reason) {
+        const std::optional<InfoEdit> edit = update(ViewOf(contents), reason);
+        if (!edit) {
+            if (!reason.empty())
+                detail = TagDetail::OwnWords;
+            return std::optional<std::vector<InfoItem>>();
+        }
+        ListRefusal refusal;
+        std::optional<std::vector<InfoItem>> items =
+            BuildInfoList(contents.lists, contents.listPages, *edit, options.encoding,
+                          options.fallbackCodePage, refusal);
+        if (!items) {
+            detail = refusal.detail;
+            reason = refusal.note;
+        }
+        return items;
     };
-    return UpdateRiffTags(ops, path, tags, options);
+    return WriteInfoList(ops, path, make, false, options);
 }
 
 WriteResult RestoreRiffInfo(FileOps &ops, const std::filesystem::path &path,

@@ -167,6 +167,25 @@ constexpr Words<TagDetail> kDetailWords[] = {
          "StatusText",
          "The file has bytes after its end that belong to no part of it, so it cannot be "
          "given more room for tags; it was not changed.")},
+    {TagDetail::ItemIsAField,
+     QM_TRANSLATE_NOOP("StatusText",
+                       "One of the six tags was given as another item, which is not allowed; "
+                       "the file was not changed.")},
+    {TagDetail::KeptItemNotInEncoding,
+     QM_TRANSLATE_NOOP(
+         "StatusText",
+         "An item the file keeps (%1) cannot be written in the chosen text encoding without "
+         "loss; the file was not changed.")},
+    {TagDetail::KeptItemUnreadable,
+     QM_TRANSLATE_NOOP(
+         "StatusText",
+         "An item the file keeps (%1) is not valid text in the code page it is read with, so it "
+         "cannot be written again without loss; the file was not changed.")},
+    {TagDetail::CodePageUnavailable,
+     QM_TRANSLATE_NOOP(
+         "StatusText",
+         "The file's tags are in a code page that this system cannot convert (%1); the file "
+         "was not changed.")},
     {TagDetail::IndexOutsideFile,
      QM_TRANSLATE_NOOP("StatusText", "an index lies outside the file")},
     {TagDetail::IndexTooLarge, QM_TRANSLATE_NOOP("StatusText", "the index is too large")},
@@ -231,8 +250,10 @@ std::string DescribeReason(TagStatus status, TagDetail detail, std::string_view 
         text.replace(text.find("%1"), 2, DescribeDetail(detail));
         return text;
     }
-    const std::string_view words = DescribeDetail(detail);
-    return std::string(words.empty() ? DescribeStatus(status) : words);
+    std::string words(DescribeDetail(detail));
+    if (TakesNote(detail))
+        words.replace(words.find("%1"), 2, note);
+    return words.empty() ? std::string(DescribeStatus(status)) : words;
 }
 
 } // namespace qm::tagstore

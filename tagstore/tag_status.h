@@ -78,6 +78,11 @@ enum class TagDetail
     HeaderOverlapsMedia, ///< Damaged: hdrl claims the start of movi (players read such a file)
     NotInEncoding,       ///< Declined: a value the chosen encoding cannot hold (never lossy)
     TrailingBytes,       ///< Damaged: bytes after the last RIFF that form no chunk
+    ItemIsAField,        ///< Declined: an edit gave one of the six fields as another item
+    // Declined: the item (or code page) the words name is the note of the result.
+    KeptItemNotInEncoding, ///< an item kept cannot be written in the write encoding unchanged
+    KeptItemUnreadable,    ///< an item kept is not text in the code page it is read with
+    CodePageUnavailable,   ///< the items are in a code page this system cannot convert
     // Damaged: the index a rewrite must move does not resolve; each names what is wrong.
     IndexOutsideFile,
     IndexTooLarge,
@@ -105,13 +110,21 @@ constexpr bool IsIndexProblem(TagDetail detail)
     return detail >= TagDetail::IndexOutsideFile;
 }
 
+/// True for the details whose words name what the note of the result holds ("%1").
+constexpr bool TakesNote(TagDetail detail)
+{
+    return detail == TagDetail::KeptItemNotInEncoding || detail == TagDetail::KeptItemUnreadable ||
+           detail == TagDetail::CodePageUnavailable;
+}
+
 // The English texts of the three functions below are marked for translation (context
 // "StatusText"): the program shows them translated by these very texts.
 
 /// Plain-language English sentence for `status` (UTF-8, no trailing newline).
 std::string_view DescribeStatus(TagStatus status);
 
-/// The English words of `detail` (UTF-8): a whole sentence for the fixed details, what is wrong
+/// The English words of `detail` (UTF-8): a whole sentence for the fixed details (with "%1"
+/// where the note goes, for those that name an item or code page: TakesNote()), what is wrong
 /// for the index problems (the frame is IndexDamagedFrame()), empty for None, SystemError and
 /// OwnWords, which take their words from the status and the note.
 std::string_view DescribeDetail(TagDetail detail);

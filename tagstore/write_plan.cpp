@@ -29,9 +29,10 @@ bool FitInPlace(std::vector<InfoItem> &items, std::uint64_t region, bool exact)
     if (region <= size || exact)
         return false;
     // A leftover of 2, 4 or 6 bytes goes into the last tag as extra NULs; every reader drops
-    // trailing NULs.
+    // trailing NULs. Not into UTF-16, whose text an odd count of bytes before them would end
+    // with another character.
     for (auto it = items.rbegin(); it != items.rend(); ++it) {
-        if (FieldOfId(it->id) >= 0) {
+        if (FieldOfId(it->id) >= 0 && !HasUtf16Bom(it->data)) {
             // An even count keeps the parity of the size, so the pad byte stays as it was.
             it->data.append(static_cast<std::size_t>(region - size), '\0');
             return InfoListSize(items) == region;
@@ -358,6 +359,13 @@ std::vector<ByteSpan> JunkPayloads(std::uint64_t at, std::uint64_t total, std::u
     return spans;
 }
 
+CsetPayload CsetPayloadOf(const std::string &chunk)
+{
+    if (chunk.size() < 8)
+        return std::nullopt;
+    return chunk.substr(8, GetLe32(chunk.data() + 4));
+}
+
 std::optional<TagStatus> FormRefusal(const ChunkMap &map)
 {
     if (map.Form() == nullptr || !map.Form()->writable)
@@ -378,7 +386,9 @@ Plan MakePlan(const ChunkMap &map, const InfoContents &contents, std::vector<Inf
     plan.maxJunkBytes = map.Form()->maxJunkBytes;
     if (InfoListSize(plan.items) > kMaxInfoListBytes)
         return Refuse(TagStatus::TooLarge, TagDetail::TagsTooLarge);
-    // UTF-8 is marked, so that exiftool reads it as such (unmarked it takes Latin-1). Windows-
+    // UTF-8 is marked, so that exiftool reads it as such (unmarked it takes Latin-1), but only
+    // where some byte is not ASCII: ASCII reads the same everywhere, and exiftool 12.57 warns
+    // "Unsupported character set (65001)" of every such CSET. Windows-
     // 1252 is left unmarked, as the readers it is for expect: exiftool 12.57 takes the bytes
     // of a list marked 1252 for UTF-8, but reads unmarked text as Latin. A list given back
     // byte for byte gets back the CSET chunk it had, when that is known.
@@ -388,7 +398,7 @@ Plan MakePlan(const ChunkMap &map, const InfoContents &contents, std::vector<Inf
             plan.cset = CsetChunk(**exactCset);
             readPage = CodePageOfCset(**exactCset);
         }
-    } else if (!plan.items.empty() && options.encoding == TagEncoding::Utf8) {
+    } else if (options.encoding == TagEncoding::Utf8 && NeedsUtf8Mark(plan.items)) {
         plan.cset = CsetChunk(CodePageOf(options.encoding));
         readPage = CodePageOf(options.encoding);
     }

@@ -86,11 +86,14 @@ struct Plan
     std::vector<ByteSpan> blank;
 };
 
+/// The payload of the CSET chunk `chunk` (Plan::cset); none for no chunk.
+CsetPayload CsetPayloadOf(const std::string &chunk);
+
 /// The plan that puts `items` in place of the file's INFO lists where its form's placement
 /// rule says (refused as FormRefusal() says for a form not written); `exact`: byte for byte, with
 /// the CSET chunk of `exactCset` (its payload, or none for no chunk) or, when that is not
-/// known, with none. Otherwise, for UTF-8, a CSET naming code page 65001 goes first. Every
-/// CSET there was is hidden.
+/// known, with none. Otherwise, for UTF-8, a CSET naming code page 65001 goes first when the
+/// items need it (NeedsUtf8Mark()). Every CSET there was is hidden.
 Plan MakePlan(const ChunkMap &map, const InfoContents &contents, std::vector<InfoItem> items,
               bool exact, const WriteOptions &options,
               const std::optional<CsetPayload> &exactCset = std::nullopt);

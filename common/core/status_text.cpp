@@ -49,5 +49,7 @@ QString ReasonText(TagStatus status, TagDetail detail, std::string_view note)
         return StatusText(status);
     if (qm::tagstore::IsIndexProblem(detail))
         return Translated(qm::tagstore::IndexDamagedFrame()).arg(Translated(words));
+    if (qm::tagstore::TakesNote(detail))
+        return Translated(words).arg(FromUtf8(note));
     return Translated(words);
 }

@@ -354,8 +354,8 @@ TEST_P(ClearingKilledTest, AtEveryWriteOfZerosTheTagsAreOldOrNew)
 const KillCase kKills[] = {
     {"Clear", Clip(true, 400), {}, false, Tags(u"title"), 3},
     {"ClearEveryTag", SecretOnly(0), {}, false, TagSet{}, 1},
-    // The undo hides the CSET chunk of the save as well as its list.
-    {"UndoOfASave", Clip(false, 400), {Tags(u"title", Utf16(kSecret))}, true, {}, 4},
+    // The undo hides the CSET chunk of the save (its title is not ASCII) as well as its list.
+    {"UndoOfASave", Clip(false, 400), {Tags(u"t\u00EDtle", Utf16(kSecret))}, true, {}, 4},
     // Hiding a list over a megabyte cuts it into two JUNK chunks: two more flushed steps.
     {"HiddenListOverAMegabyte",
      [] {

@@ -94,18 +94,18 @@ AviRecipe TwoLists()
 }
 
 // The new list goes into the payload of the JUNK after the old list, which stays until the
-// new one shows, with the 16-byte CSET chunk before it. With INFO{INAM "ab"} + JUNK(56) that
-// leaves 40 bytes; a title of n characters makes a list of 20 + (n + 1 rounded up to even)
+// new one shows; an ASCII list takes no CSET chunk. With INFO{INAM "ab"} + JUNK(56) that
+// leaves 56 bytes; a title of n characters makes a list of 20 + (n + 1 rounded up to even)
 // bytes.
 const std::vector<std::pair<std::string, std::string>> kShort = {{"INAM", "ab\0"s}};
 
 const LayoutCase kLayouts[] = {
-    {"Leftover0", WithInfo(kShort, 56), Tags(std::u16string(19, u'x')), TagStatus::WrittenInPlace},
-    {"Leftover2", WithInfo(kShort, 56), Tags(std::u16string(17, u'x')), TagStatus::WrittenInPlace},
-    {"Leftover4", WithInfo(kShort, 56), Tags(std::u16string(15, u'x')), TagStatus::WrittenInPlace},
-    {"Leftover6", WithInfo(kShort, 56), Tags(std::u16string(13, u'x')), TagStatus::WrittenInPlace},
-    {"Leftover8", WithInfo(kShort, 56), Tags(std::u16string(11, u'x')), TagStatus::WrittenInPlace},
-    {"LargerThanFreeSpace", WithInfo(kShort, 56), Tags(std::u16string(21, u'x')),
+    {"Leftover0", WithInfo(kShort, 56), Tags(std::u16string(35, u'x')), TagStatus::WrittenInPlace},
+    {"Leftover2", WithInfo(kShort, 56), Tags(std::u16string(33, u'x')), TagStatus::WrittenInPlace},
+    {"Leftover4", WithInfo(kShort, 56), Tags(std::u16string(31, u'x')), TagStatus::WrittenInPlace},
+    {"Leftover6", WithInfo(kShort, 56), Tags(std::u16string(29, u'x')), TagStatus::WrittenInPlace},
+    {"Leftover8", WithInfo(kShort, 56), Tags(std::u16string(27, u'x')), TagStatus::WrittenInPlace},
+    {"LargerThanFreeSpace", WithInfo(kShort, 56), Tags(std::u16string(37, u'x')),
      TagStatus::Rewritten},
     {"NoRoomBesideTheOldList", WithInfo(kShort, 8), Tags(u"b"), TagStatus::Rewritten},
     {"RemoveAll", WithInfo(kShort, 8), Tags(u""), TagStatus::WrittenInPlace},
@@ -167,6 +167,20 @@ TEST_P(AviWriterLayoutTest, WritesAndKeepsMedia)
         if (!lists.empty()) {
             EXPECT_EQ(map[lists[0]].parent, 0);
             EXPECT_LT(map[lists[0]].offset, map[map.FirstMovi()].offset);
+        }
+    }
+
+    // Each value ends with a NUL and has an even size, padding included; the list is marked
+    // as UTF-8 only when some value is not ASCII.
+    bool ascii = true;
+    for (const std::u16string &value : GetParam().tags.values)
+        ascii =
+            ascii && std::all_of(value.begin(), value.end(), [](char16_t c) { return c < 0x80; });
+    EXPECT_EQ(test::CsetBytes(path).empty(), ascii);
+    for (const InfoItem &item : ReadAviTags(SystemFileOps(), path).items) {
+        if (FieldOfId(item.id) >= 0) {
+            EXPECT_EQ(item.data.size() % 2, 0U) << FourCcText(item.id);
+            EXPECT_TRUE(item.data.ends_with('\0')) << FourCcText(item.id);
         }
     }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 Bluefern
 #include "tagstore/info/info_list.h"
+#include "tagstore/info/info_names.h"
 #include "tagstore/info/tag_text.h"
 #include "tagstore/riff/bytes.h"
 
@@ -117,25 +118,25 @@ TagSet Tags(std::u16string title, std::u16string author, std::u16string copyrigh
     return t;
 }
 
-TEST(InfoListTest, ApplyTagsKeepsOtherItemsAndOrder)
+TEST(InfoListTest, ApplyTagsKeepsOtherItemsFieldsFirst)
 {
     const std::vector<InfoItem> old = {{FourCc("ISFT"), "Lavf\0"s},
                                        {FourCc("ICMT"), "old\0"s},
                                        {FourCc("INAM"), "\xA9 me\0"s},
                                        {FourCc("IKEY"), "k\0"s}};
     // Title unchanged: its cp1252 bytes are kept when the list is written in cp1252, and
-    // become UTF-8 in a list marked UTF-8. Comment removed, genre and category added.
+    // become UTF-8 in a list marked UTF-8. Comment removed, genre and category added, each
+    // NUL-terminated to an even size; the fields go first.
     const TagSet tags = Tags(u"© me", u"", u"", u"", u"Sub", u"Rock");
     for (const auto &[encoding, title] : {std::pair{TagEncoding::Windows1252, "\xA9 me\0"s},
                                           {TagEncoding::Utf8, "\xC2\xA9 me\0"s}}) {
-        const std::vector<InfoItem> expected = {{FourCc("ISFT"), "Lavf\0"s},
-                                                {FourCc("INAM"), title},
-                                                {FourCc("IKEY"), "k\0"s},
+        const std::vector<InfoItem> expected = {{FourCc("INAM"), title},
                                                 {FourCc("ISBJ"), "Sub\0"s},
-                                                {FourCc("IGNR"), "Rock\0"s}};
+                                                {FourCc("IGNR"), "Rock\0\0"s},
+                                                {FourCc("ISFT"), "Lavf\0"s},
+                                                {FourCc("IKEY"), "k\0"s}};
         EXPECT_EQ(ApplyTags({old}, tags, 1252, encoding), expected);
     }
-
     // Windows-1252 cannot hold every value, nor one whose bytes would read back as UTF-8
     // ("Ã©" is C3 A9, which reads as "é"); nothing is made of such a list.
     for (const std::u16string &value : {std::u16string(u"Мир"), std::u16string(u"Ã©")}) {
@@ -148,7 +149,7 @@ TEST(InfoListTest, ApplyTagsKeepsOtherItemsAndOrder)
     const std::vector<InfoItem> euro =
         ApplyTags({}, Tags(u"€ Straße", u"", u"", u"", u"", u""), 1252, TagEncoding::Windows1252);
     ASSERT_EQ(euro.size(), 1U);
-    EXPECT_EQ(euro[0].data, "\x80 Stra\xDF\x65\0"s);
+    EXPECT_EQ(euro[0].data, "\x80 Stra\xDF\x65\0\0"s);
 
     // New fields come in the order INAM, IART, ICOP, ICMT, ISBJ, IGNR.
     const auto fresh = ApplyTags({}, Tags(u"t", u"a", u"c", u"m", u"s", u"g"), 1252);
@@ -169,6 +170,184 @@ TEST(InfoListTest, TwoListsMergeLaterWinsAndWriteOnce)
     const auto items = ApplyTags({first, second}, read, 1252);
     const std::vector<InfoItem> expected = {{FourCc("INAM"), "two\0"s}, {FourCc("ISFT"), "a\0"s}};
     EXPECT_EQ(items, expected);
+}
+
+std::string Ids(const std::vector<InfoItem> &items)
+{
+    std::string ids;
+    for (const InfoItem &item : items)
+        ids += (PrintableId(item.id) ? IdText(item.id) : "?") + " ";
+    return ids;
+}
+
+std::optional<std::vector<InfoItem>> Build(const std::vector<InfoItem> &old, const InfoEdit &edit,
+                                           TextPage page = {},
+                                           TagEncoding encoding = TagEncoding::Utf8,
+                                           ListRefusal *refusal = nullptr)
+{
+    ListRefusal ignored;
+    return BuildInfoList({old}, {page}, edit, encoding, 1252, refusal ? *refusal : ignored);
+}
+
+// An old video editor's list: a zero id first, which some readers take for the end of the
+// list. Once written, the fields come first and the odd id last; an edit that changes no
+// text leaves the list as it is.
+TEST(BuildInfoListTest, FieldsFirstOtherItemsThenOddIdsLast)
+{
+    const std::vector<InfoItem> old = {{0, "\x01\x02"s},
+                                       {FourCc("ISFT"), "Cutter\0"s},
+                                       {FourCc("ICMT"), "c\0"s},
+                                       {FourCc("IKEY"), "k1\0"s},
+                                       {FourCc("INAM"), "Old\0"s}};
+    InfoEdit edit;
+    edit.tags = Tags(u"New", u"Me", u"", u"c", u"", u"");
+    edit.items = {{FourCc("ICRD"), u"2024"}};
+    const auto items = Build(old, edit);
+    ASSERT_TRUE(items);
+    EXPECT_EQ(Ids(*items), "ICMT INAM IART ISFT IKEY ICRD ? ");
+    EXPECT_EQ(items->back().data, "\x01\x02"s); // kept byte for byte
+    EXPECT_EQ((*items)[0].data, "c\0"s);
+
+    edit.tags = Tags(u"Old", u"", u"", u"c", u"", u"");
+    edit.items.clear();
+    EXPECT_EQ(Build(old, edit), old);
+    edit.recode = true;
+    EXPECT_EQ(Ids(*Build(old, edit)), "ICMT INAM ISFT IKEY ? ");
+}
+
+// Items besides the six: each sets every item with its id, in the place of the first.
+TEST(BuildInfoListTest, ItemEditsReplaceEveryItemWithTheirId)
+{
+    const std::vector<InfoItem> old = {{FourCc("IKEY"), "a\0"s},
+                                       {FourCc("ISFT"), "tool\0"s},
+                                       {FourCc("IKEY"), "b\0"s},
+                                       {FourCc("ICRD"), "2020\0"s},
+                                       {FourCc("ICRD"), "2021\0"s}};
+    struct Case
+    {
+        const char *name;
+        std::vector<ItemText> items;
+        std::string ids;
+        std::string first; ///< the bytes of the first item
+    };
+    const Case cases[] = {
+        {"ReplaceFirstDropOthers", {{FourCc("IKEY"), u"new"}}, "IKEY ISFT ICRD ICRD ", "new\0"s},
+        {"RemoveEvery", {{FourCc("ICRD"), u""}}, "IKEY ISFT IKEY ", "a\0"s},
+        {"NewIdAfterTheOthers", {{FourCc("ITCH"), u"t"}}, "IKEY ISFT IKEY ICRD ICRD ITCH ", "a\0"s},
+        {"SameTextKeepsBytesDropsOthers", {{FourCc("IKEY"), u"a"}}, "IKEY ISFT ICRD ICRD ", "a\0"s},
+        {"LastEditWins",
+         {{FourCc("ISFT"), u"x"}, {FourCc("ISFT"), u"yz"}},
+         "IKEY ISFT IKEY ICRD ICRD ",
+         "a\0"s},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto items = Build(old, InfoEdit{{}, c.items, false});
+        ASSERT_TRUE(items);
+        EXPECT_EQ(Ids(*items), c.ids);
+        EXPECT_EQ(items->front().data, c.first);
+    }
+    EXPECT_EQ((*Build(old, InfoEdit{{}, cases[4].items, false}))[1].data, "yz\0\0"s);
+
+    // The six fields go through the tags, never as items: a caller's error, refused.
+    ListRefusal refusal;
+    EXPECT_FALSE(
+        Build(old, InfoEdit{{}, {{FourCc("IART"), u"x"}}, false}, {}, TagEncoding::Utf8, &refusal));
+    EXPECT_EQ(refusal.detail, TagDetail::ItemIsAField);
+}
+
+struct KeptCase
+{
+    const char *name;
+    std::string bytes; ///< of the ISFT item the file has
+    TextPage page;     ///< its list's
+    TagEncoding encoding;
+    std::u16string title;               ///< the new title; the old one is "Old"
+    std::optional<std::string> written; ///< ISFT's bytes then; none: refused
+    TagDetail detail = TagDetail::None; ///< why
+    std::string note = {};
+
+    friend void PrintTo(const KeptCase &c, std::ostream *os) { *os << c.name; }
+};
+
+class KeptItemTest : public testing::TestWithParam<KeptCase>
+{};
+
+// A kept item keeps its bytes where they read the same in the new list, else is written again
+// in the write encoding when its text survives, else the file is refused naming it.
+TEST_P(KeptItemTest, KeepsRewritesOrRefuses)
+{
+    const KeptCase &c = GetParam();
+    const std::vector<InfoItem> old = {{FourCc("INAM"), "Old\0"s}, {FourCc("ISFT"), c.bytes}};
+    ListRefusal refusal;
+    const auto items = Build(old, InfoEdit{Tags(c.title, u"", u"", u"", u"", u""), {}, false},
+                             c.page, c.encoding, &refusal);
+    if (!c.written) {
+        EXPECT_FALSE(items);
+        EXPECT_EQ(refusal.detail, c.detail);
+        EXPECT_EQ(refusal.note, c.note);
+        return;
+    }
+    ASSERT_TRUE(items) << static_cast<int>(refusal.detail);
+    ASSERT_EQ(items->size(), 2U);
+    EXPECT_EQ((*items)[1].data, *c.written);
+}
+
+const TextPage kUnmarked{1252, false};
+const TextPage kLatin1Marked{28591, true};
+const TextPage kUtf8Marked{65001, true};
+
+const KeptCase kKept[] = {
+    {"Cp1252ToUtf8", "Caf\xE9\0"s, kUnmarked, TagEncoding::Utf8, u"New", "Caf\xC3\xA9\0"s},
+    {"Utf8Stays", "Caf\xC3\xA9"s, kUnmarked, TagEncoding::Utf8, u"Né", "Caf\xC3\xA9"s},
+    {"Cp1252Stays", "Caf\xE9"s, kUnmarked, TagEncoding::Windows1252, u"New", "Caf\xE9"s},
+    {"Utf8ToCp1252", "Caf\xC3\xA9\0"s, kUnmarked, TagEncoding::Windows1252, u"New", "Caf\xE9\0\0"s},
+    {"Latin1ToCp1252", "\xE9t\xE9"s, kLatin1Marked, TagEncoding::Windows1252, u"New",
+     "\xE9t\xE9\0"s},
+    {"Utf16KeepsItsBytes", "\xFF\xFE\x1C\x04\0\0"s, kUnmarked, TagEncoding::Windows1252, u"New",
+     "\xFF\xFE\x1C\x04\0\0"s},
+    {"NotInCp1252", "\xD0\x9C\xD0\xB8\xD1\x80\0"s, kUnmarked, TagEncoding::Windows1252, u"New",
+     std::nullopt, TagDetail::KeptItemNotInEncoding, "Software (ISFT)"},
+    {"NotTextInItsPage", "\xFF\x41"s, kUtf8Marked, TagEncoding::Windows1252, u"New", std::nullopt,
+     TagDetail::KeptItemUnreadable, "Software (ISFT)"},
+    {"PageNotConverted", "\xE9"s, TextPage{437, true}, TagEncoding::Utf8, u"New", std::nullopt,
+     TagDetail::CodePageUnavailable, "windows-437"},
+    {"NewValueNotInCp1252", "Lavf\0"s, kUnmarked, TagEncoding::Windows1252, u"Мир", std::nullopt,
+     TagDetail::NotInEncoding, "Title (INAM)"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Pages, KeptItemTest, testing::ValuesIn(kKept),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// A recode writes every item again in the write encoding, even when no text changes; items
+// already in it keep their bytes, so a file wholly in it comes out the same.
+TEST(BuildInfoListTest, RecodeWritesEveryItemInTheWriteEncoding)
+{
+    const std::vector<InfoItem> old = {{FourCc("INAM"), "me\0"s},
+                                       {FourCc("ISFT"), "Caf\xE9\0"s},
+                                       {FourCc("IKEY"), "\xC3\xA9t\xC3\xA9\0"s}};
+    const InfoEdit same{Tags(u"me", u"", u"", u"", u"", u""), {}, false};
+    EXPECT_EQ(Build(old, same), old);
+    InfoEdit recode = same;
+    recode.recode = true;
+    const auto utf8 = Build(old, recode);
+    ASSERT_TRUE(utf8);
+    const std::vector<InfoItem> expected = {{FourCc("INAM"), "me\0"s},
+                                            {FourCc("ISFT"), "Caf\xC3\xA9\0"s},
+                                            {FourCc("IKEY"), "\xC3\xA9t\xC3\xA9\0"s}};
+    EXPECT_EQ(*utf8, expected);
+    EXPECT_TRUE(NeedsUtf8Mark(*utf8));
+    EXPECT_EQ(Build(*utf8, recode, kUtf8Marked), *utf8);
+    const auto cp1252 = Build(old, recode, kUnmarked, TagEncoding::Windows1252);
+    ASSERT_TRUE(cp1252);
+    EXPECT_EQ((*cp1252)[1].data, "Caf\xE9\0"s);
+    EXPECT_EQ((*cp1252)[2].data, "\xE9t\xE9\0"s);
+
+    ListRefusal refusal;
+    EXPECT_FALSE(Build({{FourCc("IKEY"), "\xD0\x9C\0"s}}, recode, kUnmarked,
+                       TagEncoding::Windows1252, &refusal));
+    EXPECT_EQ(refusal.detail, TagDetail::KeptItemNotInEncoding);
+    EXPECT_EQ(refusal.note, "Keywords (IKEY)");
 }
 
 } // namespace
