@@ -7,6 +7,7 @@
 #include "fuzz/fuzz_checks.h"
 #include "fuzz/fuzz_support.h"
 #include "tagstore/info/info_list.h"
+#include "tagstore/info/info_names.h"
 
 #include <algorithm>
 
@@ -62,16 +63,23 @@ void CheckInfoList(const std::uint8_t *data, std::size_t size)
         QM_FUZZ_CHECK(std::count_if(updated.begin(), updated.end(),
                                     [id](const InfoItem &item) { return item.id == id; }) <= 1);
     }
-    // Every other item stays, with its bytes, in its order.
-    std::vector<InfoItem> othersBefore;
-    std::vector<InfoItem> othersAfter;
-    for (const InfoItem &item : items) {
-        if (tagstore::FieldOfId(item.id) < 0)
-            othersBefore.push_back(item);
+    // Every other item stays, reading as before, in its order; those whose id is not printable
+    // go last. A list with bytes that are not ASCII is marked as UTF-8. (A list that changes
+    // no text comes back as it is.)
+    if (updated == items)
+        return;
+    const unsigned readPage = tagstore::NeedsUtf8Mark(updated) ? 65001 : codePage;
+    std::vector<std::pair<std::uint32_t, std::u16string>> othersBefore;
+    std::vector<std::pair<std::uint32_t, std::u16string>> othersAfter;
+    for (const bool printable : {true, false}) {
+        for (const InfoItem &item : items) {
+            if (tagstore::FieldOfId(item.id) < 0 && tagstore::PrintableId(item.id) == printable)
+                othersBefore.emplace_back(item.id, tagstore::DecodeTagText(item.data, codePage));
+        }
     }
     for (const InfoItem &item : updated) {
         if (tagstore::FieldOfId(item.id) < 0)
-            othersAfter.push_back(item);
+            othersAfter.emplace_back(item.id, tagstore::DecodeTagText(item.data, readPage));
     }
     QM_FUZZ_CHECK(othersBefore == othersAfter);
 }

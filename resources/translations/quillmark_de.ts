@@ -1458,6 +1458,22 @@ redo  schreibt die neuen Tags des Laufs, den das letzte undo zurücknahm,
         <source>A new value has characters that the chosen text encoding (Windows-1252) cannot hold; the file was not changed.</source>
         <translation>Ein neuer Wert enthält Zeichen, die die gewählte Textkodierung (Windows-1252) nicht fassen kann; die Datei wurde nicht geändert.</translation>
     </message>
+    <message>
+        <source>One of the six tags was given as another item, which is not allowed; the file was not changed.</source>
+        <translation>Eines der sechs Tags wurde als anderer Eintrag angegeben, was nicht erlaubt ist; die Datei wurde nicht geändert.</translation>
+    </message>
+    <message>
+        <source>An item the file keeps (%1) cannot be written in the chosen text encoding without loss; the file was not changed.</source>
+        <translation>Ein Eintrag, den die Datei behält (%1), kann nicht ohne Verlust in der gewählten Textkodierung geschrieben werden; die Datei wurde nicht geändert.</translation>
+    </message>
+    <message>
+        <source>An item the file keeps (%1) is not valid text in the code page it is read with, so it cannot be written again without loss; the file was not changed.</source>
+        <translation>Ein Eintrag, den die Datei behält (%1), ist in der Codepage, mit der er gelesen wird, kein gültiger Text und kann daher nicht ohne Verlust neu geschrieben werden; die Datei wurde nicht geändert.</translation>
+    </message>
+    <message>
+        <source>The file&apos;s tags are in a code page that this system cannot convert (%1); the file was not changed.</source>
+        <translation>Die Tags der Datei sind in einer Codepage, die dieses System nicht umwandeln kann (%1); die Datei wurde nicht geändert.</translation>
+    </message>
 </context>
 <context>
     <name>TableExport</name>

@@ -871,6 +871,139 @@ TEST(AviWriterTest, RefusalsNameTheirCause)
     }
 }
 
+// An old video editor's list starts with a zero id, where some readers stop. A write puts it
+// after every printable item, so they see the title; a restore keeps the order byte for byte.
+TEST(AviWriterInfoTest, AZeroIdGoesLastAndARestoreKeepsTheOrder)
+{
+    test::TempFolder folder;
+    const auto path = folder / "clip.avi";
+    const std::string original = BuildAvi(
+        WithInfo({{std::string(4, '\0'), "\x07\x01"s}, {"INAM", "Old\0"s}, {"ISFT", "Ed"s}}, 300));
+    test::WriteFileBytes(path, original);
+    const ReadResult before = ReadAviTags(SystemFileOps(), path);
+    ASSERT_EQ(before.status, TagStatus::Read);
+
+    const WriteResult write = WriteAviTags(SystemFileOps(), path, Tags(u"New"));
+    ASSERT_EQ(write.status, TagStatus::WrittenInPlace) << Describe(write);
+    const std::vector<InfoItem> expected = {
+        {FourCc("INAM"), "New\0"s}, {FourCc("ISFT"), "Ed"s}, {0, "\x07\x01"s}};
+    EXPECT_EQ(ReadAviTags(SystemFileOps(), path).items, expected);
+    EXPECT_EQ(write.items, expected);
+    EXPECT_FALSE(write.cset);
+
+    const std::string list = test::InfoListBytes(path);
+    WriteOptions options;
+    options.expected = write.stamp;
+    ASSERT_TRUE(Succeeded(RestoreAviInfo(SystemFileOps(), path, before.items, options).status));
+    EXPECT_EQ(ReadAviTags(SystemFileOps(), path).items, before.items);
+    EXPECT_NE(test::InfoListBytes(path), list);
+}
+
+// What a write reports it left (items and CSET) is what a redo needs: restored over the old
+// state, it gives the list and CSET chunk the write made byte for byte. In place and by a
+// rewrite, marked and unmarked, and after a write that changed nothing.
+TEST(AviWriterInfoTest, TheWrittenItemsAndCsetRedoTheWriteExactly)
+{
+    struct Case
+    {
+        const char *name;
+        std::uint32_t junk;
+        TagSet tags;
+    };
+    const Case cases[] = {
+        {"InPlaceAscii", 400, Tags(u"plain", u"me")},
+        {"InPlaceUtf8", 400, Tags(u"Caf\u00E9", u"\u041C\u0438\u0440")},
+        {"PaddedToFit", 56, Tags(std::u16string(33, u'x'))},
+        {"Rewrite", 0, Tags(u"Caf\u00E9 au lait, longer")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempFolder folder;
+        const auto path = folder / "clip.avi";
+        AviRecipe recipe = WithInfo({{"ISFT", "Caf\xE9\0"s}, {"INAM", "ab\0"s}}, c.junk);
+        test::WriteFileBytes(path, BuildAvi(recipe));
+        const ReadResult before = ReadAviTags(SystemFileOps(), path);
+        const WriteResult write = WriteAviTags(SystemFileOps(), path, c.tags);
+        ASSERT_TRUE(FileWasChanged(write.status)) << Describe(write);
+        const std::string list = test::InfoListBytes(path);
+        const std::string cset = test::CsetBytes(path);
+        EXPECT_EQ(ReadAviTags(SystemFileOps(), path).items, write.items);
+
+        const WriteResult again = WriteAviTags(SystemFileOps(), path, c.tags);
+        EXPECT_EQ(again.status, TagStatus::NothingToChange);
+        EXPECT_EQ(again.items, write.items);
+        EXPECT_EQ(again.cset, write.cset);
+
+        ASSERT_TRUE(
+            Succeeded(RestoreAviInfo(SystemFileOps(), path, before.items, before.cset).status));
+        ASSERT_NE(test::InfoListBytes(path), list);
+        const WriteResult redo = RestoreAviInfo(SystemFileOps(), path, write.items, write.cset);
+        ASSERT_TRUE(Succeeded(redo.status)) << Describe(redo);
+        EXPECT_EQ(test::InfoListBytes(path), list);
+        EXPECT_EQ(test::CsetBytes(path), cset);
+        EXPECT_EQ(ReadAviTags(SystemFileOps(), path).tags, c.tags);
+    }
+}
+
+// The items besides the six through the writer: the update sees every item decoded; a
+// refusal names the item it is about and leaves the file as it was.
+TEST(AviWriterInfoTest, ItemEditsAndRefusalsThatNameTheItem)
+{
+    test::TempFolder folder;
+    const auto path = folder / "clip.avi";
+    test::WriteFileBytes(
+        path,
+        BuildAvi(WithInfo(
+            {{"ISFT", "Caf\xE9\0"s}, {"INAM", "t\0"s}, {"ICRD", "2020\0"s}, {"ICRD", "2021\0"s}},
+            400)));
+    InfoView seen;
+    const InfoUpdate update = [&seen](const InfoView &old, std::string &) {
+        seen = old;
+        InfoEdit edit{old.tags, {{FourCc("ICRD"), u"2024-05-01"}, {FourCc("IKEY"), u"k"}}, false};
+        return std::optional(edit);
+    };
+    const WriteResult write = UpdateRiffInfo(SystemFileOps(), path, update);
+    ASSERT_EQ(write.status, TagStatus::WrittenInPlace) << Describe(write);
+    ASSERT_EQ(seen.items.size(), 4U);
+    EXPECT_EQ(seen.items[0], (ItemText{FourCc("ISFT"), u"Caf\u00E9"}));
+    EXPECT_EQ(seen.tags[Field::Title], u"t");
+    // The title keeps its bytes; ISFT, not ASCII, marks the list and is written in UTF-8.
+    const std::vector<InfoItem> expected = {{FourCc("INAM"), "t\0"s},
+                                            {FourCc("ISFT"), "Caf\xC3\xA9\0"s},
+                                            {FourCc("ICRD"), "2024-05-01\0\0"s},
+                                            {FourCc("IKEY"), "k\0"s}};
+    EXPECT_EQ(ReadAviTags(SystemFileOps(), path).items, expected);
+
+    const std::string now = test::ReadFileBytes(path);
+    WriteOptions cp1252;
+    cp1252.encoding = TagEncoding::Windows1252;
+    const InfoEdit cyrillic{Tags(u"t"), {{FourCc("IKEY"), u"\u041C\u0438\u0440"}}, false};
+    const WriteResult notHeld = WriteRiffInfo(SystemFileOps(), path, cyrillic, cp1252);
+    EXPECT_EQ(notHeld.status, TagStatus::Declined);
+    EXPECT_EQ(notHeld.detail, TagDetail::NotInEncoding);
+
+    ASSERT_TRUE(FileWasChanged(WriteRiffInfo(SystemFileOps(), path, cyrillic).status));
+    // Back to Windows-1252: the keyword cannot be kept without loss.
+    const std::string marked = test::ReadFileBytes(path);
+    const WriteResult refused =
+        WriteRiffInfo(SystemFileOps(), path, InfoEdit{Tags(u"u"), {}, false}, cp1252);
+    EXPECT_EQ(refused.status, TagStatus::Declined);
+    EXPECT_EQ(refused.detail, TagDetail::KeptItemNotInEncoding);
+    EXPECT_EQ(Describe(refused),
+              "An item the file keeps (Keywords (IKEY)) cannot be written in "
+              "the chosen text encoding without loss; the file was not changed.");
+    const WriteResult field =
+        WriteRiffInfo(SystemFileOps(), path, InfoEdit{Tags(u"u"), {{FourCc("INAM"), u"x"}}, false});
+    EXPECT_EQ(field.detail, TagDetail::ItemIsAField);
+    EXPECT_EQ(test::ReadFileBytes(path), marked);
+    EXPECT_NE(marked, now);
+
+    // A recode of a file already wholly in UTF-8 changes nothing.
+    EXPECT_EQ(WriteRiffInfo(SystemFileOps(), path, InfoEdit{Tags(u"t"), {}, true}).status,
+              TagStatus::NothingToChange);
+    EXPECT_EQ(test::ReadFileBytes(path), marked);
+}
+
 struct RestoreCase
 {
     const char *name;

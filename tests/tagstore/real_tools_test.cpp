@@ -224,5 +224,32 @@ TEST_F(RealToolsTest, GstreamerFileWithoutPaddingIsRewrittenAndStillPlays)
     EXPECT_EQ(FrameMd5(path), packets);
 }
 
+// An ASCII list gets no CSET chunk, of which exiftool would warn. An odd-sized item another
+// writer left first in the list (with its pad byte) still reads right to ffprobe after our
+// write puts the fields before it.
+TEST_F(RealToolsTest, AsciiListIsUnmarkedAndAnOddItemReadsRightToPeers)
+{
+    const auto path = MakeFfmpegClip("odd.avi");
+    std::vector<InfoItem> items = {{FourCc("IENG"), "Odd"}};
+    const ReadResult read = ReadAviTags(SystemFileOps(), path);
+    items.insert(items.end(), read.items.begin(), read.items.end());
+    ASSERT_TRUE(Succeeded(RestoreRiffInfo(SystemFileOps(), path, items).status));
+    const std::string packets = FrameMd5(path);
+
+    const TagSet ascii = Tags(u"Plain title", u"Someone", u"", u"", u"", u"");
+    ASSERT_TRUE(FileWasChanged(WriteAviTags(SystemFileOps(), path, ascii).status));
+    EXPECT_EQ(test::CsetBytes(path), "");
+    EXPECT_EQ(ReadAviTags(SystemFileOps(), path).tags, ascii);
+    const std::string tags = ProbeTags(path);
+    EXPECT_NE(tags.find("TAG:title=Plain title\n"), std::string::npos) << tags;
+    EXPECT_NE(tags.find("TAG:artist=Someone\n"), std::string::npos) << tags;
+    EXPECT_NE(tags.find("TAG:IENG=Odd\n"), std::string::npos) << tags;
+    EXPECT_EQ(FrameMd5(path), packets);
+    if (Have("exiftool")) {
+        const ShellRun exif = Shell("exiftool -s -Warning -Title " + Quote(path));
+        EXPECT_EQ(exif.out, "Title                           : Plain title\n");
+    }
+}
+
 } // namespace
 } // namespace qm::tagstore
