@@ -24,7 +24,10 @@ struct WriteOptions
 {
     unsigned fallbackCodePage = kDefaultFallbackCodePage;
     /// The encoding new values are written in; for UTF-8 a CSET chunk naming it goes before
-    /// the list. A value it cannot hold leaves the file alone (Declined, TagDetail::NotInEncoding).
+    /// the list when some item is not ASCII (NeedsUtf8Mark()). A value it cannot hold leaves
+    /// the file alone (Declined, TagDetail::NotInEncoding), as does an item kept from the
+    /// file that must be written again in it and cannot be without loss
+    /// (KeptItemNotInEncoding, KeptItemUnreadable, CodePageUnavailable; the note names it).
     TagEncoding encoding = TagEncoding::Utf8;
     /// A rewrite shifts the media by a multiple of this many bytes, keeping its alignment.
     std::uint64_t shiftAlignment = 4096;
@@ -54,8 +57,9 @@ struct WriteResult
     /// Not written, and not looked at, because the lock was held elsewhere and
     /// WriteOptions::waitForLock was false.
     bool busy = false;
-    /// After success: the INFO items the file holds now, in order, and the CSET chunk that
-    /// marks them (what a redo gives back byte for byte with RestoreRiffInfo()).
+    /// After success (NothingToChange included): the INFO items the file holds now, in order,
+    /// and the payload of the CSET chunk that marks them, none when none does (what a redo
+    /// gives back byte for byte with RestoreRiffInfo()).
     std::vector<InfoItem> items;
     CsetPayload cset;
 };
@@ -93,7 +97,11 @@ WriteResult UpdateRiffTags(FileOps &ops, const std::filesystem::path &path, cons
 using InfoUpdate = std::function<std::optional<InfoEdit>(const InfoView &old, std::string &reason)>;
 
 /// WriteRiffTags() for the six fields and any other items: `edit` says which, and whether
-/// every item is written again in the write encoding. Same locks, checks and guarantees.
+/// every item is written again in the write encoding. The new list is BuildInfoList()'s: the
+/// six fields first, items whose id is not printable last, each new value NUL-terminated at
+/// an even size, kept items with their bytes unless they must be written again in the write
+/// encoding. An edit that changes no text (and does not recode) is NothingToChange. Same
+/// locks, checks and guarantees.
 WriteResult WriteRiffInfo(FileOps &ops, const std::filesystem::path &path, const InfoEdit &edit,
                           const WriteOptions &options = {});
 
