@@ -12,6 +12,7 @@
 #include "browser/core/undo_last_save.h"
 #include "browser/gui/dir_tree_ctrl.h"
 #include "browser/gui/file_list_ctrl.h"
+#include "browser/gui/other_tags_dlg.h"
 #include "browser/gui/outlined_flat_button.h"
 #include "browser/gui/tag_field.h"
 #include "common/core/field_table.h"
@@ -184,11 +185,18 @@ void CQuillmarkDlg::CreateActions()
     m_exportTags->setObjectName(QStringLiteral("exportTagsAction"));
     m_exportTags->setEnabled(false);
     connect(m_exportTags, &QAction::triggered, this, &CQuillmarkDlg::OnExportTags);
-    connect(m_wndFileList->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            [this] { m_exportTags->setEnabled(m_wndFileList->selectionModel()->hasSelection()); });
+    m_otherTags = new QAction(tr("&Other Tags…"), this);
+    m_otherTags->setObjectName(QStringLiteral("otherTagsAction"));
+    m_otherTags->setEnabled(false);
+    connect(m_otherTags, &QAction::triggered, this, &CQuillmarkDlg::OnOtherTags);
+    connect(m_wndFileList->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        const bool selected = m_wndFileList->selectionModel()->hasSelection();
+        m_exportTags->setEnabled(selected);
+        m_otherTags->setEnabled(selected);
+    });
     auto *separator = new QAction(this);
     separator->setSeparator(true);
-    m_wndFileList->addActions({m_exportTags, separator, undo, clearHistory, about});
+    m_wndFileList->addActions({m_otherTags, m_exportTags, separator, undo, clearHistory, about});
     m_wndFileList->setContextMenuPolicy(Qt::ActionsContextMenu);
     // F5 lists the folder again, as file managers do.
     auto *refresh =
@@ -545,17 +553,25 @@ bool CQuillmarkDlg::ReadTagsNow()
     return m_reader->ShowsComplete();
 }
 
+bool CQuillmarkDlg::ShowsSelection(const QStringList &names)
+{
+    if (IsReadingTags() || !m_reader->Shows(m_services.folderPath, names)) {
+        if (!ReadTagsNow() || !m_reader->Shows(m_services.folderPath, names)) {
+            // The reason was shown; opening an editor on guessed tags could overwrite them.
+            m_wndFileList->setFocus();
+            return false;
+        }
+    }
+    return true;
+}
+
 void CQuillmarkDlg::OnEditTags()
 {
     // The templates are seeded from the fields, so they must hold this selection's merge and
     // no other's: a read may still be queued behind the last change, or may have failed.
     const QStringList names = m_wndFileList->SelectedNames();
-    if (IsReadingTags() || !m_reader->Shows(m_services.folderPath, names)) {
-        if (!ReadTagsNow() || !m_reader->Shows(m_services.folderPath, names)) {
-            // The reason was shown; opening the editor on guessed tags could overwrite them.
-            m_wndFileList->setFocus();
-            return;
-        }
+    if (!ShowsSelection(names)) {
+        return;
     }
     CEditTagsDlg dialog(m_services, this);
     for (qsizetype i = 0; i < names.size(); ++i) {
@@ -573,6 +589,25 @@ void CQuillmarkDlg::OnEditTags()
     }
     // A save in which some files failed leaves the dialog open, and it may then be closed
     // with Esc: the files written meanwhile must show their new tags all the same.
+    if (dialog.exec() == QDialog::Accepted || dialog.SaveRan()) {
+        PostReadTags();
+    }
+    m_wndFileList->setFocus();
+}
+
+void CQuillmarkDlg::OnOtherTags()
+{
+    // The dialog offers the items of the reads behind the fields, and its save checks their
+    // stamps: they must be this selection's.
+    const QStringList names = m_wndFileList->SelectedNames();
+    if (names.isEmpty() || !ShowsSelection(names)) {
+        return;
+    }
+    QStringList paths;
+    for (const QString &name : names) {
+        paths.append(m_services.folderPath + name);
+    }
+    COtherTagsDlg dialog(m_services, paths, m_reader->ShownReads(), this);
     if (dialog.exec() == QDialog::Accepted || dialog.SaveRan()) {
         PostReadTags();
     }

@@ -38,7 +38,8 @@ class ThrottledProgress;
 /// "Settings" as they change ("Position X", "Position Y", "Size X", "Size Y", "Last Path").
 /// Enter and Esc close it. "Undo Last Save" (Ctrl+Z), "Clear Undo History…" and
 /// "&About Quillmark..." (F1) are in the window's context menu; the file list's context menu adds
-/// "Export Tags…" (a CSV table of the selected files).
+/// "Other Tags…" (the INFO items besides the six fields) and "Export Tags…" (a CSV table of the
+/// selected files).
 class CQuillmarkDlg : public QDialog
 {
     Q_OBJECT
@@ -102,7 +103,9 @@ private:
     void FinishRead(const qm::browser::FinishedRead &read);
     bool ReadTagsNow();
     void ShowMergeState(const qm::browser::ReadTagsResult &result, qsizetype total);
+    bool ShowsSelection(const QStringList &names);
     void OnEditTags();
+    void OnOtherTags();
     void OnExportTags();
     std::array<QString *, qm::tagstore::kFieldCount> TagMembers();
 
@@ -131,4 +134,5 @@ private:
     std::array<CTagField *, qm::tagstore::kFieldCount> m_tagFields{};
     QPushButton *m_editTags = nullptr;
     QAction *m_exportTags = nullptr;
+    QAction *m_otherTags = nullptr;
 };

@@ -212,6 +212,117 @@ Ohne Parameter öffnet sich das Fenster zur Dateiauswahl.</translation>
     </message>
 </context>
 <context>
+    <name>COtherTagsDlg</name>
+    <message>
+        <source>Quillmark - Other Tags</source>
+        <translation>Quillmark - Weitere Tags</translation>
+    </message>
+    <message>
+        <source>Item</source>
+        <translation>Element</translation>
+    </message>
+    <message>
+        <source>Value</source>
+        <translation>Wert</translation>
+    </message>
+    <message>
+        <source>Ite&amp;ms of the selected files:</source>
+        <translation>Elemente der ausgewählten &amp;Dateien:</translation>
+    </message>
+    <message>
+        <source>An item&apos;s name, or its four-character id (ICRD).</source>
+        <translation>Der Name eines Elements oder seine vierstellige Kennung (ICRD).</translation>
+    </message>
+    <message>
+        <source>{N} the old value, {F} the file name, {C} the counter; empty removes the item.</source>
+        <translation>{N} der alte Wert, {F} der Dateiname, {C} der Zähler; leer entfernt das Element.</translation>
+    </message>
+    <message>
+        <source>&amp;Item:</source>
+        <translation>&amp;Element:</translation>
+    </message>
+    <message>
+        <source>&amp;Template:</source>
+        <translation>V&amp;orlage:</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>Datei</translation>
+    </message>
+    <message>
+        <source>Old Value</source>
+        <translation>Alter Wert</translation>
+    </message>
+    <message>
+        <source>New Value</source>
+        <translation>Neuer Wert</translation>
+    </message>
+    <message>
+        <source>&amp;Preview:</source>
+        <translation>&amp;Vorschau:</translation>
+    </message>
+    <message>
+        <source>&amp;Start!</source>
+        <extracomment>The button that writes the item; the message after a failed write names it.</extracomment>
+        <translation>&amp;Start!</translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation>S&amp;chließen</translation>
+    </message>
+    <message>
+        <source>&quot;Start!&quot; changes 1 file.</source>
+        <extracomment>&quot;Start!&quot; is the caption of the button that writes the item: use its translation.</extracomment>
+        <translation>„Start!“ ändert 1 Datei.</translation>
+    </message>
+    <message numerus="yes">
+        <source>&quot;Start!&quot; changes %Ln files.</source>
+        <translation>
+            <numerusform>„Start!“ ändert %Ln Datei.</numerusform>
+            <numerusform>„Start!“ ändert %Ln Dateien.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>1 file loses the item.</source>
+        <translation>1 Datei verliert das Element.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%Ln files lose the item.</source>
+        <translation>
+            <numerusform>%Ln Datei verliert das Element.</numerusform>
+            <numerusform>%Ln Dateien verlieren das Element.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>(none)</source>
+        <translation>(keiner)</translation>
+    </message>
+    <message>
+        <source>Not written: %1</source>
+        <translation>Nicht geschrieben: %1</translation>
+    </message>
+    <message>
+        <source>Written</source>
+        <translation>Geschrieben</translation>
+    </message>
+    <message>
+        <source>Unchanged</source>
+        <translation>Unverändert</translation>
+    </message>
+    <message>
+        <source>(removed)</source>
+        <translation>(entfernt)</translation>
+    </message>
+    <message>
+        <source>Every file already holds this value; nothing was written.</source>
+        <translation>Jede Datei enthält diesen Wert bereits; es wurde nichts geschrieben.</translation>
+    </message>
+    <message>
+        <source>This save cannot be undone: %1. Save anyway?</source>
+        <translation>Dieses Speichern kann nicht rückgängig gemacht werden: %1. Trotzdem speichern?</translation>
+    </message>
+</context>
+<context>
     <name>CProgressWnd</name>
     <message>
         <source>Cancel</source>
@@ -305,6 +416,10 @@ Ohne Parameter öffnet sich das Fenster zur Dateiauswahl.</translation>
     <message>
         <source>Some journals were left:</source>
         <translation>Einige Journale blieben erhalten:</translation>
+    </message>
+    <message>
+        <source>&amp;Other Tags…</source>
+        <translation>&amp;Weitere Tags…</translation>
     </message>
 </context>
 <context>
@@ -1108,6 +1223,64 @@ redo  schreibt die neuen Tags des Laufs, den das letzte undo zurücknahm,
     <message>
         <source>the file is also named on line %1; none of its rows is written</source>
         <translation>die Datei wird auch in Zeile %1 genannt; keine ihrer Zeilen wird geschrieben</translation>
+    </message>
+</context>
+<context>
+    <name>ItemMerge</name>
+    <message>
+        <source>(differs)</source>
+        <extracomment>The selected files hold this item with different values.</extracomment>
+        <translation>(unterschiedlich)</translation>
+    </message>
+    <message>
+        <source>(differs: missing in 1 file)</source>
+        <extracomment>The selected files differ in this item: one of them does not hold it.</extracomment>
+        <translation>(unterschiedlich: fehlt in 1 Datei)</translation>
+    </message>
+    <message numerus="yes">
+        <source>(differs: missing in %Ln files)</source>
+        <extracomment>The selected files differ in this item: %Ln of them do not hold it.</extracomment>
+        <translation>
+            <numerusform>(unterschiedlich: fehlt in %Ln Datei)</numerusform>
+            <numerusform>(unterschiedlich: fehlt in %Ln Dateien)</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>ItemPlan</name>
+    <message>
+        <source>Choose an item, or type its name or its four-character id.</source>
+        <translation>Wählen Sie ein Element, oder geben Sie seinen Namen oder seine vierstellige Kennung ein.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is neither the name of an item nor a four-character id.</source>
+        <translation>„%1“ ist weder der Name eines Elements noch eine vierstellige Kennung.</translation>
+    </message>
+    <message>
+        <source>%1 is one of the six tag fields: change it with &quot;Edit Tag(s)&quot;.</source>
+        <extracomment>%1 is one of the six tag fields (Title, Author, …).</extracomment>
+        <translation>%1 ist eines der sechs Tag-Felder: Ändern Sie es mit „Bearbeiten“.</translation>
+    </message>
+    <message>
+        <source>Its tags were not read.</source>
+        <translation>Ihre Tags wurden nicht gelesen.</translation>
+    </message>
+    <message>
+        <source>Another item was just written to it; open &quot;Other Tags…&quot; again to change this one.</source>
+        <translation>Eben wurde ein anderes Element in sie geschrieben; öffnen Sie „Weitere Tags…“ erneut, um dieses zu ändern.</translation>
+    </message>
+    <message>
+        <source>%1 is removed from 1 file. Save anyway?</source>
+        <extracomment>%1 is the item&apos;s name (&quot;Date&quot;).</extracomment>
+        <translation>%1 wird aus 1 Datei entfernt. Trotzdem speichern?</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 is removed from %Ln files. Save anyway?</source>
+        <extracomment>%1 is the item&apos;s name (&quot;Date&quot;), %Ln the number of files that lose its value.</extracomment>
+        <translation>
+            <numerusform>%1 wird aus %Ln Datei entfernt. Trotzdem speichern?</numerusform>
+            <numerusform>%1 wird aus %Ln Dateien entfernt. Trotzdem speichern?</numerusform>
+        </translation>
     </message>
 </context>
 <context>

@@ -4,6 +4,7 @@
 
 #include "browser/core/edit_seed.h"
 #include "browser/gui/dir_tree_ctrl.h"
+#include "browser/gui/other_tags_dlg.h"
 #include "common/core/progress_sink.h"
 #include "common/gui/progress_wnd.h"
 #include "editor/gui/edit_tags_dlg.h"
@@ -878,10 +879,11 @@ private slots:
             });
         QTest::keyClick(w.FileList(), Qt::Key_F10, Qt::ShiftModifier);
         QVERIFY(!poll->isActive());
-        QCOMPARE(items, (QStringList{QStringLiteral("&Export Tags…"), QStringLiteral("-"),
-                                     QStringLiteral("Undo Last Save"),
-                                     QStringLiteral("Clear Undo History…"),
-                                     QStringLiteral("&About Quillmark...")}));
+        QCOMPARE(items,
+                 (QStringList{QStringLiteral("&Other Tags…"), QStringLiteral("&Export Tags…"),
+                              QStringLiteral("-"), QStringLiteral("Undo Last Save"),
+                              QStringLiteral("Clear Undo History…"),
+                              QStringLiteral("&About Quillmark...")}));
         // Beside the row: at its middle, moved left only as far as the screen's edge asks.
         QCOMPARE(shownAt.y(), rowCentre.y());
         QVERIFY2(shownAt.x() <= rowCentre.x() &&
@@ -969,6 +971,65 @@ private slots:
             QVERIFY2(w.messages.Shown().last().text.contains(message),
                      qPrintable(w.messages.Shown().last().text));
         }
+    }
+
+    void otherTagsOpensOnTheSelectionsItems()
+    {
+        Browser w;
+        WriteAvi(w.folder + QStringLiteral("a.avi"), {{"INAM", "A"}, {"ICRD", "2024"}});
+        WriteAvi(w.folder + QStringLiteral("b.avi"),
+                 {{"INAM", "B"}, {"ICRD", "2024"}, {"IKEY", "k"}});
+        QVERIFY(QTest::qWaitForWindowExposed(w.dialog.get()));
+        QAction *otherTags = w.dialog->findChild<QAction *>(QStringLiteral("otherTagsAction"));
+        QVERIFY(otherTags != nullptr);
+        QVERIFY(w.FileList()->actions().contains(otherTags));
+        QVERIFY(!otherTags->isEnabled());
+        w.SelectRows({0, 1});
+        QVERIFY(otherTags->isEnabled());
+
+        QStringList items;
+        const auto poll = WhenShown(
+            [] { return qobject_cast<COtherTagsDlg *>(QApplication::activeModalWidget()); },
+            [&items](COtherTagsDlg *dialog) {
+                const auto *list = dialog->findChild<QTableWidget *>(QStringLiteral("itemList"));
+                for (int row = 0; row < list->rowCount(); ++row) {
+                    items.append(list->item(row, 0)->text() + u'|' + list->item(row, 1)->text());
+                }
+                dialog->reject();
+            });
+        otherTags->trigger();
+        QCOMPARE(items, QStringList({QStringLiteral("Date|2024"),
+                                     QStringLiteral("Keywords|(differs: missing in 1 file)")}));
+    }
+
+    void otherTagsStartGoesThroughTheJournaledSave()
+    {
+        Browser w;
+        WriteAvi(w.folder + QStringLiteral("a.avi"), {{"INAM", "A"}, {"ICRD", "2024"}});
+        WriteAvi(w.folder + QStringLiteral("b.avi"), {{"INAM", "B"}, {"ICRD", "1999"}});
+        QVERIFY(QTest::qWaitForWindowExposed(w.dialog.get()));
+        w.SelectRows({0, 1});
+        QCoreApplication::processEvents();
+        const auto poll = WhenShown(
+            [] { return qobject_cast<COtherTagsDlg *>(QApplication::activeModalWidget()); },
+            [](COtherTagsDlg *dialog) {
+                dialog->findChild<QComboBox *>(QStringLiteral("itemBox"))
+                    ->setEditText(QStringLiteral("Date"));
+                dialog->findChild<QLineEdit *>(QStringLiteral("templateEdit"))
+                    ->setText(QStringLiteral("2024"));
+                dialog->OnStart();
+            });
+        w.dialog->findChild<QAction *>(QStringLiteral("otherTagsAction"))->trigger();
+        // One batch, of the file whose value changes, that "Undo Last Save" can take back.
+        QString error;
+        const qm::undo::JournalScan scan = w.journal.Scan(error);
+        QCOMPARE(scan.batches.size(), 1);
+        QCOMPARE(scan.batches[0].info.summary, QStringLiteral("Date=\"2024\""));
+        QCOMPARE(scan.batches[0].fileCount, 1);
+        QVERIFY(scan.batches[0].ended);
+        // The fields show the selection's tags read again.
+        QTRY_VERIFY(!w.dialog->IsReadingTags());
+        QVERIFY(w.dialog->ShowsCompleteMerge());
     }
 
     void theUndoQuestionNamesAnImportAndOnlyTheFilesThatChange()
