@@ -17,6 +17,26 @@ namespace qm::cli {
 
 namespace {
 
+/// set --apply-to: which --item templates case change and search/replace act on. An item it
+/// names without --item gets "{N}", as a field without its template keeps its old value.
+void ApplyToItems(CliOptions &options, const GivenOptions &given, bool textRules)
+{
+    for (ItemTemplate &item : options.items) {
+        item.caseAndReplace =
+            !given.applyTo || given.applyToAllItems || given.applyToItems.contains(item.id);
+    }
+    if (!textRules) {
+        return;
+    }
+    for (const quint32 id : given.applyToItems) {
+        const bool listed = std::any_of(options.items.begin(), options.items.end(),
+                                        [id](const ItemTemplate &item) { return item.id == id; });
+        if (!listed) {
+            options.items.append(ItemTemplate{id, QStringLiteral("{N}"), true});
+        }
+    }
+}
+
 /// set: it must change something, and case change and search/replace need fields to act on.
 bool CheckSet(CliOptions &options, const GivenOptions &given, QString &error)
 {
@@ -29,18 +49,23 @@ bool CheckSet(CliOptions &options, const GivenOptions &given, QString &error)
     const bool anyTemplate = std::find(given.templateGiven.begin(), given.templateGiven.end(),
                                        true) != given.templateGiven.end();
     const bool textRules = given.caseGiven || given.search.has_value();
-    if (!anyTemplate && !textRules) {
+    if (!anyTemplate && !textRules && options.items.isEmpty() && !options.recode) {
         error = QCoreApplication::translate(
-            "CliOptions", "nothing to set: give a field template (such as --title), "
-                          "--case or --search.");
+            "CliOptions", "nothing to set: give a field template (such as --title), --item, "
+                          "--recode, --case or --search.");
         return false;
     }
     options.settings.applyCaseAndReplace = given.applyTo.value_or(given.templateGiven);
+    ApplyToItems(options, given, textRules);
     const FieldMask &apply = options.settings.applyCaseAndReplace;
-    if (textRules && std::find(apply.begin(), apply.end(), true) == apply.end()) {
+    const bool anyApplied =
+        std::find(apply.begin(), apply.end(), true) != apply.end() ||
+        std::any_of(options.items.begin(), options.items.end(),
+                    [](const ItemTemplate &item) { return item.caseAndReplace; });
+    if (textRules && !anyApplied) {
         error = QCoreApplication::translate("CliOptions",
-                                            "--case and --search act on the fields given; name the "
-                                            "fields with --apply-to.");
+                                            "--case and --search act on the fields and items "
+                                            "given; name them with --apply-to.");
         return false;
     }
     if (given.search) {
@@ -130,7 +155,15 @@ QString ShowHelp()
         "show  prints the six tags of every file: a table on a terminal, otherwise one\n"
         "      tab-separated line per file after a header line.\n"
         "  --json                 print one JSON array of objects instead; a file that\n"
-        "                         is missing or cannot be read has an \"error\"\n");
+        "                         is missing or cannot be read has an \"error\", one\n"
+        "                         that was read has \"items\": every other INFO item by\n"
+        "                         its id, such as \"ICRD\": \"2024-05-01\"\n"
+        "  --all                  add a column for each other INFO item any file has,\n"
+        "                         headed by its name (Date, Keywords, ...) or its id\n"
+        "  --read-encoding CP     the code page of tags that name none and are not\n"
+        "                         UTF-8: windows-1250 to windows-1258, windows-874,\n"
+        "                         shift_jis, gbk, euc-kr, big5, iso-8859-1 or a number\n"
+        "                         (default windows-1252)\n");
 }
 
 QString SetHelp()
@@ -146,14 +179,22 @@ QString SetHelp()
         "  --search TEXT --replace TEXT\n"
         "                         replace every TEXT found (case-sensitive), after --case\n"
         "  --apply-to FIELD,...   the fields --case and --search act on (title, author,\n"
-        "                         copyright, comment, category, genre or all); default:\n"
-        "                         the fields whose template is given\n"
+        "                         copyright, comment, category, genre, an item's name\n"
+        "                         or id, or all); default: those whose template is given\n"
+        "  --item NAME=T          the template of another INFO item, NAME its name\n"
+        "                         (Date, Keywords, Software, ...) or its four-character\n"
+        "                         id (ICRD); {N} is its old value and an empty T removes\n"
+        "                         it; may be given for several items\n"
+        "  --recode               write every item of each file again in the encoding of\n"
+        "                         --encoding, read with the code page it was read in\n"
+        "                         (items in UTF-16 keep their bytes)\n"
         "  --counter-from N       value of {C} for the first file, 0 to 1024 (default 1)\n"
         "  --counter-step N       added for each further file, 1 to 255 (default 1)\n"
         "  --counter-digits N     at least N digits, with leading zeros, 1 to 10 (default 1)\n"
         "  --encoding E           utf-8 (the default, marked so that every reader reads\n"
         "                         it) or windows-1252, for readers that know only that;\n"
         "                         a file whose values it cannot hold is not written\n"
+        "  --read-encoding CP     the code page of tags that name none, as for show\n"
         "  --dry-run              print the new tags of every file and write nothing\n"
         "  --json                 print every file's outcome and the tags it now holds as\n"
         "                         one JSON array (with --dry-run: the new tags, as show\n"
@@ -174,6 +215,9 @@ QString ExportHelp()
         "        relative to it, others in full.\n"
         "  --csv                  print CSV (the default)\n"
         "  --json                 print one JSON array of objects, as show --json does\n"
+        "  --all                  add a column for each other INFO item any file has,\n"
+        "                         headed by its name (Date, Keywords, ...) or its id\n"
+        "  --read-encoding CP     the code page of tags that name none, as for show\n"
         "  -o, --output FILE      write the table to FILE instead of standard output\n");
 }
 
@@ -189,7 +233,11 @@ QString ImportHelp()
         "        names, wherever they are. A table that cannot be read is named with its\n"
         "        line and nothing is written; a row naming a missing or unreadable file,\n"
         "        or a file another row also names, is named with its line and not written.\n"
+        "        Columns named by another INFO item's name or id, as export --all writes\n"
+        "        them (or a JSON entry's \"items\"), set those items the same way; a cell\n"
+        "        that equals the item's value as read leaves the item as it is.\n"
         "  --encoding E           utf-8 (the default) or windows-1252, as for set\n"
+        "  --read-encoding CP     the code page of tags that name none, as for show\n"
         "  --dry-run              print the new tags of every file and write nothing\n"
         "  --json                 print each row's outcome as set --json does\n");
 }
@@ -259,15 +307,20 @@ using enum OptionGroup;
 
 //: The usage line of a command after its name. Keep the option names as they are.
 const std::array<CliCommand, 7> kCommands = {{
-    {QLatin1StringView("show"), QT_TRANSLATE_NOOP("CliOptions", "[--json] FILE|LIST..."), Json,
-     Operands::Files, nullptr, &RunShow, &ShowHelp},
+    {QLatin1StringView("show"),
+     QT_TRANSLATE_NOOP("CliOptions", "[--json] [--all] [--read-encoding CP] FILE|LIST..."),
+     Json | AllItems | ReadEncoding, Operands::Files, nullptr, &RunShow, &ShowHelp},
     {QLatin1StringView("set"), QT_TRANSLATE_NOOP("CliOptions", "[OPTIONS] FILE|LIST..."),
-     Json | DryRun | NoUndo | Encoding | Templates, Operands::Files, &CheckSet, &RunSet, &SetHelp},
+     Json | DryRun | NoUndo | Encoding | Templates | ItemTemplates | ReadEncoding, Operands::Files,
+     &CheckSet, &RunSet, &SetHelp},
     {QLatin1StringView("export"),
-     QT_TRANSLATE_NOOP("CliOptions", "[--csv|--json] [--output FILE] FILE|LIST..."),
-     Json | Csv | Output, Operands::Files, &CheckExport, &RunExport, &ExportHelp},
-    {QLatin1StringView("import"), QT_TRANSLATE_NOOP("CliOptions", "[--dry-run] [--json] TABLE"),
-     Json | DryRun | NoUndo | Encoding, Operands::Table, &CheckImport, &RunImport, &ImportHelp},
+     QT_TRANSLATE_NOOP("CliOptions", "[--csv|--json] [--all] [-o FILE] FILE|LIST..."),
+     Json | Csv | Output | AllItems | ReadEncoding, Operands::Files, &CheckExport, &RunExport,
+     &ExportHelp},
+    {QLatin1StringView("import"),
+     QT_TRANSLATE_NOOP("CliOptions", "[--dry-run] [--json] [--read-encoding CP] TABLE"),
+     Json | DryRun | NoUndo | Encoding | ReadEncoding, Operands::Table, &CheckImport, &RunImport,
+     &ImportHelp},
     {QLatin1StringView("history"), QT_TRANSLATE_NOOP("CliOptions", "[--json] | --clear [--yes]"),
      Json | Clear, Operands::None, &CheckHistory, &RunHistoryCommand, &JournalHelp},
     // history's part of --help describes undo and redo too.

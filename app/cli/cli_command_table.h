@@ -7,6 +7,7 @@
 
 #include <QFlags>
 #include <QLatin1StringView>
+#include <QList>
 #include <QString>
 
 #include <array>
@@ -35,6 +36,12 @@ enum class OptionGroup : unsigned
     Templates = 1U << 6,
     /// --clear and --yes
     Clear = 1U << 7,
+    /// --all: every INFO item besides the six as well
+    AllItems = 1U << 8,
+    /// --read-encoding CP
+    ReadEncoding = 1U << 9,
+    /// --item NAME=TEMPLATE and --recode
+    ItemTemplates = 1U << 10,
 };
 Q_DECLARE_FLAGS(OptionGroups, OptionGroup)
 Q_DECLARE_OPERATORS_FOR_FLAGS(OptionGroups)
@@ -53,6 +60,10 @@ struct GivenOptions
 {
     FieldMask templateGiven{};
     std::optional<FieldMask> applyTo;
+    /// The items --apply-to names besides the fields, in the order named.
+    QList<quint32> applyToItems;
+    /// --apply-to all: every item given with --item too.
+    bool applyToAllItems = false;
     bool caseGiven = false;
     bool csvGiven = false;
     std::optional<QString> search;

@@ -11,6 +11,7 @@
 #include "common/core/field_table.h"
 #include "common/core/read_ahead.h"
 #include "editor/core/template_guard.h"
+#include "table/core/table_export.h"
 #include "tagstore/reelcap_ctrl.h"
 #include "undo/core/journal_rule.h"
 #include "undo/core/save_journal.h"
@@ -71,12 +72,17 @@ QStringList ResolveFiles(const CliOptions &options, const Console &console,
     return files;
 }
 
-FileReport ReportOf(const qm::common::FileRead &read, const QString &path)
+FileReport ReportOf(const qm::common::FileRead &read, const QString &path,
+                    std::optional<unsigned> itemsCodePage)
 {
     FileReport report{path, {}, read.error};
     if (read.tags) {
         report.tags = *read.tags;
         report.encoding = read.Encoding();
+        if (itemsCodePage && read.result) {
+            report.items = ReportItems(qm::table::OtherItems(*read.result, *itemsCodePage));
+            report.everyItem = true;
+        }
     }
     return report;
 }
@@ -272,6 +278,9 @@ ExitStatus RunShow(const CliOptions &options, CReelcapctrl &tagCtrl, const Conso
 
     // In the order of the arguments: a file that is missing is a row with its error too, as
     // one that cannot be read is (the table and the tab-separated lines leave both out).
+    // The other items are kept only where they are shown.
+    const std::optional<unsigned> itemsCodePage =
+        options.json || options.allItems ? std::optional(tagCtrl.FallbackCodePage()) : std::nullopt;
     QList<FileReport> rows;
     qm::common::ReadAhead reads(tagCtrl, files);
     qsizetype next = 0;
@@ -280,7 +289,7 @@ ExitStatus RunShow(const CliOptions &options, CReelcapctrl &tagCtrl, const Conso
             rows.append({file.path, {}, file.error});
             continue;
         }
-        rows.append(ReportOf(*reads.Take(next++), file.path));
+        rows.append(ReportOf(*reads.Take(next++), file.path, itemsCodePage));
         if (!rows.last().error.isEmpty()) {
             ReportFailure(console, file.path, rows.last().error);
             ++failures;

@@ -83,8 +83,10 @@ QStringList ResolveFiles(const CliOptions &options, const Console &console,
                          StderrMessageSink &messages);
 
 /// The six tags of `path` as `read` (qm::common::ReadFile) found them, or the reason they
-/// cannot be read.
-FileReport ReportOf(const qm::common::FileRead &read, const QString &path);
+/// cannot be read; with `itemsCodePage`, every other INFO item too (FileReport::everyItem),
+/// decoded as qm::table::OtherItems() does with that fallback code page.
+FileReport ReportOf(const qm::common::FileRead &read, const QString &path,
+                    std::optional<unsigned> itemsCodePage = std::nullopt);
 
 /// Names a file that failed, and why, on stderr: "quillmark-cli: path: reason".
 void ReportFailure(const Console &console, const QString &path, const QString &reason);

@@ -6,6 +6,9 @@
 
 #include "common/core/field_table.h"
 #include "editor/core/edit_settings.h"
+#include "tagstore/info/code_page.h"
+#include "tagstore/info/info_list.h"
+#include "tagstore/info/info_names.h"
 
 #include <QCoreApplication>
 #include <QLatin1StringView>
@@ -100,6 +103,8 @@ bool SetFlag(CliOptions &options, GivenOptions &given, QStringView name, const Q
      : name == u"--no-undo" ? options.noUndo
      : name == u"--clear"   ? options.clear
      : name == u"--yes"     ? options.yes
+     : name == u"--all"     ? options.allItems
+     : name == u"--recode"  ? options.recode
                             : options.dryRun) = true;
     return true;
 }
@@ -125,6 +130,67 @@ bool SetEncoding(CliOptions &options, GivenOptions &, QStringView, const QString
     error = QCoreApplication::translate("CliOptions", "--encoding '%1': use utf-8 or windows-1252.")
                 .arg(value);
     return false;
+}
+
+bool SetReadEncoding(CliOptions &options, GivenOptions &, QStringView, const QString &value,
+                     QString &error)
+{
+    const unsigned page = qm::tagstore::CodePageByName(value.toStdString());
+    if (page == 0) {
+        error = QCoreApplication::translate(
+                    "CliOptions",
+                    "--read-encoding '%1': name a code page by its number (1251), as cp1251 or "
+                    "windows-1251, or as utf-8, iso-8859-1, shift_jis, gbk, euc-kr or big5; the "
+                    "code pages are 874, 932, 936, 949, 950, 1250 to 1258, 28591 and 65001.")
+                    .arg(value);
+        return false;
+    }
+    if (!qm::tagstore::CodePageAvailable(page)) {
+        error = QCoreApplication::translate("CliOptions",
+                                            "--read-encoding '%1': this system cannot convert %2.")
+                    .arg(value, QString::fromStdString(qm::tagstore::CodePageName(page)));
+        return false;
+    }
+    options.readCodePage = page;
+    return true;
+}
+
+QString ItemLabel(quint32 id)
+{
+    return QString::fromStdString(qm::tagstore::InfoItemLabel(id));
+}
+
+bool SetItem(CliOptions &options, GivenOptions &, QStringView, const QString &value, QString &error)
+{
+    const qsizetype equals = value.indexOf(u'=');
+    const QString name = value.left(equals);
+    const std::optional<quint32> id =
+        equals <= 0 ? std::nullopt : qm::tagstore::InfoIdByName(name.toStdString());
+    if (!id) {
+        error = QCoreApplication::translate(
+                    "CliOptions",
+                    "--item '%1': give NAME=TEMPLATE, NAME an item's name (such as Date or "
+                    "Keywords) or an id of four printable characters (such as ICRD).")
+                    .arg(value);
+        return false;
+    }
+    if (const int field = qm::tagstore::FieldOfId(*id); field >= 0) {
+        //: %2 is a field's name, such as Title; %3 its option, such as title.
+        error = QCoreApplication::translate("CliOptions", "--item '%1': %2 is one of the six "
+                                                          "fields; use --%3.")
+                    .arg(value, ItemLabel(*id), QLatin1StringView(qm::common::FieldAt(field).key));
+        return false;
+    }
+    for (const ItemTemplate &item : std::as_const(options.items)) {
+        if (item.id == *id) {
+            error = QCoreApplication::translate("CliOptions",
+                                                "--item '%1': the item %2 is given twice.")
+                        .arg(value, ItemLabel(*id));
+            return false;
+        }
+    }
+    options.items.append(ItemTemplate{*id, value.mid(equals + 1), false});
+    return true;
 }
 
 bool SetTemplate(CliOptions &options, GivenOptions &given, QStringView name, const QString &value,
@@ -153,29 +219,50 @@ bool SetCase(CliOptions &options, GivenOptions &given, QStringView, const QStrin
     return false;
 }
 
+/// Takes one part of --apply-to into `given`; false when it names neither a field, an item
+/// nor all.
+bool TakeApplyPart(QStringView part, FieldMask &fields, GivenOptions &given)
+{
+    if (part.compare(QLatin1StringView("all"), Qt::CaseInsensitive) == 0) {
+        fields.fill(true);
+        given.applyToAllItems = true;
+        return true;
+    }
+    int field = FieldIndex(part);
+    const std::optional<quint32> id =
+        field >= 0 ? std::nullopt : qm::tagstore::InfoIdByName(part.toString().toStdString());
+    if (id) {
+        field = qm::tagstore::FieldOfId(*id);
+        if (field < 0 && !given.applyToItems.contains(*id)) {
+            given.applyToItems.append(*id);
+        }
+    }
+    if (field >= 0) {
+        fields[field] = true;
+    }
+    return field >= 0 || id.has_value();
+}
+
 bool SetApplyTo(CliOptions &, GivenOptions &given, QStringView, const QString &value,
                 QString &error)
 {
     FieldMask fields{};
+    given.applyToItems.clear();
+    given.applyToAllItems = false;
     for (QStringView part : QStringView(value).split(u',')) {
-        const QStringView trimmed = part.trimmed();
-        if (trimmed.compare(QLatin1StringView("all"), Qt::CaseInsensitive) == 0) {
-            fields.fill(true);
-            continue;
-        }
-        const int field = FieldIndex(trimmed);
-        if (field < 0) {
+        if (!TakeApplyPart(part.trimmed(), fields, given)) {
             QStringList keys;
             for (const qm::common::FieldInfo &info : qm::common::kFields) {
                 keys.append(QString::fromLatin1(info.key));
             }
             //: %2 lists the field names, such as "title, author, genre".
             error = QCoreApplication::translate("CliOptions",
-                                                "--apply-to '%1': name fields from %2 (or all).")
+                                                "--apply-to '%1': name fields from %2, items by "
+                                                "name or four-character id (such as Date or "
+                                                "ICRD), or all.")
                         .arg(value, keys.join(QLatin1StringView(", ")));
             return false;
         }
-        fields[field] = true;
     }
     given.applyTo = fields;
     return true;
@@ -226,8 +313,12 @@ constexpr auto kSetCounterFrom = &SetCounter<kCounterFrom, &ExpansionSettings::c
 constexpr auto kSetCounterStep = &SetCounter<kCounterStep, &ExpansionSettings::counterStep>;
 constexpr auto kSetCounterDigits = &SetCounter<kCounterDigits, &ExpansionSettings::counterDigits>;
 
-constexpr std::array<OptionRule, 16> kOptionRules = {{
+constexpr std::array<OptionRule, 20> kOptionRules = {{
     {QLatin1StringView("--json"), {}, OptionGroup::Json, false, &SetFlag},
+    {QLatin1StringView("--all"), {}, OptionGroup::AllItems, false, &SetFlag},
+    {QLatin1StringView("--recode"), {}, OptionGroup::ItemTemplates, false, &SetFlag},
+    {QLatin1StringView("--item"), {}, OptionGroup::ItemTemplates, true, &SetItem},
+    {QLatin1StringView("--read-encoding"), {}, OptionGroup::ReadEncoding, true, &SetReadEncoding},
     {QLatin1StringView("--clear"), {}, OptionGroup::Clear, false, &SetFlag},
     {QLatin1StringView("--yes"), {}, OptionGroup::Clear, false, &SetFlag},
     {QLatin1StringView("--dry-run"), {}, OptionGroup::DryRun, false, &SetFlag},

@@ -153,11 +153,14 @@ ExitStatus RunExport(const CliOptions &options, CReelcapctrl &tagCtrl, const Con
     if (options.json) {
         QList<FileReport> rows;
         for (const qm::table::ExportRow &row : exported.rows) {
-            rows.append(FileReport{row.file, row.tags, {}});
+            FileReport report{row.file, row.tags, {}};
+            report.items = ReportItems(row.items);
+            report.everyItem = true;
+            rows.append(report);
         }
         table = JsonReport(rows);
     } else {
-        table = qm::table::CsvTable(exported.rows);
+        table = qm::table::CsvTable(exported.rows, options.allItems);
     }
     if (options.output.isEmpty()) {
         if (console.outIsTerminal) {
@@ -208,13 +211,15 @@ std::optional<QList<qm::table::TableRow>> ReadImportTable(const QString &tableNa
     return rows;
 }
 
-/// import --dry-run: the new tags as set --dry-run prints them.
+/// import --dry-run: the new tags as set --dry-run prints them, and the items it changes.
 ExitStatus PreviewImport(const qm::table::ImportPlan &plan, const CliOptions &options,
                          const Console &console)
 {
     QList<FileReport> previews;
     for (const qm::common::BatchItem &item : plan.items) {
-        previews.append(FileReport{item.path, item.newTags, {}});
+        FileReport preview{item.path, item.newTags, {}};
+        preview.items = ReportItems(item.newItems);
+        previews.append(preview);
     }
     if (!previews.isEmpty() || options.json) {
         PrintReport(previews, options, console);

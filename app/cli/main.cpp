@@ -61,6 +61,9 @@ int main(int argc, char *argv[])
                           IsTerminal(stdin)};
     CReelcapctrl tagCtrl;
     tagCtrl.SetEncoding(options.encoding);
+    if (options.readCodePage != 0) {
+        tagCtrl.SetFallbackCodePage(options.readCodePage);
+    }
     // Once a stop signal is caught (CatchStopSignals()), a wait for a file's lock ends.
     tagCtrl.SetLockWaitStop([] { return StopSignal() != 0; });
     return int(options.command->run(options, tagCtrl, console));

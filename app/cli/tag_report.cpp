@@ -5,9 +5,11 @@
 #include "app/cli/console_sinks.h"
 #include "common/core/field_table.h"
 #include "table/core/table_export.h"
+#include "tagstore/info/info_names.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QHash>
 
 #include <algorithm>
 #include <numeric>
@@ -18,19 +20,63 @@ namespace {
 
 using qm::common::kFields;
 
-/// Heading of table column `column`: the file, then the six fields, in the user's language
-/// (the tab-separated output, read by scripts, keeps its fixed keys).
-QString Heading(int column)
+constexpr int kMinimumCellWidth = 6;
+// The file, then one column per tag field; the item columns follow.
+constexpr int kFixedColumns = 1 + qm::tagstore::kFieldCount;
+using ReportLine = QStringList;
+const QString kColumnGap = QStringLiteral("  ");
+
+QString ItemHeading(quint32 id)
 {
+    return QString::fromStdString(qm::tagstore::InfoItemLabel(id));
+}
+
+/// Heading of table column `column`: the file, then the six fields, in the user's language
+/// (the tab-separated output, read by scripts, keeps its fixed keys), then the items.
+QString Heading(int column, const QList<quint32> &items)
+{
+    if (column >= kFixedColumns) {
+        return ItemHeading(items[column - kFixedColumns]);
+    }
     //: Heading of the table's first column: the file whose tags the row shows.
     return column == 0 ? QCoreApplication::translate("TagReport", "File")
                        : qm::common::DisplayName(column - 1);
 }
-constexpr int kMinimumCellWidth = 6;
-// The file, then one column per tag field.
-constexpr int kReportColumns = 1 + qm::tagstore::kFieldCount;
-using ReportLine = std::array<QString, kReportColumns>;
-const QString kColumnGap = QStringLiteral("  ");
+
+/// The id a FileReport::items id text stands for.
+quint32 IdOf(const QString &idText)
+{
+    quint32 id = 0;
+    for (qsizetype i = std::min<qsizetype>(idText.size(), 4) - 1; i >= 0; --i) {
+        id = (id << 8) | (idText[i].unicode() & 0xFFU);
+    }
+    return id;
+}
+
+/// The item columns the rows without an error need.
+QList<quint32> ItemColumnsOf(const QList<FileReport> &rows)
+{
+    QList<quint32> ids;
+    for (const FileReport &row : rows) {
+        if (row.error.isEmpty()) {
+            for (const auto &item : row.items) {
+                ids.append(IdOf(item.first));
+            }
+        }
+    }
+    return qm::table::ItemColumns(ids);
+}
+
+/// The last value `row` gives item `id`; empty when it gives none.
+QString LastValue(const FileReport &row, quint32 id)
+{
+    for (auto it = row.items.crbegin(); it != row.items.crend(); ++it) {
+        if (IdOf(it->first) == id) {
+            return it->second;
+        }
+    }
+    return {};
+}
 
 /// Tags come from files and may hold anything; shown as they are, control characters could
 /// drive the terminal.
@@ -134,21 +180,44 @@ QString Fitted(const QString &text, int width)
     return out + QString(std::max(0, width - used), u' ');
 }
 
-QList<ReportLine> Cells(const QList<FileReport> &rows, const QDir &base)
+QList<ReportLine> Cells(const QList<FileReport> &rows, const QDir &base,
+                        const QList<quint32> &items)
 {
     QList<ReportLine> cells;
     for (const FileReport &row : rows) {
         if (!row.error.isEmpty()) {
             continue;
         }
-        ReportLine line;
-        line[0] = Escaped(DisplayPath(row.path, base));
+        ReportLine line{Escaped(DisplayPath(row.path, base))};
         for (int field = 0; field < qm::tagstore::kFieldCount; ++field) {
-            line[field + 1] = Escaped(row.tags[field]);
+            line.append(Escaped(row.tags[field]));
+        }
+        for (const quint32 id : items) {
+            line.append(Escaped(LastValue(row, id)));
         }
         cells.append(line);
     }
     return cells;
+}
+
+/// The "items" member of a JSON entry: each id once, where it first occurs, with its last
+/// value.
+QString JsonItems(const FileReport &row)
+{
+    QStringList ids;
+    QHash<QString, QString> values;
+    for (const auto &[id, value] : row.items) {
+        if (!values.contains(id)) {
+            ids.append(id);
+        }
+        values.insert(id, value);
+    }
+    QString out = QStringLiteral(",\n        \"items\": {");
+    for (qsizetype i = 0; i < ids.size(); ++i) {
+        out += QLatin1StringView(i == 0 ? "\n            " : ",\n            ") +
+               JsonString(ids[i]) + QLatin1StringView(": ") + JsonString(values.value(ids[i]));
+    }
+    return out + QLatin1StringView(ids.isEmpty() ? "}" : "\n        }");
 }
 
 } // namespace
@@ -189,6 +258,9 @@ QByteArray JsonReport(const QList<FileReport> &rows)
                    QLatin1StringView("\": ");
             out += row.error.isEmpty() ? JsonString(row.tags[field]) : QStringLiteral("null");
         }
+        if (row.error.isEmpty() && (row.everyItem || !row.items.isEmpty())) {
+            out += JsonItems(row);
+        }
         if (!row.outcome.isEmpty()) {
             out += QLatin1StringView(",\n        \"outcome\": ") + JsonString(row.outcome);
         }
@@ -203,41 +275,56 @@ QByteArray JsonReport(const QList<FileReport> &rows)
     return out.toUtf8();
 }
 
+QList<std::pair<QString, QString>> ReportItems(const std::vector<qm::tagstore::ItemText> &items)
+{
+    QList<std::pair<QString, QString>> report;
+    report.reserve(qsizetype(items.size()));
+    for (const qm::tagstore::ItemText &item : items) {
+        report.append({QString::fromLatin1(qm::tagstore::IdText(item.id)),
+                       QString::fromStdU16String(item.text)});
+    }
+    return report;
+}
+
 QString TsvReport(const QList<FileReport> &rows, const QDir &base)
 {
-    QString out = QStringLiteral("file");
+    const QList<quint32> items = ItemColumnsOf(rows);
+    QStringList header{QStringLiteral("file")};
     for (const qm::common::FieldInfo &field : kFields) {
-        out += u'\t' + QLatin1StringView(field.key);
+        header.append(QLatin1StringView(field.key));
     }
-    out += u'\n';
-    for (const ReportLine &line : Cells(rows, base)) {
-        out += line[0];
-        for (int column = 1; column < kReportColumns; ++column) {
-            out += u'\t' + line[column];
-        }
-        out += u'\n';
+    for (const quint32 id : items) {
+        header.append(Escaped(ItemHeading(id)));
+    }
+    QString out = header.join(u'\t') + u'\n';
+    for (const ReportLine &line : Cells(rows, base, items)) {
+        out += line.join(u'\t') + u'\n';
     }
     return out;
 }
 
 QString TableReport(const QList<FileReport> &rows, const QDir &base, int columns)
 {
-    const QList<ReportLine> cells = Cells(rows, base);
-    std::array<int, kReportColumns> widths{};
-    for (int column = 0; column < kReportColumns; ++column) {
-        widths[column] = TextWidth(Heading(column));
+    const QList<quint32> items = ItemColumnsOf(rows);
+    const QList<ReportLine> cells = Cells(rows, base, items);
+    const int count = kFixedColumns + int(items.size());
+    ReportLine header;
+    QList<int> widths;
+    for (int column = 0; column < count; ++column) {
+        header.append(Heading(column, items));
+        widths.append(TextWidth(header.last()));
         for (const ReportLine &line : cells) {
             widths[column] = std::max(widths[column], TextWidth(line[column]));
         }
     }
     // Narrow the widest tag column, one cell at a time, until the table fits the terminal;
     // the file column, which tells the rows apart, only when no tag column can give more.
-    const int gaps = int(kColumnGap.size()) * (kReportColumns - 1);
+    const int gaps = int(kColumnGap.size()) * (count - 1);
     int total = std::accumulate(widths.begin(), widths.end(), 0) + gaps;
     while (total > columns) {
-        int *widest = std::max_element(widths.begin() + 1, widths.end());
+        auto widest = std::max_element(widths.begin() + 1, widths.end());
         if (*widest <= kMinimumCellWidth) {
-            widest = &widths[0];
+            widest = widths.begin();
         }
         if (*widest <= kMinimumCellWidth) {
             break;
@@ -249,7 +336,7 @@ QString TableReport(const QList<FileReport> &rows, const QDir &base, int columns
     QString out;
     const auto appendLine = [&](const ReportLine &line) {
         QString text;
-        for (int column = 0; column < kReportColumns; ++column) {
+        for (int column = 0; column < count; ++column) {
             text += (column > 0 ? kColumnGap : QString()) + Fitted(line[column], widths[column]);
         }
         while (text.endsWith(u' ')) {
@@ -257,10 +344,6 @@ QString TableReport(const QList<FileReport> &rows, const QDir &base, int columns
         }
         out += text + u'\n';
     };
-    ReportLine header;
-    for (int column = 0; column < kReportColumns; ++column) {
-        header[column] = Heading(column);
-    }
     appendLine(header);
     for (const ReportLine &line : cells) {
         appendLine(line);

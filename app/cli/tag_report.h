@@ -3,6 +3,7 @@
 #pragma once
 
 #include "common/core/tag_text.h"
+#include "tagstore/info/info_edit.h"
 
 #include <QByteArray>
 #include <QList>
@@ -10,6 +11,7 @@
 
 #include <array>
 #include <utility>
+#include <vector>
 
 class QDir;
 
@@ -34,23 +36,35 @@ struct FileReport
     QString outcome = {};
     /// The INFO items besides the six, as (id text, value) in file order: every one read
     /// (show and export, JSON or --all), or those a set or import gives new values (a
-    /// preview); empty when none are shown.
+    /// preview); empty when none are shown. The id text holds the id's four bytes, each as
+    /// the character of that number (ReportItems()).
     QList<std::pair<QString, QString>> items = {};
+    /// `items` holds every item the file has, not only new ones: JSON gives "items" even
+    /// when there are none.
+    bool everyItem = false;
 };
+
+/// `items` as FileReport::items.
+QList<std::pair<QString, QString>> ReportItems(const std::vector<qm::tagstore::ItemText> &items);
 
 /// One JSON array with an object per file: "file" (full native path) and the six tags by
 /// lower-case name, which are null for a file with an "error"; then "outcome" where the row
-/// has one.
+/// has one, and "items" for a file without an error that has items or FileReport::everyItem:
+/// an object with each item's id as key (its four bytes as characters U+0000 to U+00FF, so
+/// that an id with bytes that are not printable comes out as \u escapes) and its value; an
+/// id that occurs more than once gives its last value, as the six fields do.
 QByteArray JsonReport(const QList<FileReport> &rows);
 
-/// A header line, then one line per file with its path and six tags separated by tabs;
+/// A header line, then one line per file with its path and six tags separated by tabs, then
+/// a column for each item any row has (headed by InfoItemLabel(), in the order of
+/// qm::table::ItemColumns(); a file's last value of it, empty where it has none);
 /// backslash, tab, line feed and carriage return are written as \\, \t, \n and \r, other
 /// control characters as \xHH. Files
 /// with an error are left out (they are named on stderr).
 QString TsvReport(const QList<FileReport> &rows, const QDir &base);
 
-/// The same rows as an aligned table fitted to `columns` character cells; cells that do not
-/// fit are cut with "…".
+/// The same rows and columns as an aligned table fitted to `columns` character cells; cells
+/// that do not fit are cut with "…".
 QString TableReport(const QList<FileReport> &rows, const QDir &base, int columns);
 
 /// `text` as one cell of tab-separated output: backslash, tab, line feed and carriage

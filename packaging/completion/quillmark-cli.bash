@@ -2,8 +2,9 @@
 # SPDX-FileCopyrightText: 2026 Bluefern
 #
 # Bash completion for quillmark-cli: the commands, the options of each command, the values of
-# --case and --apply-to, and file names (also after --output; none for history, undo and redo). Every option of "quillmark-cli --help" must appear
-# here: a test compares the two.
+# --case, --apply-to, --encoding and --read-encoding, and file names (also after --output; none
+# for history, undo and redo). Every option of "quillmark-cli --help" must appear here: a test
+# compares the two.
 
 _quillmark_cli_files()
 {
@@ -48,6 +49,13 @@ _quillmark_cli()
     esac
 
     local fields="title author copyright comment category genre"
+    if [[ $prev == --read-encoding ]]; then
+        local pages="utf-8 windows-1250 windows-1251 windows-1252 windows-1253 windows-1254"
+        pages+=" windows-1255 windows-1256 windows-1257 windows-1258 windows-874 shift_jis gbk"
+        pages+=" euc-kr big5 iso-8859-1"
+        mapfile -t COMPREPLY < <(compgen -W "$pages" -- "$cur")
+        return
+    fi
     if [[ $command == set ]]; then
         case $prev in
             --case)
@@ -69,7 +77,7 @@ _quillmark_cli()
                 return
                 ;;
             --title | --author | --copyright | --comment | --category | --genre | --search | \
-                --replace | --counter-from | --counter-step | --counter-digits)
+                --replace | --counter-from | --counter-step | --counter-digits | --item)
                 # Free text or a number: nothing to offer.
                 return
                 ;;
@@ -96,12 +104,15 @@ _quillmark_cli()
         if [[ $command == set ]]; then
             options+=" --title --author --copyright --comment --category --genre --case"
             options+=" --search --replace --apply-to --counter-from --counter-step"
-            options+=" --counter-digits --encoding --dry-run --no-undo"
+            options+=" --counter-digits --encoding --dry-run --no-undo --item --recode"
         elif [[ $command == export ]]; then
-            options+=" --csv --output"
+            options+=" --csv --output --all"
         elif [[ $command == import ]]; then
             options+=" --encoding --dry-run --no-undo"
+        else
+            options+=" --all"
         fi
+        options+=" --read-encoding"
         mapfile -t COMPREPLY < <(compgen -W "$options" -- "$cur")
         return
     fi

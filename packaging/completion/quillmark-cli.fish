@@ -26,6 +26,8 @@ complete -c quillmark-cli -s h -l help -d 'Print the usage text'
 
 complete -c quillmark-cli -n $on_files -F
 complete -c quillmark-cli -n $on_files -l json -d 'Print one JSON array of objects'
+complete -c quillmark-cli -n $on_files -x -l read-encoding -a 'utf-8 windows-1250 windows-1251 windows-1252 windows-1253 windows-1254 windows-1255 windows-1256 windows-1257 windows-1258 windows-874 shift_jis gbk euc-kr big5 iso-8859-1' -d 'Code page of tags that name none'
+complete -c quillmark-cli -n "__fish_seen_subcommand_from show export" -l all -d 'Print the other INFO items too'
 
 complete -c quillmark-cli -n $on_set -x -l title -d 'Template of Title'
 complete -c quillmark-cli -n $on_set -x -l author -d 'Template of Author'
@@ -41,6 +43,8 @@ complete -c quillmark-cli -n $on_set -x -l counter-from -d 'Value of {C} for the
 complete -c quillmark-cli -n $on_set -x -l counter-step -d 'Added for each further file, 1 to 255'
 complete -c quillmark-cli -n $on_set -x -l counter-digits -d 'At least this many digits, 1 to 10'
 complete -c quillmark-cli -n $on_set -x -l encoding -a 'utf-8 windows-1252' -d 'Encoding of the new values'
+complete -c quillmark-cli -n $on_set -x -l item -d 'Template of another INFO item: NAME=TEMPLATE'
+complete -c quillmark-cli -n $on_set -l recode -d 'Write every item again in the encoding of the new values'
 complete -c quillmark-cli -n $on_set -l dry-run -d 'Print the new tags and write nothing'
 complete -c quillmark-cli -n $on_set -l no-undo -d 'Write without a journal: the batch cannot be undone'
 

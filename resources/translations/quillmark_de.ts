@@ -711,14 +711,6 @@ Try &apos;quillmark-cli --help&apos;.
         <translation>--search und --replace gehören zusammen (--replace &apos;&apos; löscht den gefundenen Text).</translation>
     </message>
     <message>
-        <source>nothing to set: give a field template (such as --title), --case or --search.</source>
-        <translation>nichts zu setzen: Geben Sie eine Feldvorlage (etwa --title), --case oder --search an.</translation>
-    </message>
-    <message>
-        <source>--case and --search act on the fields given; name the fields with --apply-to.</source>
-        <translation>--case und --search wirken auf die angegebenen Felder; nennen Sie die Felder mit --apply-to.</translation>
-    </message>
-    <message>
         <source>no command given.</source>
         <translation>kein Befehl angegeben.</translation>
     </message>
@@ -820,34 +812,6 @@ stderr genannt) oder es nichts rückgängig zu machen oder zu wiederholen gab;
 </translation>
     </message>
     <message>
-        <source>export  prints a table of every file and its six tags, for a spreadsheet or a
-        script: CSV (the default) with a header row File, Title, Author, Copyright,
-        Comment, Category, Genre, in UTF-8 with a byte-order mark; a cell that
-        begins with = + - or @ gets a leading &apos; so that a spreadsheet shows it as
-        text (import takes it off). With -o, files are named relative to the
-        table&apos;s folder (in full on another file system), so the table travels
-        with them; on standard output, files inside the current folder are named
-        relative to it, others in full.
-  --csv                  print CSV (the default)
-  --json                 print one JSON array of objects, as show --json does
-  -o, --output FILE      write the table to FILE instead of standard output
-</source>
-        <translation>export  gibt eine Tabelle aller Dateien mit ihren sechs Tags aus, für eine
-        Tabellenkalkulation oder ein Skript: CSV (Vorgabe) mit der Kopfzeile
-        File, Title, Author, Copyright, Comment, Category, Genre, in UTF-8 mit
-        Byte-Order-Mark; eine Zelle, die mit = + - oder @ beginnt, erhält ein
-        führendes &apos;, damit eine Tabellenkalkulation sie als Text zeigt (import
-        entfernt es wieder). Mit -o werden Dateien relativ zum Ordner der
-        Tabelle genannt (auf einem anderen Dateisystem mit vollem Pfad), so
-        wandert die Tabelle mit ihnen; in der Standardausgabe werden Dateien im
-        aktuellen Ordner relativ dazu genannt, andere mit vollem Pfad.
-  --csv                  CSV ausgeben (Vorgabe)
-  --json                 ein JSON-Array von Objekten ausgeben, wie show --json
-  -o, --output DATEI     die Tabelle in DATEI statt in die Standardausgabe
-                         schreiben
-</translation>
-    </message>
-    <message>
         <source>--encoding &apos;%1&apos;: use utf-8 or windows-1252.</source>
         <translation>--encoding &apos;%1&apos;: utf-8 oder windows-1252 angeben.</translation>
     </message>
@@ -863,27 +827,13 @@ stderr genannt) oder es nichts rückgängig zu machen oder zu wiederholen gab;
 </translation>
     </message>
     <message>
-        <source>--apply-to &apos;%1&apos;: name fields from %2 (or all).</source>
-        <extracomment>%2 lists the field names, such as &quot;title, author, genre&quot;.</extracomment>
-        <translation>--apply-to „%1“: nennen Sie Felder aus %2 (oder all).</translation>
-    </message>
-    <message>
         <source>Usage: %1</source>
         <extracomment>The parts of --help are joined with a blank line. Keep the option names, the values of --case and --apply-to, the tokens and the command lines as they are, and each line under 80 columns. %1: the usage lines, one per command; the lines after the first are indented to where %1 begins.</extracomment>
         <translation>Aufruf: %1</translation>
     </message>
     <message>
-        <source>[--json] FILE|LIST...</source>
-        <extracomment>The usage line of a command after its name. Keep the option names as they are.</extracomment>
-        <translation>[--json] DATEI|LISTE...</translation>
-    </message>
-    <message>
         <source>[OPTIONS] FILE|LIST...</source>
         <translation>[OPTIONEN] DATEI|LISTE...</translation>
-    </message>
-    <message>
-        <source>[--csv|--json] [--output FILE] FILE|LIST...</source>
-        <translation>[--csv|--json] [--output DATEI] DATEI|LISTE...</translation>
     </message>
     <message>
         <source>[BATCH] [--dry-run] [--json]</source>
@@ -900,96 +850,6 @@ stderr genannt) oder es nichts rückgängig zu machen oder zu wiederholen gab;
     <message>
         <source>give --clear or --json, not both.</source>
         <translation>--clear oder --json angeben, nicht beides.</translation>
-    </message>
-    <message>
-        <source>show  prints the six tags of every file: a table on a terminal, otherwise one
-      tab-separated line per file after a header line.
-  --json                 print one JSON array of objects instead; a file that
-                         is missing or cannot be read has an &quot;error&quot;
-</source>
-        <translation>show  gibt die sechs Tags jeder Datei aus: auf einem Terminal als Tabelle,
-      sonst als eine tabulatorgetrennte Zeile je Datei nach einer Kopfzeile.
-  --json                 stattdessen ein JSON-Array von Objekten ausgeben; eine
-                         fehlende oder unlesbare Datei hat ein &quot;error&quot;
-</translation>
-    </message>
-    <message>
-        <source>set   computes every file&apos;s new tags from templates and writes them.
-  --title T, --author T, --copyright T, --comment T, --category T, --genre T
-                         the template of that field; a field not given keeps
-                         its value, and an empty template removes it
-  --case MODE            unchanged, lower, upper, first (first letter upper
-                         case) or words (first letter of each word upper case)
-  --search TEXT --replace TEXT
-                         replace every TEXT found (case-sensitive), after --case
-  --apply-to FIELD,...   the fields --case and --search act on (title, author,
-                         copyright, comment, category, genre or all); default:
-                         the fields whose template is given
-  --counter-from N       value of {C} for the first file, 0 to 1024 (default 1)
-  --counter-step N       added for each further file, 1 to 255 (default 1)
-  --counter-digits N     at least N digits, with leading zeros, 1 to 10 (default 1)
-  --encoding E           utf-8 (the default, marked so that every reader reads
-                         it) or windows-1252, for readers that know only that;
-                         a file whose values it cannot hold is not written
-  --dry-run              print the new tags of every file and write nothing
-  --json                 print every file&apos;s outcome and the tags it now holds as
-                         one JSON array (with --dry-run: the new tags, as show
-                         --json prints them)
-</source>
-        <translation>set   berechnet die neuen Tags jeder Datei aus Vorlagen und schreibt sie.
-  --title V, --author V, --copyright V, --comment V, --category V, --genre V
-                         die Vorlage dieses Feldes; ein nicht angegebenes Feld
-                         behält seinen Wert, eine leere Vorlage entfernt ihn
-  --case MODUS           unchanged, lower, upper, first (erster Buchstabe groß)
-                         oder words (erster Buchstabe jedes Wortes groß)
-  --search TEXT --replace TEXT
-                         jedes Vorkommen von TEXT ersetzen, nach --case
-                         (Groß-/Kleinschreibung wird beachtet)
-  --apply-to FELD,...    die Felder, auf die --case und --search wirken (title,
-                         author, copyright, comment, category, genre oder all);
-                         Vorgabe: die Felder, deren Vorlage angegeben ist
-  --counter-from N       {C} für die erste Datei, 0 bis 1024 (Vorgabe 1)
-  --counter-step N       Zuwachs je weitere Datei, 1 bis 255 (Vorgabe 1)
-  --counter-digits N     mindestens N Stellen, mit führenden Nullen, 1 bis 10
-                         (Vorgabe 1)
-  --encoding E           utf-8 (die Vorgabe, so gekennzeichnet, dass jedes
-                         Programm es liest) oder windows-1252, für Programme,
-                         die nur diese kennen; eine Datei mit Werten, die es
-                         nicht fassen kann, wird nicht geschrieben
-  --dry-run              die neuen Tags jeder Datei ausgeben, nichts schreiben
-  --json                 je Datei ihr Ergebnis und die Tags, die sie nun hat,
-                         als ein JSON-Array ausgeben (mit --dry-run: die neuen
-                         Tags, wie show --json sie ausgibt)
-</translation>
-    </message>
-    <message>
-        <source>import  writes the tags a table gives to the files it names: CSV as export
-        writes it (any of the six columns, in any order) or JSON as export --json
-        writes it. A column the table has sets that tag, an empty cell removes it,
-        a column it lacks keeps it. Relative names are taken from the table&apos;s own
-        folder. Check a table from others with --dry-run: it writes the files it
-        names, wherever they are. A table that cannot be read is named with its
-        line and nothing is written; a row naming a missing or unreadable file,
-        or a file another row also names, is named with its line and not written.
-  --encoding E           utf-8 (the default) or windows-1252, as for set
-  --dry-run              print the new tags of every file and write nothing
-  --json                 print each row&apos;s outcome as set --json does
-</source>
-        <translation>import  schreibt die Tags einer Tabelle in die Dateien, die sie nennt: CSV, wie
-        export sie schreibt (beliebige der sechs Spalten, in beliebiger
-        Reihenfolge), oder JSON, wie export --json es schreibt. Eine vorhandene
-        Spalte setzt diesen Tag, eine leere Zelle entfernt ihn, eine fehlende
-        Spalte lässt ihn, wie er ist. Relative Namen gelten ab dem Ordner der
-        Tabelle. Tabellen von anderen zuerst mit --dry-run prüfen: import
-        schreibt die genannten Dateien, wo immer sie liegen. Eine unlesbare
-        Tabelle wird mit ihrer Zeile genannt, und nichts wird geschrieben; eine
-        Zeile mit einer fehlenden oder unlesbaren Datei oder mit einer Datei,
-        die auch eine andere Zeile nennt, wird mit ihrer Nummer genannt und
-        nicht geschrieben.
-  --encoding E           utf-8 (die Vorgabe) oder windows-1252, wie bei set
-  --dry-run              die neuen Tags jeder Datei ausgeben, nichts schreiben
-  --json                 das Ergebnis jeder Zeile wie set --json ausgeben
-</translation>
     </message>
     <message>
         <source>history  lists the saved batches, newest first: number, start, files written,
@@ -1031,12 +891,223 @@ redo  schreibt die neuen Tags des Laufs, den das letzte undo zurücknahm,
 </translation>
     </message>
     <message>
-        <source>[--dry-run] [--json] TABLE</source>
-        <translation>[--dry-run] [--json] TABELLE</translation>
-    </message>
-    <message>
         <source>[--json] | --clear [--yes]</source>
         <translation>[--json] | --clear [--yes]</translation>
+    </message>
+    <message>
+        <source>nothing to set: give a field template (such as --title), --item, --recode, --case or --search.</source>
+        <translation>nichts zu setzen: Geben Sie eine Feldvorlage (etwa --title), --item, --recode, --case oder --search an.</translation>
+    </message>
+    <message>
+        <source>--case and --search act on the fields and items given; name them with --apply-to.</source>
+        <translation>--case und --search wirken auf die angegebenen Felder und Einträge; nennen Sie sie mit --apply-to.</translation>
+    </message>
+    <message>
+        <source>show  prints the six tags of every file: a table on a terminal, otherwise one
+      tab-separated line per file after a header line.
+  --json                 print one JSON array of objects instead; a file that
+                         is missing or cannot be read has an &quot;error&quot;, one
+                         that was read has &quot;items&quot;: every other INFO item by
+                         its id, such as &quot;ICRD&quot;: &quot;2024-05-01&quot;
+  --all                  add a column for each other INFO item any file has,
+                         headed by its name (Date, Keywords, ...) or its id
+  --read-encoding CP     the code page of tags that name none and are not
+                         UTF-8: windows-1250 to windows-1258, windows-874,
+                         shift_jis, gbk, euc-kr, big5, iso-8859-1 or a number
+                         (default windows-1252)
+</source>
+        <translation>show  gibt die sechs Tags jeder Datei aus: auf einem Terminal als Tabelle,
+      sonst als eine tabulatorgetrennte Zeile je Datei nach einer Kopfzeile.
+  --json                 stattdessen ein JSON-Array von Objekten ausgeben; eine
+                         fehlende oder unlesbare Datei hat ein &quot;error&quot;, eine
+                         gelesene hat &quot;items&quot;: jeden anderen INFO-Eintrag unter
+                         seiner Kennung, etwa &quot;ICRD&quot;: &quot;2024-05-01&quot;
+  --all                  eine Spalte für jeden anderen INFO-Eintrag, den eine
+                         der Dateien hat, mit seinem Namen (Date, Keywords,
+                         ...) oder seiner Kennung als Überschrift
+  --read-encoding CP     die Codepage von Tags, die keine nennen und kein UTF-8
+                         sind: windows-1250 bis windows-1258, windows-874,
+                         shift_jis, gbk, euc-kr, big5, iso-8859-1 oder eine
+                         Zahl (Vorgabe windows-1252)
+</translation>
+    </message>
+    <message>
+        <source>set   computes every file&apos;s new tags from templates and writes them.
+  --title T, --author T, --copyright T, --comment T, --category T, --genre T
+                         the template of that field; a field not given keeps
+                         its value, and an empty template removes it
+  --case MODE            unchanged, lower, upper, first (first letter upper
+                         case) or words (first letter of each word upper case)
+  --search TEXT --replace TEXT
+                         replace every TEXT found (case-sensitive), after --case
+  --apply-to FIELD,...   the fields --case and --search act on (title, author,
+                         copyright, comment, category, genre, an item&apos;s name
+                         or id, or all); default: those whose template is given
+  --item NAME=T          the template of another INFO item, NAME its name
+                         (Date, Keywords, Software, ...) or its four-character
+                         id (ICRD); {N} is its old value and an empty T removes
+                         it; may be given for several items
+  --recode               write every item of each file again in the encoding of
+                         --encoding, read with the code page it was read in
+                         (items in UTF-16 keep their bytes)
+  --counter-from N       value of {C} for the first file, 0 to 1024 (default 1)
+  --counter-step N       added for each further file, 1 to 255 (default 1)
+  --counter-digits N     at least N digits, with leading zeros, 1 to 10 (default 1)
+  --encoding E           utf-8 (the default, marked so that every reader reads
+                         it) or windows-1252, for readers that know only that;
+                         a file whose values it cannot hold is not written
+  --read-encoding CP     the code page of tags that name none, as for show
+  --dry-run              print the new tags of every file and write nothing
+  --json                 print every file&apos;s outcome and the tags it now holds as
+                         one JSON array (with --dry-run: the new tags, as show
+                         --json prints them)
+</source>
+        <translation>set   berechnet die neuen Tags jeder Datei aus Vorlagen und schreibt sie.
+  --title V, --author V, --copyright V, --comment V, --category V, --genre V
+                         die Vorlage dieses Feldes; ein nicht angegebenes Feld
+                         behält seinen Wert, eine leere Vorlage entfernt ihn
+  --case MODUS           unchanged, lower, upper, first (erster Buchstabe groß)
+                         oder words (erster Buchstabe jedes Wortes groß)
+  --search TEXT --replace TEXT
+                         jedes Vorkommen von TEXT ersetzen, nach --case
+                         (Groß-/Kleinschreibung wird beachtet)
+  --apply-to FELD,...    die Felder, auf die --case und --search wirken (title,
+                         author, copyright, comment, category, genre, Name oder
+                         Kennung eines Eintrags, oder all); Vorgabe: die, deren
+                         Vorlage angegeben ist
+  --item NAME=V          die Vorlage eines anderen INFO-Eintrags: NAME ist sein
+                         Name (Date, Keywords, Software, ...) oder seine
+                         Kennung aus vier Zeichen (ICRD); {N} ist sein alter
+                         Wert, eine leere Vorlage entfernt ihn; für mehrere
+                         Einträge angebbar
+  --recode               jeden Eintrag jeder Datei erneut in der Kodierung von
+                         --encoding schreiben, gelesen mit der Codepage, mit
+                         der er gelesen wurde (Einträge in UTF-16 behalten
+                         ihre Bytes)
+  --counter-from N       {C} für die erste Datei, 0 bis 1024 (Vorgabe 1)
+  --counter-step N       Zuwachs je weitere Datei, 1 bis 255 (Vorgabe 1)
+  --counter-digits N     mindestens N Stellen, mit führenden Nullen, 1 bis 10
+                         (Vorgabe 1)
+  --encoding E           utf-8 (die Vorgabe, so gekennzeichnet, dass jedes
+                         Programm es liest) oder windows-1252, für Programme,
+                         die nur diese kennen; eine Datei mit Werten, die es
+                         nicht fassen kann, wird nicht geschrieben
+  --read-encoding CP     die Codepage von Tags, die keine nennen, wie bei show
+  --dry-run              die neuen Tags jeder Datei ausgeben, nichts schreiben
+  --json                 je Datei ihr Ergebnis und die Tags, die sie nun hat,
+                         als ein JSON-Array ausgeben (mit --dry-run: die neuen
+                         Tags, wie show --json sie ausgibt)
+</translation>
+    </message>
+    <message>
+        <source>export  prints a table of every file and its six tags, for a spreadsheet or a
+        script: CSV (the default) with a header row File, Title, Author, Copyright,
+        Comment, Category, Genre, in UTF-8 with a byte-order mark; a cell that
+        begins with = + - or @ gets a leading &apos; so that a spreadsheet shows it as
+        text (import takes it off). With -o, files are named relative to the
+        table&apos;s folder (in full on another file system), so the table travels
+        with them; on standard output, files inside the current folder are named
+        relative to it, others in full.
+  --csv                  print CSV (the default)
+  --json                 print one JSON array of objects, as show --json does
+  --all                  add a column for each other INFO item any file has,
+                         headed by its name (Date, Keywords, ...) or its id
+  --read-encoding CP     the code page of tags that name none, as for show
+  -o, --output FILE      write the table to FILE instead of standard output
+</source>
+        <translation>export  gibt eine Tabelle aller Dateien mit ihren sechs Tags aus, für eine
+        Tabellenkalkulation oder ein Skript: CSV (Vorgabe) mit der Kopfzeile
+        File, Title, Author, Copyright, Comment, Category, Genre, in UTF-8 mit
+        Byte-Order-Mark; eine Zelle, die mit = + - oder @ beginnt, erhält ein
+        führendes &apos;, damit eine Tabellenkalkulation sie als Text zeigt (import
+        entfernt es wieder). Mit -o werden Dateien relativ zum Ordner der
+        Tabelle genannt (auf einem anderen Dateisystem mit vollem Pfad), so
+        wandert die Tabelle mit ihnen; in der Standardausgabe werden Dateien im
+        aktuellen Ordner relativ dazu genannt, andere mit vollem Pfad.
+  --csv                  CSV ausgeben (Vorgabe)
+  --json                 ein JSON-Array von Objekten ausgeben, wie show --json
+  --all                  eine Spalte für jeden anderen INFO-Eintrag, den eine
+                         der Dateien hat, mit Name oder Kennung als Überschrift
+  --read-encoding CP     die Codepage von Tags, die keine nennen, wie bei show
+  -o, --output DATEI     die Tabelle in DATEI statt in die Standardausgabe
+                         schreiben
+</translation>
+    </message>
+    <message>
+        <source>import  writes the tags a table gives to the files it names: CSV as export
+        writes it (any of the six columns, in any order) or JSON as export --json
+        writes it. A column the table has sets that tag, an empty cell removes it,
+        a column it lacks keeps it. Relative names are taken from the table&apos;s own
+        folder. Check a table from others with --dry-run: it writes the files it
+        names, wherever they are. A table that cannot be read is named with its
+        line and nothing is written; a row naming a missing or unreadable file,
+        or a file another row also names, is named with its line and not written.
+        Columns named by another INFO item&apos;s name or id, as export --all writes
+        them (or a JSON entry&apos;s &quot;items&quot;), set those items the same way; a cell
+        that equals the item&apos;s value as read leaves the item as it is.
+  --encoding E           utf-8 (the default) or windows-1252, as for set
+  --read-encoding CP     the code page of tags that name none, as for show
+  --dry-run              print the new tags of every file and write nothing
+  --json                 print each row&apos;s outcome as set --json does
+</source>
+        <translation>import  schreibt die Tags einer Tabelle in die Dateien, die sie nennt: CSV, wie
+        export sie schreibt (beliebige der sechs Spalten, in beliebiger
+        Reihenfolge), oder JSON, wie export --json es schreibt. Eine vorhandene
+        Spalte setzt diesen Tag, eine leere Zelle entfernt ihn, eine fehlende
+        Spalte lässt ihn, wie er ist. Relative Namen gelten ab dem Ordner der
+        Tabelle. Tabellen von anderen zuerst mit --dry-run prüfen: import
+        schreibt die genannten Dateien, wo immer sie liegen. Eine unlesbare
+        Tabelle wird mit ihrer Zeile genannt, und nichts wird geschrieben; eine
+        Zeile mit einer fehlenden oder unlesbaren Datei oder mit einer Datei,
+        die auch eine andere Zeile nennt, wird mit ihrer Nummer genannt und
+        nicht geschrieben. Spalten mit dem Namen oder der Kennung eines anderen
+        INFO-Eintrags, wie export --all sie schreibt (oder &quot;items&quot; eines
+        JSON-Objekts), setzen diese Einträge ebenso; eine Zelle, die dem
+        gelesenen Wert des Eintrags gleicht, lässt ihn, wie er ist.
+  --encoding E           utf-8 (die Vorgabe) oder windows-1252, wie bei set
+  --read-encoding CP     die Codepage von Tags, die keine nennen, wie bei show
+  --dry-run              die neuen Tags jeder Datei ausgeben, nichts schreiben
+  --json                 das Ergebnis jeder Zeile wie set --json ausgeben
+</translation>
+    </message>
+    <message>
+        <source>[--json] [--all] [--read-encoding CP] FILE|LIST...</source>
+        <extracomment>The usage line of a command after its name. Keep the option names as they are.</extracomment>
+        <translation>[--json] [--all] [--read-encoding CP] DATEI|LISTE...</translation>
+    </message>
+    <message>
+        <source>[--csv|--json] [--all] [-o FILE] FILE|LIST...</source>
+        <translation>[--csv|--json] [--all] [-o DATEI] DATEI|LISTE...</translation>
+    </message>
+    <message>
+        <source>[--dry-run] [--json] [--read-encoding CP] TABLE</source>
+        <translation>[--dry-run] [--json] [--read-encoding CP] TABELLE</translation>
+    </message>
+    <message>
+        <source>--read-encoding &apos;%1&apos;: name a code page by its number (1251), as cp1251 or windows-1251, or as utf-8, iso-8859-1, shift_jis, gbk, euc-kr or big5; the code pages are 874, 932, 936, 949, 950, 1250 to 1258, 28591 and 65001.</source>
+        <translation>--read-encoding „%1“: nennen Sie eine Codepage mit ihrer Nummer (1251), als cp1251 oder windows-1251 oder als utf-8, iso-8859-1, shift_jis, gbk, euc-kr oder big5; die Codepages sind 874, 932, 936, 949, 950, 1250 bis 1258, 28591 und 65001.</translation>
+    </message>
+    <message>
+        <source>--read-encoding &apos;%1&apos;: this system cannot convert %2.</source>
+        <translation>--read-encoding „%1“: dieses System kann %2 nicht umwandeln.</translation>
+    </message>
+    <message>
+        <source>--item &apos;%1&apos;: give NAME=TEMPLATE, NAME an item&apos;s name (such as Date or Keywords) or an id of four printable characters (such as ICRD).</source>
+        <translation>--item „%1“: geben Sie NAME=VORLAGE an, NAME der Name eines Eintrags (etwa Date oder Keywords) oder eine Kennung aus vier druckbaren Zeichen (etwa ICRD).</translation>
+    </message>
+    <message>
+        <source>--item &apos;%1&apos;: %2 is one of the six fields; use --%3.</source>
+        <extracomment>%2 is a field&apos;s name, such as Title; %3 its option, such as title.</extracomment>
+        <translation>--item „%1“: %2 ist eines der sechs Felder; verwenden Sie --%3.</translation>
+    </message>
+    <message>
+        <source>--item &apos;%1&apos;: the item %2 is given twice.</source>
+        <translation>--item „%1“: der Eintrag %2 ist zweimal angegeben.</translation>
+    </message>
+    <message>
+        <source>--apply-to &apos;%1&apos;: name fields from %2, items by name or four-character id (such as Date or ICRD), or all.</source>
+        <extracomment>%2 lists the field names, such as &quot;title, author, genre&quot;.</extracomment>
+        <translation>--apply-to „%1“: nennen Sie Felder aus %2, Einträge mit Namen oder Kennung aus vier Zeichen (etwa Date oder ICRD) oder all.</translation>
     </message>
 </context>
 <context>
@@ -1223,6 +1294,10 @@ redo  schreibt die neuen Tags des Laufs, den das letzte undo zurücknahm,
     <message>
         <source>the file is also named on line %1; none of its rows is written</source>
         <translation>die Datei wird auch in Zeile %1 genannt; keine ihrer Zeilen wird geschrieben</translation>
+    </message>
+    <message>
+        <source>the item %1 is longer than a tag can hold (16 MiB)</source>
+        <translation>der Eintrag %1 ist länger, als ein Tag fassen kann (16 MiB)</translation>
     </message>
 </context>
 <context>
@@ -1747,6 +1822,23 @@ redo  schreibt die neuen Tags des Laufs, den das letzte undo zurücknahm,
     <message>
         <source>the value of &quot;%1&quot; holds \u%2, one half of a surrogate pair without the other, which is no character</source>
         <translation>der Wert von „%1“ enthält \u%2, eine Hälfte eines Surrogatpaars ohne die andere, die kein Zeichen ist</translation>
+    </message>
+    <message>
+        <source>%1 and other INFO items by name or by an id of four characters (such as Date or ICRD)</source>
+        <extracomment>%1 lists the columns File, Title, Author, ...</extracomment>
+        <translation>%1 und andere INFO-Einträge mit Namen oder einer Kennung aus vier Zeichen (etwa Date oder ICRD)</translation>
+    </message>
+    <message>
+        <source>the key &quot;%1&quot; of &quot;items&quot; is no item id; an id has four characters, such as ICRD</source>
+        <translation>der Schlüssel „%1“ von „items“ ist keine Kennung eines Eintrags; eine Kennung hat vier Zeichen, etwa ICRD</translation>
+    </message>
+    <message>
+        <source>the item &quot;%1&quot; is the %2; give it as &quot;%3&quot;</source>
+        <translation>der Eintrag „%1“ ist das Feld %2; geben Sie ihn als „%3“ an</translation>
+    </message>
+    <message>
+        <source>the value of &quot;items&quot; is not an object of item ids and their texts</source>
+        <translation>der Wert von „items“ ist kein Objekt aus Kennungen von Einträgen und ihren Texten</translation>
     </message>
 </context>
 <context>

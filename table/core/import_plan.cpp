@@ -4,7 +4,10 @@
 
 #include "common/core/field_table.h"
 #include "common/core/read_ahead.h"
+#include "table/core/table_export.h"
 #include "tagstore/avi_reader.h"
+#include "tagstore/info/info_names.h"
+#include "tagstore/reelcap_ctrl.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -47,7 +50,37 @@ qm::common::ValueMaker ImportValues(const QList<TableRow> &rows)
     };
 }
 
+std::vector<qm::tagstore::ItemText>
+ChangedItems(const TableRow &row, const qm::tagstore::ReadResult &read, unsigned fallbackCodePage)
+{
+    std::vector<qm::tagstore::ItemText> changed;
+    if (row.items.empty()) {
+        return changed;
+    }
+    const std::vector<qm::tagstore::ItemText> old = OtherItems(read, fallbackCodePage);
+    for (const qm::tagstore::ItemText &cell : row.items) {
+        if (ItemValue(old, cell.id).toStdU16String() != cell.text) {
+            changed.push_back(cell);
+        }
+    }
+    return changed;
+}
+
 namespace {
+
+/// Why no item can hold one of `items`; empty when each fits.
+QString TooLongItem(const std::vector<qm::tagstore::ItemText> &items)
+{
+    for (const qm::tagstore::ItemText &item : items) {
+        // Every unit takes at least one byte in the file.
+        if (item.text.size() > qm::tagstore::kMaxInfoListBytes) {
+            return QCoreApplication::translate("ImportPlan",
+                                               "the item %1 is longer than a tag can hold (16 MiB)")
+                .arg(QString::fromStdString(qm::tagstore::InfoItemLabel(item.id)));
+        }
+    }
+    return {};
+}
 
 /// Plans the rows of one table: each file read once, ahead of the rows that name it, and a
 /// file that more than one row names left out.
@@ -161,6 +194,12 @@ private:
         qm::common::BatchItem item =
             first ? qm::common::PlanItem(*reads.Take(m_taken++), path, int(r), m_makeValues)
                   : qm::common::PlanItem(m_tagCtrl, path, int(r), m_makeValues);
+        if (item.read) {
+            item.newItems = ChangedItems(row, *item.read, m_tagCtrl.FallbackCodePage());
+            if (item.refusal.isEmpty()) {
+                item.refusal = TooLongItem(item.newItems);
+            }
+        }
         if (!item.refusal.isEmpty()) {
             Refuse(row, item.refusal);
             return std::nullopt;

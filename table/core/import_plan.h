@@ -40,8 +40,17 @@ struct ImportPlan
 /// the file's old value where it has not. The rows are held by the maker.
 qm::common::ValueMaker ImportValues(const QList<TableRow> &rows);
 
+/// The items of `row` that change what `read` holds, in the row's order: each cell that
+/// differs from the item's value as read (ItemValue() of OtherItems(), decoded with
+/// `fallbackCodePage`). A cell equal to it is left out, so that the item keeps its bytes; an
+/// empty cell of an item the file lacks is equal to it.
+std::vector<qm::tagstore::ItemText>
+ChangedItems(const TableRow &row, const qm::tagstore::ReadResult &read, unsigned fallbackCodePage);
+
 /// Reads the tags of every file the rows name through `tagCtrl`, relative names taken from
-/// `baseDir`, and plans its new values. Writes nothing.
+/// `baseDir`, and plans its new values: the six in BatchItem::newTags, the items that change
+/// (ChangedItems(), read with the fallback code page of `tagCtrl`) in BatchItem::newItems.
+/// Writes nothing.
 ImportPlan PlanImport(const QList<TableRow> &rows, CReelcapctrl &tagCtrl, const QString &baseDir);
 
 } // namespace qm::table

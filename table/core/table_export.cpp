@@ -7,10 +7,15 @@
 #include "common/core/progress_sink.h"
 #include "common/core/read_ahead.h"
 #include "table/core/tag_table.h"
+#include "tagstore/avi_reader.h"
+#include "tagstore/info/info_list.h"
+#include "tagstore/info/info_names.h"
+#include "tagstore/reelcap_ctrl.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QSet>
 #include <QStorageInfo>
 
 namespace qm::table {
@@ -86,8 +91,9 @@ ExportRows ReadExportRows(CReelcapctrl &tagCtrl, const QStringList &paths, const
                 break;
             }
             if (read->tags) {
-                exported.rows.append(
-                    {tableFolder ? tableNames(path) : TableFileName(path, base), *read->tags});
+                exported.rows.append({tableFolder ? tableNames(path) : TableFileName(path, base),
+                                      *read->tags,
+                                      OtherItems(*read->result, tagCtrl.FallbackCodePage())});
             } else {
                 exported.failures.append({path, read->error});
             }
@@ -97,11 +103,69 @@ ExportRows ReadExportRows(CReelcapctrl &tagCtrl, const QStringList &paths, const
     return exported;
 }
 
-QByteArray CsvTable(const QList<ExportRow> &rows)
+std::vector<qm::tagstore::ItemText> OtherItems(const qm::tagstore::ReadResult &read,
+                                               unsigned fallbackCodePage)
 {
-    QByteArray table = CsvTableHeader();
+    std::vector<qm::tagstore::ItemText> items = qm::tagstore::ItemTextsOf(read, fallbackCodePage);
+    std::erase_if(items, [](const qm::tagstore::ItemText &item) {
+        return qm::tagstore::FieldOfId(item.id) >= 0;
+    });
+    return items;
+}
+
+QList<quint32> ItemColumns(const QList<quint32> &ids)
+{
+    QList<quint32> columns;
+    const QSet<quint32> present(ids.begin(), ids.end());
+    QSet<quint32> named;
+    for (const qm::tagstore::InfoItemName &entry : qm::tagstore::InfoItemNames()) {
+        const quint32 id = *qm::tagstore::InfoIdByName(entry.id);
+        named.insert(id);
+        if (present.contains(id)) {
+            columns.append(id);
+        }
+    }
+    for (const quint32 id : ids) {
+        if (!named.contains(id) && !columns.contains(id)) {
+            columns.append(id);
+        }
+    }
+    return columns;
+}
+
+QString ItemValue(const std::vector<qm::tagstore::ItemText> &items, quint32 id)
+{
+    for (auto it = items.rbegin(); it != items.rend(); ++it) {
+        if (it->id == id) {
+            return QString::fromStdU16String(it->text);
+        }
+    }
+    return {};
+}
+
+QByteArray CsvTable(const QList<ExportRow> &rows, bool allItems)
+{
+    QList<quint32> columns;
+    if (allItems) {
+        QList<quint32> ids;
+        for (const ExportRow &row : rows) {
+            for (const qm::tagstore::ItemText &item : row.items) {
+                ids.append(item.id);
+            }
+        }
+        columns = ItemColumns(ids);
+    }
+    QStringList headings;
+    for (const quint32 id : columns) {
+        headings.append(QString::fromStdString(qm::tagstore::InfoItemLabel(id)));
+    }
+    QByteArray table = CsvTableHeader(headings);
     for (const ExportRow &row : rows) {
-        table += CsvTableRow(row.file, row.tags);
+        QStringList cells;
+        for (const quint32 id : columns) {
+            cells.append(ItemValue(row.items, id));
+        }
+        table += CsvTableRow(row.file, row.tags, cells);
     }
     return table;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "common/core/tag_text.h"
+#include "tagstore/info/info_edit.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -11,10 +12,15 @@
 #include <QStringList>
 
 #include <utility>
+#include <vector>
 
 class CReelcapctrl;
 class ProgressSink;
 class QDir;
+
+namespace qm::tagstore {
+struct ReadResult;
+}
 
 namespace qm::table {
 
@@ -24,6 +30,8 @@ struct ExportRow
     /// The file as TableFileName() names it.
     QString file;
     TagTexts tags;
+    /// Every INFO item besides the six, as OtherItems() gives them.
+    std::vector<qm::tagstore::ItemText> items = {};
 };
 
 /// A file left out of an export, and why.
@@ -67,11 +75,28 @@ private:
 /// saved in `baseDir`), otherwise TableFileName (a table on standard output). Progress: range
 /// 0..files, text "Reading tags..." with the file's name, position after each file; a request
 /// to stop ends the loop (the files not reached are in neither list). Several files are read
-/// at once (ReadAhead); rows, failures and progress still come in list order. Reads only.
+/// at once (ReadAhead); rows, failures and progress still come in list order. Each row's
+/// items are decoded with the fallback code page of `tagCtrl`. Reads only.
 ExportRows ReadExportRows(CReelcapctrl &tagCtrl, const QStringList &paths, const QString &baseDir,
                           ProgressSink &progress, bool tableFolder = false);
 
-/// A CSV table of the rows: CsvTableHeader() and one CsvTableRow() per row.
-QByteArray CsvTable(const QList<ExportRow> &rows);
+/// Every INFO item of `read` besides the six fields, in file order, each decoded as
+/// qm::tagstore::ItemTextsOf() decodes it with `fallbackCodePage`.
+std::vector<qm::tagstore::ItemText> OtherItems(const qm::tagstore::ReadResult &read,
+                                               unsigned fallbackCodePage);
+
+/// The item columns of a table whose files hold items `ids` (in any order, repeats allowed):
+/// the named items (qm::tagstore::InfoItemNames()) first, in that order, then the others in
+/// the order they first appear.
+QList<quint32> ItemColumns(const QList<quint32> &ids);
+
+/// The value a file's `items` give item `id`: its last item with that id, as a read shows the
+/// six fields; empty when there is none.
+QString ItemValue(const std::vector<qm::tagstore::ItemText> &items, quint32 id);
+
+/// A CSV table of the rows: CsvTableHeader() and one CsvTableRow() per row; with `allItems`,
+/// a column for every item any row has (ItemColumns(), headed by InfoItemLabel()), empty
+/// where a file has no such item.
+QByteArray CsvTable(const QList<ExportRow> &rows, bool allItems = false);
 
 } // namespace qm::table

@@ -4,6 +4,8 @@
 
 #include "common/core/field_table.h"
 #include "common/core/path_text.h"
+#include "tagstore/info/info_list.h"
+#include "tagstore/info/info_names.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>
@@ -26,6 +28,8 @@ constexpr QLatin1StringView kFileKey("file");
 // show --json adds these to its entries: the encoding it read, or why it could not read.
 constexpr QLatin1StringView kEncodingKey("encoding");
 constexpr QLatin1StringView kErrorKey("error");
+// The other INFO items of an entry, by id.
+constexpr QLatin1StringView kItemsKey("items");
 
 /// A spreadsheet runs a cell that begins with one of these as a formula.
 bool StartsFormula(QChar c)
@@ -82,7 +86,10 @@ QString KnownColumns()
     for (int field = 0; field < kFieldCount; ++field) {
         names.append(QLatin1StringView(FieldAt(field).name));
     }
-    return names.join(QLatin1StringView(", "));
+    //: %1 lists the columns File, Title, Author, ...
+    return QCoreApplication::translate("TagTable", "%1 and other INFO items by name or by an id "
+                                                   "of four characters (such as Date or ICRD)")
+        .arg(names.join(QLatin1StringView(", ")));
 }
 
 QString KnownKeys()
@@ -91,6 +98,7 @@ QString KnownKeys()
     for (int field = 0; field < kFieldCount; ++field) {
         names.append(QLatin1StringView(FieldAt(field).key));
     }
+    names.append(kItemsKey);
     return names.join(QLatin1StringView(", "));
 }
 
@@ -143,15 +151,16 @@ QList<int> ElementLines(QByteArrayView bytes)
     return lines;
 }
 
-/// The first key that an entry of a valid JSON array holds twice, with the line it is on: the
-/// JSON reader keeps only the last, so the table would say two things of one tag.
+/// The first key that an entry of a valid JSON array (or an object inside one) holds twice,
+/// with the line it is on: the JSON reader keeps only the last, so the table would say two
+/// things of one tag.
 std::optional<std::pair<int, QString>> RepeatedKey(QByteArrayView bytes)
 {
     int line = 1;
-    // The open arrays and objects, innermost last.
+    // The open arrays and objects, innermost last, and the keys each object has shown so far.
     std::vector<char> open;
+    std::vector<QSet<QString>> keys;
     bool expectKey = false;
-    QSet<QString> keys;
     for (qsizetype i = 0; i < bytes.size(); ++i) {
         const char c = bytes[i];
         if (c == '\n') {
@@ -164,29 +173,28 @@ std::optional<std::pair<int, QString>> RepeatedKey(QByteArrayView bytes)
                 escaped = escaped || bytes[end] == '\\';
                 end += bytes[end] == '\\' ? 2 : 1;
             }
-            if (expectKey && open.size() == 2) {
+            if (expectKey && open.size() >= 2) {
                 const QByteArrayView raw = bytes.sliced(i, std::min(end, bytes.size() - 1) - i + 1);
                 const QString key = escaped ? QJsonDocument::fromJson("[" + raw.toByteArray() + "]")
                                                   .array()
                                                   .at(0)
                                                   .toString()
                                             : QString::fromUtf8(raw.sliced(1, raw.size() - 2));
-                if (keys.contains(key)) {
+                if (keys.back().contains(key)) {
                     return std::pair{line, key};
                 }
-                keys.insert(key);
+                keys.back().insert(key);
             }
             expectKey = false;
             i = end;
         } else if (c == '{' || c == '[') {
             open.push_back(c);
-            if (open.size() == 2) {
-                keys.clear();
-            }
+            keys.emplace_back();
             expectKey = c == '{';
         } else if (c == '}' || c == ']') {
             if (!open.empty()) {
                 open.pop_back();
+                keys.pop_back();
             }
             expectKey = false;
         } else if (c == ',') {
@@ -224,12 +232,52 @@ QByteArrayView WithoutBom(QByteArrayView bytes)
     return bytes.startsWith("\xEF\xBB\xBF") ? bytes.sliced(3) : bytes;
 }
 
-/// Which column of a CSV table holds the file and each field (-1: none).
+/// Which column of a CSV table holds the file and each field (-1: none), and which columns
+/// hold other items.
 struct CsvColumns
 {
     qsizetype file = -1;
     std::array<qsizetype, kFieldCount> ofField;
+    /// (column, item id), in column order.
+    std::vector<std::pair<qsizetype, quint32>> items;
 };
+
+/// Takes column `column` of the header into `columns`; false, with `error`, when the heading
+/// names nothing or what another column names.
+bool TakeHeading(const CsvRecord &header, qsizetype column, CsvColumns &columns, TableError &error)
+{
+    const QString heading = header.cells[column].trimmed();
+    int field = FieldOfHeading(heading);
+    std::optional<quint32> item;
+    if (field < 0 && heading.compare(kFileColumn, Qt::CaseInsensitive) != 0) {
+        item = qm::tagstore::InfoIdByLabel(heading.toStdString());
+        if (!item) {
+            error = {header.line, QCoreApplication::translate(
+                                      "TagTable", "unknown column \"%1\"; the columns are %2")
+                                      .arg(header.cells[column], KnownColumns())};
+            return false;
+        }
+        // An id of one of the six names that field.
+        field = qm::tagstore::FieldOfId(*item);
+        item = field >= 0 ? std::nullopt : item;
+    }
+    const bool taken =
+        item ? std::any_of(columns.items.begin(), columns.items.end(),
+                           [&item](const auto &taken) { return taken.second == *item; })
+             : (field >= 0 ? columns.ofField[std::size_t(field)] : columns.file) >= 0;
+    if (taken) {
+        error = {header.line,
+                 QCoreApplication::translate("TagTable", "the column \"%1\" appears twice")
+                     .arg(heading)};
+        return false;
+    }
+    if (item) {
+        columns.items.emplace_back(column, *item);
+    } else {
+        (field >= 0 ? columns.ofField[std::size_t(field)] : columns.file) = column;
+    }
+    return true;
+}
 
 /// The columns the header row names, or none with `error`.
 std::optional<CsvColumns> ReadCsvHeader(const CsvRecord &header, TableError &error)
@@ -237,22 +285,9 @@ std::optional<CsvColumns> ReadCsvHeader(const CsvRecord &header, TableError &err
     CsvColumns columns;
     columns.ofField.fill(-1);
     for (qsizetype column = 0; column < header.cells.size(); ++column) {
-        const QString heading = header.cells[column].trimmed();
-        const int field = FieldOfHeading(heading);
-        qsizetype &slot = field >= 0 ? columns.ofField[std::size_t(field)] : columns.file;
-        if (field < 0 && heading.compare(kFileColumn, Qt::CaseInsensitive) != 0) {
-            error = {header.line, QCoreApplication::translate(
-                                      "TagTable", "unknown column \"%1\"; the columns are %2")
-                                      .arg(header.cells[column], KnownColumns())};
+        if (!TakeHeading(header, column, columns, error)) {
             return std::nullopt;
         }
-        if (slot >= 0) {
-            error = {header.line,
-                     QCoreApplication::translate("TagTable", "the column \"%1\" appears twice")
-                         .arg(heading)};
-            return std::nullopt;
-        }
-        slot = column;
     }
     if (columns.file < 0) {
         error = {header.line,
@@ -288,6 +323,9 @@ std::optional<TableRow> CsvRowOf(const CsvRecord &record, qsizetype headerCells,
         if (const qsizetype column = columns.ofField[std::size_t(field)]; column >= 0) {
             row.tags[std::size_t(field)] = Unguarded(record.cells[column]);
         }
+    }
+    for (const auto &[column, id] : columns.items) {
+        row.items.push_back({id, Unguarded(record.cells[column]).toStdU16String()});
     }
     return row;
 }
@@ -340,6 +378,85 @@ struct EntryNotes
     QString halfPair;
 };
 
+/// The id a key of "items" names: its four characters, each one byte of the id.
+std::optional<quint32> ItemIdOfKey(const QString &key)
+{
+    if (key.size() != 4) {
+        return std::nullopt;
+    }
+    quint32 id = 0;
+    for (qsizetype i = 3; i >= 0; --i) {
+        if (key[i].unicode() > 0xFF) {
+            return std::nullopt;
+        }
+        id = (id << 8) | key[i].unicode();
+    }
+    return id;
+}
+
+/// Takes one key of an entry's "items" into `row`; false, with `error`, when the table is
+/// refused.
+bool TakeJsonItem(const QString &key, const QJsonValue &json, TableRow &row, EntryNotes &notes,
+                  TableError &error)
+{
+    const std::optional<quint32> id = ItemIdOfKey(key);
+    if (!id) {
+        error = {row.line,
+                 QCoreApplication::translate("TagTable", "the key \"%1\" of \"items\" is no item "
+                                                         "id; an id has four characters, such as "
+                                                         "ICRD")
+                     .arg(key)};
+        return false;
+    }
+    if (const int field = qm::tagstore::FieldOfId(*id); field >= 0) {
+        error = {row.line, QCoreApplication::translate(
+                               "TagTable", "the item \"%1\" is the %2; give it as \"%3\"")
+                               .arg(key, QLatin1StringView(FieldAt(field).name),
+                                    QLatin1StringView(FieldAt(field).key))};
+        return false;
+    }
+    if (json.isNull()) {
+        return true;
+    }
+    if (!json.isString()) {
+        error = {row.line, QCoreApplication::translate(
+                               "TagTable", "the value of \"%1\" is not a text in quotes")
+                               .arg(key)};
+        return false;
+    }
+    const QString value = json.toString();
+    if (value.contains(QChar(0))) {
+        error = {row.line, NulRefused()};
+        return false;
+    }
+    if (notes.halfPair.isEmpty()) {
+        notes.halfPair = HalfPairText(key, value);
+    }
+    row.items.push_back({*id, value.toStdU16String()});
+    return true;
+}
+
+/// Takes an entry's "items" into `row`; false, with `error`, when the table is refused.
+bool TakeJsonItems(const QJsonValue &json, TableRow &row, EntryNotes &notes, TableError &error)
+{
+    if (json.isNull()) {
+        return true;
+    }
+    if (!json.isObject()) {
+        error = {row.line, QCoreApplication::translate(
+                               "TagTable", "the value of \"items\" is not an object of item "
+                                           "ids and their texts")};
+        return false;
+    }
+    const QJsonObject items = json.toObject();
+    for (auto it = items.begin(); it != items.end(); ++it) {
+        if (!TakeJsonItem(it.key(), it.value(), row, notes, error)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 /// Takes one key of an entry into `row`; false, with `error`, when the table is refused.
 bool TakeJsonKey(const QString &key, const QJsonValue &json, TableRow &row, EntryNotes &notes,
                  TableError &error)
@@ -347,6 +464,9 @@ bool TakeJsonKey(const QString &key, const QJsonValue &json, TableRow &row, Entr
     if (key == kEncodingKey) {
         // What show --json read says nothing of what to write: a write encodes anew.
         return true;
+    }
+    if (key == kItemsKey) {
+        return TakeJsonItems(json, row, notes, error);
     }
     const int field = FieldOfKey(key);
     if (field < 0 && key != kFileKey && key != kErrorKey) {
@@ -475,20 +595,23 @@ bool LooksLikeJson(QByteArrayView bytes)
     return WithoutBom(bytes).trimmed().startsWith('[');
 }
 
-QByteArray CsvTableHeader()
+QByteArray CsvTableHeader(const QStringList &itemHeadings)
 {
     QStringList headings{kFileColumn};
     for (int field = 0; field < kFieldCount; ++field) {
         headings.append(QLatin1StringView(FieldAt(field).name));
     }
-    return "\xEF\xBB\xBF" + CsvLine(headings);
+    return "\xEF\xBB\xBF" + CsvLine(headings + itemHeadings);
 }
 
-QByteArray CsvTableRow(const QString &file, const TagTexts &tags)
+QByteArray CsvTableRow(const QString &file, const TagTexts &tags, const QStringList &itemCells)
 {
     QStringList cells{Guarded(file)};
     for (const QString &tag : tags) {
         cells.append(Guarded(tag));
+    }
+    for (const QString &cell : itemCells) {
+        cells.append(Guarded(cell));
     }
     return CsvLine(cells);
 }

@@ -53,6 +53,15 @@ std::uint32_t IdOfText(std::string_view text)
     return GetLe32(text.data());
 }
 
+int HexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
 } // namespace
 
 std::span<const InfoItemName> InfoItemNames()
@@ -119,6 +128,30 @@ std::string InfoItemLabel(std::uint32_t id)
         }
     }
     return label;
+}
+
+std::optional<std::uint32_t> InfoIdByLabel(std::string_view label)
+{
+    if (const std::optional<std::uint32_t> id = InfoIdByName(label))
+        return id;
+    std::string bytes;
+    for (std::size_t i = 0; i < label.size() && bytes.size() < 5;) {
+        const bool escape = label.substr(i, 2) == "\\x" && label.size() - i >= 4 &&
+                            HexDigit(label[i + 2]) >= 0 && HexDigit(label[i + 3]) >= 0;
+        if (escape) {
+            bytes.push_back(
+                static_cast<char>(HexDigit(label[i + 2]) * 16 + HexDigit(label[i + 3])));
+            i += 4;
+        } else {
+            bytes.push_back(label[i]);
+            ++i;
+        }
+    }
+    if (bytes.size() != 4)
+        return std::nullopt;
+    // Only the form a heading is written in: a label reads back as the id it was made from.
+    const std::uint32_t id = IdOfText(bytes);
+    return InfoItemLabel(id) == label ? std::optional(id) : std::nullopt;
 }
 
 } // namespace qm::tagstore

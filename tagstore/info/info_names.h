@@ -35,4 +35,8 @@ std::optional<std::uint32_t> InfoIdByName(std::string_view name);
 /// bytes that are not printable ASCII written as \xNN.
 std::string InfoItemLabel(std::uint32_t id);
 
+/// The id a label stands for, as a table's column heading names it: InfoIdByName(), else the
+/// exact form InfoItemLabel() gives an id with bytes that are not printable ("IC\x00\x01").
+std::optional<std::uint32_t> InfoIdByLabel(std::string_view label);
+
 } // namespace qm::tagstore

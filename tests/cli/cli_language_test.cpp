@@ -65,8 +65,8 @@ TEST_F(CliTest, GermanHelpKeepsTheOptionNames)
 {
     const RunResult run = Cli(L({"--help"}), Locale({"LANG=de_DE.UTF-8"}));
     EXPECT_EQ(run.exitCode, 0);
-    EXPECT_TRUE(run.out.startsWith(QStringLiteral("Aufruf: quillmark-cli show [--json] "
-                                                  "DATEI|LISTE...\n")))
+    EXPECT_TRUE(run.out.startsWith(QStringLiteral("Aufruf: quillmark-cli show [--json] [--all] "
+                                                  "[--read-encoding CP] DATEI|LISTE...\n")))
         << run.out.toStdString();
     const RunResult english = Cli(L({"--help"}));
     // Every option of the English help is in the German one, and each line fits a terminal

@@ -7,6 +7,8 @@
 #include "app/cli/cli_command_table.h"
 #include "app/cli/cli_options.h"
 #include "common/core/field_table.h"
+#include "tagstore/info/code_page.h"
+#include "tagstore/info/info_names.h"
 #include "tests/support/string_list.h"
 
 #include <gtest/gtest.h>
@@ -43,6 +45,11 @@ std::string Describe(const CliOptions &options)
     add(options.dryRun, "dry-run");
     add(options.noUndo, "no-undo");
     add(options.encoding == qm::tagstore::TagEncoding::Windows1252, "windows-1252");
+    add(options.allItems, "all");
+    add(options.recode, "recode");
+    if (options.readCodePage != 0) {
+        words.append(QStringLiteral("read=%1").arg(options.readCodePage));
+    }
     if (!options.output.isEmpty()) {
         words.append(QStringLiteral("output=") + options.output);
     }
@@ -74,6 +81,12 @@ std::string Describe(const CliOptions &options)
                          .arg(settings.counterFrom)
                          .arg(settings.counterStep)
                          .arg(settings.counterDigits));
+    }
+    // "*": --case and --search act on the item.
+    for (const ItemTemplate &item : options.items) {
+        words.append(QStringLiteral("item:") +
+                     QString::fromStdString(qm::tagstore::IdText(item.id)) + u'=' + item.text +
+                     (item.caseAndReplace ? QStringLiteral("*") : QString()));
     }
     return words.join(u' ').toStdString();
 }
@@ -129,15 +142,17 @@ TEST(CliOptionsTest, ArgumentListsGiveTheirCommandOrTheirError)
             "{C}", "--encoding", "CP1252", "--no-undo", "a.avi"}),
          "set [a.avi] no-undo windows-1252 title={C} apply=100000 counter=0/255/10"},
         {L({"set", "--case", "unchanged", "a.avi"}),
-         "error: nothing to set: give a field template (such as --title), --case or --search."},
+         "error: nothing to set: give a field template (such as --title), --item, --recode, "
+         "--case or --search."},
         {L({"set", "--search", "a", "--replace", "b", "a.avi"}),
-         "error: --case and --search act on the fields given; name the fields with --apply-to."},
+         "error: --case and --search act on the fields and items given; name them with "
+         "--apply-to."},
         {L({"set", "--replace", "b", "--title", "x", "a.avi"}),
          "error: --search and --replace go together (use --replace '' to delete the text "
          "found)."},
         {L({"set", "--apply-to", "title,,", "--case", "upper", "a.avi"}),
          "error: --apply-to 'title,,': name fields from title, author, copyright, comment, "
-         "category, genre (or all)."},
+         "category, genre, items by name or four-character id (such as Date or ICRD), or all."},
         {L({"set", "--encoding", "latin1", "--title", "x", "a.avi"}),
          "error: --encoding 'latin1': use utf-8 or windows-1252."},
         {L({"set", "--encoding=", "--title", "x", "a.avi"}),
@@ -148,6 +163,65 @@ TEST(CliOptionsTest, ArgumentListsGiveTheirCommandOrTheirError)
         {L({"set", "--dry-run=1", "--title", "x", "a.avi"}), "error: --dry-run takes no value."},
         {L({"set", "--csv", "--title", "x", "a.avi"}), "error: unknown option '--csv' for set."},
         {L({"set", "--year=2026", "a.avi"}), "error: unknown option '--year=2026' for set."},
+
+        // set --item: a name of the item table or four printable characters, any letter case
+        // for the known ones; the six fields have options of their own.
+        {L({"set", "--item", "date={N} x", "--item=abcd=", "--item", "Source Form=a=b", "a.avi"}),
+         "set [a.avi] item:ICRD={N} x* item:abcd=* item:ISRF=a=b*"},
+        {L({"set", "--item", "ikey=", "a.avi"}), "set [a.avi] item:IKEY=*"},
+        {L({"set", "--item", "Date=x", "--item", "ICRD=y", "a.avi"}),
+         "error: --item 'ICRD=y': the item Date is given twice."},
+        {L({"set", "--item", "Title=x", "a.avi"}),
+         "error: --item 'Title=x': Title is one of the six fields; use --title."},
+        {L({"set", "--item", "isbj=x", "a.avi"}),
+         "error: --item 'isbj=x': Category is one of the six fields; use --category."},
+        {L({"set", "--item", "Datum=x", "a.avi"}),
+         "error: --item 'Datum=x': give NAME=TEMPLATE, NAME an item's name (such as Date or "
+         "Keywords) or an id of four printable characters (such as ICRD)."},
+        {L({"set", "--item", "Date", "a.avi"}),
+         "error: --item 'Date': give NAME=TEMPLATE, NAME an item's name (such as Date or "
+         "Keywords) or an id of four printable characters (such as ICRD)."},
+        {L({"set", "--item", "=x", "a.avi"}),
+         "error: --item '=x': give NAME=TEMPLATE, NAME an item's name (such as Date or "
+         "Keywords) or an id of four printable characters (such as ICRD)."},
+        // --apply-to names items too; an item it names without --item keeps its old value,
+        // and one --item it does not name is left to its template.
+        {L({"set", "--title", "t", "--item", "IKEY=k", "--item", "Date=d", "--apply-to",
+            "keywords,INAM", "--case", "upper", "a.avi"}),
+         "set [a.avi] title=t apply=100000 case=2 item:IKEY=k* item:ICRD=d"},
+        {L({"set", "--apply-to", "Software, xyzw", "--search", "a", "--replace", "b", "a.avi"}),
+         "set [a.avi] search=a/b item:ISFT={N}* item:xyzw={N}*"},
+        {L({"set", "--apply-to", "all", "--case", "lower", "--item", "IENG=e", "a.avi"}),
+         "set [a.avi] apply=111111 case=1 item:IENG=e*"},
+        {L({"set", "--apply-to", "Date", "--title", "x", "a.avi"}), "set [a.avi] title=x"},
+        // --recode changes something on its own.
+        {L({"set", "--recode", "--encoding", "windows-1252", "a.avi"}),
+         "set [a.avi] windows-1252 recode"},
+        {L({"set", "--recode=1", "a.avi"}), "error: --recode takes no value."},
+        // --read-encoding: the code pages by number, cpNNNN, windows-NNNN or their names.
+        {L({"set", "--read-encoding", "CP1252", "--recode", "a.avi"}),
+         "set [a.avi] recode read=1252"},
+        {L({"show", "--read-encoding=windows-1252", "--all", "a.avi"}),
+         "show [a.avi] all read=1252"},
+        {L({"export", "--read-encoding", "Latin1", "--all", "--json", "a.avi"}),
+         "export [a.avi] json all read=28591"},
+        {L({"import", "--read-encoding", "utf8", "t.csv"}), "import [t.csv] read=65001"},
+        {L({"show", "--read-encoding", "koi8-r", "a.avi"}),
+         "error: --read-encoding 'koi8-r': name a code page by its number (1251), as cp1251 or "
+         "windows-1251, or as utf-8, iso-8859-1, shift_jis, gbk, euc-kr or big5; the code pages "
+         "are 874, 932, 936, 949, 950, 1250 to 1258, 28591 and 65001."},
+        {L({"show", "--read-encoding", "437", "a.avi"}),
+         "error: --read-encoding '437': name a code page by its number (1251), as cp1251 or "
+         "windows-1251, or as utf-8, iso-8859-1, shift_jis, gbk, euc-kr or big5; the code pages "
+         "are 874, 932, 936, 949, 950, 1250 to 1258, 28591 and 65001."},
+        {L({"show", "--read-encoding", "a.avi"}),
+         "error: --read-encoding 'a.avi': name a code page by its number (1251), as cp1251 or "
+         "windows-1251, or as utf-8, iso-8859-1, shift_jis, gbk, euc-kr or big5; the code pages "
+         "are 874, 932, 936, 949, 950, 1250 to 1258, 28591 and 65001."},
+        {L({"show", "--item", "Date=x", "a.avi"}), "error: unknown option '--item' for show."},
+        {L({"import", "--all", "t.csv"}), "error: unknown option '--all' for import."},
+        {L({"history", "--read-encoding", "1252"}),
+         "error: unknown option '--read-encoding' for history."},
 
         // export: the table's name, and never a video's.
         {L({"export", "-o", "tags.csv", "a.avi"}), "export [a.avi] output=tags.csv"},
@@ -201,6 +275,32 @@ TEST(CliOptionsTest, EveryFieldOfTheFieldTableIsAnOptionOfSet)
             EXPECT_EQ(parsed.options->settings.templates[other],
                       other == field ? QStringLiteral("v") : QStringLiteral("{N}"));
             EXPECT_EQ(parsed.options->settings.applyCaseAndReplace[other], other == field);
+        }
+    }
+}
+
+// Every code page of the table is taken, or named as one this system cannot convert.
+TEST(CliOptionsTest, ReadEncodingTakesEveryCodePageThisSystemConverts)
+{
+    std::vector<unsigned> pages = {874, 932, 936, 949, 950, 28591, 65001};
+    for (unsigned page = 1250; page <= 1258; ++page) {
+        pages.push_back(page);
+    }
+    for (const unsigned page : pages) {
+        const QString name = QString::fromStdString(qm::tagstore::CodePageName(page));
+        SCOPED_TRACE(name.toStdString());
+        for (const QString &form : {name, name.toUpper(), QString::number(page)}) {
+            const ParsedCommandLine parsed =
+                ParseCliArguments({QStringLiteral("show"), QStringLiteral("--read-encoding"), form,
+                                   QStringLiteral("a.avi")});
+            if (qm::tagstore::CodePageAvailable(page)) {
+                ASSERT_TRUE(parsed.options) << parsed.usageError.toStdString();
+                EXPECT_EQ(parsed.options->readCodePage, page);
+            } else {
+                EXPECT_EQ(parsed.usageError,
+                          QStringLiteral("--read-encoding '%1': this system cannot convert %2.")
+                              .arg(form, name));
+            }
         }
     }
 }

@@ -152,24 +152,27 @@ TEST_F(CliTest, TablesThatCannotBeReadAreNamedWithTheirLineAndWriteNothing)
          "t.csv:1: the table is UTF-16 text; save it as CSV in UTF-8"},
         {"8-bit text", "t.csv", "File,Title\ntagged.avi,Caf\xE9\n",
          "t.csv:2: the text is not UTF-8; save the table as CSV in UTF-8"},
-        {"unknown column", "t.csv", "File,Title,Year\ntagged.avi,x,2020\n",
-         "t.csv:1: unknown column \"Year\"; the columns are File, Title, Author, Copyright, "
-         "Comment, Category, Genre"},
+        {"unknown column", "t.csv", "File,Title,Released\ntagged.avi,x,2020\n",
+         "t.csv:1: unknown column \"Released\"; the columns are File, Title, Author, Copyright, "
+         "Comment, Category, Genre and other INFO items by name or by an id of four characters "
+         "(such as Date or ICRD)"},
         {"repeated column", "t.csv", "File,Title,TITLE\ntagged.avi,x,y\n",
          "t.csv:1: the column \"TITLE\" appears twice"},
         {"no file column", "t.csv", "Title\nx\n",
          "t.csv:1: the header row has no File column; the columns are File, Title, Author, "
-         "Copyright, Comment, Category, Genre"},
+         "Copyright, Comment, Category, Genre and other INFO items by name or by an id of four "
+         "characters (such as Date or ICRD)"},
         {"empty", "t.csv", "",
          "t.csv: the table is empty; it needs a header row that names the columns: File, "
-         "Title, Author, Copyright, Comment, Category, Genre"},
+         "Title, Author, Copyright, Comment, Category, Genre and other INFO items by name or by "
+         "an id of four characters (such as Date or ICRD)"},
         {"invalid JSON", "t.json", "[\n  {\"file\": \"tagged.avi\",\n   \"title\": x}\n]\n",
          "t.json:3: the JSON is not valid: illegal number"},
         {"unknown key", "t.json",
          "[\n  {\"file\": \"tagged.avi\", \"title\": \"x\"},\n"
          "  {\"file\": \"gone.avi\", \"year\": \"2020\"}\n]\n",
          "t.json:3: unknown key \"year\"; the keys are file, title, author, copyright, "
-         "comment, category, genre"},
+         "comment, category, genre, items"},
         {"missing table", "none.csv", {}, "none.csv: Cannot find the table"},
     };
     const QByteArray taggedBefore = Bytes(kTagged);
@@ -259,13 +262,14 @@ TEST_F(CliTest, ShowJsonOutputImportsWithItsErrorAndBrokenRowsNamedAndSkipped)
     EXPECT_EQ(run.exitCode, 1) << ::testing::PrintToString(run);
     const QStringList lines = run.err.split(u'\n');
     ASSERT_EQ(lines.size(), 4) << run.err.toStdString();
-    // Each entry of show --json takes ten lines, the first on line 2.
-    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("quillmark-cli: t.json:12: /")));
+    // Each entry of show --json takes thirteen lines (three of them its one other item, the
+    // encoder's Software), the first on line 2.
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("quillmark-cli: t.json:15: /")));
     EXPECT_TRUE(lines[0].endsWith(QStringLiteral("/Road trip {2}.avi: the value of \"title\" "
                                                  "holds \\ud800, one half of a surrogate pair "
                                                  "without the other, which is no character")))
         << lines[0].toStdString();
-    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("quillmark-cli: t.json:22: /")));
+    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("quillmark-cli: t.json:28: /")));
     EXPECT_TRUE(lines[1].contains(
         QStringLiteral("/notes.avi: the table says the file could not be read (")))
         << lines[1].toStdString();

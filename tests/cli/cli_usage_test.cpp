@@ -26,9 +26,10 @@ TEST_F(CliTest, UsageErrorsExitTwoAndTouchNothing)
         {L({"set", "--titel", "x", "tagged.avi"}), "unknown option '--titel' for set."},
         {L({"set", "--case", "shout", "--title", "x", "tagged.avi"}), "--case 'shout'"},
         {L({"set", "--case", "upper", "tagged.avi"}),
-         "--case and --search act on the fields given"},
-        {L({"set", "--case", "upper", "--apply-to", "title,year", "tagged.avi"}),
-         "--apply-to 'title,year'"},
+         "--case and --search act on the fields and items given"},
+        // Four characters would name an item by its id.
+        {L({"set", "--case", "upper", "--apply-to", "title,years", "tagged.avi"}),
+         "--apply-to 'title,years'"},
         {L({"set", "--search", "a", "--title", "x", "tagged.avi"}),
          "--search and --replace go together"},
         {L({"set", "--search=", "--replace", "b", "--title", "x", "tagged.avi"}),

@@ -40,7 +40,7 @@ check()
 
 check "--help|--version|export|help|history|import|redo|set|show|undo" quillmark-cli ""
 check "set|show" quillmark-cli s
-check "--help|--json" quillmark-cli show -
+check "--all|--help|--json|--read-encoding" quillmark-cli show -
 check "--dry-run|--help|--json" quillmark-cli undo -
 check "--clear|--help|--json|--yes" quillmark-cli history -
 check "" quillmark-cli redo ""
@@ -56,8 +56,12 @@ check "" quillmark-cli frobnicate ""
 check "--odd.avi|day 1.avi|list.txt|sub" quillmark-cli show ""
 check "day 1.avi" quillmark-cli set --title x d
 check "--odd.avi" quillmark-cli set --title x -- -
-check "--csv|--help|--json|--output" quillmark-cli export -
-check "--dry-run|--encoding|--help|--json|--no-undo" quillmark-cli import -
+check "--all|--csv|--help|--json|--output|--read-encoding" quillmark-cli export -
+check "--dry-run|--encoding|--help|--json|--no-undo|--read-encoding" quillmark-cli import -
+check "--read-encoding|--recode|--replace" quillmark-cli set --re
+check "" quillmark-cli set --item ""
+check "windows-874" quillmark-cli show --read-encoding windows-8
+check "shift_jis" quillmark-cli import --read-encoding = sh
 check "--dry-run|--help|--json|--no-undo" quillmark-cli redo -
 check "--dry-run|--help|--json" quillmark-cli undo -
 check "utf-8|windows-1252" quillmark-cli set --encoding ""

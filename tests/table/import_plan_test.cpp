@@ -4,6 +4,7 @@
 
 #include "common/core/progress_sink.h"
 #include "tagstore/reelcap_ctrl.h"
+#include "tagstore/riff/bytes.h"
 #include "tests/support/avi_builder.h"
 
 #include <gtest/gtest.h>
@@ -126,6 +127,45 @@ TEST_F(ImportPlanTest, ManyRowsNamingOneFileAreEachNamedOnceWithTheFirstOtherLin
         ASSERT_EQ(plan.problems[k].reason,
                   U("the file is also named on line 2; none of its rows is written"));
     }
+}
+
+std::uint32_t Id(const char *text)
+{
+    return qm::tagstore::GetLe32(text);
+}
+
+// An item cell equal to the value as read (decoded with the read encoding) plans no change, so
+// the item keeps its bytes; any other cell replaces it, an empty one removes it.
+TEST_F(ImportPlanTest, OnlyItemCellsThatDifferFromTheValueAsReadArePlanned)
+{
+    qm::test::AviRecipe recipe;
+    recipe.info = {{"INAM", "T"},
+                   {"ICRD", std::string("2024\0", 5)},
+                   {"IKEY", "a"},
+                   {"ISFT", "\x80 5"},
+                   {"ICRD", "2025"}};
+    qm::test::WriteFileBytes(m_folder / "items.avi", qm::test::BuildAvi(recipe));
+    TableRow row = Row(2, "items.avi", std::nullopt);
+    row.items = {{Id("ICRD"), u"2025"},
+                 {Id("IKEY"), u""},
+                 {Id("ISFT"), u"\u20AC 5"},
+                 {Id("IDPI"), u""},
+                 {Id("ISRC"), u"new"}};
+    const QList<TableRow> rows = {row};
+
+    const ImportPlan plan = PlanImport(rows, m_tagCtrl, Base());
+    ASSERT_EQ(plan.items.size(), 1) << plan.problems.value(0).reason.toStdString();
+    EXPECT_EQ(plan.items[0].newItems,
+              (std::vector<qm::tagstore::ItemText>{{Id("IKEY"), u""}, {Id("ISRC"), u"new"}}));
+    EXPECT_EQ(plan.items[0].newTags[0], U("T"));
+
+    // Read as ISO-8859-1, the byte 0x80 is no euro sign: the cell now changes the item.
+    m_tagCtrl.SetFallbackCodePage(28591);
+    const ImportPlan latin1 = PlanImport(rows, m_tagCtrl, Base());
+    ASSERT_EQ(latin1.items.size(), 1);
+    EXPECT_EQ(latin1.items[0].newItems,
+              (std::vector<qm::tagstore::ItemText>{
+                  {Id("IKEY"), u""}, {Id("ISFT"), u"\u20AC 5"}, {Id("ISRC"), u"new"}}));
 }
 
 } // namespace

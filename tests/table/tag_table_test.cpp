@@ -3,6 +3,8 @@
 #include "table/core/tag_table.h"
 
 #include "common/core/path_text.h"
+#include "table/core/table_export.h"
+#include "tagstore/riff/bytes.h"
 
 #include <gtest/gtest.h>
 
@@ -75,7 +77,15 @@ INSTANTIATE_TEST_SUITE_P(
                  "2 cells where the header row has 1"},
         BadTable{"bad_csv", false, "File\n\"a.avi\n", 2, "never closed"},
         BadTable{"nul_in_a_cell", false, QByteArray("File,Title\na.avi,x\nb.avi,\"y\0z\"\n", 31), 3,
-                 "holds a NUL character"}),
+                 "holds a NUL character"},
+        // An item by its name and by its id is one column; so is a field by its id.
+        BadTable{"item_by_name_and_id", false, "File,Date,icrd\n", 1, "\"icrd\" appears twice"},
+        BadTable{"field_by_name_and_id", false, "File,Title,INAM\n", 1, "\"INAM\" appears twice"},
+        BadTable{"neither_field_nor_item", false, "File,Datum\n", 1,
+                 "unknown column \"Datum\"; the columns are File, Title, Author, Copyright, "
+                 "Comment, Category, Genre and other INFO items by name or by an id of four "
+                 "characters (such as Date or ICRD)"},
+        BadTable{"escape_not_as_written", false, "File,IC\\x0a\\x01\n", 1, "unknown column"}),
     [](const testing::TestParamInfo<BadTable> &info) { return std::string(info.param.name); });
 
 TEST(CsvTable, FormulaLikeCellsAreWrittenAsTextAndReadBackAsTheyWere)
@@ -132,6 +142,25 @@ TEST(JsonTable, ReadsShowJsonShapeWithTheLineOfEachEntry)
     EXPECT_TRUE(LooksLikeJson(json));
     EXPECT_FALSE(LooksLikeJson("File,Title\n"));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    JsonItems, TableMalformed,
+    testing::Values(
+        BadTable{"items_not_object", true, "[{\"file\": \"a.avi\", \"items\": [\"ICRD\"]}]", 1,
+                 "\"items\" is not an object"},
+        BadTable{"item_key_not_an_id", true,
+                 "[{\"file\": \"a.avi\", \"items\": {\"Date\": \"x\", \"Keywords\": \"y\"}}]", 1,
+                 "the key \"Keywords\" of \"items\" is no item id"},
+        BadTable{"item_key_beyond_a_byte", true,
+                 "[{\"file\": \"a.avi\", \"items\": {\"IC\\u0100D\": \"x\"}}]", 1, "is no item id"},
+        BadTable{"item_of_the_six", true, "[{\"file\": \"a.avi\", \"items\": {\"ISBJ\": \"x\"}}]",
+                 1, "the item \"ISBJ\" is the Category; give it as \"category\""},
+        BadTable{"item_number", true, "[{\"file\": \"a.avi\", \"items\": {\"ICRD\": 2024}}]", 1,
+                 "\"ICRD\" is not a text"},
+        BadTable{"item_repeated", true,
+                 "[{\"file\": \"a.avi\",\n \"items\": {\"ICRD\": \"x\",\n \"ICRD\": \"y\"}}]", 3,
+                 "\"ICRD\" appears twice"}),
+    [](const testing::TestParamInfo<BadTable> &info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
     Json, TableMalformed,
@@ -254,5 +283,81 @@ INSTANTIATE_TEST_SUITE_P(
                     "name is not valid text (UTF-8)",
                     "caf\xE9.avi"}),
     [](const testing::TestParamInfo<JsonRowCase> &info) { return std::string(info.param.name); });
+
+std::uint32_t Id(const char *text)
+{
+    return qm::tagstore::GetLe32(text);
+}
+
+// export --all writes a column per item, headed as show --all heads it; the CSV reader takes
+// the same headings (names in any letter case, ids, escaped ids) back to the same items.
+TEST(CsvTable, ItemColumnsGoOutUnderTheirLabelsAndComeBackAsTheSameItems)
+{
+    ExportRow first{U("a.avi"), {U("T"), {}, {}, {}, {}, {}}, {}};
+    first.items = {{Id("X\x01YZ"), u"odd"},
+                   {Id("IKEY"), u"=sum"},
+                   {Id("ICRD"), u"2023"},
+                   {Id("ICRD"), u"2024-05-01"}};
+    ExportRow second{U("b.avi"), {}, {{Id("ABCD"), u"x"}, {Id("ISFT"), u"Lavf"}}};
+    const QByteArray table = CsvTable({first, second}, true);
+    EXPECT_TRUE(table.startsWith("\xEF\xBB\xBF"
+                                 "File,Title,Author,Copyright,Comment,Category,Genre,Date,Keywords,"
+                                 "Software,X\\x01YZ,ABCD\r\n"))
+        << table.toStdString();
+    // The last of two items with one id, as for the six fields; formula-like cells guarded.
+    EXPECT_TRUE(table.contains("\r\na.avi,T,,,,,,2024-05-01,'=sum,,odd,\r\n"));
+    EXPECT_EQ(CsvTable({first, second}), CsvTableHeader() + CsvTableRow(U("a.avi"), first.tags) +
+                                             CsvTableRow(U("b.avi"), second.tags));
+
+    TableError error;
+    const std::optional<QList<TableRow>> rows = ReadCsvTable(table, error);
+    ASSERT_TRUE(rows) << error.message.toStdString();
+    ASSERT_EQ(rows->size(), 2);
+    const std::vector<qm::tagstore::ItemText> expected = {{Id("ICRD"), u"2024-05-01"},
+                                                          {Id("IKEY"), u"=sum"},
+                                                          {Id("ISFT"), u""},
+                                                          {Id("X\x01YZ"), u"odd"},
+                                                          {Id("ABCD"), u""}};
+    EXPECT_EQ((*rows)[0].items, expected);
+
+    const std::optional<QList<TableRow>> spelt =
+        ReadCsvTable("file,dots per inch,idim,Abcd,inam\nc.avi,300,2x3,y,T\n", error);
+    ASSERT_TRUE(spelt) << error.message.toStdString();
+    EXPECT_EQ((*spelt)[0].tags[0], U("T"));
+    EXPECT_EQ((*spelt)[0].items,
+              (std::vector<qm::tagstore::ItemText>{
+                  {Id("IDPI"), u"300"}, {Id("IDIM"), u"2x3"}, {Id("Abcd"), u"y"}}));
+}
+
+TEST(JsonTable, ItemsAreReadByTheirIdsAsShowJsonWritesThem)
+{
+    const QByteArray json =
+        "[{\"file\": \"a.avi\", \"items\": {\"ICRD\": \"2024\", \"IKEY\": \"\", "
+        "\"X\\u0001\\u00ffZ\": \"odd\", \"ISFT\": null}},\n"
+        " {\"file\": \"b.avi\", \"items\": {}},\n"
+        " {\"file\": \"c.avi\", \"items\": null, \"title\": \"T\"},\n"
+        " {\"file\": \"d.avi\", \"items\": {\"IPRD\": \"\\ud800\"}}]";
+    TableError error;
+    const std::optional<QList<TableRow>> rows = ReadJsonTable(json, error);
+    ASSERT_TRUE(rows) << error.message.toStdString();
+    ASSERT_EQ(rows->size(), 4);
+    EXPECT_EQ((*rows)[0].items, (std::vector<qm::tagstore::ItemText>{
+                                    {Id("ICRD"), u"2024"},
+                                    {Id("IKEY"), u""},
+                                    {Id("X\x01\xFFZ"), u"odd"},
+                                }));
+    EXPECT_TRUE((*rows)[1].items.empty());
+    EXPECT_TRUE((*rows)[2].items.empty());
+    EXPECT_EQ((*rows)[2].tags[0], U("T"));
+    EXPECT_TRUE((*rows)[3].refusal.contains(U("\"IPRD\" holds \\ud800")))
+        << (*rows)[3].refusal.toStdString();
+}
+
+TEST(ItemColumns, NamedItemsComeFirstInTheirOrderThenOthersAsTheyAppear)
+{
+    EXPECT_EQ(ItemColumns({Id("ZZZZ"), Id("ITRK"), Id("ICRD"), Id("AAAA"), Id("ZZZZ"), Id("ICRD")}),
+              (QList<quint32>{Id("ICRD"), Id("ITRK"), Id("ZZZZ"), Id("AAAA")}));
+    EXPECT_TRUE(ItemColumns({}).isEmpty());
+}
 
 } // namespace
