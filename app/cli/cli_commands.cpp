@@ -12,6 +12,7 @@
 #include "common/core/read_ahead.h"
 #include "editor/core/template_guard.h"
 #include "table/core/table_export.h"
+#include "tagstore/info/info_names.h"
 #include "tagstore/reelcap_ctrl.h"
 #include "undo/core/journal_rule.h"
 #include "undo/core/save_journal.h"
@@ -20,6 +21,7 @@
 #include <QDir>
 
 #include <mutex>
+#include <new>
 #include <optional>
 
 namespace qm::cli {
@@ -27,6 +29,17 @@ namespace qm::cli {
 namespace {
 
 const QString kToolName = QStringLiteral("quillmark-cli");
+
+// The items a set gives a file, as a report shows them.
+QList<std::pair<QString, QString>> ItemRows(const std::vector<qm::tagstore::ItemText> &items)
+{
+    QList<std::pair<QString, QString>> rows;
+    for (const qm::tagstore::ItemText &item : items) {
+        rows.append({QString::fromLatin1(qm::tagstore::IdText(item.id)),
+                     QString::fromStdU16String(item.text)});
+    }
+    return rows;
+}
 
 QString JournalRefusal(const QString &refused)
 {
@@ -142,10 +155,19 @@ QString Summary(qsizetype written, qsizetype unchanged, qsizetype failed, qsizet
     return summary + QStringLiteral(".\n");
 }
 
-/// The history's line for a set: its templates and text rules.
-QString SetSummary(const qm::editor::ExpansionSettings &settings)
+/// The history's line for a set: its templates, its items' and text rules.
+QString SetSummary(const CliOptions &options)
 {
+    const qm::editor::ExpansionSettings &settings = options.settings;
     QString summary = qm::undo::TemplateSummary(settings.templates);
+    for (const ItemTemplate &item : options.items) {
+        summary +=
+            QStringLiteral(", %1=\"%2\"")
+                .arg(QString::fromStdString(qm::tagstore::InfoItemLabel(item.id)), item.text);
+    }
+    if (options.recode) {
+        summary += QStringLiteral(", recoded");
+    }
     if (settings.caseMode != qm::editor::CaseMode::Unchanged) {
         summary += QStringLiteral(", case changed");
     }
@@ -173,24 +195,39 @@ ExitStatus FinishBatch(const Console &console, const qm::common::BatchReport &re
 
 WrittenBatch WriteBatch(const Console &console, const CliOptions &options,
                         const qm::undo::BatchInfo &info, const QList<qm::common::BatchItem> &items,
-                        CReelcapctrl &tagCtrl, const qm::common::ValueMaker &remake)
+                        CReelcapctrl &tagCtrl, const qm::common::Remake &remake)
 {
     WrittenBatch written;
     // The values each file got are known only inside its write, which may run in another
     // thread.
     std::mutex valuesMutex;
-    const qm::common::ValueMaker remember = [&](int position, const QString &path,
-                                                const qm::common::OldTagSource &old,
-                                                QString &reason) {
-        std::optional<TagTexts> values = remake(position, path, old, reason);
-        const std::lock_guard lock(valuesMutex);
-        if (values) {
-            written.values.insert(position, *values);
-        } else {
-            written.values.remove(position);
-        }
-        return values;
-    };
+    qm::common::Remake remember = remake;
+    if (remake.values) {
+        remember.values = [&](int position, const QString &path,
+                              const qm::common::OldTagSource &old, QString &reason) {
+            std::optional<TagTexts> values = remake.values(position, path, old, reason);
+            const std::lock_guard lock(valuesMutex);
+            if (values) {
+                written.values.insert(position, *values);
+            } else {
+                written.values.remove(position);
+            }
+            return values;
+        };
+    }
+    if (remake.items) {
+        remember.items = [&](int position, const QString &path,
+                             const std::vector<qm::tagstore::ItemText> &old, QString &reason) {
+            auto items = remake.items(position, path, old, reason);
+            const std::lock_guard lock(valuesMutex);
+            if (items) {
+                written.items.insert(position, qm::common::ChangedItems(*items, old));
+            } else {
+                written.items.remove(position);
+            }
+            return items;
+        };
+    }
     // A stop signal lets the files in hand finish, then ends the batch with its summary.
     CatchStopSignals();
     TerminalProgress progress(console.err,
@@ -240,6 +277,11 @@ QList<FileReport> BatchOutcomes(const QList<qm::common::BatchItem> &items,
             row.tags = batch.values.contains(item.position) ? batch.values.value(item.position)
                                                             : byFile.value(file, item.newTags);
             byFile.insert(file, row.tags);
+            if (result.outcome == BatchOutcome::Written) {
+                row.items =
+                    ItemRows(batch.items.contains(item.position) ? batch.items.value(item.position)
+                                                                 : item.newItems);
+            }
             row.outcome = result.outcome == BatchOutcome::Written ? QStringLiteral("written")
                                                                   : QStringLiteral("unchanged");
         } else {
@@ -315,9 +357,85 @@ struct SetPlan
     qsizetype refused = 0;
 };
 
+// The new value --item gives item `item` of one file, as ExpandForWrite() works out a field:
+// none, with `reason`, when it could be too long, takes a file name that is not UTF-8, or
+// memory ran out.
+std::optional<QString> ExpandItem(const CliOptions &options, const ItemTemplate &item,
+                                  const QString &path, int position,
+                                  const std::vector<qm::tagstore::ItemText> &oldItems,
+                                  QString &reason)
+{
+    qm::editor::ExpansionSettings settings = options.settings;
+    settings.templates[0] = item.text;
+    settings.applyCaseAndReplace[0] = item.caseAndReplace;
+    // "{N}": the item's value as a read shows it, the last of its id.
+    const qm::editor::OldValueSource old = [&oldItems, &item](int) {
+        QString text;
+        for (const qm::tagstore::ItemText &held : oldItems) {
+            if (held.id == item.id) {
+                text = QString::fromStdU16String(held.text);
+            }
+        }
+        return text;
+    };
+    try {
+        const QString baseName = qm::editor::BaseName(path);
+        if (!qm::editor::OversizeTemplateRefusal(settings, 0, baseName, old).isEmpty()) {
+            reason = QCoreApplication::translate("TemplateEngine",
+                                                 "The template of %1 could make a value longer "
+                                                 "than a tag can hold (16 MiB); the file was not "
+                                                 "changed.")
+                         .arg(QString::fromStdString(qm::tagstore::InfoItemLabel(item.id)));
+            return std::nullopt;
+        }
+        bool nameRefused = false;
+        QString value =
+            qm::editor::ExpandTemplate(settings, 0, baseName, position, old, &nameRefused);
+        if (nameRefused) {
+            reason = qm::editor::FileNameRefusal();
+            return std::nullopt;
+        }
+        return value;
+    } catch (const std::bad_alloc &) {
+        reason = qm::editor::OutOfMemoryRefusal();
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+qm::common::Remake SetMakers(const CliOptions &options)
+{
+    qm::common::Remake make;
+    make.values = [&options](int position, const QString &path, const qm::common::OldTagSource &old,
+                             QString &reason) {
+        return qm::editor::ExpandForWrite(options.settings, path, position, old, reason);
+    };
+    if (options.items.isEmpty()) {
+        return make;
+    }
+    make.items = [&options](int position, const QString &path,
+                            const std::vector<qm::tagstore::ItemText> &oldItems,
+                            QString &reason) -> std::optional<std::vector<qm::tagstore::ItemText>> {
+        std::vector<qm::tagstore::ItemText> items;
+        for (const ItemTemplate &item : options.items) {
+            const std::optional<QString> value =
+                ExpandItem(options, item, path, position, oldItems, reason);
+            if (!value) {
+                return std::nullopt;
+            }
+            items.push_back({item.id, value->toStdU16String()});
+        }
+        return items;
+    };
+    return make;
+}
+
+namespace {
+
 SetPlan PlanSet(const CliOptions &options, const QList<ResolvedFile> &resolved,
-                const QStringList &files, const qm::common::ValueMaker &makeValues,
-                CReelcapctrl &tagCtrl, const Console &console)
+                const QStringList &files, const qm::common::Remake &make, CReelcapctrl &tagCtrl,
+                const Console &console)
 {
     SetPlan plan;
     qm::common::ReadAhead reads(tagCtrl, files);
@@ -328,10 +446,12 @@ SetPlan PlanSet(const CliOptions &options, const QList<ResolvedFile> &resolved,
             continue;
         }
         const QString &path = file.path;
-        const qm::common::BatchItem item =
-            qm::common::PlanItem(*reads.Take(position), path, int(position), makeValues);
+        qm::common::BatchItem item = qm::common::PlanItem(*reads.Take(position), path,
+                                                          int(position), make.values, make.items);
+        item.recode = options.recode;
         ++position;
         FileReport preview{path, item.newTags, {}};
+        preview.items = ItemRows(item.newItems);
         if (!item.oldTags) {
             preview.tags = {};
             preview.error = item.readError;
@@ -343,6 +463,7 @@ SetPlan PlanSet(const CliOptions &options, const QList<ResolvedFile> &resolved,
         if (!item.refusal.isEmpty() && options.dryRun) {
             // Without a dry run, the write names it in its turn.
             preview.tags = {};
+            preview.items = {};
             preview.error = item.refusal;
             ReportFailure(console, path, preview.error);
             ++plan.refused;
@@ -385,12 +506,8 @@ ExitStatus RunSet(const CliOptions &options, CReelcapctrl &tagCtrl, const Consol
 
     // Every file is read and planned as the batch starts. A file changed or replaced by its
     // turn is named and not written, as the editor's save does.
-    const qm::common::ValueMaker makeValues = [&options](int position, const QString &path,
-                                                         const qm::common::OldTagSource &old,
-                                                         QString &reason) {
-        return qm::editor::ExpandForWrite(options.settings, path, position, old, reason);
-    };
-    SetPlan plan = PlanSet(options, resolved, files, makeValues, tagCtrl, console);
+    const qm::common::Remake make = SetMakers(options);
+    SetPlan plan = PlanSet(options, resolved, files, make, tagCtrl, console);
     const qsizetype unreadable = files.size() - plan.items.size();
     if (options.dryRun) {
         PrintSetPreview(plan, options, console, !files.isEmpty());
@@ -400,8 +517,8 @@ ExitStatus RunSet(const CliOptions &options, CReelcapctrl &tagCtrl, const Consol
 
     // Each file's values are worked out again under its lock, from its tags as they are.
     const WrittenBatch batch =
-        WriteBatch(console, options, {qm::undo::BatchKind::Save, SetSummary(options.settings), 0},
-                   plan.items, tagCtrl, makeValues);
+        WriteBatch(console, options, {qm::undo::BatchKind::Save, SetSummary(options), 0},
+                   plan.items, tagCtrl, make);
     const qm::common::BatchReport report =
         qm::common::SummarizeBatch(batch.results, plan.items.size());
     for (const qm::common::BatchResult &failure : report.problems) {

@@ -112,6 +112,9 @@ struct WrittenBatch
     /// The values `remake` worked out for each file it wrote or found unchanged, by the
     /// item's position.
     QHash<int, TagTexts> values;
+    /// The items besides the six that `remake` gave each file it wrote a new value, by the
+    /// item's position.
+    QHash<int, std::vector<qm::tagstore::ItemText>> items;
     /// The journal could not be written, before the first write or during the batch.
     bool journalFailed = false;
     /// Why no file was written (the journal could not be begun); empty when the batch ran.
@@ -125,7 +128,11 @@ struct WrittenBatch
 /// values again under its lock.
 WrittenBatch WriteBatch(const Console &console, const CliOptions &options,
                         const qm::undo::BatchInfo &info, const QList<qm::common::BatchItem> &items,
-                        CReelcapctrl &tagCtrl, const qm::common::ValueMaker &remake);
+                        CReelcapctrl &tagCtrl, const qm::common::Remake &remake);
+
+/// How set works out each file's values and --item items, from its old ones (the same in the
+/// plan and, under each file's lock, in the write); `options` must outlive them.
+qm::common::Remake SetMakers(const CliOptions &options);
 
 /// What each item of a written batch holds now, or why it was not written, for --json: one
 /// report per item, in order, with its outcome.

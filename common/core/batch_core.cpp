@@ -11,13 +11,13 @@
 namespace qm::common {
 
 BatchItem PlanItem(CReelcapctrl &tagCtrl, const QString &path, int position,
-                   const ValueMaker &makeValues)
+                   const ValueMaker &makeValues, const ItemMaker &makeItems)
 {
-    return PlanItem(ReadFile(tagCtrl, path), path, position, makeValues);
+    return PlanItem(ReadFile(tagCtrl, path), path, position, makeValues, makeItems);
 }
 
 BatchItem PlanItem(const FileRead &read, const QString &path, int position,
-                   const ValueMaker &makeValues)
+                   const ValueMaker &makeValues, const ItemMaker &makeItems)
 {
     BatchItem item;
     item.path = path;
@@ -41,7 +41,32 @@ BatchItem PlanItem(const FileRead &read, const QString &path, int position,
     if (const std::optional<TagTexts> values = makeValues(position, path, oldValue, item.refusal)) {
         item.newTags = *values;
     }
+    if (makeItems && item.refusal.isEmpty()) {
+        const std::vector<qm::tagstore::ItemText> olds = read.ItemTexts();
+        if (const auto made = makeItems(position, path, olds, item.refusal)) {
+            item.newItems = ChangedItems(*made, olds);
+        }
+    }
     return item;
+}
+
+std::vector<qm::tagstore::ItemText>
+ChangedItems(const std::vector<qm::tagstore::ItemText> &made,
+             const std::vector<qm::tagstore::ItemText> &oldItems)
+{
+    std::vector<qm::tagstore::ItemText> changed;
+    for (const qm::tagstore::ItemText &item : made) {
+        std::u16string old;
+        for (const qm::tagstore::ItemText &held : oldItems) {
+            if (held.id == item.id) {
+                old = held.text;
+            }
+        }
+        if (item.text != old) {
+            changed.push_back(item);
+        }
+    }
+    return changed;
 }
 
 std::optional<BatchResult> CheckItem(const BatchItem &item)
@@ -70,7 +95,7 @@ QString ProgressHeading(const BatchOptions &options, qsizetype number, qsizetype
 }
 
 QList<BatchResult> ApplyBatch(const QList<BatchItem> &items, CReelcapctrl &tagCtrl,
-                              ProgressSink &progress, const ValueMaker &remake,
+                              ProgressSink &progress, const Remake &remake,
                               const ResultSink &onResult, const BatchOptions &options)
 {
     TagWriteStep step(tagCtrl, remake);

@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class CReelcapctrl;
@@ -69,15 +70,48 @@ using OldTagSource = std::function<QString(int field)>;
 using ValueMaker = std::function<std::optional<TagTexts>(
     int position, const QString &path, const OldTagSource &oldValue, QString &reason)>;
 
+/// Works out the items besides the six fields that the file at `path`, the `position`-th of
+/// the batch, gets (BatchItem::newItems) from `oldItems`, every item it holds as text, in file
+/// order. Returns none, with `reason` set, when the file must be left alone.
+using ItemMaker = std::function<std::optional<std::vector<qm::tagstore::ItemText>>(
+    int position, const QString &path, const std::vector<qm::tagstore::ItemText> &oldItems,
+    QString &reason)>;
+
+/// How a write works out a file's new values again from its INFO as it is, under the write's
+/// lock (see ApplyBatch()): the six fields through `values`, the other items through `items`.
+/// A part without its function is written as planned.
+struct Remake
+{
+    Remake() = default;
+    /// The six fields only.
+    Remake(ValueMaker makeValues) : values(std::move(makeValues)) {}
+    Remake(ValueMaker makeValues, ItemMaker makeItems)
+        : values(std::move(makeValues)), items(std::move(makeItems))
+    {}
+
+    ValueMaker values;
+    ItemMaker items;
+
+    explicit operator bool() const { return values || items; }
+};
+
 /// Plans one file: reads its tags and their stamp through `tagCtrl` (a file that cannot be
-/// read is refused: its kept values would be lost), then works out its new values. The item
-/// keeps the read (BatchItem::read).
+/// read is refused: its kept values would be lost), then works out its new values and, with
+/// `makeItems`, its other items (their old texts decoded as the read was). An item whose new
+/// text is the one the file holds is left out, so its bytes stay. The item keeps the read
+/// (BatchItem::read).
 BatchItem PlanItem(CReelcapctrl &tagCtrl, const QString &path, int position,
-                   const ValueMaker &makeValues);
+                   const ValueMaker &makeValues, const ItemMaker &makeItems = {});
 
 /// PlanItem() for a file whose tags were already read (see ReadAhead).
 BatchItem PlanItem(const FileRead &read, const QString &path, int position,
-                   const ValueMaker &makeValues);
+                   const ValueMaker &makeValues, const ItemMaker &makeItems = {});
+
+/// `made` without the items whose text is what `oldItems` hold already (the last item of an
+/// id counts; an empty text stands for none), in order.
+std::vector<qm::tagstore::ItemText>
+ChangedItems(const std::vector<qm::tagstore::ItemText> &made,
+             const std::vector<qm::tagstore::ItemText> &oldItems);
 
 /// What a batch did to one file.
 enum class BatchOutcome
@@ -102,6 +136,12 @@ struct BatchResult
     /// Refused because a stop came while the batch waited for the file, after later files
     /// were begun: counted with the files not reached.
     bool stopped = false;
+    /// Written: every INFO item the file holds now, in order, and the CSET chunk that marks
+    /// them, as the write reports them (what a redo gives back byte for byte). None when it
+    /// reported none: a write that leaves no item and no CSET chunk is not told from one that
+    /// does not report them, and writing the planned values again leaves the same.
+    std::optional<std::vector<qm::tagstore::InfoItem>> items = {};
+    qm::tagstore::CsetPayload cset = {};
 
     bool operator==(const BatchResult &) const = default;
 };
@@ -149,12 +189,13 @@ QString ProgressHeading(const BatchOptions &options, qsizetype number, qsizetype
 /// Writes the items through `tagCtrl`, each only when CheckItem lets it and, with a stamp,
 /// only while the file still matches it: RunBatch() with the tag writer's step (see there for
 /// the order of results, the window, stops, progress and files named twice). Without
-/// `remake`, the planned values are written. With it, each file's values are worked out again
-/// from its tags as they are, under the same lock as the write (calls of `remake` never
-/// overlap, though they may come from other threads), and a file named again later is checked
-/// against what the earlier write of it left. Returns one result per item reached, in order.
+/// `remake`, the planned values and items are written. With it, each file's values (and, with
+/// Remake::items, its items) are worked out again from its INFO as it is, under the same lock
+/// as the write (calls of `remake` never overlap, though they may come from other threads),
+/// and a file named again later is checked against what the earlier write of it left. Returns
+/// one result per item reached, in order.
 QList<BatchResult> ApplyBatch(const QList<BatchItem> &items, CReelcapctrl &tagCtrl,
-                              ProgressSink &progress, const ValueMaker &remake = {},
+                              ProgressSink &progress, const Remake &remake = {},
                               const ResultSink &onResult = {}, const BatchOptions &options = {});
 
 /// How a batch went, counted from its results.

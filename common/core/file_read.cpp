@@ -17,9 +17,16 @@ QString FileRead::Encoding() const
     return result ? QString::fromStdString(result->encoding) : QString();
 }
 
+std::vector<qm::tagstore::ItemText> FileRead::ItemTexts() const
+{
+    return result ? qm::tagstore::ItemTextsOf(*result, codePage)
+                  : std::vector<qm::tagstore::ItemText>();
+}
+
 bool FileRead::operator==(const FileRead &other) const
 {
-    if (tags != other.tags || error != other.error || !result != !other.result) {
+    if (tags != other.tags || error != other.error || codePage != other.codePage ||
+        !result != !other.result) {
         return false;
     }
     if (!result || result == other.result) {
@@ -34,6 +41,7 @@ bool FileRead::operator==(const FileRead &other) const
 FileRead ReadFile(CReelcapctrl &tagCtrl, const QString &path)
 {
     FileRead read;
+    read.codePage = tagCtrl.FallbackCodePage();
     tagCtrl.FileName(ToStdPath(path));
     std::shared_ptr<const qm::tagstore::ReadResult> result = tagCtrl.Read();
     read.error = LastErrorText(tagCtrl);

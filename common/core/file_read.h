@@ -26,11 +26,15 @@ struct FileRead
     /// The read itself, shared with the cache of the component that made it (with the tags
     /// only): its stamp, INFO items, CSET chunk and encoding.
     std::shared_ptr<const qm::tagstore::ReadResult> result;
+    /// The code page the read took unmarked text that is not UTF-8 in (the read encoding).
+    unsigned codePage = qm::tagstore::kDefaultFallbackCodePage;
 
     /// What the read saw; none without tags.
     std::optional<qm::tagstore::TagStamp> Stamp() const;
     /// How the tag text is encoded, as the tag store names it; empty without tags.
     QString Encoding() const;
+    /// Every INFO item as text, decoded as the read was (ItemTextsOf()); empty without tags.
+    std::vector<qm::tagstore::ItemText> ItemTexts() const;
 
     /// Equal when the tags, the error and every part of the reads behind them are.
     bool operator==(const FileRead &other) const;

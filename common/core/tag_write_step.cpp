@@ -25,32 +25,42 @@ BatchOutcome OutcomeOf(bool written, TagStatus status)
     return qm::tagstore::FileWasChanged(status) ? BatchOutcome::Failed : BatchOutcome::Refused;
 }
 
-// The new tags of `item` worked out again from `old`, the file's tags as they are, under
-// `makeMutex`.
-std::optional<qm::tagstore::TagSet> Remade(const BatchItem &item, const qm::tagstore::TagSet &old,
-                                           const ValueMaker &remake, std::mutex &makeMutex,
-                                           std::string &reason)
+// The edit of `item` worked out again from `old`, the file's INFO as it is, under
+// `makeMutex`: each part of `remake` that is set replaces the planned one.
+std::optional<qm::tagstore::InfoEdit> Remade(const BatchItem &item,
+                                             const qm::tagstore::InfoView &old,
+                                             const Remake &remake, std::mutex &makeMutex,
+                                             std::string &reason)
 {
-    const TagTexts olds = FromTagSet(old);
+    qm::tagstore::InfoEdit edit = PlannedEdit(item);
+    const TagTexts olds = FromTagSet(old.tags);
     QString why;
-    std::optional<TagTexts> values;
-    {
-        const std::lock_guard lock(makeMutex);
-        values = remake(
+    const std::lock_guard lock(makeMutex);
+    if (remake.values) {
+        const std::optional<TagTexts> values = remake.values(
             item.position, item.path,
             [&olds](int field) { return olds[static_cast<std::size_t>(field)]; }, why);
+        if (!values) {
+            reason = why.toStdString();
+            return std::nullopt;
+        }
+        edit.tags = ToTagSet(*values);
     }
-    if (!values) {
-        reason = why.toStdString();
-        return std::nullopt;
+    if (remake.items) {
+        const auto items = remake.items(item.position, item.path, old.items, why);
+        if (!items) {
+            reason = why.toStdString();
+            return std::nullopt;
+        }
+        edit.items = ChangedItems(*items, old.items);
     }
-    return ToTagSet(*values);
+    return edit;
 }
 
 // Writes one item through the tag store's own functions, so that it may run in any thread.
 qm::tagstore::WriteResult WriteItem(const BatchItem &item, qm::tagstore::FileOps &ops,
-                                    const qm::tagstore::WriteOptions &options,
-                                    const ValueMaker &remake, std::mutex &makeMutex)
+                                    const qm::tagstore::WriteOptions &options, const Remake &remake,
+                                    std::mutex &makeMutex)
 {
     const std::filesystem::path path = ToStdPath(item.path);
     if (item.restoreItems) {
@@ -60,13 +70,13 @@ qm::tagstore::WriteResult WriteItem(const BatchItem &item, qm::tagstore::FileOps
     }
     if (remake) {
         // Read, worked out and written under one lock: no other writer of ours comes between.
-        const qm::tagstore::TagUpdate update = [&](const qm::tagstore::TagSet &old,
-                                                   std::string &reason) {
+        const qm::tagstore::InfoUpdate update = [&](const qm::tagstore::InfoView &old,
+                                                    std::string &reason) {
             return Remade(item, old, remake, makeMutex, reason);
         };
-        return qm::tagstore::UpdateAviTags(ops, path, update, options);
+        return qm::tagstore::UpdateRiffInfo(ops, path, update, options);
     }
-    return qm::tagstore::WriteAviTags(ops, path, ToTagSet(item.newTags), options);
+    return qm::tagstore::WriteRiffInfo(ops, path, PlannedEdit(item), options);
 }
 
 // The result of `item`'s write as a batch reports it; in any thread.
@@ -75,14 +85,24 @@ BatchResult ResultOf(const BatchItem &item, const qm::tagstore::WriteResult &wri
     const bool written = qm::tagstore::Succeeded(write.status);
     const BatchOutcome outcome = OutcomeOf(written, write.status);
     const bool done = outcome == BatchOutcome::Written || outcome == BatchOutcome::Unchanged;
-    return BatchResult{
+    BatchResult result{
         item.path, outcome, done ? QString() : ReasonText(write.status, write.detail, write.note),
         done ? std::optional(write.stamp) : std::nullopt, write.status == TagStatus::Stopped};
+    if (outcome == BatchOutcome::Written && (!write.items.empty() || write.cset)) {
+        result.items = write.items;
+        result.cset = write.cset;
+    }
+    return result;
 }
 
 } // namespace
 
-TagWriteStep::TagWriteStep(CReelcapctrl &tagCtrl, const ValueMaker &remake)
+qm::tagstore::InfoEdit PlannedEdit(const BatchItem &item)
+{
+    return qm::tagstore::InfoEdit{ToTagSet(item.newTags), item.newItems, item.recode};
+}
+
+TagWriteStep::TagWriteStep(CReelcapctrl &tagCtrl, const Remake &remake)
     : m_tagCtrl(tagCtrl), m_remake(remake)
 {}
 

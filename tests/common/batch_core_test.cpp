@@ -2,7 +2,9 @@
 // SPDX-FileCopyrightText: 2026 Bluefern
 #include "common/core/batch_core.h"
 #include "common/core/progress_sink.h"
+#include "common/core/tag_write_step.h"
 #include "tagstore/avi_reader.h"
+#include "tagstore/info/info_names.h"
 #include "tagstore/reelcap_ctrl.h"
 #include "tests/support/avi_builder.h"
 #include "tests/support/slow_file_ops.h"
@@ -93,6 +95,54 @@ TEST(BatchCore, PlanReadsEachFileWithItsStampAndRefusesWhatCannotBeRead)
     const BatchItem declined = PlanItem(tagCtrl, Q(folder / "a.avi"), 2, refuse);
     EXPECT_EQ(CheckItem(declined),
               (BatchResult{declined.path, BatchOutcome::Refused, QStringLiteral("too long"), {}}));
+}
+
+// The item maker gets every item as read, in file order; items that would keep the value a
+// read shows (the last of an id) are left out, so their bytes stay; a refusal refuses the file.
+TEST(BatchCore, PlanWorksOutItemsAndLeavesOutThoseThatKeepTheirValue)
+{
+    using qm::tagstore::ItemText;
+    qm::test::TempFolder folder;
+    qm::test::AviRecipe recipe;
+    recipe.info = {
+        {"INAM", "Old"}, {"ICRD", "2020"}, {"IKEY", "a"}, {"ISRC", "tape"}, {"IKEY", "b"}};
+    qm::test::WriteFileBytes(folder / "a.avi", qm::test::BuildAvi(recipe));
+    CReelcapctrl tagCtrl;
+    const auto id = [](const char *name) { return *qm::tagstore::InfoIdByName(name); };
+    std::vector<ItemText> seen;
+    const ItemMaker maker = [&](int, const QString &, const std::vector<ItemText> &old, QString &) {
+        seen = old;
+        return std::optional(std::vector<ItemText>{
+            {id("ICRD"), u"2024"}, // changed
+            {id("IKEY"), u"b"},    // the value a read shows: left out
+            {id("IKEY"), u"c"},    // changed (the last of an id counts)
+            {id("ISRC"), u""},     // removed
+            {id("IENG"), u""},     // none to remove: left out
+            {id("ITCH"), u"Bo"},   // new
+        });
+    };
+    BatchItem item = PlanItem(tagCtrl, Q(folder / "a.avi"), 0, Maker(false), maker);
+    EXPECT_EQ(seen, (std::vector<ItemText>{{id("INAM"), u"Old"},
+                                           {id("ICRD"), u"2020"},
+                                           {id("IKEY"), u"a"},
+                                           {id("ISRC"), u"tape"},
+                                           {id("IKEY"), u"b"}}));
+    const std::vector<ItemText> changed{
+        {id("ICRD"), u"2024"}, {id("IKEY"), u"c"}, {id("ISRC"), u""}, {id("ITCH"), u"Bo"}};
+    EXPECT_EQ(item.newItems, changed);
+    EXPECT_FALSE(CheckItem(item).has_value());
+    // What the step hands the tag store: the planned values, items and recoding.
+    item.recode = true;
+    EXPECT_EQ(PlannedEdit(item), (qm::tagstore::InfoEdit{ToTagSet(item.newTags), changed, true}));
+
+    const ItemMaker refuse = [](int, const QString &, const std::vector<ItemText> &,
+                                QString &reason) {
+        reason = QStringLiteral("too long");
+        return std::optional<std::vector<ItemText>>();
+    };
+    const BatchItem declined = PlanItem(tagCtrl, Q(folder / "a.avi"), 0, Maker(false), refuse);
+    EXPECT_EQ(declined.refusal, QStringLiteral("too long"));
+    EXPECT_TRUE(declined.newItems.empty());
 }
 
 TEST(BatchCore, ApplyGivesEveryFileItsOutcomeInOrder)

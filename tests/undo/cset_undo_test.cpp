@@ -119,8 +119,9 @@ TEST(CsetUndoTest, UndoAndRedoGiveBackTheCsetWithTheItems)
 }
 
 /// `journal` as the third version wrote it: the same records, without the kind that now
-/// follows each file record's number nor the CSET state that ends it (`batch` is the journal
-/// as read).
+/// follows each file record's number nor the CSET state and the (here empty) planned items that
+/// end it, and outcomes without the mark of the items the write left (`batch` is the journal as
+/// read; no write here reported them).
 QByteArray AsThirdVersion(const QByteArray &journal, const JournalBatch &batch)
 {
     QByteArray out = journal.left(12);
@@ -134,7 +135,9 @@ QByteArray AsThirdVersion(const QByteArray &journal, const JournalBatch &batch)
         if (payload[0] == 2) {
             payload.remove(9, 1);
             const std::optional<tagstore::CsetPayload> &cset = batch.files[file++].oldCset;
-            payload.chop(1 + (cset && *cset ? 4 + qsizetype((*cset)->size()) : 0));
+            payload.chop(1 + (cset && *cset ? 4 + qsizetype((*cset)->size()) : 0) + 5);
+        } else if (payload[0] == 4) {
+            payload.chop(1);
         }
         std::array<char, 12> frame{};
         qToLittleEndian(quint32(payload.size()), frame.data());

@@ -133,10 +133,10 @@ const DamageCase kDamages[] = {
      "not a journal of this program"},
     {"NewerFormat", "batch-000000000001-1.qmj",
      [](QByteArray j) {
-         j[8] = 6;
+         j[8] = 7;
          return j;
      },
-     "format (version 6) is not known"},
+     "format (version 7) is not known"},
     // A newer program's kind of file record is never guessed at, also by a read of counts.
     {"UnknownRecordKind", "batch-000000000001-1.qmj",
      [](const QByteArray &j) { return WithFirstFileKind(j, 9); },
@@ -270,10 +270,64 @@ const ExtremeList kExtremeLists[] = {
      [](JournalFile &f) {
          f.oldCset = tagstore::CsetPayload(std::string(tagstore::kMaxCsetBytes, '\x7F'));
      }},
+    // The items a batch sets, in order, an empty text (a removal) and any id among them.
+    {"PlannedItemsAndRecoding",
+     [](JournalFile &f) {
+         f.plannedItems = {{0x44524349U, u"2024-05-01"},
+                           {0x59454B49U, u""},
+                           {0x00FF0001U, std::u16string(1, char16_t(0xD800)) + u"\u00e9"}};
+         f.plannedRecode = true;
+     }},
 };
 
 INSTANTIATE_TEST_SUITE_P(Lists, JournalRoundTripTest, testing::ValuesIn(kExtremeLists),
                          [](const auto &info) { return std::string(info.param.name); });
+
+// A written file's outcome keeps the list and CSET state the write left, byte for byte, when
+// the write told them; one that did not tell them reads back as not known, never as empty.
+TEST(JournalRecordTest, AnOutcomeKeepsTheListTheWriteLeft)
+{
+    JournalBatch batch;
+    batch.id = 3;
+    batch.fileCount = 3;
+    QByteArray journal = JournalHead() + HeaderRecord(batch);
+    QString error;
+    for (qsizetype i = 0; i < 3; ++i) {
+        JournalFile file;
+        file.path = QStringLiteral("/videos/%1.avi").arg(i);
+        file.before = tagstore::TagStamp{1, 2, 3, 4, 5};
+        journal += *FileRecord(i, file, error);
+    }
+    journal += ReadyRecord();
+    const TagTexts values{QStringLiteral("T")};
+    common::BatchResult told{
+        QStringLiteral("/videos/0.avi"), common::BatchOutcome::Written, {}, {}};
+    told.stamp = tagstore::TagStamp{1, 2, 9, 4, 5};
+    told.items = std::vector<tagstore::InfoItem>{{0x4D414E49U, std::string("T\0", 2)},
+                                                 {0x44524349U, std::string("\xE9t\0", 3)}};
+    told.cset = std::string("\xE4\x04\0\0\0\0\0\0", 8);
+    common::BatchResult untold = told;
+    untold.items.reset();
+    untold.cset.reset();
+    common::BatchResult emptied = told;
+    emptied.items = std::vector<tagstore::InfoItem>();
+    emptied.cset.reset();
+    journal += OutcomeRecord(0, told, values) + OutcomeRecord(1, untold, values) +
+               OutcomeRecord(2, emptied, values) + EndRecord(false);
+
+    const std::optional<JournalBatch> read = ParseJournal(journal, error);
+    ASSERT_TRUE(read) << error.toStdString();
+    EXPECT_EQ(read->files[0].newItems, told.items);
+    EXPECT_EQ(read->files[0].newCset, told.cset);
+    EXPECT_EQ(read->files[0].newTags, values);
+    EXPECT_FALSE(read->files[1].newItems.has_value());
+    EXPECT_EQ(read->files[2].newItems, std::vector<tagstore::InfoItem>());
+    EXPECT_FALSE(read->files[2].newCset.has_value());
+    // A read of stamps keeps none of it.
+    const std::optional<JournalBatch> stamps = ParseJournal(journal, error, JournalDetail::Stamps);
+    ASSERT_TRUE(stamps) << error.toStdString();
+    EXPECT_FALSE(stamps->files[0].newItems.has_value());
+}
 
 TEST(JournalRecordTest, AListLargerThanAJournalHoldsRefusesTheBatchBeforeItsFirstFile)
 {
@@ -313,7 +367,7 @@ TEST(JournalRecordTest, EachFileRecordKeepsItsKindAndAnUnknownKindIsNamed)
     const std::optional<QByteArray> record = FileRecord(0, file, error);
     ASSERT_TRUE(record) << error.toStdString();
     const QByteArray journal = JournalHead() + HeaderRecord(batch) + *record + ReadyRecord();
-    EXPECT_EQ(journal[8], 5);
+    EXPECT_EQ(journal[8], 6);
     const std::optional<JournalBatch> read = ParseJournal(journal, error);
     ASSERT_TRUE(read) << error.toStdString();
     ASSERT_EQ(read->files.size(), 1);
@@ -341,7 +395,8 @@ namespace qm::undo {
 namespace {
 
 // Journals of the first version (six fields, no count), the second (frames without a checksum
-// of their length) and the third (no CSET state), each written by the quillmark-cli of its time
+// of their length), the third (no CSET state), the fourth (no kind of file record) and the
+// fifth (no planned items, no items after the write), each written by the quillmark-cli of its time
 // for `set --title "New title" --comment Gone` of one file made by ffmpeg, tagged Clip / Ann:
 // read as they were, alone and in a journal folder.
 class OlderJournalTest : public testing::TestWithParam<int>
@@ -411,7 +466,7 @@ TEST_P(OlderJournalTest, IsStillRead)
     EXPECT_EQ(next->Id(), 2);
 }
 
-INSTANTIATE_TEST_SUITE_P(Versions, OlderJournalTest, testing::Values(1, 2, 3, 4),
+INSTANTIATE_TEST_SUITE_P(Versions, OlderJournalTest, testing::Values(1, 2, 3, 4, 5),
                          [](const auto &info) { return "Version" + std::to_string(info.param); });
 
 // A batch journaled by a program that knew fewer fields never wrote the others: its undo or

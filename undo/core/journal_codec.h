@@ -3,6 +3,7 @@
 #pragma once
 
 #include "common/core/tag_text.h"
+#include "tagstore/avi_reader.h"
 #include "tagstore/tag_stamp.h"
 #include "undo/core/journal_record.h"
 
@@ -12,6 +13,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace qm::undo {
 
@@ -74,6 +76,23 @@ public:
     {
         for (const QString &text : texts) {
             Text(text);
+        }
+    }
+    /// INFO items: their number, then each id and its bytes.
+    void Items(const std::vector<qm::tagstore::InfoItem> &items)
+    {
+        U32(static_cast<quint32>(items.size()));
+        for (const qm::tagstore::InfoItem &item : items) {
+            U32(item.id);
+            Bytes(item.data);
+        }
+    }
+    /// A CSET state: 0 for no chunk, else 1 and its payload.
+    void Cset(const qm::tagstore::CsetPayload &cset)
+    {
+        U8(cset ? 1 : 0);
+        if (cset) {
+            Bytes(*cset);
         }
     }
     void Stamp(const std::optional<qm::tagstore::TagStamp> &stamp)
@@ -148,6 +167,33 @@ public:
             }
         }
         return texts;
+    }
+    /// Marks the record as not sound.
+    void Fail() { m_ok = false; }
+    std::vector<qm::tagstore::InfoItem> Items()
+    {
+        const quint32 count = U32();
+        std::vector<qm::tagstore::InfoItem> items;
+        if (count > kMaxJournalItems) {
+            m_ok = false;
+            return items;
+        }
+        for (quint32 i = 0; i < count && m_ok; ++i) {
+            const quint32 id = U32();
+            items.push_back({id, Bytes(kMaxJournalRecordBytes).toStdString()});
+        }
+        return items;
+    }
+    qm::tagstore::CsetPayload Cset()
+    {
+        const quint8 present = U8();
+        if (present > 1) {
+            m_ok = false;
+        }
+        if (present != 1) {
+            return std::nullopt;
+        }
+        return Bytes(quint32(qm::tagstore::kMaxCsetBytes)).toStdString();
     }
     std::optional<qm::tagstore::TagStamp> Stamp()
     {

@@ -28,7 +28,10 @@ constexpr qsizetype kMagicSize = 8;
 // 4: each file record ends with the CSET chunk that marked the old items.
 // 5: each file record names its kind after its number; what follows the path and the stamp
 //    is the kind's (before: the tag fields').
-constexpr quint32 kVersion = 5;
+// 6: a tag fields record ends with the items the batch sets and its recoding; an outcome of a
+//    written file ends with the items and CSET chunk the write left, when it said.
+constexpr quint32 kVersion = 6;
+constexpr quint32 kFirstVersionWithItems = 6;
 constexpr quint32 kFirstVersionWithKinds = 5;
 constexpr quint32 kFieldsOfVersion1 = 6;
 // More fields than any program of ours knows: a damaged header.
@@ -158,6 +161,7 @@ bool ApplyFile(RecordReader &in, JournalBatch &batch, const ReadState &state, QS
         file.oldItems = {};
         file.oldCset = std::nullopt;
         file.plannedTags = {};
+        file.plannedItems = {};
     }
     batch.files.append(std::move(file));
     return true;
@@ -170,12 +174,25 @@ bool ApplyOutcome(RecordReader &in, JournalBatch &batch, ReadState &state, QStri
     const QString reason = in.Text();
     const std::optional<TagStamp> after = in.Stamp();
     const TagTexts written = in.Texts();
-    if (!in.AtEnd() || !batch.ready || index >= quint64(batch.recorded) || code < 1 ||
-        code > kOutcomes.size() || state.hasOutcome[std::size_t(index)]) {
+    std::optional<std::vector<qm::tagstore::InfoItem>> items;
+    qm::tagstore::CsetPayload cset;
+    if (state.version >= kFirstVersionWithItems) {
+        const quint8 known = in.U8();
+        if (known == 1) {
+            items = in.Items();
+            cset = in.Cset();
+        } else if (known != 0) {
+            in.Fail();
+        }
+    }
+    const BatchOutcome outcome =
+        code >= 1 && code <= kOutcomes.size() ? kOutcomes[code - 1] : BatchOutcome::Failed;
+    if (!in.AtEnd() || (items && outcome != BatchOutcome::Written) || !batch.ready ||
+        index >= quint64(batch.recorded) || code < 1 || code > kOutcomes.size() ||
+        state.hasOutcome[std::size_t(index)]) {
         error = Damaged(QT_TRANSLATE_NOOP("Journal", "bad outcome record"));
         return false;
     }
-    const BatchOutcome outcome = kOutcomes[code - 1];
     const bool done = outcome == BatchOutcome::Written || outcome == BatchOutcome::Unchanged;
     if (done != after.has_value()) {
         error = Damaged(QT_TRANSLATE_NOOP("Journal", "bad outcome record"));
@@ -191,6 +208,8 @@ bool ApplyOutcome(RecordReader &in, JournalBatch &batch, ReadState &state, QStri
         file.after = after;
         if (state.detail == JournalDetail::Full) {
             file.newTags = written;
+            file.newItems = std::move(items);
+            file.newCset = std::move(cset);
         }
     }
     return true;
@@ -441,6 +460,12 @@ QByteArray OutcomeRecord(qsizetype index, const qm::common::BatchResult &result,
         result.outcome == BatchOutcome::Written || result.outcome == BatchOutcome::Unchanged;
     out.Stamp(done ? result.stamp : std::nullopt);
     out.Texts(result.outcome == BatchOutcome::Written ? written : TagTexts{});
+    const bool items = result.outcome == BatchOutcome::Written && result.items;
+    out.U8(items ? 1 : 0);
+    if (items) {
+        out.Items(*result.items);
+        out.Cset(result.cset);
+    }
     return out.Framed();
 }
 

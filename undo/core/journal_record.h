@@ -63,6 +63,10 @@ struct JournalFile
     std::optional<qm::tagstore::CsetPayload> oldCset;
     /// The values the batch meant to write.
     TagTexts plannedTags;
+    /// The items besides the six it meant to set (BatchItem::newItems) and whether it meant to
+    /// write every item again in the write encoding; none and false before version 6.
+    std::vector<qm::tagstore::ItemText> plannedItems;
+    bool plannedRecode = false;
 
     /// None while no outcome was recorded (the batch ended before the file was done).
     std::optional<qm::common::BatchOutcome> outcome;
@@ -71,6 +75,10 @@ struct JournalFile
     std::optional<qm::tagstore::TagStamp> after;
     /// Written: the values written.
     TagTexts newTags;
+    /// Written: every INFO item the file held after the write and the CSET chunk that marked
+    /// them (BatchResult::items); none when the write did not report them, or before version 6.
+    std::optional<std::vector<qm::tagstore::InfoItem>> newItems;
+    qm::tagstore::CsetPayload newCset;
 
     bool operator==(const JournalFile &) const = default;
 };

@@ -7,7 +7,7 @@ namespace qm::undo {
 UndoableBatch ApplyUndoableBatch(SaveJournal *journal, const BatchInfo &info,
                                  const QList<qm::common::BatchItem> &items, CReelcapctrl &tagCtrl,
                                  ProgressSink &progress, const UnjournaledQuestion &ask,
-                                 const qm::common::ValueMaker &remake,
+                                 const qm::common::Remake &remake,
                                  const qm::common::BatchOptions &options)
 {
     UndoableBatch written;

@@ -31,7 +31,7 @@ struct UndoableBatch
 UndoableBatch ApplyUndoableBatch(SaveJournal *journal, const BatchInfo &info,
                                  const QList<qm::common::BatchItem> &items, CReelcapctrl &tagCtrl,
                                  ProgressSink &progress, const UnjournaledQuestion &ask,
-                                 const qm::common::ValueMaker &remake = {},
+                                 const qm::common::Remake &remake = {},
                                  const qm::common::BatchOptions &options = {});
 
 } // namespace qm::undo

@@ -88,22 +88,25 @@ class MadeValues
 {
 public:
     /// `remake` that also keeps the values each file got.
-    qm::common::ValueMaker Remembering(const qm::common::ValueMaker &remake)
+    qm::common::Remake Remembering(const qm::common::Remake &remake)
     {
-        if (!remake) {
-            return {};
+        if (!remake.values) {
+            return remake;
         }
-        return [this, remake](int position, const QString &path,
-                              const qm::common::OldTagSource &old, QString &reason) {
-            std::optional<TagTexts> values = remake(position, path, old, reason);
+        qm::common::Remake remembering = remake;
+        remembering.values = [this, values = remake.values](int position, const QString &path,
+                                                            const qm::common::OldTagSource &old,
+                                                            QString &reason) {
+            std::optional<TagTexts> made = values(position, path, old, reason);
             const std::lock_guard lock(m_mutex);
-            if (values) {
-                m_made.insert(position, *values);
+            if (made) {
+                m_made.insert(position, *made);
             } else {
                 m_made.remove(position);
             }
-            return values;
+            return made;
         };
+        return remembering;
     }
 
     /// The values the file at `position` got, taken (any thread); none when none were made.
@@ -254,7 +257,7 @@ JournaledBatch ApplyJournaledBatch(SaveJournal &journal, const BatchInfo &info,
 
 JournaledBatch ApplyJournaledBatch(SaveJournal &journal, const BatchInfo &info,
                                    const QList<BatchItem> &items, CReelcapctrl &tagCtrl,
-                                   ProgressSink &progress, const qm::common::ValueMaker &remake,
+                                   ProgressSink &progress, const qm::common::Remake &remake,
                                    const qm::common::BatchOptions &options)
 {
     MadeValues made;

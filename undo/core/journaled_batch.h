@@ -53,8 +53,7 @@ struct JournaledBatch
 ///   ApplyJournaledBatch(journal, BatchInfo{BatchKind::Save, summary}, items, tagCtrl, progress)
 JournaledBatch ApplyJournaledBatch(SaveJournal &journal, const BatchInfo &info,
                                    const QList<qm::common::BatchItem> &items, CReelcapctrl &tagCtrl,
-                                   ProgressSink &progress,
-                                   const qm::common::ValueMaker &remake = {},
+                                   ProgressSink &progress, const qm::common::Remake &remake = {},
                                    const qm::common::BatchOptions &options = {});
 
 /// ApplyJournaledBatch() of any per-file step: `step` does each file (see RunBatch()), and

@@ -31,6 +31,14 @@ bool EachTagOldOrNew(const TagTexts &now, const TagTexts &old, const TagTexts &v
     return true;
 }
 
+// Whether `now`, a file's items as text, holds each of `planned` (the last item of an id
+// counts; an empty text: none of that id).
+bool HoldsItems(const std::vector<qm::tagstore::ItemText> &now,
+                const std::vector<qm::tagstore::ItemText> &planned)
+{
+    return qm::common::ChangedItems(planned, now).empty();
+}
+
 // Whether the tags of `file` fit in a journal.
 bool Fits(const JournalFile &file)
 {
@@ -43,9 +51,29 @@ bool Fits(const JournalFile &file)
     for (const qm::tagstore::InfoItem &item : file.oldItems) {
         fits = fits && item.data.size() <= std::size_t(kMaxJournalRecordBytes);
     }
+    fits = fits && file.plannedItems.size() <= std::size_t(kMaxJournalItems);
+    for (const qm::tagstore::ItemText &item : file.plannedItems) {
+        fits = fits && item.text.size() <= std::size_t(kMaxJournalTextUnits);
+    }
     // A read keeps no more of a CSET than a journal holds.
     return fits && (!file.oldCset || !*file.oldCset ||
                     (*file.oldCset)->size() <= std::size_t(qm::tagstore::kMaxCsetBytes));
+}
+
+// The items the batch meant to set and its recoding, from a record of version 6 on.
+bool ReadPlannedItems(RecordReader &in, JournalFile &file)
+{
+    const quint8 recode = in.U8();
+    const quint32 count = in.U32();
+    if (recode > 1 || count > kMaxJournalItems) {
+        return false;
+    }
+    file.plannedRecode = recode == 1;
+    for (quint32 i = 0; i < count && in.Ok(); ++i) {
+        const quint32 id = in.U32();
+        file.plannedItems.push_back({id, in.Text().toStdU16String()});
+    }
+    return true;
 }
 
 // The values the batch gave the file of `records` (or meant to).
@@ -103,6 +131,8 @@ bool JournalAhead(JournalWriter &writer, QList<qm::common::BatchItem> &items, CR
         JournalFile file;
         file.path = item.path;
         file.plannedTags = item.newTags;
+        file.plannedItems = item.newItems;
+        file.plannedRecode = item.recode;
         if (!qm::common::CheckItem(item)) {
             if (item.read) {
                 RecordBefore(item, file, item.read.get(), QString());
@@ -165,6 +195,12 @@ bool TagFieldsRecord::WriteFile(const JournalFile &file, RecordWriter &out, QStr
     if (file.oldCset && *file.oldCset) {
         out.Bytes(**file.oldCset);
     }
+    out.U8(file.plannedRecode ? 1 : 0);
+    out.U32(static_cast<quint32>(file.plannedItems.size()));
+    for (const qm::tagstore::ItemText &item : file.plannedItems) {
+        out.U32(item.id);
+        out.Text(QString::fromStdU16String(item.text));
+    }
     return true;
 }
 
@@ -196,7 +232,7 @@ bool TagFieldsRecord::ReadFile(RecordReader &in, quint32 version, JournalFile &f
         file.oldCset =
             qm::tagstore::CsetPayload(in.Bytes(quint32(qm::tagstore::kMaxCsetBytes)).toStdString());
     }
-    return true;
+    return version < 6 || ReadPlannedItems(in, file);
 }
 
 FileNow TagFieldsRecord::Look(const FileRecords &records, CReelcapctrl &tagCtrl) const
@@ -222,8 +258,17 @@ FileNow TagFieldsRecord::Look(const FileRecords &records, CReelcapctrl &tagCtrl)
         item.newTags = std::move(file.oldTags);
         item.restoreItems = std::move(file.oldItems);
         item.restoreCset = std::move(file.oldCset);
+        return look;
+    }
+    item.newTags = std::move(values);
+    const JournalFile &standing = *records.standing;
+    if (!records.planned && standing.outcome == BatchOutcome::Written && standing.newItems) {
+        // The list the write left, byte for byte, with its CSET state.
+        item.restoreItems = standing.newItems;
+        item.restoreCset = standing.newCset;
     } else {
-        item.newTags = std::move(values);
+        item.newItems = standing.plannedItems;
+        item.recode = standing.plannedRecode;
     }
     return look;
 }
@@ -231,16 +276,22 @@ FileNow TagFieldsRecord::Look(const FileRecords &records, CReelcapctrl &tagCtrl)
 bool TagFieldsRecord::HoldsPlanned(const JournalBatch &batch, const JournalFile &file,
                                    CReelcapctrl &tagCtrl) const
 {
-    QString error;
-    const std::optional<TagTexts> now = qm::common::ReadTagTexts(tagCtrl, file.path, error);
-    if (!now) {
+    const qm::common::FileRead read = qm::common::ReadFile(tagCtrl, file.path);
+    if (!read.tags) {
         return false;
     }
+    const TagTexts &now = *read.tags;
     TagTexts planned = file.plannedTags;
     TagTexts old = file.oldTags;
-    KeepFieldsAfter(batch.fields, *now, planned);
-    KeepFieldsAfter(batch.fields, *now, old);
-    return *now == planned && planned != old;
+    KeepFieldsAfter(batch.fields, now, planned);
+    KeepFieldsAfter(batch.fields, now, old);
+    if (now != planned || !HoldsItems(read.ItemTexts(), file.plannedItems)) {
+        return false;
+    }
+    // Planned items differ from the old ones (a plan leaves out those that do not), and a
+    // recoding shows in the items' bytes.
+    return planned != old || !file.plannedItems.empty() ||
+           (file.plannedRecode && read.result->items != file.oldItems);
 }
 
 std::unique_ptr<qm::common::BatchStep> TagFieldsRecord::Step(CReelcapctrl &tagCtrl) const

@@ -1,0 +1,73 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 Bluefern
+//
+// quillmark-cli writes the INFO items besides the six: set --item and --recode, undone and
+// redone byte for byte; ffprobe reads what was written as a second reader.
+#include "tests/cli/cli_fixture.h"
+
+namespace qm::cli::test {
+namespace {
+
+class CliItemWritesTest : public CliTest
+{};
+
+// ffprobe, a reader of its own, sees the items set, the one removed and the six kept, and the
+// media bytes are untouched.
+TEST_F(CliItemWritesTest, SetWritesItemsFromTheirOldValuesAndKeepsTheRest)
+{
+    const QJsonObject before = ProbeTags(kTagged);
+    const QString packets = PacketChecksums(kTagged);
+    ASSERT_EQ(Cli({QStringLiteral("set"), QStringLiteral("--item"), QStringLiteral("Date=2024"),
+                   QStringLiteral("--item"), QStringLiteral("ISRC=Tape {N}"), kTagged})
+                  .exitCode,
+              0);
+    ASSERT_EQ(
+        Cli({QStringLiteral("set"), QStringLiteral("--item"), QStringLiteral("source={N}, copy"),
+             QStringLiteral("--item"), QStringLiteral("Date="), kTagged})
+            .exitCode,
+        0);
+    const QJsonObject after = ProbeTags(kTagged);
+    EXPECT_EQ(Tag(after, "ISRC"), QStringLiteral("Tape , copy"));
+    EXPECT_TRUE(Tag(after, "date").isEmpty());
+    for (const char *key : {"title", "artist", "copyright", "comment", "genre", "software"}) {
+        EXPECT_EQ(Tag(after, key), Tag(before, key)) << key;
+    }
+    EXPECT_EQ(PacketChecksums(kTagged), packets);
+}
+
+// Undo gives the file back byte for byte; redo gives it the list the set left byte for byte.
+TEST_F(CliItemWritesTest, UndoAndRedoGiveBackExactlyTheListsOnEitherSide)
+{
+    const QByteArray original = Bytes(kTagged);
+    ASSERT_EQ(
+        Cli({QStringLiteral("set"), QStringLiteral("--item"), QStringLiteral("Keywords=road, {F}"),
+             QStringLiteral("--title"), QStringLiteral("{N}!"), kTagged})
+            .exitCode,
+        0);
+    const QByteArray written = Bytes(kTagged);
+    ASSERT_NE(written, original);
+    ASSERT_EQ(Cli({QStringLiteral("undo")}).exitCode, 0);
+    EXPECT_EQ(Bytes(kTagged), original);
+    ASSERT_EQ(Cli({QStringLiteral("redo")}).exitCode, 0);
+    EXPECT_EQ(Bytes(kTagged), written);
+}
+
+// A dry run shows each item's new value and writes nothing; an item that keeps its value is
+// not shown, as it is not written.
+TEST_F(CliItemWritesTest, DryRunShowsTheItemsItWouldSet)
+{
+    const QByteArray original = Bytes(kTagged);
+    const RunResult run =
+        Cli({QStringLiteral("set"), QStringLiteral("--dry-run"), QStringLiteral("--json"),
+             QStringLiteral("--item"), QStringLiteral("Date=1999"), QStringLiteral("--item"),
+             QStringLiteral("ISFT={N}"), kTagged});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const QJsonObject row = ParseJson(run).at(0).toObject();
+    const QJsonObject items = row.value(QLatin1StringView("items")).toObject();
+    EXPECT_EQ(items.value(QLatin1StringView("ICRD")).toString(), QStringLiteral("1999"));
+    EXPECT_FALSE(items.contains(QLatin1StringView("ISFT")));
+    EXPECT_EQ(Bytes(kTagged), original);
+}
+
+} // namespace
+} // namespace qm::cli::test
