@@ -210,7 +210,7 @@ std::error_code ReadInfoContents(FileOps &ops, FileHandle file, const ChunkMap &
     // Lists come in file order, so the CSET before each one is found in one pass.
     std::size_t before = 0;
     const auto pageFor = [&](std::uint64_t at) {
-        TextPage page{fallbackCodePage, false};
+        TextPage page{fallbackCodePage, false, fallbackCodePage};
         if (pages.empty())
             return page;
         while (before < pages.size() && pages[before].at < at)
@@ -219,7 +219,7 @@ std::error_code ReadInfoContents(FileOps &ops, FileHandle file, const ChunkMap &
         contents.cset = marking.payload;
         const bool convertible = CodePageAvailable(marking.page);
         contents.unconvertedCodePage = convertible ? 0 : marking.page;
-        return convertible ? TextPage{marking.page, true} : page;
+        return convertible ? TextPage{marking.page, true, fallbackCodePage} : page;
     };
     TextPage page = pageFor(0);
     for (const int index : map.InfoLists()) {
@@ -386,9 +386,9 @@ ReadResult ReadRiffTags(FileOps &ops, const std::filesystem::path &path, unsigne
 std::vector<ItemText> ItemTextsOf(const ReadResult &result, unsigned fallbackCodePage)
 {
     // A result made without the reader (from a journal) has no pages: its CSET says.
-    TextPage page{fallbackCodePage, false};
+    TextPage page{fallbackCodePage, false, fallbackCodePage};
     if (result.cset && result.cset->size() >= 2 && CodePageAvailable(GetLe16(result.cset->data())))
-        page = TextPage{GetLe16(result.cset->data()), true};
+        page = TextPage{GetLe16(result.cset->data()), true, fallbackCodePage};
     const bool perItem = result.itemPages.size() == result.items.size();
     std::vector<ItemText> texts;
     texts.reserve(result.items.size());

@@ -87,6 +87,12 @@ std::string_view BeforeNul(std::string_view bytes)
     return bytes.substr(0, std::min(bytes.find('\0'), bytes.size()));
 }
 
+/// The page the bytes of `page` that are not UTF-8 are read in.
+unsigned UnmarkedPage(const TextPage &page)
+{
+    return page.marked ? page.fallbackCodePage : page.codePage;
+}
+
 } // namespace
 
 bool IsStrictUtf8(std::string_view bytes)
@@ -130,9 +136,11 @@ std::u16string DecodeItemText(std::string_view bytes, const TextPage &page)
         return std::move(*text);
     bytes = BeforeNul(bytes);
     // Valid UTF-8 (ASCII too) is read without a converter: most tags are.
-    if (!page.marked && IsStrictUtf8(bytes))
+    if (page.marked && page.codePage != kUtf8CodePage)
+        return detail::DecodeReplacing(bytes, page.codePage);
+    if (IsStrictUtf8(bytes))
         return detail::DecodeUtf8(bytes);
-    return detail::DecodeReplacing(bytes, page.codePage);
+    return detail::DecodeReplacing(bytes, UnmarkedPage(page));
 }
 
 std::optional<std::u16string> DecodeItemTextExactly(std::string_view bytes, const TextPage &page)
@@ -140,9 +148,11 @@ std::optional<std::u16string> DecodeItemTextExactly(std::string_view bytes, cons
     if (std::optional<std::u16string> text = Utf16WithMark(bytes))
         return text;
     bytes = BeforeNul(bytes);
-    if (!page.marked && IsStrictUtf8(bytes))
+    if (page.marked && page.codePage != kUtf8CodePage)
+        return DecodeCodePage(bytes, page.codePage);
+    if (IsStrictUtf8(bytes))
         return detail::DecodeUtf8(bytes);
-    return DecodeCodePage(bytes, page.codePage);
+    return DecodeCodePage(bytes, UnmarkedPage(page));
 }
 
 std::string EncodeTagText(std::u16string_view text)

@@ -23,15 +23,20 @@ struct TextPage
     /// A CSET chunk names `codePage`; otherwise it is the reader's fallback (the read
     /// encoding), used for bytes that are not UTF-8.
     bool marked = false;
+    /// For a list marked UTF-8: the page its bytes that are not UTF-8 are read in, as if
+    /// unmarked. Our UTF-8 writes show their CSET chunk a moment before they hide the old
+    /// list, which may hold such bytes: its values must still read as they did.
+    unsigned fallbackCodePage = kDefaultFallbackCodePage;
 
     bool operator==(const TextPage &) const = default;
 };
 
 /// Decodes the bytes of one item of a list read with `page`: UTF-16 when they start with a
 /// byte-order mark (cut at the first U+0000); otherwise cut at the first NUL byte and read in
-/// the marked code page, or, unmarked, as strict UTF-8 when they are, else in the fallback
-/// code page. A byte that is not text in that page reads as U+FFFD; a page that cannot be
-/// converted here reads as Windows-1252. ASCII and UTF-8 read without a system converter.
+/// the marked code page (bytes of a list marked UTF-8 that are not UTF-8 as unmarked), or,
+/// unmarked, as strict UTF-8 when they are, else in the fallback code page. A byte that is not text
+/// in that page reads as U+FFFD; a page that cannot be converted here reads as Windows-1252. ASCII
+/// and UTF-8 read without a system converter.
 std::u16string DecodeItemText(std::string_view bytes, const TextPage &page);
 
 /// DecodeItemText() when it loses nothing; nothing when a byte is not text in the page (which

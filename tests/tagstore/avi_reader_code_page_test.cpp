@@ -98,17 +98,21 @@ TEST(AviReaderCodePageTest, EncodingNamesWhatTheReadSaw)
         std::string title;
         unsigned fallback;
         std::string encoding;
+        std::u16string read;
     } cases[] = {
-        {std::nullopt, "Plain", 1251, "ascii"},
-        {std::nullopt, "Caf\xC3\xA9", 1251, "utf-8 (unmarked)"},
-        {std::nullopt, "Caf\xE9", 1252, "windows-1252 (unmarked)"},
-        {std::nullopt, "\xCC\xE8\xF0", 1251, "windows-1251 (unmarked)"},
-        {65001, "Caf\xC3\xA9", 1251, "utf-8"},
-        {1251, "\xCC\xE8\xF0", 1252, "windows-1251"},
-        {28591, "Caf\xE9", 1251, "iso-8859-1"},
+        {std::nullopt, "Plain", 1251, "ascii", u"Plain"},
+        {std::nullopt, "Caf\xC3\xA9", 1251, "utf-8 (unmarked)", u"Café"},
+        {std::nullopt, "Caf\xE9", 1252, "windows-1252 (unmarked)", u"Café"},
+        {std::nullopt, "\xCC\xE8\xF0", 1251, "windows-1251 (unmarked)", u"Мир"},
+        {65001, "Caf\xC3\xA9", 1251, "utf-8", u"Café"},
+        // Not UTF-8 under a UTF-8 mark: read as if unmarked.
+        {65001, "\xCC\xE8\xF0", 1251, "utf-8", u"Мир"},
+        {1251, "\xCC\xE8\xF0", 1252, "windows-1251", u"Мир"},
+        {28591, "Caf\xE9", 1251, "iso-8859-1", u"Café"},
         // A page this system has no converter for: read as if unmarked, and said so.
-        {1361, "\xCC\xE8\xF0", 1251, "code page 1361 (not convertible; read as windows-1251)"},
-        {1361, "Plain", 1251, "code page 1361 (not convertible; read as ascii)"},
+        {1361, "\xCC\xE8\xF0", 1251, "code page 1361 (not convertible; read as windows-1251)",
+         u"Мир"},
+        {1361, "Plain", 1251, "code page 1361 (not convertible; read as ascii)", u"Plain"},
     };
     qm::test::TempFolder folder;
     for (const auto &c : cases) {
@@ -121,9 +125,8 @@ TEST(AviReaderCodePageTest, EncodingNamesWhatTheReadSaw)
         qm::test::WriteFileBytes(folder / "f.avi", qm::test::BuildAvi(recipe));
         const ReadResult read = ReadAviTags(SystemFileOps(), folder / "f.avi", c.fallback);
         EXPECT_EQ(read.encoding, c.encoding);
-        const unsigned page = c.cset && *c.cset != 1361 ? *c.cset : c.fallback;
-        EXPECT_EQ(read.tags[qm::tagstore::Field::Title],
-                  qm::tagstore::DecodeItemText(c.title, {page, c.cset && *c.cset != 1361}));
+        EXPECT_EQ(read.tags[qm::tagstore::Field::Title], c.read);
+        EXPECT_EQ(TextsById(read, c.fallback), (ItemMap{{"INAM", c.read}}));
     }
 }
 

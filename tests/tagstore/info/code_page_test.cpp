@@ -69,7 +69,6 @@ TEST(CodePageTest, BytesThatAreNoTextInThePageDecodeToNothing)
         {950, "\xA4", u"\uFFFD"},
         {1251, "\xCC\x98", u"М\uFFFD"}, // 0x98 has no character in 1251
         {1253, "\xAA", u"\uFFFD"},
-        {65001, "\xC3(", u"\uFFFD("},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(CodePageName(c.page));
@@ -129,6 +128,11 @@ TEST(CodePageTest, UnmarkedTextIsUtf8WhenItCanBeElseTheFallback)
     EXPECT_EQ(DecodeTagText("\xCC\xE8\xF0", 1252), u"Ìèð");
     // A fallback this system cannot convert reads as Windows-1252.
     EXPECT_EQ(DecodeTagText("\xCC\xE8\xF0", 1361), u"Ìèð");
+    // Bytes that are not UTF-8 in a list marked UTF-8 read as unmarked: a UTF-8 write shows
+    // its CSET chunk while the old list is still there.
+    EXPECT_EQ(DecodeItemText("\xCC\xE8\xF0", TextPage{65001, true, 1251}), u"Мир");
+    EXPECT_EQ(DecodeItemTextExactly("\xCC\xE8\xF0", TextPage{65001, true, 1251}), u"Мир");
+    EXPECT_EQ(DecodeCodePage("\xCC\xE8\xF0", 65001), std::nullopt);
     // A UTF-16 item is read as such whatever the page.
     EXPECT_EQ(DecodeItemText("\xFF\xFE\x1C\x04\0\0"s, TextPage{932, true}), u"М");
 }
