@@ -7,6 +7,25 @@
 #include <windows.h>
 
 namespace qm::tagstore::detail {
+namespace {
+
+/// `bytes` (not empty, at most INT_MAX) of `codePage` as text; nothing when a byte is not text
+/// in it.
+std::optional<std::u16string> DecodeStrictly(std::string_view bytes, unsigned codePage)
+{
+    const int size = static_cast<int>(bytes.size());
+    const int count =
+        MultiByteToWideChar(codePage, MB_ERR_INVALID_CHARS, bytes.data(), size, nullptr, 0);
+    if (count <= 0)
+        return std::nullopt;
+    std::wstring wide(static_cast<std::size_t>(count), L'\0');
+    if (MultiByteToWideChar(codePage, MB_ERR_INVALID_CHARS, bytes.data(), size, wide.data(),
+                            count) != count)
+        return std::nullopt;
+    return std::u16string(wide.begin(), wide.end());
+}
+
+} // namespace
 
 bool SystemConverts(unsigned codePage)
 {
@@ -21,17 +40,28 @@ std::optional<std::u16string> SystemDecode(std::string_view bytes, unsigned code
         return std::u16string();
     if (bytes.size() > INT_MAX || !SystemConverts(codePage))
         return std::nullopt;
-    // Without MB_ERR_INVALID_CHARS Windows puts its own default character in place of an
-    // invalid byte: the replacing read.
-    const DWORD flags = replaceInvalid ? 0 : MB_ERR_INVALID_CHARS;
-    const int size = static_cast<int>(bytes.size());
-    const int count = MultiByteToWideChar(codePage, flags, bytes.data(), size, nullptr, 0);
-    if (count <= 0)
+    if (std::optional<std::u16string> text = DecodeStrictly(bytes, codePage))
+        return text;
+    if (!replaceInvalid)
         return std::nullopt;
-    std::wstring wide(static_cast<std::size_t>(count), L'\0');
-    if (MultiByteToWideChar(codePage, flags, bytes.data(), size, wide.data(), count) != count)
-        return std::nullopt;
-    return std::u16string(wide.begin(), wide.end());
+    // Windows' own replacement differs by page ('?', U+30FB); read each character alone so
+    // that a byte that is no text reads as U+FFFD, as with the other systems' converters.
+    std::u16string text;
+    for (std::size_t pos = 0; pos < bytes.size();) {
+        const std::size_t length =
+            IsDBCSLeadByteEx(codePage, static_cast<BYTE>(bytes[pos])) && bytes.size() - pos >= 2
+                ? 2
+                : 1;
+        if (std::optional<std::u16string> one =
+                DecodeStrictly(bytes.substr(pos, length), codePage)) {
+            text += *one;
+            pos += length;
+        } else {
+            text.push_back(u'\xFFFD');
+            ++pos;
+        }
+    }
+    return text;
 }
 
 std::optional<std::string> SystemEncode(std::u16string_view text, unsigned codePage)
