@@ -33,6 +33,7 @@ set(_qm_tests ${QM_ROOT}/tests/tagstore)
 add_executable(tagstore_tests_win
     ${_qm_tests}/riff/chunk_map_test.cpp
     ${_qm_tests}/info/info_list_test.cpp
+    ${_qm_tests}/info/code_page_test.cpp
     ${_qm_tests}/reelcap_ctrl_test.cpp
     ${_qm_tests}/robustness_windows_test.cpp)
 target_link_libraries(tagstore_tests_win PRIVATE qm_tagstore qm_test_avi GTest::gtest

@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: 2026 Bluefern
 #include "tagstore/avi_reader.h"
 
+#include "tagstore/info/code_page.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <iterator>
@@ -47,32 +49,54 @@ ReadResult Failed(TagStatus status, TagDetail detail = TagDetail::None)
     return result;
 }
 
-std::string CodePageName(unsigned page)
+bool AllAscii(std::string_view bytes)
 {
-    if (page == 65001)
-        return "utf-8";
-    if (page == 1252)
-        return "windows-1252";
-    return "code page " + std::to_string(page);
+    return std::all_of(bytes.begin(), bytes.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+bool HasUtf16Mark(std::string_view bytes)
+{
+    return bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF");
+}
+
+/// How the items of unmarked lists read: "ascii" when every byte is, "utf-8" when each item
+/// is UTF-8, else the fallback page. Items with a UTF-16 byte-order mark say nothing.
+std::string UnmarkedName(const std::vector<InfoItem> &items, unsigned fallbackCodePage)
+{
+    bool ascii = true;
+    bool utf8 = true;
+    for (const InfoItem &item : items) {
+        if (HasUtf16Mark(item.data))
+            continue;
+        const std::string_view text =
+            std::string_view(item.data).substr(0, std::min(item.data.find('\0'), item.data.size()));
+        ascii = ascii && AllAscii(text);
+        utf8 = utf8 && IsStrictUtf8(text);
+    }
+    if (ascii)
+        return "ascii";
+    return utf8 ? "utf-8" : CodePageName(fallbackCodePage);
 }
 
 std::string EncodingName(const InfoContents &contents, const std::vector<InfoItem> &items)
 {
     if (contents.markedCodePage)
         return CodePageName(contents.codePage);
-    bool ascii = true;
-    bool utf8 = true;
+    const std::string read = UnmarkedName(items, contents.codePage);
+    if (contents.unconvertedCodePage != 0)
+        return "code page " + std::to_string(contents.unconvertedCodePage) +
+               " (not convertible; read as " + read + ")";
+    return read == "ascii" ? read : read + " (unmarked)";
+}
+
+/// Lays the six fields found in `items`, read with `page`, over `tags`.
+void MergeListTags(const std::vector<InfoItem> &items, const TextPage &page, TagSet &tags)
+{
     for (const InfoItem &item : items) {
-        if (FieldOfId(item.id) < 0)
-            continue;
-        ascii = ascii && std::all_of(item.data.begin(), item.data.end(),
-                                     [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-        utf8 = utf8 && IsStrictUtf8(std::string_view(item.data).substr(
-                           0, std::min(item.data.find('\0'), item.data.size())));
+        if (const int field = FieldOfId(item.id); field >= 0)
+            tags[static_cast<Field>(field)] = DecodeItemText(item.data, page);
     }
-    if (ascii)
-        return "ascii";
-    return (utf8 ? std::string("utf-8") : CodePageName(contents.codePage)) + " (unmarked)";
 }
 
 /// A CSET chunk directly in the first RIFF that names a code page.
@@ -177,22 +201,27 @@ std::error_code ReadInfoContents(FileOps &ops, FileHandle file, const ChunkMap &
 {
     contents = InfoContents{};
     contents.checksum = kFnvOffsetBasis;
+    if (!CodePageAvailable(fallbackCodePage))
+        fallbackCodePage = kDefaultFallbackCodePage;
     // Each list is read with the code page of the CSET before it (the one written with it),
-    // else with the file's first; a file without one gets the fallback.
+    // else with the file's first; a file without one gets the fallback, and so does a list
+    // whose CSET names a page this system cannot convert.
     const std::vector<CsetPage> pages = CsetPages(ops, file, map);
-    contents.markedCodePage = !pages.empty();
     // Lists come in file order, so the CSET before each one is found in one pass.
     std::size_t before = 0;
     const auto pageFor = [&](std::uint64_t at) {
+        TextPage page{fallbackCodePage, false, fallbackCodePage};
         if (pages.empty())
-            return fallbackCodePage;
+            return page;
         while (before < pages.size() && pages[before].at < at)
             ++before;
         const CsetPage &marking = pages[before == 0 ? 0 : before - 1];
         contents.cset = marking.payload;
-        return marking.page;
+        const bool convertible = CodePageAvailable(marking.page);
+        contents.unconvertedCodePage = convertible ? 0 : marking.page;
+        return convertible ? TextPage{marking.page, true, fallbackCodePage} : page;
     };
-    contents.codePage = pageFor(0);
+    TextPage page = pageFor(0);
     for (const int index : map.InfoLists()) {
         const Chunk &list = map[index];
         std::string bytes;
@@ -203,10 +232,12 @@ std::error_code ReadInfoContents(FileOps &ops, FileHandle file, const ChunkMap &
         Mix(contents.checksum, &list.offset, sizeof list.offset);
         Mix(contents.checksum, bytes.data(), bytes.size());
         contents.lists.push_back(ParseInfoItems(bytes, contents.damaged));
-        contents.codePage = pageFor(list.offset);
-        contents.listPages.push_back(TextPage{contents.codePage, contents.markedCodePage});
-        MergeTags(contents.lists.back(), contents.codePage, contents.tags);
+        page = pageFor(list.offset);
+        contents.listPages.push_back(page);
+        MergeListTags(contents.lists.back(), page, contents.tags);
     }
+    contents.codePage = page.codePage;
+    contents.markedCodePage = page.marked;
     return {};
 }
 
@@ -341,21 +372,30 @@ ReadResult ReadRiffTags(FileOps &ops, const std::filesystem::path &path, unsigne
     result.tags = std::move(contents.tags);
     result.stamp = StampOf(info, contents);
     result.cset = std::move(contents.cset);
-    for (std::vector<InfoItem> &list : contents.lists)
+    for (std::size_t i = 0; i < contents.lists.size(); ++i) {
+        std::vector<InfoItem> &list = contents.lists[i];
+        result.itemPages.insert(result.itemPages.end(), list.size(), contents.listPages[i]);
         result.items.insert(result.items.end(), std::make_move_iterator(list.begin()),
                             std::make_move_iterator(list.end()));
+    }
     result.encoding = EncodingName(contents, result.items);
     result.status = map.Damaged() ? TagStatus::ReadDamaged : TagStatus::Read;
     return result;
 }
 
-// For now every item is read with the code page of the file's CSET, else the fallback.
 std::vector<ItemText> ItemTextsOf(const ReadResult &result, unsigned fallbackCodePage)
 {
+    // A result made without the reader (from a journal) has no pages: its CSET says.
+    TextPage page{fallbackCodePage, false, fallbackCodePage};
+    if (result.cset && result.cset->size() >= 2 && CodePageAvailable(GetLe16(result.cset->data())))
+        page = TextPage{GetLe16(result.cset->data()), true, fallbackCodePage};
+    const bool perItem = result.itemPages.size() == result.items.size();
     std::vector<ItemText> texts;
     texts.reserve(result.items.size());
-    for (const InfoItem &item : result.items)
-        texts.push_back(ItemText{item.id, DecodeTagText(item.data, fallbackCodePage)});
+    for (std::size_t i = 0; i < result.items.size(); ++i)
+        texts.push_back(
+            ItemText{result.items[i].id,
+                     DecodeItemText(result.items[i].data, perItem ? result.itemPages[i] : page)});
     return texts;
 }
 

@@ -36,9 +36,14 @@ struct ReadResult
     /// The CSET chunk that marks the items (InfoContents::cset; Read and ReadDamaged only):
     /// what RestoreRiffInfo() needs to give them back their encoding too.
     CsetPayload cset;
+    /// The code page each of `items` is read with, one for each (Read and ReadDamaged only).
+    std::vector<TextPage> itemPages;
     /// How the tag text is encoded (Read and ReadDamaged only), in English for scripts:
-    /// "utf-8" or "windows-1252" (or "code page N") as a CSET chunk says; unmarked, "ascii"
-    /// when every byte is, else "utf-8 (unmarked)" or "code page N (unmarked)" as read.
+    /// "utf-8", "windows-1251", "shift_jis", ... (CodePageName()) as a CSET chunk says;
+    /// unmarked, "ascii" when every byte is, else "utf-8 (unmarked)" or, say,
+    /// "windows-1252 (unmarked)" as read; a CSET naming a page this system cannot convert gives
+    /// "code page N (not convertible; read as ...)" with one of "ascii", "utf-8" or the
+    /// fallback page.
     std::string encoding;
 };
 
@@ -49,7 +54,10 @@ struct InfoContents
     std::vector<TextPage> listPages;              ///< the code page each list is read with
     TagSet tags;                                  ///< merged: a later list wins per field
     unsigned codePage = kDefaultFallbackCodePage; ///< of the last list: its CSET, else the fallback
-    bool markedCodePage = false; ///< the last list (or the file) has a CSET code page
+    bool markedCodePage = false; ///< the last list (or the file) has a CSET code page read here
+    /// The page the CSET of the last list names when this system cannot convert it (its lists
+    /// are read as unmarked); 0 otherwise.
+    unsigned unconvertedCodePage = 0;
     /// The payload of the CSET chunk `codePage` comes from (at most kMaxCsetBytes of it);
     /// none when the file has no CSET chunk naming a code page.
     CsetPayload cset;
@@ -58,6 +66,8 @@ struct InfoContents
 };
 
 /// Reads every INFO list of `map` (a few small reads; nothing inside the media chunk).
+/// `fallbackCodePage` reads unmarked text that is not UTF-8; one this system cannot convert
+/// counts as kDefaultFallbackCodePage.
 std::error_code ReadInfoContents(FileOps &ops, FileHandle file, const ChunkMap &map,
                                  unsigned fallbackCodePage, InfoContents &contents);
 
@@ -99,7 +109,9 @@ inline ReadResult ReadAviTags(FileOps &ops, const std::filesystem::path &path,
     return ReadRiffTags(ops, path, fallbackCodePage, stop);
 }
 
-/// The items of `result` as text, each decoded with the code page its list was read in.
+/// The items of `result` as text, each decoded with the code page its list was read in
+/// (ReadResult::itemPages). A result without them (made from a journal) is read with its CSET's
+/// code page, else as unmarked with `fallbackCodePage`.
 std::vector<ItemText> ItemTextsOf(const ReadResult &result,
                                   unsigned fallbackCodePage = kDefaultFallbackCodePage);
 

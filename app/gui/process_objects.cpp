@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 Bluefern
 #include "app/gui/process_objects.h"
 
+#include "common/core/read_encoding_setting.h"
 #include "common/core/tag_encoding_setting.h"
 
 ProcessObjects::ProcessObjects()
@@ -18,6 +19,10 @@ ProcessObjects::ProcessObjects()
 {
     QString problem;
     theTagCtrl.SetEncoding(LoadTagEncoding(settings, problem));
+    if (!problem.isEmpty()) {
+        messages.Show(problem, QStringLiteral("Quillmark"), MessageIcon::Warning);
+    }
+    theTagCtrl.SetFallbackCodePage(LoadReadEncoding(settings, problem));
     if (!problem.isEmpty()) {
         messages.Show(problem, QStringLiteral("Quillmark"), MessageIcon::Warning);
     }

@@ -1501,6 +1501,19 @@ redo  schreibt die neuen Tags des Laufs, den das letzte undo zurücknahm,
     </message>
 </context>
 <context>
+    <name>ReadEncodingSetting</name>
+    <message>
+        <source>The setting &quot;Read Encoding&quot; is &quot;%1&quot;, which names no code page tags are read in; tags without a code page of their own are read as windows-1252.</source>
+        <extracomment>%1 is the stored value; keep &quot;Read Encoding&quot; and &quot;windows-1252&quot;.</extracomment>
+        <translation>Die Einstellung &quot;Read Encoding&quot; ist &quot;%1&quot;, keine der Codepages, in denen Tags gelesen werden; Tags ohne eigene Codepage werden als windows-1252 gelesen.</translation>
+    </message>
+    <message>
+        <source>The setting &quot;Read Encoding&quot; is &quot;%1&quot;, a code page this system cannot convert; tags without a code page of their own are read as windows-1252.</source>
+        <extracomment>%1 is the stored value; keep &quot;Read Encoding&quot; and &quot;windows-1252&quot;.</extracomment>
+        <translation>Die Einstellung &quot;Read Encoding&quot; ist &quot;%1&quot;, eine Codepage, die dieses System nicht umwandeln kann; Tags ohne eigene Codepage werden als windows-1252 gelesen.</translation>
+    </message>
+</context>
+<context>
     <name>StatusText</name>
     <message>
         <source>The tags were read.</source>

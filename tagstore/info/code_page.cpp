@@ -2,10 +2,12 @@
 // SPDX-FileCopyrightText: 2026 Bluefern
 #include "tagstore/info/code_page.h"
 
+#include "tagstore/info/code_page_system.h"
 #include "tagstore/info/tag_text.h"
 
 #include <algorithm>
 #include <cctype>
+#include <iterator>
 
 namespace qm::tagstore {
 namespace {
@@ -15,6 +17,48 @@ std::string Lower(std::string_view text)
     std::string out(text);
     std::transform(out.begin(), out.end(), out.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return out;
+}
+
+bool IsAscii(std::string_view bytes)
+{
+    return std::all_of(bytes.begin(), bytes.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// Windows-1252 characters 0x80..0x9F; the five unassigned bytes keep their C1 value, as
+// Windows itself maps them (iconv refuses them), so that every byte reads as a character.
+constexpr char16_t kCp1252High[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+std::u16string DecodeWindows1252(std::string_view bytes)
+{
+    std::u16string out;
+    out.reserve(bytes.size());
+    for (const char ch : bytes) {
+        const auto b = static_cast<unsigned char>(ch);
+        out.push_back(b >= 0x80 && b < 0xA0 ? kCp1252High[b - 0x80] : static_cast<char16_t>(b));
+    }
+    return out;
+}
+
+std::optional<std::string> EncodeWindows1252(std::u16string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (const char16_t c : text) {
+        if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
+            out.push_back(static_cast<char>(c));
+            continue;
+        }
+        const char16_t *found = std::find(std::begin(kCp1252High), std::end(kCp1252High), c);
+        if (found == std::end(kCp1252High))
+            return std::nullopt;
+        out.push_back(static_cast<char>(0x80 + (found - std::begin(kCp1252High))));
+    }
     return out;
 }
 
@@ -75,28 +119,82 @@ std::string CodePageName(unsigned codePage)
     }
 }
 
-// Until the system's converters are used, only the pages with tables of our own convert.
 bool CodePageAvailable(unsigned codePage)
 {
-    return codePage == 1252 || codePage == 28591 || codePage == kUtf8CodePage;
+    if (codePage == 1252 || codePage == 28591 || codePage == kUtf8CodePage)
+        return true;
+    return OneOfOurs(codePage) && detail::SystemConverts(codePage);
 }
 
 std::optional<std::u16string> DecodeCodePage(std::string_view bytes, unsigned codePage)
 {
     if (!CodePageAvailable(codePage))
         return std::nullopt;
-    if (codePage == kUtf8CodePage && !IsStrictUtf8(bytes))
-        return std::nullopt;
-    return DecodeTagText(bytes, codePage);
+    // Every page of ours keeps ASCII as it is: no converter for the common case.
+    if (IsAscii(bytes))
+        return std::u16string(bytes.begin(), bytes.end());
+    switch (codePage) {
+    case kUtf8CodePage:
+        if (!IsStrictUtf8(bytes))
+            return std::nullopt;
+        return detail::DecodeUtf8(bytes);
+    case 1252:
+        return DecodeWindows1252(bytes);
+    case 28591: {
+        std::u16string text(bytes.size(), u'\0');
+        std::transform(bytes.begin(), bytes.end(), text.begin(),
+                       [](char c) { return static_cast<char16_t>(static_cast<unsigned char>(c)); });
+        return text;
+    }
+    default:
+        return detail::SystemDecode(bytes, codePage, false);
+    }
 }
 
 std::optional<std::string> EncodeCodePage(std::u16string_view text, unsigned codePage)
 {
+    if (!CodePageAvailable(codePage))
+        return std::nullopt;
+    std::u16string kept;
+    kept.reserve(text.size());
+    std::copy_if(text.begin(), text.end(), std::back_inserter(kept),
+                 [](char16_t c) { return c != 0; });
+    if (std::all_of(kept.begin(), kept.end(), [](char16_t c) { return c < 0x80; }))
+        return std::string(kept.begin(), kept.end());
+    std::optional<std::string> bytes;
+    switch (codePage) {
+    case kUtf8CodePage:
+        // An unpaired surrogate has no exact form in UTF-8 either.
+        bytes = EncodeTagText(kept);
+        break;
+    case 1252:
+        return EncodeWindows1252(kept);
+    case 28591:
+        if (std::any_of(kept.begin(), kept.end(), [](char16_t c) { return c > 0xFF; }))
+            return std::nullopt;
+        return std::string(kept.begin(), kept.end());
+    default:
+        bytes = detail::SystemEncode(kept, codePage);
+        break;
+    }
+    // A converter may map a character to a near one; only bytes that read back as the text
+    // are its exact form.
+    if (bytes && DecodeCodePage(*bytes, codePage) != kept)
+        return std::nullopt;
+    return bytes;
+}
+
+std::u16string detail::DecodeReplacing(std::string_view bytes, unsigned codePage)
+{
+    if (std::optional<std::u16string> text = DecodeCodePage(bytes, codePage))
+        return std::move(*text);
     if (codePage == kUtf8CodePage)
-        return EncodeTagText(text);
-    if (codePage == 1252)
-        return EncodeTagText(text, TagEncoding::Windows1252);
-    return std::nullopt;
+        return DecodeUtf8(bytes, true);
+    if (CodePageAvailable(codePage)) {
+        if (std::optional<std::u16string> text = SystemDecode(bytes, codePage, true))
+            return std::move(*text);
+    }
+    return DecodeWindows1252(bytes);
 }
 
 } // namespace qm::tagstore

@@ -2,19 +2,14 @@
 // SPDX-FileCopyrightText: 2026 Bluefern
 #include "tagstore/info/tag_text.h"
 
+#include "tagstore/info/code_page.h"
+#include "tagstore/info/code_page_system.h"
+
 #include <algorithm>
 #include <iterator>
 
 namespace qm::tagstore {
 namespace {
-
-// Windows-1252 characters 0x80..0x9F; the five unassigned bytes keep their C1 value, as
-// Windows itself maps them.
-constexpr char16_t kCp1252High[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
-};
 
 void AppendCodePoint(std::u16string &out, char32_t cp)
 {
@@ -72,6 +67,32 @@ std::u16string DecodeUtf16(std::string_view bytes, bool bigEndian)
     return out;
 }
 
+/// The text of an item that starts with a UTF-16 byte-order mark; nothing without one.
+std::optional<std::u16string> Utf16WithMark(std::string_view bytes)
+{
+    if (bytes.size() < 2)
+        return std::nullopt;
+    const auto b0 = static_cast<unsigned char>(bytes[0]);
+    const auto b1 = static_cast<unsigned char>(bytes[1]);
+    if (b0 == 0xFF && b1 == 0xFE)
+        return DecodeUtf16(bytes, false);
+    if (b0 == 0xFE && b1 == 0xFF)
+        return DecodeUtf16(bytes, true);
+    return std::nullopt;
+}
+
+/// `bytes` up to the first NUL, which ends the text for every reader.
+std::string_view BeforeNul(std::string_view bytes)
+{
+    return bytes.substr(0, std::min(bytes.find('\0'), bytes.size()));
+}
+
+/// The page the bytes of `page` that are not UTF-8 are read in.
+unsigned UnmarkedPage(const TextPage &page)
+{
+    return page.marked ? page.fallbackCodePage : page.codePage;
+}
+
 } // namespace
 
 bool IsStrictUtf8(std::string_view bytes)
@@ -86,44 +107,52 @@ bool IsStrictUtf8(std::string_view bytes)
     return true;
 }
 
-std::u16string DecodeTagText(std::string_view bytes, unsigned fallbackCodePage)
+std::u16string detail::DecodeUtf8(std::string_view bytes, bool replaceInvalid)
 {
-    if (bytes.size() >= 2) {
-        const auto b0 = static_cast<unsigned char>(bytes[0]);
-        const auto b1 = static_cast<unsigned char>(bytes[1]);
-        if (b0 == 0xFF && b1 == 0xFE)
-            return DecodeUtf16(bytes, false);
-        if (b0 == 0xFE && b1 == 0xFF)
-            return DecodeUtf16(bytes, true);
-    }
-    if (const std::size_t nul = bytes.find('\0'); nul != std::string_view::npos)
-        bytes = bytes.substr(0, nul);
-
     std::u16string out;
     out.reserve(bytes.size());
-    if (IsStrictUtf8(bytes)) {
-        for (std::size_t pos = 0; pos < bytes.size();) {
-            char32_t cp = 0;
-            pos += DecodeUtf8At(bytes, pos, cp);
-            AppendCodePoint(out, cp);
+    for (std::size_t pos = 0; pos < bytes.size();) {
+        char32_t cp = 0;
+        const std::size_t len = DecodeUtf8At(bytes, pos, cp);
+        if (len == 0) {
+            if (!replaceInvalid)
+                return out;
+            cp = 0xFFFD;
         }
-        return out;
-    }
-    const bool latin1 = fallbackCodePage == 28591;
-    for (const char ch : bytes) {
-        const auto b = static_cast<unsigned char>(ch);
-        if (b >= 0x80 && b < 0xA0 && !latin1)
-            out.push_back(kCp1252High[b - 0x80]);
-        else
-            out.push_back(static_cast<char16_t>(b));
+        AppendCodePoint(out, cp);
+        pos += std::max<std::size_t>(len, 1);
     }
     return out;
 }
 
-// For now a marked code page is read as an unmarked one.
+std::u16string DecodeTagText(std::string_view bytes, unsigned fallbackCodePage)
+{
+    return DecodeItemText(bytes, TextPage{fallbackCodePage, false});
+}
+
 std::u16string DecodeItemText(std::string_view bytes, const TextPage &page)
 {
-    return DecodeTagText(bytes, page.codePage);
+    if (std::optional<std::u16string> text = Utf16WithMark(bytes))
+        return std::move(*text);
+    bytes = BeforeNul(bytes);
+    // Valid UTF-8 (ASCII too) is read without a converter: most tags are.
+    if (page.marked && page.codePage != kUtf8CodePage)
+        return detail::DecodeReplacing(bytes, page.codePage);
+    if (IsStrictUtf8(bytes))
+        return detail::DecodeUtf8(bytes);
+    return detail::DecodeReplacing(bytes, UnmarkedPage(page));
+}
+
+std::optional<std::u16string> DecodeItemTextExactly(std::string_view bytes, const TextPage &page)
+{
+    if (std::optional<std::u16string> text = Utf16WithMark(bytes))
+        return text;
+    bytes = BeforeNul(bytes);
+    if (page.marked && page.codePage != kUtf8CodePage)
+        return DecodeCodePage(bytes, page.codePage);
+    if (IsStrictUtf8(bytes))
+        return detail::DecodeUtf8(bytes);
+    return DecodeCodePage(bytes, UnmarkedPage(page));
 }
 
 std::string EncodeTagText(std::u16string_view text)
@@ -169,25 +198,10 @@ std::optional<std::string> EncodeTagText(std::u16string_view text, TagEncoding e
 {
     if (encoding == TagEncoding::Utf8)
         return EncodeTagText(text);
-    std::string out;
-    out.reserve(text.size());
-    bool high = false;
-    for (const char16_t c : text) {
-        if (c == 0)
-            continue;
-        if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
-            out.push_back(static_cast<char>(c));
-            high = high || c >= 0x80;
-            continue;
-        }
-        const char16_t *found = std::find(std::begin(kCp1252High), std::end(kCp1252High), c);
-        if (found == std::end(kCp1252High))
-            return std::nullopt;
-        out.push_back(static_cast<char>(0x80 + (found - std::begin(kCp1252High))));
-        high = true;
-    }
+    std::optional<std::string> out = EncodeCodePage(text, 1252);
     // Bytes such as C3 A9 ("Ã©") read back as UTF-8 ("é"): not the value given.
-    if (high && IsStrictUtf8(out))
+    if (out && IsStrictUtf8(*out) &&
+        std::any_of(out->begin(), out->end(), [](char c) { return (c & 0x80) != 0; }))
         return std::nullopt;
     return out;
 }
