@@ -90,15 +90,6 @@ std::string EncodingName(const InfoContents &contents, const std::vector<InfoIte
     return read == "ascii" ? read : read + " (unmarked)";
 }
 
-/// Lays the six fields found in `items`, read with `page`, over `tags`.
-void MergeListTags(const std::vector<InfoItem> &items, const TextPage &page, TagSet &tags)
-{
-    for (const InfoItem &item : items) {
-        if (const int field = FieldOfId(item.id); field >= 0)
-            tags[static_cast<Field>(field)] = DecodeItemText(item.data, page);
-    }
-}
-
 /// A CSET chunk directly in the first RIFF that names a code page.
 struct CsetPage
 {
@@ -234,7 +225,7 @@ std::error_code ReadInfoContents(FileOps &ops, FileHandle file, const ChunkMap &
         contents.lists.push_back(ParseInfoItems(bytes, contents.damaged));
         page = pageFor(list.offset);
         contents.listPages.push_back(page);
-        MergeListTags(contents.lists.back(), page, contents.tags);
+        MergeTags(contents.lists.back(), page, contents.tags);
     }
     contents.codePage = page.codePage;
     contents.markedCodePage = page.marked;

@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: 2026 Bluefern
 #include "tagstore/write_plan.h"
 
+#include "tagstore/info/code_page.h"
+
 #include "tagstore/info/info_list.h"
 #include "tagstore/riff/bytes.h"
 
@@ -402,8 +404,13 @@ Plan MakePlan(const ChunkMap &map, const InfoContents &contents, std::vector<Inf
         plan.cset = CsetChunk(CodePageOf(options.encoding));
         readPage = CodePageOf(options.encoding);
     }
-    // Read back under the code page the file will have then: the new CSET's, else none.
-    MergeTags(plan.items, readPage != 0 ? readPage : options.fallbackCodePage, plan.expected);
+    // Read back as the reader will read the file then: in the new CSET's code page when this
+    // system converts it, else as an unmarked list.
+    const unsigned fallback = options.fallbackCodePage;
+    const TextPage readBack = readPage != 0 && CodePageAvailable(readPage)
+                                  ? TextPage{readPage, true, fallback}
+                                  : TextPage{fallback, false, fallback};
+    MergeTags(plan.items, readBack, plan.expected);
 
     Planner planner(map, anchor);
     // A list given back empty takes no CSET chunk with it.

@@ -136,6 +136,14 @@ void MergeTags(const std::vector<InfoItem> &items, unsigned fallbackCodePage, Ta
     }
 }
 
+void MergeTags(const std::vector<InfoItem> &items, const TextPage &page, TagSet &tags)
+{
+    for (const InfoItem &item : items) {
+        if (const int field = FieldOfId(item.id); field >= 0)
+            tags[field] = DecodeItemText(item.data, page);
+    }
+}
+
 bool HasUtf16Bom(std::string_view bytes)
 {
     return bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF");

@@ -47,6 +47,9 @@ std::string RenderInfoList(const std::vector<InfoItem> &items);
 /// that field, so a later list wins over an earlier one.
 void MergeTags(const std::vector<InfoItem> &items, unsigned fallbackCodePage, TagSet &tags);
 
+/// MergeTags() for a list read with `page`, as the reader reads it.
+void MergeTags(const std::vector<InfoItem> &items, const TextPage &page, TagSet &tags);
+
 /// Why BuildInfoList() made no list.
 struct ListRefusal
 {

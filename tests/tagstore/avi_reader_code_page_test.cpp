@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 Bluefern
 #include "tagstore/avi_reader.h"
+#include "tagstore/avi_writer.h"
 #include "tagstore/info/code_page.h"
 #include "tagstore/info/info_names.h"
 #include "tagstore/riff/bytes.h"
@@ -88,6 +89,35 @@ TEST(AviReaderCodePageTest, AListMarkedWithAPageIsReadInIt)
     ReadResult rebuilt = read;
     rebuilt.itemPages.clear();
     EXPECT_EQ(TextsById(rebuilt, 1251), TextsById(read, 1251));
+}
+
+// A write checks what it wrote by reading it back as the reader will: a list given back under
+// its Shift_JIS CSET reads in Shift_JIS, also where its bytes would pass for UTF-8.
+TEST(AviReaderCodePageTest, AListGivenBackUnderItsCsetReadsBackInItsPage)
+{
+    qm::test::TempFolder folder;
+    AviRecipe recipe;
+    recipe.cset = Cset(932);
+    recipe.info = {{"INAM", "\xC3\xA9\0"s}, {"IART", "Ann\0"s}};
+    const std::filesystem::path path = folder / "sjis.avi";
+    qm::test::WriteFileBytes(path, qm::test::BuildAvi(recipe));
+    const ReadResult before = ReadAviTags(SystemFileOps(), path);
+    ASSERT_EQ(before.tags[qm::tagstore::Field::Title], u"ﾃｩ");
+
+    qm::tagstore::TagSet tags = before.tags;
+    tags[qm::tagstore::Field::Author] = u"Bob";
+    const qm::tagstore::WriteResult written =
+        qm::tagstore::WriteAviTags(SystemFileOps(), path, tags);
+    ASSERT_TRUE(qm::tagstore::Succeeded(written.status)) << Describe(written);
+    EXPECT_EQ(ReadAviTags(SystemFileOps(), path).tags, tags);
+
+    const qm::tagstore::WriteResult restored = qm::tagstore::RestoreAviInfo(
+        SystemFileOps(), path, before.items, std::optional(before.cset));
+    ASSERT_TRUE(qm::tagstore::Succeeded(restored.status)) << Describe(restored);
+    const ReadResult after = ReadAviTags(SystemFileOps(), path);
+    EXPECT_EQ(after.items, before.items);
+    EXPECT_EQ(after.cset, before.cset);
+    EXPECT_EQ(after.tags, before.tags);
 }
 
 TEST(AviReaderCodePageTest, EncodingNamesWhatTheReadSaw)
