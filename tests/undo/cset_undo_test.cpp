@@ -120,8 +120,8 @@ TEST(CsetUndoTest, UndoAndRedoGiveBackTheCsetWithTheItems)
 
 /// `journal` as the third version wrote it: the same records, without the kind that now
 /// follows each file record's number nor the CSET state and the (here empty) planned items that
-/// end it, and outcomes without the mark of the items the write left (`batch` is the journal as
-/// read; no write here reported them).
+/// end it, and outcomes without the items and CSET the write left (`batch` is the journal as
+/// read).
 QByteArray AsThirdVersion(const QByteArray &journal, const JournalBatch &batch)
 {
     QByteArray out = journal.left(12);
@@ -137,7 +137,18 @@ QByteArray AsThirdVersion(const QByteArray &journal, const JournalBatch &batch)
             const std::optional<tagstore::CsetPayload> &cset = batch.files[file++].oldCset;
             payload.chop(1 + (cset && *cset ? 4 + qsizetype((*cset)->size()) : 0) + 5);
         } else if (payload[0] == 4) {
-            payload.chop(1);
+            // The mark, then the items and CSET the write left when it is 1.
+            const JournalFile &done =
+                batch.files[qsizetype(qFromLittleEndian<quint64>(payload.constData() + 1))];
+            qsizetype left = 1;
+            if (done.newItems) {
+                left += 4 + 1;
+                for (const tagstore::InfoItem &item : *done.newItems) {
+                    left += 8 + qsizetype(item.data.size());
+                }
+                left += done.newCset ? 4 + qsizetype(done.newCset->size()) : 0;
+            }
+            payload.chop(left);
         }
         std::array<char, 12> frame{};
         qToLittleEndian(quint32(payload.size()), frame.data());
@@ -181,6 +192,8 @@ TEST(CsetUndoTest, AJournalOfTheThirdVersionIsUndoneWithoutACset)
         EXPECT_FALSE(old->files[i].oldCset) << i;
         JournalFile known = read->files[i];
         known.oldCset.reset();
+        known.newItems.reset();
+        known.newCset.reset();
         EXPECT_TRUE(old->files[i] == known) << i;
     }
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));

@@ -182,6 +182,8 @@ TEST(JournalRecordTest, CutShortOrFlippedGivesAnEarlierStateOrAnErrorNeverOtherV
                 file.outcome.reset();
                 file.after.reset();
                 file.newTags = {};
+                file.newItems.reset();
+                file.newCset.reset();
                 file.reason.clear();
             }
             EXPECT_EQ(part.files[i], file);
