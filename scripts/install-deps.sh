@@ -15,6 +15,7 @@ for group in "${@:-build}"; do
         test) packages+=(ffmpeg gstreamer1.0-tools gstreamer1.0-plugins-base
                          gstreamer1.0-plugins-good libbenchmark-dev clang clang-format
                          strace acl desktop-file-utils appstream dpkg-dev man-db
+                         libimage-exiftool-perl mediainfo
                          bash-completion qt6-translations-l10n) ;;
         run) packages+=(qt6-qpa-plugins fonts-dejavu-core qt6-translations-l10n) ;;
         package) packages+=(dpkg-dev) ;;
