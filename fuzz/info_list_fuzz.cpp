@@ -2,7 +2,8 @@
 // SPDX-FileCopyrightText: 2026 Bluefern
 //
 // Parses fuzzed INFO list payloads, renders them again and checks the round trip; then lays
-// fuzzed tag values over the items and checks that exactly those values read back, that the
+// fuzzed tag values over the items and checks that a value that cannot be stored as given
+// refuses the list, and otherwise that exactly those values read back, that the
 // other items keep their bytes and order, and that each of the six ids appears once at most.
 #include "fuzz/fuzz_checks.h"
 #include "fuzz/fuzz_support.h"
@@ -53,21 +54,30 @@ void CheckInfoList(const std::uint8_t *data, std::size_t size)
     QM_FUZZ_CHECK(again == items);
 
     // New values over these items.
-    const std::vector<InfoItem> updated = tagstore::ApplyTags({items}, tags, codePage);
+    int unencodable = -1;
+    const std::vector<InfoItem> updated =
+        tagstore::ApplyTags({items}, tags, codePage, tagstore::TagEncoding::Utf8, &unencodable);
+    if (unencodable >= 0) {
+        // Refused: only a value that would not read back as given (a lone surrogate) is.
+        QM_FUZZ_CHECK(!StorableText(tags[unencodable]));
+        return;
+    }
     tagstore::TagSet readBack;
     tagstore::MergeTags(updated, codePage, readBack);
     for (int field = 0; field < tagstore::kFieldCount; ++field) {
         if (StorableText(tags[field]))
             QM_FUZZ_CHECK(readBack[field] == tags[field]);
+    }
+    // A list that changes no text comes back as it is; otherwise each of the six ids stands
+    // once at most, every other item stays, reading as before, in its order, and those whose
+    // id is not printable go last. A list with bytes that are not ASCII is marked as UTF-8.
+    if (updated == items)
+        return;
+    for (int field = 0; field < tagstore::kFieldCount; ++field) {
         const std::uint32_t id = tagstore::FieldId(static_cast<tagstore::Field>(field));
         QM_FUZZ_CHECK(std::count_if(updated.begin(), updated.end(),
                                     [id](const InfoItem &item) { return item.id == id; }) <= 1);
     }
-    // Every other item stays, reading as before, in its order; those whose id is not printable
-    // go last. A list with bytes that are not ASCII is marked as UTF-8. (A list that changes
-    // no text comes back as it is.)
-    if (updated == items)
-        return;
     const unsigned readPage = tagstore::NeedsUtf8Mark(updated) ? 65001 : codePage;
     std::vector<std::pair<std::uint32_t, std::u16string>> othersBefore;
     std::vector<std::pair<std::uint32_t, std::u16string>> othersAfter;

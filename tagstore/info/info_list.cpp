@@ -354,14 +354,15 @@ std::optional<std::vector<InfoItem>> ListBuilder::Finish(bool recode)
         std::optional<std::string> bytes = BytesOf(slot, newPage);
         if (!bytes)
             return std::nullopt;
-        if (!bytes->empty())
+        // A kept item stays even when it holds no bytes: only a new value may go.
+        if (!bytes->empty() || !slot.text)
             out.push_back(InfoItem{slot.id, std::move(*bytes)});
     }
     return out;
 }
 
-/// The bytes `slot` gets in a list read with `newPage`; empty for a value that holds nothing
-/// to store (it goes).
+/// The bytes `slot` gets in a list read with `newPage`; empty for a new value that holds
+/// nothing to store (it goes) or a kept item that held none.
 std::optional<std::string> ListBuilder::BytesOf(const Slot &slot, const TextPage &newPage)
 {
     const unsigned page = CodePageOf(m_encoding);

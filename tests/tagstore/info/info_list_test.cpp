@@ -196,6 +196,7 @@ TEST(BuildInfoListTest, FieldsFirstOtherItemsThenOddIdsLast)
 {
     const std::vector<InfoItem> old = {{0, "\x01\x02"s},
                                        {FourCc("ISFT"), "Cutter\0"s},
+                                       {FourCc("ISRC"), ""s},
                                        {FourCc("ICMT"), "c\0"s},
                                        {FourCc("IKEY"), "k1\0"s},
                                        {FourCc("INAM"), "Old\0"s}};
@@ -204,7 +205,8 @@ TEST(BuildInfoListTest, FieldsFirstOtherItemsThenOddIdsLast)
     edit.items = {{FourCc("ICRD"), u"2024"}};
     const auto items = Build(old, edit);
     ASSERT_TRUE(items);
-    EXPECT_EQ(Ids(*items), "ICMT INAM IART ISFT IKEY ICRD ? ");
+    // A kept item stays even when it holds no bytes.
+    EXPECT_EQ(Ids(*items), "ICMT INAM IART ISFT ISRC IKEY ICRD ? ");
     EXPECT_EQ(items->back().data, "\x01\x02"s); // kept byte for byte
     EXPECT_EQ((*items)[0].data, "c\0"s);
 
@@ -212,7 +214,7 @@ TEST(BuildInfoListTest, FieldsFirstOtherItemsThenOddIdsLast)
     edit.items.clear();
     EXPECT_EQ(Build(old, edit), old);
     edit.recode = true;
-    EXPECT_EQ(Ids(*Build(old, edit)), "ICMT INAM ISFT IKEY ? ");
+    EXPECT_EQ(Ids(*Build(old, edit)), "ICMT INAM ISFT ISRC IKEY ? ");
 }
 
 // Items besides the six: each sets every item with its id, in the place of the first.
