@@ -194,12 +194,9 @@ std::optional<std::vector<InfoItem>> Build(const std::vector<InfoItem> &old, con
 // text leaves the list as it is.
 TEST(BuildInfoListTest, FieldsFirstOtherItemsThenOddIdsLast)
 {
-    const std::vector<InfoItem> old = {{0, "\x01\x02"s},
-                                       {FourCc("ISFT"), "Cutter\0"s},
-                                       {FourCc("ISRC"), ""s},
-                                       {FourCc("ICMT"), "c\0"s},
-                                       {FourCc("IKEY"), "k1\0"s},
-                                       {FourCc("INAM"), "Old\0"s}};
+    const std::vector<InfoItem> old = {{0, "\x01\x02"s},          {FourCc("ISFT"), "Cutter\0"s},
+                                       {FourCc("ISRC"), ""s},     {FourCc("ICMT"), "c\0"s},
+                                       {FourCc("IKEY"), "k1\0"s}, {FourCc("INAM"), "Old\0"s}};
     InfoEdit edit;
     edit.tags = Tags(u"New", u"Me", u"", u"c", u"", u"");
     edit.items = {{FourCc("ICRD"), u"2024"}};
