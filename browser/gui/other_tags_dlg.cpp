@@ -8,6 +8,7 @@
 #include "common/gui/progress_wnd.h"
 #include "common/gui/wait_cursor.h"
 #include "editor/core/edit_save.h"
+#include "editor/gui/journaled_save.h"
 #include "tagstore/info/info_names.h"
 #include "tagstore/reelcap_ctrl.h"
 #include "undo/core/journal_rule.h"
@@ -278,7 +279,7 @@ bool COtherTagsDlg::Save(const QList<qm::common::BatchItem> &items, const QStrin
     progress.Create();
     qm::common::ThrottledProgress shown(progress);
     QList<qm::common::BatchResult> results;
-    if (!WriteItems(items, summary, progress, shown, results)) {
+    if (!qm::editor::WriteJournaledSave(m_services, summary, items, progress, shown, results)) {
         return false;
     }
     m_plan.NoteResults(items, results);
@@ -295,41 +296,6 @@ bool COtherTagsDlg::Save(const QList<qm::common::BatchItem> &items, const QStrin
     RereadChangedFiles(report.problems);
     OnRefreshPreview();
     return false;
-}
-
-bool COtherTagsDlg::WriteItems(const QList<qm::common::BatchItem> &items, const QString &summary,
-                               CProgressWnd &progress, ProgressSink &shown,
-                               QList<qm::common::BatchResult> &results)
-{
-    // Nothing was written yet when the journal cannot be begun: a save that could not be
-    // undone is the user's choice.
-    const auto askUnjournaled = [this, &progress](const QString &refused) {
-        progress.hide();
-        QApplication::restoreOverrideCursor();
-        const bool anyway =
-            m_services.messages.Ask(tr("This save cannot be undone: %1. Save anyway?").arg(refused),
-                                    QStringLiteral("Quillmark"));
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        if (anyway) {
-            progress.show();
-        }
-        return anyway;
-    };
-    const qm::undo::UndoableBatch written = qm::undo::ApplyUndoableBatch(
-        m_services.journal, {qm::undo::BatchKind::Save, summary, 0}, items, m_services.tagCtrl,
-        shown, askUnjournaled, {}, qm::editor::SaveOptions());
-    results = written.batch.results;
-    if (written.gaveUp) {
-        return false;
-    }
-    if (!written.batch.journalError.isEmpty()) {
-        progress.hide();
-        QApplication::restoreOverrideCursor();
-        m_services.messages.Show(written.batch.journalError, QStringLiteral("Quillmark"),
-                                 MessageIcon::Warning);
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-    }
-    return true;
 }
 
 void COtherTagsDlg::RereadChangedFiles(const QList<qm::common::BatchResult> &problems)

@@ -65,9 +65,6 @@ private:
     /// Writes `items`; true when every file was written, false when the save was declined or
     /// left files to write again (they were named).
     bool Save(const QList<qm::common::BatchItem> &items, const QString &summary);
-    bool WriteItems(const QList<qm::common::BatchItem> &items, const QString &summary,
-                    CProgressWnd &progress, ProgressSink &shown,
-                    QList<qm::common::BatchResult> &results);
     void RereadChangedFiles(const QList<qm::common::BatchResult> &results);
     void RestoreGeometry();
     void RecordPlace();

@@ -14,6 +14,7 @@
 #include "editor/core/edit_layout.h"
 #include "editor/core/edit_save.h"
 #include "editor/core/edit_settings.h"
+#include "editor/gui/journaled_save.h"
 #include "editor/gui/select_range.h"
 #include "undo/core/journal_rule.h"
 
@@ -457,7 +458,8 @@ void CEditTagsDlg::OnOK()
         const QList<qm::common::BatchItem> items = m_previewModel.BatchItems();
         const QList<int> rows = m_previewModel.PendingRows();
         QList<qm::common::BatchResult> results;
-        if (!WriteItems(items, progress, shown, results)) {
+        if (!WriteJournaledSave(m_services, qm::undo::TemplateSummary(m_templates), items, progress,
+                                shown, results)) {
             return;
         }
         // Our own writes are no change by another program when "Start!" is pressed again.
@@ -477,40 +479,6 @@ void CEditTagsDlg::OnOK()
         SaveHistory();
     }
     accept();
-}
-
-bool CEditTagsDlg::WriteItems(const QList<qm::common::BatchItem> &items, CProgressWnd &progress,
-                              ProgressSink &shown, QList<qm::common::BatchResult> &results)
-{
-    // Nothing was written yet when the journal cannot be begun: a save that could not be
-    // undone is the user's choice.
-    const auto askUnjournaled = [this, &progress](const QString &refused) {
-        progress.hide();
-        QApplication::restoreOverrideCursor();
-        const bool anyway =
-            m_services.messages.Ask(tr("This save cannot be undone: %1. Save anyway?").arg(refused),
-                                    QStringLiteral("Quillmark"));
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        if (anyway) {
-            progress.show();
-        }
-        return anyway;
-    };
-    const qm::undo::UndoableBatch written = qm::undo::ApplyUndoableBatch(
-        m_services.journal, {qm::undo::BatchKind::Save, qm::undo::TemplateSummary(m_templates), 0},
-        items, m_services.tagCtrl, shown, askUnjournaled, {}, SaveOptions());
-    results = written.batch.results;
-    if (written.gaveUp) {
-        return false;
-    }
-    if (!written.batch.journalError.isEmpty()) {
-        progress.hide();
-        QApplication::restoreOverrideCursor();
-        m_services.messages.Show(written.batch.journalError, QStringLiteral("Quillmark"),
-                                 MessageIcon::Warning);
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-    }
-    return true;
 }
 
 void CEditTagsDlg::RefreshChangedFiles(const QList<qm::common::BatchResult> &failures)

@@ -103,10 +103,6 @@ private:
     bool DoDataExchange(bool save);
     bool ExchangeCounter(QLineEdit *edit, int minimum, int maximum, int &member);
     void SaveHistory();
-    /// Writes `items` (through the journal when there is one) into `results`; false when the
-    /// user declined a save that could not be undone, and nothing was written.
-    bool WriteItems(const QList<qm::common::BatchItem> &items, CProgressWnd &progress,
-                    ProgressSink &shown, QList<qm::common::BatchResult> &results);
     void RefreshChangedFiles(const QList<qm::common::BatchResult> &failures);
     void PostRefresh(int which);
     void OnRefreshPreview(int which);

@@ -317,10 +317,6 @@ Ohne Parameter öffnet sich das Fenster zur Dateiauswahl.</translation>
         <source>Every file already holds this value; nothing was written.</source>
         <translation>Jede Datei enthält diesen Wert bereits; es wurde nichts geschrieben.</translation>
     </message>
-    <message>
-        <source>This save cannot be undone: %1. Save anyway?</source>
-        <translation>Dieses Speichern kann nicht rückgängig gemacht werden: %1. Trotzdem speichern?</translation>
-    </message>
 </context>
 <context>
     <name>CProgressWnd</name>
