@@ -394,6 +394,25 @@ std::optional<quint32> ItemIdOfKey(const QString &key)
     return id;
 }
 
+/// The text a key of an entry holds; none, with `error`, when it is not a text in quotes or
+/// holds a NUL.
+std::optional<QString> JsonText(const QString &key, const QJsonValue &json, int line,
+                                TableError &error)
+{
+    if (!json.isString()) {
+        error = {line, QCoreApplication::translate("TagTable",
+                                                   "the value of \"%1\" is not a text in quotes")
+                           .arg(key)};
+        return std::nullopt;
+    }
+    QString value = json.toString();
+    if (value.contains(QChar(0))) {
+        error = {line, NulRefused()};
+        return std::nullopt;
+    }
+    return value;
+}
+
 /// Takes one key of an entry's "items" into `row`; false, with `error`, when the table is
 /// refused.
 bool TakeJsonItem(const QString &key, const QJsonValue &json, TableRow &row, EntryNotes &notes,
@@ -418,17 +437,11 @@ bool TakeJsonItem(const QString &key, const QJsonValue &json, TableRow &row, Ent
     if (json.isNull()) {
         return true;
     }
-    if (!json.isString()) {
-        error = {row.line, QCoreApplication::translate(
-                               "TagTable", "the value of \"%1\" is not a text in quotes")
-                               .arg(key)};
+    const std::optional<QString> text = JsonText(key, json, row.line, error);
+    if (!text) {
         return false;
     }
-    const QString value = json.toString();
-    if (value.contains(QChar(0))) {
-        error = {row.line, NulRefused()};
-        return false;
-    }
+    const QString &value = *text;
     if (notes.halfPair.isEmpty()) {
         notes.halfPair = HalfPairText(key, value);
     }
@@ -480,17 +493,11 @@ bool TakeJsonKey(const QString &key, const QJsonValue &json, TableRow &row, Entr
         // read, and only an empty text removes a tag.
         return true;
     }
-    if (!json.isString()) {
-        error = {row.line, QCoreApplication::translate(
-                               "TagTable", "the value of \"%1\" is not a text in quotes")
-                               .arg(key)};
+    const std::optional<QString> text = JsonText(key, json, row.line, error);
+    if (!text) {
         return false;
     }
-    const QString value = json.toString();
-    if (value.contains(QChar(0))) {
-        error = {row.line, NulRefused()};
-        return false;
-    }
+    const QString &value = *text;
     if (key == kErrorKey) {
         notes.unreadable = QCoreApplication::translate(
                                "TagTable", "the table says the file could not be read (%1); "
