@@ -78,5 +78,48 @@ TEST_F(CliItemWritesTest, DryRunShowsTheItemsItWouldSet)
     EXPECT_EQ(Bytes(kTagged), original);
 }
 
+// A folder of files that another program tagged in Windows-1251 without saying so: read right
+// with the read encoding, turned into UTF-8 by --recode (previewed first), then read right by
+// ffprobe too; undo gives back their lists byte for byte.
+TEST_F(CliItemWritesTest, RecodeTurnsUnmarkedCp1251TagsIntoUtf8AndUndoGivesTheBytesBack)
+{
+    const QStringList files = {QStringLiteral("war-and-peace.avi"),
+                               QStringLiteral("keywords-and-genre.avi")};
+    const auto lists = [this, &files] {
+        std::vector<std::string> all;
+        for (const QString &name : files) {
+            const std::filesystem::path path = Path(name).toStdString();
+            all.push_back(qm::test::InfoListBytes(path) + qm::test::CsetBytes(path));
+        }
+        return all;
+    };
+    for (const QString &name : files) {
+        ASSERT_TRUE(QFile::copy(QStringLiteral(QM_CODE_PAGE_DATA "/") + name, Path(name)));
+        QFile(Path(name)).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+    const auto original = lists();
+    const QStringList recode =
+        QStringList{QStringLiteral("set"), QStringLiteral("--recode"),
+                    QStringLiteral("--read-encoding"), QStringLiteral("windows-1251")} +
+        files;
+
+    const RunResult preview = Cli(recode + QStringList{QStringLiteral("--dry-run")});
+    ASSERT_EQ(preview.exitCode, 0) << preview.err.toStdString();
+    EXPECT_TRUE(preview.out.contains(QStringLiteral("Мир и война"))) << preview.out.toStdString();
+    EXPECT_EQ(lists(), original);
+
+    const RunResult run = Cli(recode);
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(Tag(ProbeTags(files[0]), "title"), QStringLiteral("Мир и война"));
+    EXPECT_EQ(Tag(ProbeTags(files[1]), "IKEY"), QStringLiteral("война; мир"));
+    const RunResult shown = Cli({QStringLiteral("show"), QStringLiteral("--json"), files[1]});
+    const QJsonObject row = ParseJson(shown).at(0).toObject();
+    EXPECT_EQ(Tag(row, "genre"), QStringLiteral("Роман"));
+    EXPECT_EQ(Tag(row, "encoding"), QStringLiteral("utf-8"));
+
+    ASSERT_EQ(Cli({QStringLiteral("undo")}).exitCode, 0);
+    EXPECT_EQ(lists(), original);
+}
+
 } // namespace
 } // namespace qm::cli::test
