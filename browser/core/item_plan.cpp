@@ -158,7 +158,7 @@ ItemRow ItemPlan::RowOf(const File &file, int position, std::uint32_t id,
     }
     qm::editor::ExpansionSettings settings;
     settings.templates[0] = templ;
-    const QString old = row.oldValue.value_or(QString());
+    QString old = row.oldValue.value_or(QString());
     bool nameRefused = false;
     const std::optional<QString> value = qm::editor::ExpandFieldForPreview(
         settings, 0, qm::editor::BaseName(file.path), position, [&old](int) { return old; },

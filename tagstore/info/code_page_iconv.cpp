@@ -9,7 +9,8 @@
 namespace qm::tagstore::detail {
 namespace {
 
-const iconv_t kNoConverter = reinterpret_cast<iconv_t>(-1);
+// iconv_open() says it failed with this value, a pointer made of -1.
+const iconv_t kNoConverter = reinterpret_cast<iconv_t>(-1); // NOLINT(performance-no-int-to-ptr)
 constexpr std::size_t kIconvFailed = static_cast<std::size_t>(-1);
 
 /// The iconv names of the pages the system converts for us. glibc's CP932, CP936, CP949 and
