@@ -91,6 +91,24 @@ public:
     virtual std::error_code Rename(const std::filesystem::path &from,
                                    const std::filesystem::path &to) = 0;
     virtual std::error_code Remove(const std::filesystem::path &path) = 0;
+    /// Gives the file `from` the name `to` in one step, never replacing a file `to` names:
+    /// std::errc::file_exists then. Where the file system cannot rename without replacing,
+    /// std::errc::operation_not_supported (the caller may then Link() and Remove()).
+    virtual std::error_code RenameNoReplace(const std::filesystem::path &from,
+                                            const std::filesystem::path &to)
+    {
+        (void)from;
+        (void)to;
+        return std::make_error_code(std::errc::operation_not_supported);
+    }
+    /// Makes `to` a second name of the file `from` (a hard link); std::errc::file_exists when
+    /// `to` names a file, std::errc::operation_not_supported where the file system has none.
+    virtual std::error_code Link(const std::filesystem::path &from, const std::filesystem::path &to)
+    {
+        (void)from;
+        (void)to;
+        return std::make_error_code(std::errc::operation_not_supported);
+    }
     /// Flushes a folder's entries to the disk after a rename.
     virtual std::error_code FlushFolder(const std::filesystem::path &folder) = 0;
     virtual std::error_code FreeSpace(const std::filesystem::path &folder,

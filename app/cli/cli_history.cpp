@@ -45,6 +45,8 @@ QLatin1StringView KindKey(BatchKind kind)
         return QLatin1StringView("undo");
     case BatchKind::Redo:
         return QLatin1StringView("redo");
+    case BatchKind::Rename:
+        return QLatin1StringView("rename");
     }
     return QLatin1StringView("save");
 }

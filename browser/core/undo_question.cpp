@@ -25,6 +25,8 @@ QString Heading(qm::undo::BatchKind kind, const QString &when)
         return QCoreApplication::translate("UndoQuestion", "Undo the undo of %1?").arg(when);
     case qm::undo::BatchKind::Redo:
         return QCoreApplication::translate("UndoQuestion", "Undo the redo of %1?").arg(when);
+    case qm::undo::BatchKind::Rename:
+        return QCoreApplication::translate("UndoQuestion", "Undo the renaming of %1?").arg(when);
     case qm::undo::BatchKind::Save:
         break;
     }

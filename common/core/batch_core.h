@@ -57,6 +57,13 @@ struct BatchItem
     /// With `restoreItems`: the CSET state that goes back with them (see RestoreAviInfo());
     /// none when it is not known, and the file then keeps no CSET chunk.
     std::optional<qm::tagstore::CsetPayload> restoreCset;
+    /// A rename (RenameStep): the file's new full path, in the same folder as `path`; empty for
+    /// a tag write. Equal to `path`, the file is left as it is (Unchanged).
+    QString renameTo;
+    /// A rename that changes only the letter case of the name goes first to this free name in
+    /// the same folder, then to `renameTo` (so it also works where the file system ignores
+    /// case); empty otherwise. Chosen by the plan, and journaled before the first rename.
+    QString renameVia;
 
     bool operator==(const BatchItem &) const = default;
 };

@@ -2017,6 +2017,10 @@ redo  schreibt die neuen Tags des Laufs, den das letzte undo zurücknahm,
         <source>Some files did not get their old tags back:</source>
         <translation>Einige Dateien haben ihre alten Tags nicht zurückbekommen:</translation>
     </message>
+    <message>
+        <source>Undo the renaming of %1?</source>
+        <translation>Die Umbenennung vom %1 rückgängig machen?</translation>
+    </message>
 </context>
 <context>
     <name>qm::browser::DirTreeModel</name>

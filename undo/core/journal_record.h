@@ -24,6 +24,7 @@ enum class BatchKind
     Import = 2, ///< tags taken from a file of values
     Undo = 3,   ///< gave the files of an earlier batch their old tags back
     Redo = 4,   ///< wrote the new tags of an undone batch again
+    Rename = 5, ///< renamed files from a template ("rename"); taken back by an undo as a save is
 };
 
 /// What a file record of a journal keeps, and so what an undo does with the file (see
@@ -31,6 +32,7 @@ enum class BatchKind
 enum class RecordKindId : quint8
 {
     TagFields = 1, ///< the tag writer's: the file's tags and INFO items before the batch
+    Rename = 2,    ///< the renamer's: the file's name before and after, and its identity
 };
 
 /// What a batch says of itself as it begins.
@@ -67,6 +69,11 @@ struct JournalFile
     /// write every item again in the write encoding; none and false before version 6.
     std::vector<qm::tagstore::ItemText> plannedItems;
     bool plannedRecode = false;
+    /// Rename records: the name the batch meant to give the file (`path` is the one it had),
+    /// and the free name a change of letter case alone goes through first (empty otherwise);
+    /// `before` holds the file's device and inode, by which an undo knows it under any name.
+    QString renameTo;
+    QString renameVia;
 
     /// None while no outcome was recorded (the batch ended before the file was done).
     std::optional<qm::common::BatchOutcome> outcome;

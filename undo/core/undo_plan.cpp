@@ -22,7 +22,8 @@ using qm::common::BatchResult;
 
 bool IsEdit(const JournalBatch &batch)
 {
-    return batch.info.kind == BatchKind::Save || batch.info.kind == BatchKind::Import;
+    return batch.info.kind == BatchKind::Save || batch.info.kind == BatchKind::Import ||
+           batch.info.kind == BatchKind::Rename;
 }
 
 bool Done(const JournalFile &file)
@@ -135,6 +136,7 @@ private:
         switch (batch.info.kind) {
         case BatchKind::Save:
         case BatchKind::Import:
+        case BatchKind::Rename:
             // A file named twice: what the batch found is what its first write found.
             AddUntouched(batch, file);
             // A file it found holding its values already keeps the label of that state.
