@@ -14,10 +14,10 @@
 namespace qm::editor {
 
 /// A pattern that takes tag values out of a file's base name, such as "{Author} - {Title}":
-/// field tokens ("{Title}" … "{Genre}"), "{*}" (text that is not kept) and literal text,
-/// which is matched with its letter case. The pattern matches the whole base name; tokens fill
-/// left to right, each with the shortest non-empty text that lets the rest match, so the last
-/// takes the rest.
+/// field tokens ("{Title}" … "{Genre}", in any letter case), "{*}" (text that is not kept) and
+/// literal text, which is matched with its letter case. The pattern matches the whole base
+/// name; tokens fill left to right, each with the shortest non-empty text that lets the rest
+/// match, so the last takes the rest.
 class NamePattern
 {
 public:
