@@ -30,8 +30,10 @@ qm::common::BatchItem PlanRename(const qm::common::FileRead &read, const QString
 /// Refuses, with the reason, every planned rename of `items` whose new name is taken: by an
 /// existing file other than the one renamed (also when that file is itself renamed away by
 /// the batch: no chains or swaps), or by another file of the batch (all of them), also when
-/// the names differ only in letter case. A change of letter case alone gets its
-/// BatchItem::renameVia, a free name in the same folder. Looks at the folders through `ops`.
+/// the names differ only in letter case; or by a second name (hard link) of the file itself.
+/// A change of letter case alone gets its BatchItem::renameVia, a free name in the same folder
+/// that no planned name can be (".NEW NAME.quillmark-rename-N", or ".quillmark-rename-N"
+/// where that would be too long). Looks at the folders through `ops`.
 void CheckRenameTargets(QList<qm::common::BatchItem> &items, qm::tagstore::FileOps &ops);
 
 } // namespace qm::editor

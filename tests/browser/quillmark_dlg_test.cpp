@@ -5,6 +5,7 @@
 #include "browser/core/edit_seed.h"
 #include "browser/gui/dir_tree_ctrl.h"
 #include "browser/gui/other_tags_dlg.h"
+#include "browser/gui/tags_from_name_dlg.h"
 #include "common/core/progress_sink.h"
 #include "common/gui/progress_wnd.h"
 #include "editor/gui/edit_tags_dlg.h"
@@ -879,11 +880,11 @@ private slots:
             });
         QTest::keyClick(w.FileList(), Qt::Key_F10, Qt::ShiftModifier);
         QVERIFY(!poll->isActive());
-        QCOMPARE(items,
-                 (QStringList{QStringLiteral("&Other Tags…"), QStringLiteral("&Export Tags…"),
-                              QStringLiteral("-"), QStringLiteral("Undo Last Save"),
-                              QStringLiteral("Clear Undo History…"),
-                              QStringLiteral("&About Quillmark...")}));
+        QCOMPARE(items, (QStringList{
+                            QStringLiteral("&Other Tags…"), QStringLiteral("Tags from File &Name…"),
+                            QStringLiteral("&Export Tags…"), QStringLiteral("-"),
+                            QStringLiteral("Undo Last Save"), QStringLiteral("Clear Undo History…"),
+                            QStringLiteral("&About Quillmark...")}));
         // Beside the row: at its middle, moved left only as far as the screen's edge asks.
         QCOMPARE(shownAt.y(), rowCentre.y());
         QVERIFY2(shownAt.x() <= rowCentre.x() &&
@@ -1030,6 +1031,59 @@ private slots:
         // The fields show the selection's tags read again.
         QTRY_VERIFY(!w.dialog->IsReadingTags());
         QVERIFY(w.dialog->ShowsCompleteMerge());
+    }
+
+    void tagsFromNameIsOneSaveThatUndoTakesBack()
+    {
+        Browser w;
+        QVERIFY(QTest::qWaitForWindowExposed(w.dialog.get()));
+        const auto lists = [&w] {
+            std::vector<std::string> all;
+            for (const char *name : {"a.avi", "b.avi"}) {
+                all.push_back(
+                    qm::test::InfoListBytes((w.folder + QLatin1StringView(name)).toStdString()));
+            }
+            return all;
+        };
+        const std::vector<std::string> oldLists = lists();
+        QAction *fromName = w.dialog->findChild<QAction *>(QStringLiteral("tagsFromNameAction"));
+        QVERIFY(!fromName->isEnabled());
+        w.SelectRows({0, 1});
+        QVERIFY(fromName->isEnabled());
+        QCoreApplication::processEvents();
+        const auto poll = WhenShown(
+            [] { return qobject_cast<CTagsFromNameDlg *>(QApplication::activeModalWidget()); },
+            [](CTagsFromNameDlg *dialog) {
+                dialog->findChild<QComboBox *>(QStringLiteral("patternBox"))
+                    ->setEditText(QStringLiteral("{Genre}"));
+                dialog->OnStart();
+            });
+        fromName->trigger();
+        QString error;
+        const qm::undo::JournalScan scan = w.journal.Scan(error);
+        QCOMPARE(scan.batches.size(), 1);
+        QCOMPARE(scan.batches[0].info.summary, QStringLiteral("from name: {Genre}"));
+        QCOMPARE(scan.batches[0].fileCount, 2);
+        // Genre is taken from each name; every other field keeps its value.
+        QTRY_VERIFY(!w.dialog->IsReadingTags());
+        const auto tagsOf = [&w](const char *name) {
+            QString why;
+            return qm::common::ReadTagTexts(w.tagCtrl, w.folder + QLatin1StringView(name), why)
+                .value_or(TagTexts{});
+        };
+        const TagTexts a = tagsOf("a.avi");
+        QCOMPARE(QStringList(a.begin(), a.end()),
+                 QStringList({QStringLiteral("A"), QString(), QStringLiteral("C"), QString(),
+                              QStringLiteral("Home"), QStringLiteral("a")}));
+        QCOMPARE(tagsOf("b.avi")[5], QStringLiteral("b"));
+
+        w.messages.SetAnswer(true);
+        w.dialog->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.dialog.get()));
+        QTest::keyClick(w.FileList(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(w.messages.Asked().size(), 1);
+        QTRY_VERIFY(!w.dialog->IsReadingTags());
+        QCOMPARE(lists(), oldLists);
     }
 
     void theUndoQuestionNamesAnImportAndOnlyTheFilesThatChange()
