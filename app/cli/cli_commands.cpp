@@ -127,6 +127,10 @@ QString SetSummary(const CliOptions &options)
 {
     const qm::editor::ExpansionSettings &settings = options.settings;
     QString summary = qm::undo::TemplateSummary(settings.templates);
+    if (options.namePattern) {
+        const QString fromName = QStringLiteral("from name: \"%1\"").arg(options.fromName);
+        summary = summary.isEmpty() ? fromName : fromName + QStringLiteral(", ") + summary;
+    }
     for (const ItemTemplate &item : options.items) {
         summary +=
             QStringLiteral(", %1=\"%2\"")
@@ -325,6 +329,34 @@ std::optional<QString> ExpandItem(const CliOptions &options, const ItemTemplate 
 
 } // namespace
 
+namespace {
+
+/// set --from-name: the fields the pattern fills take its values, the others their templates'.
+qm::common::ValueMaker FromNameValues(const CliOptions &options)
+{
+    return [&options, fromName = qm::editor::FromNameMaker(*options.namePattern)](
+               int position, const QString &path, const qm::common::OldTagSource &old,
+               QString &reason) -> std::optional<TagTexts> {
+        const std::optional<TagTexts> named = fromName(position, path, old, reason);
+        if (!named) {
+            return std::nullopt;
+        }
+        std::optional<TagTexts> values =
+            qm::editor::ExpandForWrite(options.settings, path, position, old, reason);
+        if (values) {
+            const FieldMask filled = options.namePattern->Fields();
+            for (std::size_t field = 0; field < filled.size(); ++field) {
+                if (filled[field]) {
+                    (*values)[field] = (*named)[field];
+                }
+            }
+        }
+        return values;
+    };
+}
+
+} // namespace
+
 qm::common::Remake SetMakers(const CliOptions &options)
 {
     qm::common::Remake make;
@@ -332,6 +364,9 @@ qm::common::Remake SetMakers(const CliOptions &options)
                              QString &reason) {
         return qm::editor::ExpandForWrite(options.settings, path, position, old, reason);
     };
+    if (options.namePattern) {
+        make.values = FromNameValues(options);
+    }
     if (options.items.isEmpty()) {
         return make;
     }

@@ -134,6 +134,13 @@ ExitStatus RunShow(const CliOptions &options, CReelcapctrl &tagCtrl, const Conso
 /// SIGTERM and SIGHUP finish the file in hand and stop the batch (ExitStatus::Stopped).
 ExitStatus RunSet(const CliOptions &options, CReelcapctrl &tagCtrl, const Console &console);
 
+/// rename: gives every file a new name from the template of --to (see
+/// qm::editor::PlanRename()), in its own folder, never over another file's name; prints each
+/// old and new name (--dry-run: only that). A file refused by the plan or by the rename is
+/// named on stderr with the reason and keeps its name. Written as a journaled batch that undo
+/// takes back; stops on a stop signal as set does.
+ExitStatus RunRename(const CliOptions &options, CReelcapctrl &tagCtrl, const Console &console);
+
 /// history: lists the journaled batches, newest first. Reads only. With --clear, deletes
 /// the journals (SaveJournal::Clear()) once the user said yes to the question on a terminal,
 /// or with --yes; without either it deletes nothing and returns ExitStatus::UsageError.
