@@ -15,6 +15,7 @@
 #include "browser/gui/other_tags_dlg.h"
 #include "browser/gui/outlined_flat_button.h"
 #include "browser/gui/tag_field.h"
+#include "browser/gui/tags_from_name_dlg.h"
 #include "common/core/field_table.h"
 #include "common/core/message_sink.h"
 #include "common/core/progress_sink.h"
@@ -189,14 +190,20 @@ void CQuillmarkDlg::CreateActions()
     m_otherTags->setObjectName(QStringLiteral("otherTagsAction"));
     m_otherTags->setEnabled(false);
     connect(m_otherTags, &QAction::triggered, this, &CQuillmarkDlg::OnOtherTags);
+    m_tagsFromName = new QAction(tr("Tags from File &Name…"), this);
+    m_tagsFromName->setObjectName(QStringLiteral("tagsFromNameAction"));
+    m_tagsFromName->setEnabled(false);
+    connect(m_tagsFromName, &QAction::triggered, this, &CQuillmarkDlg::OnTagsFromName);
     connect(m_wndFileList->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
         const bool selected = m_wndFileList->selectionModel()->hasSelection();
         m_exportTags->setEnabled(selected);
         m_otherTags->setEnabled(selected);
+        m_tagsFromName->setEnabled(selected);
     });
     auto *separator = new QAction(this);
     separator->setSeparator(true);
-    m_wndFileList->addActions({m_otherTags, m_exportTags, separator, undo, clearHistory, about});
+    m_wndFileList->addActions(
+        {m_otherTags, m_tagsFromName, m_exportTags, separator, undo, clearHistory, about});
     m_wndFileList->setContextMenuPolicy(Qt::ActionsContextMenu);
     // F5 lists the folder again, as file managers do.
     auto *refresh =
@@ -608,6 +615,24 @@ void CQuillmarkDlg::OnOtherTags()
         paths.append(m_services.folderPath + name);
     }
     COtherTagsDlg dialog(m_services, paths, m_reader->ShownReads(), this);
+    if (dialog.exec() == QDialog::Accepted || dialog.SaveRan()) {
+        PostReadTags();
+    }
+    m_wndFileList->setFocus();
+}
+
+void CQuillmarkDlg::OnTagsFromName()
+{
+    // The dialog plans from the reads behind the fields, and its save checks their stamps.
+    const QStringList names = m_wndFileList->SelectedNames();
+    if (names.isEmpty() || !ShowsSelection(names)) {
+        return;
+    }
+    QStringList paths;
+    for (const QString &name : names) {
+        paths.append(m_services.folderPath + name);
+    }
+    CTagsFromNameDlg dialog(m_services, paths, m_reader->ShownReads(), this);
     if (dialog.exec() == QDialog::Accepted || dialog.SaveRan()) {
         PostReadTags();
     }

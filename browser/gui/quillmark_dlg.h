@@ -38,8 +38,8 @@ class ThrottledProgress;
 /// "Settings" as they change ("Position X", "Position Y", "Size X", "Size Y", "Last Path").
 /// Enter and Esc close it. "Undo Last Save" (Ctrl+Z), "Clear Undo History…" and
 /// "&About Quillmark..." (F1) are in the window's context menu; the file list's context menu adds
-/// "Other Tags…" (the INFO items besides the six fields) and "Export Tags…" (a CSV table of the
-/// selected files).
+/// "Other Tags…" (the INFO items besides the six fields), "Tags from File Name…" (fields from
+/// the names by a pattern) and "Export Tags…" (a CSV table of the selected files).
 class CQuillmarkDlg : public QDialog
 {
     Q_OBJECT
@@ -106,6 +106,7 @@ private:
     bool ShowsSelection(const QStringList &names);
     void OnEditTags();
     void OnOtherTags();
+    void OnTagsFromName();
     void OnExportTags();
     std::array<QString *, qm::tagstore::kFieldCount> TagMembers();
 
@@ -135,4 +136,5 @@ private:
     QPushButton *m_editTags = nullptr;
     QAction *m_exportTags = nullptr;
     QAction *m_otherTags = nullptr;
+    QAction *m_tagsFromName = nullptr;
 };
