@@ -1763,37 +1763,6 @@ redo  schreibt die neuen Tags des Laufs, den das letzte undo zurücknahm,
     </message>
 </context>
 <context>
-    <name>RenameStep</name>
-    <message>
-        <source>The name &quot;%1&quot; is taken by another file, which is left as it is; the file was not renamed.</source>
-        <translation>Der Name „%1“ gehört einer anderen Datei, die bleibt, wie sie ist; die Datei wurde nicht umbenannt.</translation>
-    </message>
-    <message>
-        <source>The file could not be given the name &quot;%1&quot; (%2); it was not renamed.</source>
-        <translation>Die Datei konnte den Namen „%1“ nicht erhalten (%2); sie wurde nicht umbenannt.</translation>
-    </message>
-    <message>
-        <source>This file system cannot rename a file without the risk of replacing another one; the file was not renamed.</source>
-        <translation>Dieses Dateisystem kann eine Datei nicht umbenennen, ohne zu riskieren, eine andere zu ersetzen; die Datei wurde nicht umbenannt.</translation>
-    </message>
-    <message>
-        <source>The file was given the second name &quot;%1&quot;, but its name &quot;%2&quot; could not be removed (%3).</source>
-        <translation>Die Datei erhielt den zweiten Namen „%1“, aber ihr Name „%2“ konnte nicht entfernt werden (%3).</translation>
-    </message>
-    <message>
-        <source>Stopped while waiting for the file to be free; it was not renamed.</source>
-        <translation>Beim Warten auf die Freigabe der Datei angehalten; sie wurde nicht umbenannt.</translation>
-    </message>
-    <message>
-        <source>The file was changed by another program after it was read; it was not renamed.</source>
-        <translation>Die Datei wurde nach dem Lesen von einem anderen Programm geändert; sie wurde nicht umbenannt.</translation>
-    </message>
-    <message>
-        <source>The file&apos;s tag lists could not be read; it was not renamed.</source>
-        <translation>Die Tag-Listen der Datei konnten nicht gelesen werden; sie wurde nicht umbenannt.</translation>
-    </message>
-</context>
-<context>
     <name>RenamePlan</name>
     <message>
         <source>The template gives it an empty name; the file was not renamed.</source>
@@ -1838,6 +1807,37 @@ redo  schreibt die neuen Tags des Laufs, den das letzte undo zurücknahm,
     <message>
         <source>Its name is not valid text (UTF-8), so {F} cannot put it into a new name; the file was not renamed.</source>
         <translation>Ihr Name ist kein gültiger Text (UTF-8), daher kann {F} ihn nicht in einen neuen Namen setzen; die Datei wurde nicht umbenannt.</translation>
+    </message>
+</context>
+<context>
+    <name>RenameStep</name>
+    <message>
+        <source>The name &quot;%1&quot; is taken by another file, which is left as it is; the file was not renamed.</source>
+        <translation>Der Name „%1“ gehört einer anderen Datei, die bleibt, wie sie ist; die Datei wurde nicht umbenannt.</translation>
+    </message>
+    <message>
+        <source>The file could not be given the name &quot;%1&quot; (%2); it was not renamed.</source>
+        <translation>Die Datei konnte den Namen „%1“ nicht erhalten (%2); sie wurde nicht umbenannt.</translation>
+    </message>
+    <message>
+        <source>This file system cannot rename a file without the risk of replacing another one; the file was not renamed.</source>
+        <translation>Dieses Dateisystem kann eine Datei nicht umbenennen, ohne zu riskieren, eine andere zu ersetzen; die Datei wurde nicht umbenannt.</translation>
+    </message>
+    <message>
+        <source>The file was given the second name &quot;%1&quot;, but its name &quot;%2&quot; could not be removed (%3).</source>
+        <translation>Die Datei erhielt den zweiten Namen „%1“, aber ihr Name „%2“ konnte nicht entfernt werden (%3).</translation>
+    </message>
+    <message>
+        <source>Stopped while waiting for the file to be free; it was not renamed.</source>
+        <translation>Beim Warten auf die Freigabe der Datei angehalten; sie wurde nicht umbenannt.</translation>
+    </message>
+    <message>
+        <source>The file was changed by another program after it was read; it was not renamed.</source>
+        <translation>Die Datei wurde nach dem Lesen von einem anderen Programm geändert; sie wurde nicht umbenannt.</translation>
+    </message>
+    <message>
+        <source>The file&apos;s tag lists could not be read; it was not renamed.</source>
+        <translation>Die Tag-Listen der Datei konnten nicht gelesen werden; sie wurde nicht umbenannt.</translation>
     </message>
 </context>
 <context>
