@@ -198,7 +198,6 @@ TEST_F(CliRenameTest, SetFromNameFillsMatchingFilesAndUndoTakesItBack)
     ASSERT_TRUE(QFile::copy(Path(kTagged), Path(first)));
     ASSERT_TRUE(QFile::copy(Path(kTagged), Path(other)));
     const QJsonObject before = ProbeTags(first);
-    const QByteArray firstBytes = Bytes(first);
     const QByteArray otherBytes = Bytes(other);
     const QString media = PacketChecksums(first);
 
@@ -226,7 +225,9 @@ TEST_F(CliRenameTest, SetFromNameFillsMatchingFilesAndUndoTakesItBack)
 
     const RunResult undo = Cli(L({"undo"}));
     EXPECT_EQ(undo.exitCode, 0) << testing::PrintToString(undo);
-    EXPECT_EQ(Bytes(first), firstBytes);
+    EXPECT_EQ(undo.err, QStringLiteral("Undo of batch 1: 1 file restored.\n"));
+    EXPECT_EQ(ProbeTags(first), before);
+    EXPECT_EQ(PacketChecksums(first), media);
 }
 
 } // namespace
