@@ -6,6 +6,7 @@
 #include "tests/cli/cli_fixture.h"
 
 #include <QFileInfo>
+#include <QStandardPaths>
 
 namespace qm::cli::test {
 namespace {
@@ -117,12 +118,17 @@ TEST_F(CliRenameTest, DryRunJsonNamesEveryFileAndRenamesNothing)
     EXPECT_TRUE(Exists(kTagged));
 }
 
-TEST_F(CliRenameTest, NoUndoRenamesWithoutAJournal)
+TEST_F(CliRenameTest, NoUndoRenamesListedFilesInTheirFolderWithoutAJournal)
 {
-    const RunResult run = Cli(L({"rename", "--no-undo", "--to", "{Title}", "tagged.avi"}));
+    ASSERT_TRUE(QDir(m_dir.path()).mkdir(QStringLiteral("sub")));
+    ASSERT_TRUE(QFile::rename(Path(kTagged), Path(QStringLiteral("sub/clip.avi"))));
+    Write(QStringLiteral("sub/list.txt"), "clip.avi\n");
+
+    const RunResult run = Cli(L({"rename", "--no-undo", "--to", "{Title}", "sub/list.txt"}));
     EXPECT_EQ(run.exitCode, 0) << testing::PrintToString(run);
-    EXPECT_TRUE(Exists(QStringLiteral("the long road.avi")));
-    EXPECT_FALSE(Exists(kTagged));
+    EXPECT_TRUE(Exists(QStringLiteral("sub/the long road.avi")));
+    EXPECT_FALSE(Exists(QStringLiteral("sub/clip.avi")));
+    EXPECT_FALSE(Exists(QStringLiteral("the long road.avi")));
     const RunResult history = Cli(L({"history", "--json"}));
     EXPECT_TRUE(ParseJson(history).isEmpty()) << testing::PrintToString(history);
 }
@@ -193,7 +199,7 @@ TEST_F(CliRenameTest, UsageErrorsChangeNothing)
 
 TEST_F(CliRenameTest, SetFromNameFillsMatchingFilesAndUndoTakesItBack)
 {
-    const QString first = QStringLiteral("Cy - First take.avi");
+    const QString first = QStringLiteral("Zo\u00EB - Premi\u00E8re prise.avi");
     const QString other = QStringLiteral("no dash here.avi");
     ASSERT_TRUE(QFile::copy(Path(kTagged), Path(first)));
     ASSERT_TRUE(QFile::copy(Path(kTagged), Path(other)));
@@ -208,8 +214,14 @@ TEST_F(CliRenameTest, SetFromNameFillsMatchingFilesAndUndoTakesItBack)
         << testing::PrintToString(set);
     EXPECT_TRUE(set.err.endsWith(QStringLiteral("1 file written, 1 failed.\n")));
     const QJsonObject after = ProbeTags(first);
-    EXPECT_EQ(Tag(after, "artist"), QStringLiteral("Cy"));
-    EXPECT_EQ(Tag(after, "title"), QStringLiteral("First take"));
+    EXPECT_EQ(Tag(after, "artist"), QStringLiteral("Zo\u00EB"));
+    EXPECT_EQ(Tag(after, "title"), QStringLiteral("Premi\u00E8re prise"));
+    if (const QString exiftool = QStandardPaths::findExecutable(QStringLiteral("exiftool"));
+        !exiftool.isEmpty()) {
+        const RunResult read = RunProgram(
+            exiftool, {QStringLiteral("-s3"), QStringLiteral("-Title"), first}, m_dir.path());
+        EXPECT_EQ(read.out.trimmed(), QStringLiteral("Premi\u00E8re prise"));
+    }
     // The fields the pattern does not name keep their values.
     for (const char *kept : {"copyright", "comment", "genre"}) {
         EXPECT_EQ(Tag(after, kept), Tag(before, kept)) << kept;
