@@ -6,6 +6,8 @@
 #include "app/cli/cli_options.h"
 #include "app/cli/cli_table.h"
 #include "common/core/avi_name.h"
+#include "common/core/field_table.h"
+#include "editor/core/rename_template.h"
 #include "tagstore/reelcap_ctrl.h"
 
 #include <QCoreApplication>
@@ -37,6 +39,36 @@ void ApplyToItems(CliOptions &options, const GivenOptions &given, bool textRules
     }
 }
 
+/// set --from-name: each field the pattern fills gets its value from the name alone, so no
+/// template of its own and no case change or search/replace either.
+bool CheckFromName(const CliOptions &options, const GivenOptions &given, bool textRules,
+                   QString &error)
+{
+    const FieldMask filled = options.namePattern->Fields();
+    for (int field = 0; field < int(filled.size()); ++field) {
+        if (!filled[field]) {
+            continue;
+        }
+        if (given.templateGiven[field]) {
+            //: %2 is a field's name, such as Title; %3 its option, such as title.
+            error = QCoreApplication::translate("CliOptions",
+                                                "--from-name '%1' fills %2, which --%3 sets "
+                                                "too: give each field once.")
+                        .arg(options.fromName, qm::common::DisplayName(field),
+                             QLatin1StringView(qm::common::FieldAt(field).key));
+            return false;
+        }
+        if (textRules && options.settings.applyCaseAndReplace[field]) {
+            error = QCoreApplication::translate("CliOptions",
+                                                "--case and --search act on templates; %1 comes "
+                                                "from --from-name '%2'.")
+                        .arg(qm::common::DisplayName(field), options.fromName);
+            return false;
+        }
+    }
+    return true;
+}
+
 /// set: it must change something, and case change and search/replace need fields to act on.
 bool CheckSet(CliOptions &options, const GivenOptions &given, QString &error)
 {
@@ -49,7 +81,8 @@ bool CheckSet(CliOptions &options, const GivenOptions &given, QString &error)
     const bool anyTemplate = std::find(given.templateGiven.begin(), given.templateGiven.end(),
                                        true) != given.templateGiven.end();
     const bool textRules = given.caseGiven || given.search.has_value();
-    if (!anyTemplate && !textRules && options.items.isEmpty() && !options.recode) {
+    if (!anyTemplate && !textRules && options.items.isEmpty() && !options.recode &&
+        !options.namePattern) {
         error = QCoreApplication::translate(
             "CliOptions", "nothing to set: give a field template (such as --title), --item, "
                           "--recode, --case or --search.");
@@ -71,6 +104,22 @@ bool CheckSet(CliOptions &options, const GivenOptions &given, QString &error)
     if (given.search) {
         options.settings.searchText = *given.search;
         options.settings.replaceText = *given.replace;
+    }
+    return !options.namePattern || CheckFromName(options, given, textRules, error);
+}
+
+bool CheckRename(CliOptions &options, const GivenOptions &, QString &error)
+{
+    if (options.renameTo.isEmpty()) {
+        error = QCoreApplication::translate(
+            "CliOptions", "rename needs the template of the new names: --to TEMPLATE, such as "
+                          "--to '{Author} - {Title}'.");
+        return false;
+    }
+    const QString why = qm::editor::RenameTemplateError(options.renameTo);
+    if (!why.isEmpty()) {
+        error = QStringLiteral("--to '%1': %2").arg(options.renameTo, why);
+        return false;
     }
     return true;
 }
@@ -166,39 +215,76 @@ QString ShowHelp()
         "                         (default windows-1252)\n");
 }
 
-QString SetHelp()
+/// set --from-name, apart so that translators are asked for this part only.
+QString FromNameHelp()
 {
     return QCoreApplication::translate(
         "CliOptions",
-        "set   computes every file's new tags from templates and writes them.\n"
-        "  --title T, --author T, --copyright T, --comment T, --category T, --genre T\n"
-        "                         the template of that field; a field not given keeps\n"
-        "                         its value, and an empty template removes it\n"
-        "  --case MODE            unchanged, lower, upper, first (first letter upper\n"
-        "                         case) or words (first letter of each word upper case)\n"
-        "  --search TEXT --replace TEXT\n"
-        "                         replace every TEXT found (case-sensitive), after --case\n"
-        "  --apply-to FIELD,...   the fields --case and --search act on (title, author,\n"
-        "                         copyright, comment, category, genre, an item's name\n"
-        "                         or id, or all); default: those whose template is given\n"
-        "  --item NAME=T          the template of another INFO item, NAME its name\n"
-        "                         (Date, Keywords, Software, ...) or its four-character\n"
-        "                         id (ICRD); {N} is its old value and an empty T removes\n"
-        "                         it; may be given for several items\n"
-        "  --recode               write every item of each file again in the encoding of\n"
-        "                         --encoding, read with the code page it was read in\n"
-        "                         (items in UTF-16 keep their bytes)\n"
-        "  --counter-from N       value of {C} for the first file, 0 to 1024 (default 1)\n"
-        "  --counter-step N       added for each further file, 1 to 255 (default 1)\n"
-        "  --counter-digits N     at least N digits, with leading zeros, 1 to 10 (default 1)\n"
-        "  --encoding E           utf-8 (the default, marked so that every reader reads\n"
-        "                         it) or windows-1252, for readers that know only that;\n"
-        "                         a file whose values it cannot hold is not written\n"
+        "  --from-name PATTERN    take values out of each file's name (without its\n"
+        "                         extension), such as '{Author} - {Title}': literal text\n"
+        "                         must match with its letter case, each token takes the\n"
+        "                         shortest text that lets the rest match, {*} matches text\n"
+        "                         that is not kept; fields not in it keep their values,\n"
+        "                         and a file whose name does not match is named and not\n"
+        "                         written\n");
+}
+
+QString SetHelp()
+{
+    return QCoreApplication::translate(
+               "CliOptions",
+               "set   computes every file's new tags from templates and writes them.\n"
+               "  --title T, --author T, --copyright T, --comment T, --category T, --genre T\n"
+               "                         the template of that field; a field not given keeps\n"
+               "                         its value, and an empty template removes it\n"
+               "  --case MODE            unchanged, lower, upper, first (first letter upper\n"
+               "                         case) or words (first letter of each word upper case)\n"
+               "  --search TEXT --replace TEXT\n"
+               "                         replace every TEXT found (case-sensitive), after --case\n"
+               "  --apply-to FIELD,...   the fields --case and --search act on (title, author,\n"
+               "                         copyright, comment, category, genre, an item's name\n"
+               "                         or id, or all); default: those whose template is given\n"
+               "  --item NAME=T          the template of another INFO item, NAME its name\n"
+               "                         (Date, Keywords, Software, ...) or its four-character\n"
+               "                         id (ICRD); {N} is its old value and an empty T removes\n"
+               "                         it; may be given for several items\n"
+               "  --recode               write every item of each file again in the encoding of\n"
+               "                         --encoding, read with the code page it was read in\n"
+               "                         (items in UTF-16 keep their bytes)\n"
+               "  --counter-from N       value of {C} for the first file, 0 to 1024 (default 1)\n"
+               "  --counter-step N       added for each further file, 1 to 255 (default 1)\n"
+               "  --counter-digits N     at least N digits, with leading zeros, 1 to 10 (default "
+               "1)\n"
+               "  --encoding E           utf-8 (the default, marked so that every reader reads\n"
+               "                         it) or windows-1252, for readers that know only that;\n"
+               "                         a file whose values it cannot hold is not written\n"
+               "  --read-encoding CP     the code page of tags that name none, as for show\n"
+               "  --dry-run              print the new tags of every file and write nothing\n"
+               "  --json                 print every file's outcome and the tags it now holds as\n"
+               "                         one JSON array (with --dry-run: the new tags, as show\n"
+               "                         --json prints them)\n") +
+           FromNameHelp();
+}
+
+QString RenameHelp()
+{
+    return QCoreApplication::translate(
+        "CliOptions",
+        "rename  gives every file a new name from a template; the extension stays and the\n"
+        "        file stays in its folder. No file is ever replaced: a name another file\n"
+        "        has, or that two files of the batch would get (also in another letter\n"
+        "        case), is refused and named. Prints each old and new name; history lists\n"
+        "        the batch and undo gives the old names back.\n"
+        "  --to TEMPLATE          the new name without extension: {Title}, {Author},\n"
+        "                         {Copyright}, {Comment}, {Category}, {Genre} the file's\n"
+        "                         value ({Title1-20} its characters 1 to 20), {F} and {C}\n"
+        "                         as for set; no / or \\ of its own. / \\ : * ? \" < > | in\n"
+        "                         a value become _\n"
+        "  --counter-from N, --counter-step N, --counter-digits N\n"
+        "                         the counter {C}, as for set\n"
         "  --read-encoding CP     the code page of tags that name none, as for show\n"
-        "  --dry-run              print the new tags of every file and write nothing\n"
-        "  --json                 print every file's outcome and the tags it now holds as\n"
-        "                         one JSON array (with --dry-run: the new tags, as show\n"
-        "                         --json prints them)\n");
+        "  --dry-run              print the new names and rename nothing\n"
+        "  --json                 print each file's new name and outcome as one JSON array\n");
 }
 
 QString ExportHelp()
@@ -242,7 +328,7 @@ QString ImportHelp()
         "  --json                 print each row's outcome as set --json does\n");
 }
 
-/// history, undo and redo, with --no-undo, which set, import and redo share.
+/// history, undo and redo, with --no-undo, which set, import, rename and redo share.
 QString JournalHelp()
 {
     return QCoreApplication::translate(
@@ -269,9 +355,9 @@ QString JournalHelp()
                "JSON\n") +
            QCoreApplication::translate(
                "CliOptions",
-               "  --no-undo              set, import, redo: write without a journal, so that the\n"
-               "                         batch cannot be undone (without it, a batch whose\n"
-               "                         journal cannot be written writes no file)\n");
+               "  --no-undo              set, import, rename, redo: write without a journal, so\n"
+               "                         that the batch cannot be undone (without it, a batch\n"
+               "                         whose journal cannot be written changes no file)\n");
 }
 
 QString TokensHelp()
@@ -306,13 +392,14 @@ ExitStatus RunHistoryCommand(const CliOptions &options, CReelcapctrl &, const Co
 using enum OptionGroup;
 
 //: The usage line of a command after its name. Keep the option names as they are.
-const std::array<CliCommand, 7> kCommands = {{
+const std::array<CliCommand, 8> kCommands = {{
     {QLatin1StringView("show"),
      QT_TRANSLATE_NOOP("CliOptions", "[--json] [--all] [--read-encoding CP] FILE|LIST..."),
      Json | AllItems | ReadEncoding, Operands::Files, nullptr, &RunShow, &ShowHelp},
     {QLatin1StringView("set"), QT_TRANSLATE_NOOP("CliOptions", "[OPTIONS] FILE|LIST..."),
-     Json | DryRun | NoUndo | Encoding | Templates | ItemTemplates | ReadEncoding, Operands::Files,
-     &CheckSet, &RunSet, &SetHelp},
+     Json | DryRun | NoUndo | Encoding | Templates | Counter | ItemTemplates | FromName |
+         ReadEncoding,
+     Operands::Files, &CheckSet, &RunSet, &SetHelp},
     {QLatin1StringView("export"),
      QT_TRANSLATE_NOOP("CliOptions", "[--csv|--json] [--all] [-o FILE] FILE|LIST..."),
      Json | Csv | Output | AllItems | ReadEncoding, Operands::Files, &CheckExport, &RunExport,
@@ -321,6 +408,10 @@ const std::array<CliCommand, 7> kCommands = {{
      QT_TRANSLATE_NOOP("CliOptions", "[--dry-run] [--json] [--read-encoding CP] TABLE"),
      Json | DryRun | NoUndo | Encoding | ReadEncoding, Operands::Table, &CheckImport, &RunImport,
      &ImportHelp},
+    {QLatin1StringView("rename"),
+     QT_TRANSLATE_NOOP("CliOptions", "--to TEMPLATE [OPTIONS] FILE|LIST..."),
+     Json | DryRun | NoUndo | Counter | RenameTo | ReadEncoding, Operands::Files, &CheckRename,
+     &RunRename, &RenameHelp},
     {QLatin1StringView("history"), QT_TRANSLATE_NOOP("CliOptions", "[--json] | --clear [--yes]"),
      Json | Clear, Operands::None, &CheckHistory, &RunHistoryCommand, &JournalHelp},
     // history's part of --help describes undo and redo too.

@@ -32,7 +32,7 @@ enum class OptionGroup : unsigned
     Csv = 1U << 4,      ///< --csv
     Output = 1U << 5,   ///< -o, --output FILE
     /// The six field templates (their names from the field table), --case, --apply-to,
-    /// --search, --replace and the counter options.
+    /// --search and --replace.
     Templates = 1U << 6,
     /// --clear and --yes
     Clear = 1U << 7,
@@ -42,6 +42,12 @@ enum class OptionGroup : unsigned
     ReadEncoding = 1U << 9,
     /// --item NAME=TEMPLATE and --recode
     ItemTemplates = 1U << 10,
+    /// --counter-from, --counter-step and --counter-digits
+    Counter = 1U << 11,
+    /// --to TEMPLATE
+    RenameTo = 1U << 12,
+    /// --from-name PATTERN
+    FromName = 1U << 13,
 };
 Q_DECLARE_FLAGS(OptionGroups, OptionGroup)
 Q_DECLARE_OPERATORS_FOR_FLAGS(OptionGroups)

@@ -41,15 +41,6 @@ QList<std::pair<QString, QString>> ItemRows(const std::vector<qm::tagstore::Item
     return rows;
 }
 
-QString JournalRefusal(const QString &refused)
-{
-    //: %1 says why, such as "its journal cannot be written (No space left on device)".
-    return QCoreApplication::translate("CliCommands",
-                                       "Nothing was written: the batch could not be "
-                                       "undone, as %1. --no-undo writes without a journal.")
-        .arg(refused);
-}
-
 } // namespace
 
 QList<ResolvedFile> ResolveArguments(const CliOptions &options, const Console &console,
@@ -131,35 +122,15 @@ QString Files(qsizetype count)
 
 namespace {
 
-QString Summary(qsizetype written, qsizetype unchanged, qsizetype failed, qsizetype notWritten,
-                int stopSignal)
-{
-    //: %1 is "1 file" or "2 files"; the counts of the other parts follow in the same line.
-    QString summary = QCoreApplication::translate("CliCommands", "%1 written").arg(Files(written));
-    if (unchanged > 0) {
-        summary += QCoreApplication::translate("CliCommands", ", %1 unchanged").arg(unchanged);
-    }
-    if (failed > 0) {
-        summary += QCoreApplication::translate("CliCommands", ", %1 failed").arg(failed);
-    }
-    if (stopSignal != 0) {
-        //: %2 is the signal's name, such as SIGINT.
-        summary += QCoreApplication::translate("CliCommands", ", %1 not written: stopped by %2")
-                       .arg(notWritten)
-                       .arg(SignalName(stopSignal));
-    } else if (notWritten > 0) {
-        //: Files of a batch that stopped early (its journal could not be written) before
-        //: their turn.
-        summary += QCoreApplication::translate("CliCommands", ", %1 not reached").arg(notWritten);
-    }
-    return summary + QStringLiteral(".\n");
-}
-
 /// The history's line for a set: its templates, its items' and text rules.
 QString SetSummary(const CliOptions &options)
 {
     const qm::editor::ExpansionSettings &settings = options.settings;
     QString summary = qm::undo::TemplateSummary(settings.templates);
+    if (options.namePattern) {
+        const QString fromName = QStringLiteral("from name: \"%1\"").arg(options.fromName);
+        summary = summary.isEmpty() ? fromName : fromName + QStringLiteral(", ") + summary;
+    }
     for (const ItemTemplate &item : options.items) {
         summary +=
             QStringLiteral(", %1=\"%2\"")
@@ -179,19 +150,6 @@ QString SetSummary(const CliOptions &options)
 }
 
 } // namespace
-
-ExitStatus FinishBatch(const Console &console, const qm::common::BatchReport &report,
-                       qsizetype failedBefore, bool journalFailed)
-{
-    const int stopSignal = StopSignal();
-    const qsizetype failed = failedBefore + report.problems.size();
-    Print(console.err,
-          Summary(report.written, report.unchanged, failed, report.notReached, stopSignal));
-    if (stopSignal != 0) {
-        return ExitStatus(int(ExitStatus::Stopped) + stopSignal);
-    }
-    return failed == 0 && !journalFailed ? ExitStatus::Done : ExitStatus::SomeFailed;
-}
 
 WrittenBatch WriteBatch(const Console &console, const CliOptions &options,
                         const qm::undo::BatchInfo &info, const QList<qm::common::BatchItem> &items,
@@ -228,24 +186,13 @@ WrittenBatch WriteBatch(const Console &console, const CliOptions &options,
             return items;
         };
     }
-    // A stop signal lets the files in hand finish, then ends the batch with its summary.
-    CatchStopSignals();
-    TerminalProgress progress(console.err,
-                              console.errIsTerminal && items.size() >= kProgressMinimumFiles,
-                              console.columns);
-    // Without --no-undo, a batch whose journal cannot be begun writes nothing: no one is
-    // asked, the option says how to write it anyway.
-    std::optional<qm::undo::SaveJournal> journal;
-    if (!options.noUndo) {
-        journal.emplace(qm::undo::SaveJournal::DefaultFolder());
-    }
-    const qm::undo::UndoableBatch batch = qm::undo::ApplyUndoableBatch(
-        journal ? &*journal : nullptr, info, items, tagCtrl, progress, {}, remember);
-    progress.Finish();
-    ReportJournal(console, batch.batch);
-    written.results = batch.batch.results;
-    written.journalFailed = !batch.batch.refused.isEmpty() || !batch.batch.journalError.isEmpty();
-    written.refused = batch.batch.refused;
+    static_cast<JournaledRun &>(written) =
+        RunJournaled(console, options, items.size(),
+                     [&](qm::undo::SaveJournal *journal, ProgressSink &progress) {
+                         return qm::undo::ApplyUndoableBatch(journal, info, items, tagCtrl,
+                                                             progress, {}, remember)
+                             .batch;
+                     });
     return written;
 }
 
@@ -259,17 +206,13 @@ QList<FileReport> BatchOutcomes(const QList<qm::common::BatchItem> &items,
     QHash<QString, TagTexts> byFile;
     for (qsizetype i = 0; i < items.size(); ++i) {
         const qm::common::BatchItem &item = items[i];
-        FileReport row{item.path, {}, {}};
-        if (i >= batch.results.size() || batch.results[i].stopped) {
-            row.outcome = QStringLiteral("not-reached");
-            row.error = batch.refused.isEmpty()
-                            ? QCoreApplication::translate("CliCommands",
-                                                          "The batch stopped before this file; it "
-                                                          "was not changed.")
-                            : JournalRefusal(batch.refused);
-        } else if (const qm::common::BatchResult &result = batch.results[i];
-                   result.outcome == BatchOutcome::Written ||
-                   result.outcome == BatchOutcome::Unchanged) {
+        const ItemOutcome outcome = OutcomeOf(batch, i, QLatin1StringView("written"));
+        FileReport row{item.path, {}, outcome.error};
+        row.outcome = outcome.outcome;
+        if (i < batch.results.size() && !batch.results[i].stopped &&
+            (batch.results[i].outcome == BatchOutcome::Written ||
+             batch.results[i].outcome == BatchOutcome::Unchanged)) {
+            const qm::common::BatchResult &result = batch.results[i];
             const QString file =
                 result.stamp
                     ? QStringLiteral("%1:%2").arg(result.stamp->device).arg(result.stamp->inode)
@@ -282,28 +225,10 @@ QList<FileReport> BatchOutcomes(const QList<qm::common::BatchItem> &items,
                     ItemRows(batch.items.contains(item.position) ? batch.items.value(item.position)
                                                                  : item.newItems);
             }
-            row.outcome = result.outcome == BatchOutcome::Written ? QStringLiteral("written")
-                                                                  : QStringLiteral("unchanged");
-        } else {
-            row.outcome = QStringLiteral("failed");
-            row.error = result.reason;
         }
         rows.append(row);
     }
     return rows;
-}
-
-void ReportJournal(const Console &console, const qm::undo::JournaledBatch &batch)
-{
-    if (!batch.refused.isEmpty()) {
-        Print(console.err, WithoutControls(QStringLiteral("%1: ").arg(kToolName) +
-                                           JournalRefusal(batch.refused)) +
-                               u'\n');
-    }
-    if (!batch.journalError.isEmpty()) {
-        Print(console.err,
-              WithoutControls(QStringLiteral("%1: %2").arg(kToolName, batch.journalError)) + u'\n');
-    }
 }
 
 ExitStatus RunShow(const CliOptions &options, CReelcapctrl &tagCtrl, const Console &console)
@@ -404,6 +329,34 @@ std::optional<QString> ExpandItem(const CliOptions &options, const ItemTemplate 
 
 } // namespace
 
+namespace {
+
+/// set --from-name: the fields the pattern fills take its values, the others their templates'.
+qm::common::ValueMaker FromNameValues(const CliOptions &options)
+{
+    return [&options, fromName = qm::editor::FromNameMaker(*options.namePattern)](
+               int position, const QString &path, const qm::common::OldTagSource &old,
+               QString &reason) -> std::optional<TagTexts> {
+        const std::optional<TagTexts> named = fromName(position, path, old, reason);
+        if (!named) {
+            return std::nullopt;
+        }
+        std::optional<TagTexts> values =
+            qm::editor::ExpandForWrite(options.settings, path, position, old, reason);
+        if (values) {
+            const FieldMask filled = options.namePattern->Fields();
+            for (std::size_t field = 0; field < filled.size(); ++field) {
+                if (filled[field]) {
+                    (*values)[field] = (*named)[field];
+                }
+            }
+        }
+        return values;
+    };
+}
+
+} // namespace
+
 qm::common::Remake SetMakers(const CliOptions &options)
 {
     qm::common::Remake make;
@@ -411,6 +364,9 @@ qm::common::Remake SetMakers(const CliOptions &options)
                              QString &reason) {
         return qm::editor::ExpandForWrite(options.settings, path, position, old, reason);
     };
+    if (options.namePattern) {
+        make.values = FromNameValues(options);
+    }
     if (options.items.isEmpty()) {
         return make;
     }

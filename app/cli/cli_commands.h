@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 Bluefern
 #pragma once
 
+#include "app/cli/cli_batch.h"
 #include "common/core/batch_core.h"
 
 #include <QHash>
@@ -97,35 +98,19 @@ void PrintReport(const QList<FileReport> &rows, const CliOptions &options, const
 /// "1 file", "2 files".
 QString Files(qsizetype count);
 
-/// Prints the closing line of a batch written through ApplyBatch ("2 files written,
-/// 1 unchanged, 1 failed.", with the files not written when a stop signal ended it) and
-/// returns the exit status; `failedBefore` files failed before the batch began; `journalFailed`
-/// (its journal could not be written) fails it too.
-ExitStatus FinishBatch(const Console &console, const qm::common::BatchReport &report,
-                       qsizetype failedBefore, bool journalFailed = false);
-
-/// What WriteBatch() did.
-struct WrittenBatch
+/// What WriteBatch() did: the batch's results, and what each file got.
+struct WrittenBatch : JournaledRun
 {
-    /// One result per item reached, in order.
-    QList<qm::common::BatchResult> results;
     /// The values `remake` worked out for each file it wrote or found unchanged, by the
     /// item's position.
     QHash<int, TagTexts> values;
     /// The items besides the six that `remake` gave each file it wrote a new value, by the
     /// item's position.
     QHash<int, std::vector<qm::tagstore::ItemText>> items;
-    /// The journal could not be written, before the first write or during the batch.
-    bool journalFailed = false;
-    /// Why no file was written (the journal could not be begun); empty when the batch ran.
-    QString refused;
 };
 
-/// Writes a planned batch as a journaled batch (so that undo can take it back), or without a
-/// journal with --no-undo, with the terminal's progress line and stop signals that end it after
-/// the file in hand. A journal that cannot be written is named: before the first write, no file
-/// is written; later, the batch stops after the file in hand. `remake` works out each file's
-/// values again under its lock.
+/// Writes a planned batch of tags through RunJournaled(): the tag writer, journaled so that undo
+/// can take it back. `remake` works out each file's values again under its lock.
 WrittenBatch WriteBatch(const Console &console, const CliOptions &options,
                         const qm::undo::BatchInfo &info, const QList<qm::common::BatchItem> &items,
                         CReelcapctrl &tagCtrl, const qm::common::Remake &remake);
@@ -139,10 +124,6 @@ qm::common::Remake SetMakers(const CliOptions &options);
 QList<FileReport> BatchOutcomes(const QList<qm::common::BatchItem> &items,
                                 const WrittenBatch &batch);
 
-/// Names on stderr a journal that could not be written: before the batch (nothing was
-/// written) or during it.
-void ReportJournal(const Console &console, const qm::undo::JournaledBatch &batch);
-
 /// show: prints the six tags of every file. Reads only.
 ExitStatus RunShow(const CliOptions &options, CReelcapctrl &tagCtrl, const Console &console);
 
@@ -152,6 +133,13 @@ ExitStatus RunShow(const CliOptions &options, CReelcapctrl &tagCtrl, const Conso
 /// file that already holds its new tags is counted as unchanged, not as written. SIGINT,
 /// SIGTERM and SIGHUP finish the file in hand and stop the batch (ExitStatus::Stopped).
 ExitStatus RunSet(const CliOptions &options, CReelcapctrl &tagCtrl, const Console &console);
+
+/// rename: gives every file a new name from the template of --to (see
+/// qm::editor::PlanRename()), in its own folder, never over another file's name; prints each
+/// old and new name (--dry-run: only that). A file refused by the plan or by the rename is
+/// named on stderr with the reason and keeps its name. Written as a journaled batch that undo
+/// takes back; stops on a stop signal as set does.
+ExitStatus RunRename(const CliOptions &options, CReelcapctrl &tagCtrl, const Console &console);
 
 /// history: lists the journaled batches, newest first. Reads only. With --clear, deletes
 /// the journals (SaveJournal::Clear()) once the user said yes to the question on a terminal,

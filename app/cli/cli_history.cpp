@@ -7,6 +7,7 @@
 #include "app/cli/console_sinks.h"
 #include "app/cli/history_table.h"
 #include "app/cli/platform_terminal.h"
+#include "app/cli/rename_report.h"
 #include "app/cli/tag_report.h"
 #include "undo/core/save_journal.h"
 #include "undo/core/undo_flow.h"
@@ -388,30 +389,68 @@ ExitStatus RunHistory(const CliOptions &options, const Console &console)
 
 namespace {
 
+/// The words of an undo's or redo's closing line: what it did to each file (%1 the batch, %2
+/// the files), to those already so, and what a dry run leaves.
+struct UndoWords
+{
+    QString done;
+    QString already;
+    QString nothing;
+};
+
+UndoWords TagUndoWords(bool undo, bool dryRun)
+{
+    UndoWords words;
+    if (dryRun) {
+        words.done = undo ? QCoreApplication::translate(
+                                "CliHistory", "Dry run: undo of batch %1 would restore %2")
+                          : QCoreApplication::translate(
+                                "CliHistory", "Dry run: redo of batch %1 would write %2 again");
+    } else {
+        words.done =
+            undo ? QCoreApplication::translate("CliHistory", "Undo of batch %1: %2 restored")
+                 : QCoreApplication::translate("CliHistory", "Redo of batch %1: %2 written again");
+    }
+    words.already = undo ? QCoreApplication::translate("CliHistory", ", %1 already restored")
+                         : QCoreApplication::translate("CliHistory", ", %1 already written");
+    words.nothing = QCoreApplication::translate("CliHistory", "; nothing written");
+    return words;
+}
+
+UndoWords RenameUndoWords(bool undo, bool dryRun)
+{
+    UndoWords words;
+    if (dryRun) {
+        words.done = undo ? QCoreApplication::translate(
+                                "CliHistory", "Dry run: undo of batch %1 would rename %2 back")
+                          : QCoreApplication::translate(
+                                "CliHistory", "Dry run: redo of batch %1 would rename %2 again");
+    } else {
+        words.done =
+            undo ? QCoreApplication::translate("CliHistory", "Undo of batch %1: %2 renamed back")
+                 : QCoreApplication::translate("CliHistory", "Redo of batch %1: %2 renamed again");
+    }
+    words.already =
+        undo ? QCoreApplication::translate("CliHistory", ", %1 already had the old name")
+             : QCoreApplication::translate("CliHistory", ", %1 already had the new name");
+    words.nothing = QCoreApplication::translate("CliHistory", "; nothing renamed");
+    return words;
+}
+
 /// The closing line of an undo or redo: what it restored (or would), what was already so,
 /// what was left alone, and the files a stop signal kept from being written.
 QString UndoSummary(bool undo, bool dryRun, const qm::undo::UndoPlan &plan,
                     const qm::common::BatchReport &report, int stopSignal)
 {
+    const UndoWords words = plan.kind == qm::undo::RecordKindId::Rename
+                                ? RenameUndoWords(undo, dryRun)
+                                : TagUndoWords(undo, dryRun);
     // Files the undo or redo changed; those that already held the values count apart.
     const qsizetype done = dryRun ? plan.items.size() : report.written;
     const qsizetype alreadyDone = plan.alreadyDone + (dryRun ? 0 : report.unchanged);
-    QString summary;
-    if (dryRun) {
-        summary = (undo ? QCoreApplication::translate("CliHistory",
-                                                      "Dry run: undo of batch %1 would restore %2")
-                        : QCoreApplication::translate(
-                              "CliHistory", "Dry run: redo of batch %1 would write %2 again"));
-    } else {
-        summary = (undo ? QCoreApplication::translate("CliHistory", "Undo of batch %1: %2 restored")
-                        : QCoreApplication::translate("CliHistory",
-                                                      "Redo of batch %1: %2 written again"));
-    }
-    summary = summary.arg(plan.target.id).arg(Files(done));
+    QString summary = words.done.arg(plan.target.id).arg(Files(done));
     if (alreadyDone > 0) {
-        summary += (undo ? QCoreApplication::translate("CliHistory", ", %1 already restored")
-                         : QCoreApplication::translate("CliHistory", ", %1 already written"))
-                       .arg(alreadyDone);
+        summary += words.already.arg(alreadyDone);
     }
     const qsizetype failed = plan.leftAlone.size() + report.problems.size();
     if (failed > 0) {
@@ -423,7 +462,7 @@ QString UndoSummary(bool undo, bool dryRun, const qm::undo::UndoPlan &plan,
                        .arg(SignalName(stopSignal));
     }
     if (dryRun) {
-        summary += QCoreApplication::translate("CliHistory", "; nothing written");
+        summary += words.nothing;
     }
     return summary + QStringLiteral(".\n");
 }
@@ -455,17 +494,34 @@ void ReportUnaccounted(const Console &console, const qm::undo::UndoRun &run)
     }
 }
 
+/// The names an undo or redo of a rename gives (or would give) each file, each file left
+/// alone with why; after a run, with what was done.
+QList<RenameRow> UndoRenameRows(const CliOptions &options, const qm::undo::UndoRun &run)
+{
+    const qm::undo::UndoPlan &plan = *run.plan;
+    const JournaledRun done{run.batch.results, false, run.batch.refused};
+    QList<RenameRow> rows;
+    for (qsizetype i = 0; i < plan.items.size(); ++i) {
+        rows.append(RenameRowOf(plan.items[i]));
+        if (!options.dryRun) {
+            const ItemOutcome outcome = OutcomeOf(done, i, QLatin1StringView("renamed"));
+            rows.last().outcome = outcome.outcome;
+            rows.last().error = outcome.error;
+        }
+    }
+    for (const qm::common::BatchResult &left : plan.leftAlone) {
+        rows.append(
+            {left.path, {}, left.reason, options.dryRun ? QString() : QStringLiteral("failed")});
+    }
+    return rows;
+}
+
 /// Prints what an undo or redo did (or would do) and returns the exit status.
 ExitStatus ReportUndo(bool undo, const CliOptions &options, const Console &console,
                       const qm::undo::UndoRun &run)
 {
     const qm::undo::UndoPlan &plan = *run.plan;
-    QList<FileReport> rows;
-    for (const qm::common::BatchItem &item : plan.items) {
-        rows.append({item.path, item.newTags, {}});
-    }
     for (const qm::common::BatchResult &left : plan.leftAlone) {
-        rows.append({left.path, {}, left.reason});
         ReportFailure(console, left.path, left.reason);
     }
     const qm::common::BatchReport report =
@@ -473,7 +529,16 @@ ExitStatus ReportUndo(bool undo, const CliOptions &options, const Console &conso
     for (const qm::common::BatchResult &failure : report.problems) {
         ReportFailure(console, failure.path, failure.reason);
     }
-    if (options.dryRun || options.json) {
+    if (plan.kind == qm::undo::RecordKindId::Rename) {
+        PrintRenames(UndoRenameRows(options, run), options, console);
+    } else if (options.dryRun || options.json) {
+        QList<FileReport> rows;
+        for (const qm::common::BatchItem &item : plan.items) {
+            rows.append({item.path, item.newTags, {}});
+        }
+        for (const qm::common::BatchResult &left : plan.leftAlone) {
+            rows.append({left.path, {}, left.reason});
+        }
         PrintReport(rows, options, console);
     }
     const int stopSignal = StopSignal();

@@ -284,6 +284,26 @@ bool SetReplace(CliOptions &, GivenOptions &given, QStringView, const QString &v
     return true;
 }
 
+bool SetRenameTo(CliOptions &options, GivenOptions &, QStringView, const QString &value, QString &)
+{
+    // Checked with the command line whole: "rename" without --to is named the same way.
+    options.renameTo = value;
+    return true;
+}
+
+bool SetFromName(CliOptions &options, GivenOptions &, QStringView, const QString &value,
+                 QString &error)
+{
+    QString why;
+    options.namePattern = qm::editor::NamePattern::Parse(value, why);
+    if (!options.namePattern) {
+        error = QStringLiteral("--from-name '%1': %2").arg(value, why);
+        return false;
+    }
+    options.fromName = value;
+    return true;
+}
+
 template <const CounterLimit &limit, int qm::editor::ExpansionSettings::*member>
 bool SetCounter(CliOptions &options, GivenOptions &, QStringView, const QString &value,
                 QString &error)
@@ -313,7 +333,7 @@ constexpr auto kSetCounterFrom = &SetCounter<kCounterFrom, &ExpansionSettings::c
 constexpr auto kSetCounterStep = &SetCounter<kCounterStep, &ExpansionSettings::counterStep>;
 constexpr auto kSetCounterDigits = &SetCounter<kCounterDigits, &ExpansionSettings::counterDigits>;
 
-constexpr std::array<OptionRule, 20> kOptionRules = {{
+constexpr std::array<OptionRule, 22> kOptionRules = {{
     {QLatin1StringView("--json"), {}, OptionGroup::Json, false, &SetFlag},
     {QLatin1StringView("--all"), {}, OptionGroup::AllItems, false, &SetFlag},
     {QLatin1StringView("--recode"), {}, OptionGroup::ItemTemplates, false, &SetFlag},
@@ -330,9 +350,11 @@ constexpr std::array<OptionRule, 20> kOptionRules = {{
     {QLatin1StringView("--apply-to"), {}, OptionGroup::Templates, true, &SetApplyTo},
     {QLatin1StringView("--search"), {}, OptionGroup::Templates, true, &SetSearch},
     {QLatin1StringView("--replace"), {}, OptionGroup::Templates, true, &SetReplace},
-    {kCounterFrom.option, {}, OptionGroup::Templates, true, kSetCounterFrom},
-    {kCounterStep.option, {}, OptionGroup::Templates, true, kSetCounterStep},
-    {kCounterDigits.option, {}, OptionGroup::Templates, true, kSetCounterDigits},
+    {kCounterFrom.option, {}, OptionGroup::Counter, true, kSetCounterFrom},
+    {kCounterStep.option, {}, OptionGroup::Counter, true, kSetCounterStep},
+    {kCounterDigits.option, {}, OptionGroup::Counter, true, kSetCounterDigits},
+    {QLatin1StringView("--to"), {}, OptionGroup::RenameTo, true, &SetRenameTo},
+    {QLatin1StringView("--from-name"), {}, OptionGroup::FromName, true, &SetFromName},
     // The six field templates: "--" and a field's key from the field table, any letter case.
     {{}, {}, OptionGroup::Templates, true, &SetTemplate},
 }};

@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 Bluefern
 #pragma once
 
+#include "editor/core/name_pattern.h"
 #include "editor/core/template_engine.h"
 #include "tagstore/info/tag_text.h"
 
@@ -75,6 +76,12 @@ struct CliOptions
     QList<ItemTemplate> items;
     /// set: every item of each file written again in the write encoding (--recode).
     bool recode = false;
+    /// rename: the template of the new names (--to); its counter is the one of `settings`.
+    QString renameTo;
+    /// set: the pattern that takes tag values out of each file's name (--from-name), as given
+    /// and as read; none without the option.
+    QString fromName;
+    std::optional<qm::editor::NamePattern> namePattern;
 };
 
 /// The outcome of reading the command line: options, or a usage error in plain words.
@@ -86,8 +93,8 @@ struct ParsedCommandLine
 
 /// Reads the arguments (without the program name). Options may come before, between or
 /// after the files; "--" ends the options. Usage errors: unknown command or option, a
-/// missing or bad value, counter values out of the desktop program's ranges, no files, or a
-/// set that would change nothing.
+/// missing or bad value, counter values out of the desktop program's ranges, no files, a
+/// set that would change nothing, or a rename template or name pattern that cannot be used.
 ParsedCommandLine ParseCliArguments(const QStringList &arguments);
 
 } // namespace qm::cli

@@ -106,41 +106,6 @@ QString Escaped(const QString &text)
     return out;
 }
 
-/// A JSON string literal: quotes, backslashes and control characters (C0, DEL, C1) escaped.
-QString JsonString(const QString &text)
-{
-    QString out = QStringLiteral("\"");
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        switch (c.unicode()) {
-        case u'"':
-            out += QLatin1StringView("\\\"");
-            break;
-        case u'\\':
-            out += QLatin1StringView("\\\\");
-            break;
-        case u'\n':
-            out += QLatin1StringView("\\n");
-            break;
-        case u'\r':
-            out += QLatin1StringView("\\r");
-            break;
-        case u'\t':
-            out += QLatin1StringView("\\t");
-            break;
-        default:
-            // C1 controls too: a terminal may act on them when the output is shown. A raw byte
-            // of a name becomes its lone surrogate, which a reader can turn back into the byte.
-            if (NeedsEscape(text, i)) {
-                out += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
-            } else {
-                out += c;
-            }
-        }
-    }
-    return out + u'"';
-}
-
 /// Cells a code point takes on a terminal: two for the wide East Asian ranges and most
 /// emoji, none for combining marks, one otherwise.
 int CellWidth(char32_t c)
@@ -221,6 +186,40 @@ QString JsonItems(const FileReport &row)
 }
 
 } // namespace
+
+QString JsonString(const QString &text)
+{
+    QString out = QStringLiteral("\"");
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        switch (c.unicode()) {
+        case u'"':
+            out += QLatin1StringView("\\\"");
+            break;
+        case u'\\':
+            out += QLatin1StringView("\\\\");
+            break;
+        case u'\n':
+            out += QLatin1StringView("\\n");
+            break;
+        case u'\r':
+            out += QLatin1StringView("\\r");
+            break;
+        case u'\t':
+            out += QLatin1StringView("\\t");
+            break;
+        default:
+            // C1 controls too: a terminal may act on them when the output is shown. A raw byte
+            // of a name becomes its lone surrogate, which a reader can turn back into the byte.
+            if (NeedsEscape(text, i)) {
+                out += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+            } else {
+                out += c;
+            }
+        }
+    }
+    return out + u'"';
+}
 
 int TextWidth(const QString &text)
 {

@@ -71,6 +71,10 @@ QString TableReport(const QList<FileReport> &rows, const QDir &base, int columns
 /// return written as \\, \t, \n and \r, other control characters as \xHH.
 QString TsvCell(const QString &text);
 
+/// `text` as a JSON string literal: quotes, backslashes and control characters (C0, DEL, C1)
+/// escaped, and a raw byte of a name that is not UTF-8 as its lone surrogate.
+QString JsonString(const QString &text);
+
 /// Character cells `text` takes on a terminal: two for wide East Asian characters and most
 /// emoji, none for combining marks.
 int TextWidth(const QString &text);

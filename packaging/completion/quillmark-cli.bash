@@ -3,7 +3,7 @@
 #
 # Bash completion for quillmark-cli: the commands, the options of each command, the values of
 # --case, --apply-to, --encoding and --read-encoding, and file names (also after --output; none
-# for history, undo and redo). Every option of "quillmark-cli --help" must appear here: a test
+# for history, undo and redo, nor after a template). Every option of "quillmark-cli --help" must appear here: a test
 # compares the two.
 
 _quillmark_cli_files()
@@ -29,7 +29,7 @@ _quillmark_cli()
     COMPREPLY=()
 
     if ((COMP_CWORD == 1)); then
-        mapfile -t COMPREPLY < <(compgen -W "show set export import history undo redo help --help --version" -- "$cur")
+        mapfile -t COMPREPLY < <(compgen -W "show set export import rename history undo redo help --help --version" -- "$cur")
         return
     fi
     local command=${COMP_WORDS[1]}
@@ -44,7 +44,7 @@ _quillmark_cli()
             fi
             return
             ;;
-        show | set | export | import) ;;
+        show | set | export | import | rename) ;;
         *) return ;;
     esac
 
@@ -77,8 +77,17 @@ _quillmark_cli()
                 return
                 ;;
             --title | --author | --copyright | --comment | --category | --genre | --search | \
-                --replace | --counter-from | --counter-step | --counter-digits | --item)
+                --replace | --counter-from | --counter-step | --counter-digits | --item | \
+                --from-name)
                 # Free text or a number: nothing to offer.
+                return
+                ;;
+        esac
+    fi
+    if [[ $command == rename ]]; then
+        case $prev in
+            --to | --counter-from | --counter-step | --counter-digits)
+                # A template or a number: nothing to offer.
                 return
                 ;;
         esac
@@ -105,10 +114,13 @@ _quillmark_cli()
             options+=" --title --author --copyright --comment --category --genre --case"
             options+=" --search --replace --apply-to --counter-from --counter-step"
             options+=" --counter-digits --encoding --dry-run --no-undo --item --recode"
+            options+=" --from-name"
         elif [[ $command == export ]]; then
             options+=" --csv --output --all"
         elif [[ $command == import ]]; then
             options+=" --encoding --dry-run --no-undo"
+        elif [[ $command == rename ]]; then
+            options+=" --to --counter-from --counter-step --counter-digits --dry-run --no-undo"
         else
             options+=" --all"
         fi

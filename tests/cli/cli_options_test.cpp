@@ -324,6 +324,9 @@ TEST(CliOptionsTest, EveryCommandIsParsedRunAndDescribed)
         if (command.options.testFlag(OptionGroup::Templates)) {
             operands << QStringLiteral("--title") << QStringLiteral("x");
         }
+        if (command.options.testFlag(OptionGroup::RenameTo)) {
+            operands << QStringLiteral("--to") << QStringLiteral("{Title}");
+        }
         const ParsedCommandLine parsed = ParseCliArguments(
             QStringList{name, QStringLiteral("--json"), QStringLiteral("--dry-run")} + operands);
         if (parsed.options) {

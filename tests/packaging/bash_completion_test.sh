@@ -38,7 +38,7 @@ check()
     fi
 }
 
-check "--help|--version|export|help|history|import|redo|set|show|undo" quillmark-cli ""
+check "--help|--version|export|help|history|import|redo|rename|set|show|undo" quillmark-cli ""
 check "set|show" quillmark-cli s
 check "--all|--help|--json|--read-encoding" quillmark-cli show -
 check "--dry-run|--help|--json" quillmark-cli undo -
@@ -68,6 +68,11 @@ check "utf-8|windows-1252" quillmark-cli set --encoding ""
 check "windows-1252" quillmark-cli import --encoding w
 check "list.txt" quillmark-cli export --output l
 check "day 1.avi" quillmark-cli import d
+check "--counter-digits|--counter-from|--counter-step|--dry-run|--help|--json|--no-undo|--read-encoding|--to" quillmark-cli rename -
+check "" quillmark-cli rename --to ""
+check "day 1.avi" quillmark-cli rename --to '{Title}' d
+check "--from-name" quillmark-cli set --fr
+check "" quillmark-cli set --from-name ""
 
 if [ $failures -gt 0 ]; then
     echo "$failures completion cases failed"
