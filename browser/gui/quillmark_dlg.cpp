@@ -7,6 +7,7 @@
 #include "browser/core/edit_seed.h"
 #include "browser/core/file_listing.h"
 #include "browser/core/main_layout.h"
+#include "browser/core/rename_rows.h"
 #include "browser/core/selection_reader.h"
 #include "browser/core/tag_merge.h"
 #include "browser/core/undo_last_save.h"
@@ -14,6 +15,7 @@
 #include "browser/gui/file_list_ctrl.h"
 #include "browser/gui/other_tags_dlg.h"
 #include "browser/gui/outlined_flat_button.h"
+#include "browser/gui/rename_files_dlg.h"
 #include "browser/gui/tag_field.h"
 #include "common/core/field_table.h"
 #include "common/core/message_sink.h"
@@ -189,14 +191,20 @@ void CQuillmarkDlg::CreateActions()
     m_otherTags->setObjectName(QStringLiteral("otherTagsAction"));
     m_otherTags->setEnabled(false);
     connect(m_otherTags, &QAction::triggered, this, &CQuillmarkDlg::OnOtherTags);
+    m_renameFiles = new QAction(tr("&Rename Files…"), this);
+    m_renameFiles->setObjectName(QStringLiteral("renameFilesAction"));
+    m_renameFiles->setEnabled(false);
+    connect(m_renameFiles, &QAction::triggered, this, &CQuillmarkDlg::OnRenameFiles);
     connect(m_wndFileList->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
         const bool selected = m_wndFileList->selectionModel()->hasSelection();
         m_exportTags->setEnabled(selected);
         m_otherTags->setEnabled(selected);
+        m_renameFiles->setEnabled(selected);
     });
     auto *separator = new QAction(this);
     separator->setSeparator(true);
-    m_wndFileList->addActions({m_otherTags, m_exportTags, separator, undo, clearHistory, about});
+    m_wndFileList->addActions(
+        {m_otherTags, m_renameFiles, m_exportTags, separator, undo, clearHistory, about});
     m_wndFileList->setContextMenuPolicy(Qt::ActionsContextMenu);
     // F5 lists the folder again, as file managers do.
     auto *refresh =
@@ -614,6 +622,36 @@ void CQuillmarkDlg::OnOtherTags()
     m_wndFileList->setFocus();
 }
 
+void CQuillmarkDlg::OnRenameFiles()
+{
+    // The new names come from the reads behind the fields, and the rename checks their stamps:
+    // they must be this selection's.
+    const QStringList names = m_wndFileList->SelectedNames();
+    if (names.isEmpty() || !ShowsSelection(names)) {
+        return;
+    }
+    QStringList paths;
+    for (const QString &name : names) {
+        paths.append(m_services.folderPath + name);
+    }
+    CRenameFilesDlg dialog(m_services, paths, m_reader->ShownReads(), this);
+    dialog.exec();
+    if (dialog.RenameRan()) {
+        FollowRenames(dialog.Renamed());
+    }
+    m_wndFileList->setFocus();
+}
+
+void CQuillmarkDlg::FollowRenames(const QHash<QString, QString> &renamed)
+{
+    // The rows are sorted by name: the selection follows the files, not the rows they were in.
+    if (!renamed.isEmpty()) {
+        FillFileList(qm::browser::FollowRenames(m_wndFileList->SelectedNames(),
+                                                m_services.folderPath, renamed));
+    }
+    PostReadTags();
+}
+
 void CQuillmarkDlg::OnExportTags()
 {
     QStringList paths;
@@ -643,9 +681,12 @@ void CQuillmarkDlg::OnUndoLastSave()
             ThrottledProgress shown(window);
             return work(shown);
         };
-    if (UndoLastSave(*m_services.journal, m_services.tagCtrl, m_services.messages, progress)) {
-        // The fields show the merged tags of files that may just have changed.
-        PostReadTags();
+    QHash<QString, QString> renamed;
+    if (UndoLastSave(*m_services.journal, m_services.tagCtrl, m_services.messages, progress,
+                     &renamed)) {
+        // The fields show the merged tags of files that may just have changed, or the list the
+        // names the undo gave back.
+        FollowRenames(renamed);
     }
 }
 

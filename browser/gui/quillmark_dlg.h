@@ -7,6 +7,7 @@
 #include "common/gui/frame_keeper.h"
 
 #include <QDialog>
+#include <QHash>
 #include <QIcon>
 
 #include <array>
@@ -38,8 +39,9 @@ class ThrottledProgress;
 /// "Settings" as they change ("Position X", "Position Y", "Size X", "Size Y", "Last Path").
 /// Enter and Esc close it. "Undo Last Save" (Ctrl+Z), "Clear Undo History…" and
 /// "&About Quillmark..." (F1) are in the window's context menu; the file list's context menu adds
-/// "Other Tags…" (the INFO items besides the six fields) and "Export Tags…" (a CSV table of the
-/// selected files).
+/// "Other Tags…" (the INFO items besides the six fields), "Rename Files…" (new names from a
+/// template; the list then shows them, the same files selected) and "Export Tags…" (a CSV table
+/// of the selected files).
 class CQuillmarkDlg : public QDialog
 {
     Q_OBJECT
@@ -106,6 +108,10 @@ private:
     bool ShowsSelection(const QStringList &names);
     void OnEditTags();
     void OnOtherTags();
+    void OnRenameFiles();
+    /// Lists the folder again after a batch renamed files (`renamed`: path before → after),
+    /// the selected files selected under their new names, and reads their tags again.
+    void FollowRenames(const QHash<QString, QString> &renamed);
     void OnExportTags();
     std::array<QString *, qm::tagstore::kFieldCount> TagMembers();
 
@@ -135,4 +141,5 @@ private:
     QPushButton *m_editTags = nullptr;
     QAction *m_exportTags = nullptr;
     QAction *m_otherTags = nullptr;
+    QAction *m_renameFiles = nullptr;
 };
