@@ -417,6 +417,118 @@ Ohne Parameter öffnet sich das Fenster zur Dateiauswahl.</translation>
         <source>&amp;Other Tags…</source>
         <translation>&amp;Weitere Tags…</translation>
     </message>
+    <message>
+        <source>&amp;Rename Files…</source>
+        <translation>Dateien &amp;umbenennen…</translation>
+    </message>
+</context>
+<context>
+    <name>CRenameFilesDlg</name>
+    <message>
+        <source>Quillmark - Rename Files</source>
+        <translation>Quillmark - Dateien umbenennen</translation>
+    </message>
+    <message>
+        <source>The new name without its extension, which each file keeps.</source>
+        <translation>Der neue Name ohne Endung; jede Datei behält ihre Endung.</translation>
+    </message>
+    <message>
+        <source>&amp;Template:</source>
+        <translation>V&amp;orlage:</translation>
+    </message>
+    <message>
+        <source>Counter:</source>
+        <translation>Zähler:</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>Datei</translation>
+    </message>
+    <message>
+        <source>New Name</source>
+        <translation>Neuer Name</translation>
+    </message>
+    <message>
+        <source>&amp;Preview:</source>
+        <translation>&amp;Vorschau:</translation>
+    </message>
+    <message>
+        <source>&amp;Start!</source>
+        <extracomment>The button that renames the files; the messages after it name it.</extracomment>
+        <translation>&amp;Start!</translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation>S&amp;chließen</translation>
+    </message>
+    <message>
+        <source>&amp;From:</source>
+        <extracomment>Counter: its first value.</extracomment>
+        <translation>Be&amp;ginn:</translation>
+    </message>
+    <message>
+        <source>St&amp;ep:</source>
+        <extracomment>Counter: added for each further file.</extracomment>
+        <translation>Sch&amp;ritt:</translation>
+    </message>
+    <message>
+        <source>&amp;Digits:</source>
+        <extracomment>Counter: the least number of digits.</extracomment>
+        <translation>Ste&amp;llen:</translation>
+    </message>
+    <message>
+        <source>Insert To&amp;ken</source>
+        <translation>&amp;Token einfügen</translation>
+    </message>
+    <message>
+        <source>{F} File name</source>
+        <translation>{F} Dateiname</translation>
+    </message>
+    <message>
+        <source>{F#-#} Part of the file name…</source>
+        <translation>{F#-#} Teil des Dateinamens…</translation>
+    </message>
+    <message>
+        <source>{C} Counter</source>
+        <translation>{C} Zähler</translation>
+    </message>
+    <message>
+        <source>Not renamed: %1</source>
+        <translation>Nicht umbenannt: %1</translation>
+    </message>
+    <message>
+        <source>Unchanged</source>
+        <translation>Unverändert</translation>
+    </message>
+    <message>
+        <source>&quot;Start!&quot; renames 1 file.</source>
+        <extracomment>&quot;Start!&quot; is the caption of the button that renames the files: use its translation.</extracomment>
+        <translation>„Start!“ benennt 1 Datei um.</translation>
+    </message>
+    <message>
+        <source>&quot;Start!&quot; renames %1 files.</source>
+        <translation>„Start!“ benennt %1 Dateien um.</translation>
+    </message>
+    <message>
+        <source>1 file keeps its name: see why below.</source>
+        <translation>1 Datei behält ihren Namen: warum, steht unten.</translation>
+    </message>
+    <message>
+        <source>%1 files keep their names: see why below.</source>
+        <translation>%1 Dateien behalten ihre Namen: warum, steht unten.</translation>
+    </message>
+    <message>
+        <source>Every file already has this name; nothing was renamed.</source>
+        <translation>Jede Datei hat schon diesen Namen; nichts wurde umbenannt.</translation>
+    </message>
+    <message>
+        <source>Renaming… %1 of %2</source>
+        <translation>Wird umbenannt… %1 von %2</translation>
+    </message>
+    <message>
+        <source>This renaming cannot be undone: %1. Rename anyway?</source>
+        <translation>Dieses Umbenennen kann nicht rückgängig gemacht werden: %1. Trotzdem umbenennen?</translation>
+    </message>
 </context>
 <context>
     <name>CSelectRange</name>
@@ -1510,6 +1622,26 @@ redo  schreibt die neuen Tags des Laufs, den das letzte undo zurücknahm,
     </message>
 </context>
 <context>
+    <name>RenameRows</name>
+    <message>
+        <source>The file&apos;s tags were not read.</source>
+        <translation>Die Tags der Datei wurden nicht gelesen.</translation>
+    </message>
+    <message>
+        <source>1 file was not reached: the renaming was stopped.</source>
+        <extracomment>The user stopped the renaming before these files.</extracomment>
+        <translation>1 Datei wurde nicht erreicht: das Umbenennen wurde angehalten.</translation>
+    </message>
+    <message>
+        <source>%1 files were not reached: the renaming was stopped.</source>
+        <translation>%1 Dateien wurden nicht erreicht: das Umbenennen wurde angehalten.</translation>
+    </message>
+    <message>
+        <source>These files keep their old names:</source>
+        <translation>Diese Dateien behalten ihre alten Namen:</translation>
+    </message>
+</context>
+<context>
     <name>StatusText</name>
     <message>
         <source>The tags were read.</source>
@@ -2020,6 +2152,18 @@ redo  schreibt die neuen Tags des Laufs, den das letzte undo zurücknahm,
     <message>
         <source>Undo the renaming of %1?</source>
         <translation>Die Umbenennung vom %1 rückgängig machen?</translation>
+    </message>
+    <message>
+        <source>Some files did not get their old names back:</source>
+        <translation>Einige Dateien haben ihre alten Namen nicht zurückbekommen:</translation>
+    </message>
+    <message>
+        <source>No file can be given its name back.</source>
+        <translation>Keine Datei kann ihren Namen zurückbekommen.</translation>
+    </message>
+    <message>
+        <source>These files get their old names back:</source>
+        <translation>Diese Dateien bekommen ihre alten Namen zurück:</translation>
     </message>
 </context>
 <context>
