@@ -94,6 +94,15 @@ public:
     {
         return m_inner.Rename(f, t);
     }
+    std::error_code RenameNoReplace(const std::filesystem::path &f,
+                                    const std::filesystem::path &t) override
+    {
+        return m_inner.RenameNoReplace(f, t);
+    }
+    std::error_code Link(const std::filesystem::path &f, const std::filesystem::path &t) override
+    {
+        return m_inner.Link(f, t);
+    }
     std::error_code Remove(const std::filesystem::path &p) override { return m_inner.Remove(p); }
     std::error_code FlushFolder(const std::filesystem::path &f) override
     {

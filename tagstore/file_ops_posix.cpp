@@ -8,6 +8,7 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <sys/syscall.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -19,6 +20,24 @@ namespace {
 std::error_code LastErrno()
 {
     return {errno, std::generic_category()};
+}
+
+#ifndef RENAME_NOREPLACE
+#define RENAME_NOREPLACE (1 << 0)
+#endif
+
+// renameat2() through the system call itself: older C libraries lack the wrapper.
+int RenameNoReplaceCall(const char *from, const char *to)
+{
+#ifdef SYS_renameat2
+    return static_cast<int>(
+        ::syscall(SYS_renameat2, AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE));
+#else
+    (void)from;
+    (void)to;
+    errno = ENOSYS;
+    return -1;
+#endif
 }
 
 void FillInfo(const struct stat &st, FileInfo &info)
@@ -234,6 +253,29 @@ public:
         if (::unlink(path.c_str()) != 0)
             return LastErrno();
         return {};
+    }
+
+    std::error_code RenameNoReplace(const std::filesystem::path &from,
+                                    const std::filesystem::path &to) override
+    {
+        if (RenameNoReplaceCall(from.c_str(), to.c_str()) == 0)
+            return {};
+        // An old kernel (ENOSYS) or a file system that cannot keep the promise (EINVAL, and
+        // EOPNOTSUPP from some network file systems) renames only by replacing.
+        if (errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP)
+            return std::make_error_code(std::errc::operation_not_supported);
+        return LastErrno();
+    }
+
+    std::error_code Link(const std::filesystem::path &from,
+                         const std::filesystem::path &to) override
+    {
+        if (::link(from.c_str(), to.c_str()) == 0)
+            return {};
+        // File systems without hard links (FAT, some network mounts) say EPERM or EOPNOTSUPP.
+        if (errno == EPERM || errno == EOPNOTSUPP)
+            return std::make_error_code(std::errc::operation_not_supported);
+        return LastErrno();
     }
 
     std::error_code FlushFolder(const std::filesystem::path &folder) override

@@ -274,6 +274,32 @@ public:
                    : LastError();
     }
 
+    std::error_code RenameNoReplace(const std::filesystem::path &from,
+                                    const std::filesystem::path &to) override
+    {
+        // Without MOVEFILE_REPLACE_EXISTING an existing `to` is never replaced.
+        if (::MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH))
+            return {};
+        const DWORD failure = ::GetLastError();
+        if (failure == ERROR_ALREADY_EXISTS || failure == ERROR_FILE_EXISTS)
+            return std::make_error_code(std::errc::file_exists);
+        return LastError();
+    }
+
+    std::error_code Link(const std::filesystem::path &from,
+                         const std::filesystem::path &to) override
+    {
+        if (::CreateHardLinkW(to.c_str(), from.c_str(), nullptr))
+            return {};
+        const DWORD failure = ::GetLastError();
+        if (failure == ERROR_ALREADY_EXISTS || failure == ERROR_FILE_EXISTS)
+            return std::make_error_code(std::errc::file_exists);
+        // FAT and exFAT volumes and some shares keep no second names.
+        if (failure == ERROR_INVALID_FUNCTION || failure == ERROR_NOT_SUPPORTED)
+            return std::make_error_code(std::errc::operation_not_supported);
+        return LastError();
+    }
+
     std::error_code Remove(const std::filesystem::path &path) override
     {
         return ::DeleteFileW(path.c_str()) ? std::error_code{} : LastError();

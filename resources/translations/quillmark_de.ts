@@ -1600,6 +1600,22 @@ redo  schreibt die neuen Tags des Laufs, den das letzte undo zurücknahm,
         <source>Delete the undo history of %1 batches?</source>
         <translation>Den Rückgängig-Verlauf von %1 Läufen löschen?</translation>
     </message>
+    <message>
+        <source>old names given back</source>
+        <translation>alte Namen zurückgegeben</translation>
+    </message>
+    <message>
+        <source>new names given again</source>
+        <translation>neue Namen erneut vergeben</translation>
+    </message>
+    <message>
+        <source>Renaming files...</source>
+        <translation>Dateien werden umbenannt...</translation>
+    </message>
+    <message>
+        <source>the new name of &quot;%1&quot; is longer than a journal holds</source>
+        <translation>der neue Name von „%1“ ist länger, als ein Journal fasst</translation>
+    </message>
 </context>
 <context>
     <name>PlatformTerminal</name>
@@ -1639,6 +1655,37 @@ redo  schreibt die neuen Tags des Laufs, den das letzte undo zurücknahm,
     <message>
         <source>These files keep their old names:</source>
         <translation>Diese Dateien behalten ihre alten Namen:</translation>
+    </message>
+</context>
+<context>
+    <name>RenameStep</name>
+    <message>
+        <source>The name &quot;%1&quot; is taken by another file, which is left as it is; the file was not renamed.</source>
+        <translation>Der Name „%1“ gehört einer anderen Datei, die bleibt, wie sie ist; die Datei wurde nicht umbenannt.</translation>
+    </message>
+    <message>
+        <source>The file could not be given the name &quot;%1&quot; (%2); it was not renamed.</source>
+        <translation>Die Datei konnte den Namen „%1“ nicht erhalten (%2); sie wurde nicht umbenannt.</translation>
+    </message>
+    <message>
+        <source>This file system cannot rename a file without the risk of replacing another one; the file was not renamed.</source>
+        <translation>Dieses Dateisystem kann eine Datei nicht umbenennen, ohne zu riskieren, eine andere zu ersetzen; die Datei wurde nicht umbenannt.</translation>
+    </message>
+    <message>
+        <source>The file was given the second name &quot;%1&quot;, but its name &quot;%2&quot; could not be removed (%3).</source>
+        <translation>Die Datei erhielt den zweiten Namen „%1“, aber ihr Name „%2“ konnte nicht entfernt werden (%3).</translation>
+    </message>
+    <message>
+        <source>Stopped while waiting for the file to be free; it was not renamed.</source>
+        <translation>Beim Warten auf die Freigabe der Datei angehalten; sie wurde nicht umbenannt.</translation>
+    </message>
+    <message>
+        <source>The file was changed by another program after it was read; it was not renamed.</source>
+        <translation>Die Datei wurde nach dem Lesen von einem anderen Programm geändert; sie wurde nicht umbenannt.</translation>
+    </message>
+    <message>
+        <source>The file&apos;s tag lists could not be read; it was not renamed.</source>
+        <translation>Die Tag-Listen der Datei konnten nicht gelesen werden; sie wurde nicht umbenannt.</translation>
     </message>
 </context>
 <context>
@@ -2062,6 +2109,14 @@ redo  schreibt die neuen Tags des Laufs, den das letzte undo zurücknahm,
     <message>
         <source>Batch %1 is being undone or redone by another program of ours (batch %2); try again when that has ended.</source>
         <translation>Lauf %1 wird gerade von einem anderen unserer Programme rückgängig gemacht oder wiederholt (Lauf %2); versuchen Sie es erneut, wenn das beendet ist.</translation>
+    </message>
+    <message>
+        <source>The file no longer has its new name &quot;%1&quot; nor its old name &quot;%2&quot;; it is left alone.</source>
+        <translation>Die Datei hat weder ihren neuen Namen „%1“ noch ihren alten Namen „%2“; sie bleibt, wie sie ist.</translation>
+    </message>
+    <message>
+        <source>It is not known which file it was.</source>
+        <translation>Es ist nicht bekannt, welche Datei es war.</translation>
     </message>
 </context>
 <context>

@@ -52,8 +52,15 @@ public:
     /// n-th of them all, in whatever order they came.
     void AllowThreads() { m_threads = true; }
     bool SafeAcrossThreads() const override { return m_threads; }
+    /// Whether RenameNoReplace() and Link() reach the system; those that do not answer "not
+    /// supported", as on a file system without them. The calls are counted either way.
+    void Supports(bool noReplace, bool links)
+    {
+        m_noReplace = noReplace;
+        m_links = links;
+    }
     /// One letter per call counted since FailAt(): 'W' WriteAt, 'F' Flush, 'C' CopyOwnership,
-    /// 'R' Rename, 'D' FlushFolder, '.' any other.
+    /// 'R' Rename, 'N' RenameNoReplace, 'L' Link, 'D' FlushFolder, '.' any other.
     const std::string &Kinds() const { return m_kinds; }
     std::uint64_t Count() const { return m_count; }
     bool Failed() const { return m_failed; }
@@ -153,6 +160,19 @@ public:
     {
         return Hit('R') ? Fault() : m_inner.Rename(f, t);
     }
+    std::error_code RenameNoReplace(const std::filesystem::path &f,
+                                    const std::filesystem::path &t) override
+    {
+        if (Hit('N'))
+            return Fault();
+        return m_noReplace ? m_inner.RenameNoReplace(f, t) : NotSupported();
+    }
+    std::error_code Link(const std::filesystem::path &f, const std::filesystem::path &t) override
+    {
+        if (Hit('L'))
+            return Fault();
+        return m_links ? m_inner.Link(f, t) : NotSupported();
+    }
     std::error_code Remove(const std::filesystem::path &p) override
     {
         return Hit() ? Fault() : m_inner.Remove(p);
@@ -238,6 +258,10 @@ private:
     {
         return std::make_error_code(m_error);
     }
+    static std::error_code NotSupported()
+    {
+        return std::make_error_code(std::errc::operation_not_supported);
+    }
 
     tagstore::FileOps &m_inner;
     std::uint64_t m_failAt = 0;
@@ -252,7 +276,9 @@ private:
     std::uint64_t m_killAtFlush = 0;
     std::uint64_t m_flushes = 0;
     bool m_threads = false;
-    std::mutex m_mutex; ///< guards the counts and the handles when threads are allowed
+    bool m_noReplace = true; ///< RenameNoReplace() reaches the system
+    bool m_links = true;     ///< Link() reaches the system
+    std::mutex m_mutex;      ///< guards the counts and the handles when threads are allowed
 };
 
 } // namespace qm::test

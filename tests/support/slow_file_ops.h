@@ -115,6 +115,16 @@ public:
     {
         return m_inner.Rename(from, to);
     }
+    std::error_code RenameNoReplace(const std::filesystem::path &from,
+                                    const std::filesystem::path &to) override
+    {
+        return m_inner.RenameNoReplace(from, to);
+    }
+    std::error_code Link(const std::filesystem::path &from,
+                         const std::filesystem::path &to) override
+    {
+        return m_inner.Link(from, to);
+    }
     std::error_code Remove(const std::filesystem::path &path) override
     {
         return m_inner.Remove(path);

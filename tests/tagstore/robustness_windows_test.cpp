@@ -116,6 +116,45 @@ TEST(PlatformFiles, WriteProtectedFileIsRefused)
                                  std::filesystem::perm_options::add);
 }
 
+// A rename without replacing and a second name never take the place of a file the new name
+// holds; where the file system has no such call, they say so and change nothing.
+TEST(PlatformFiles, RenamesAndLinksNeverReplace)
+{
+    test::TempFolder folder;
+    FileOps &ops = SystemFileOps();
+    const std::string mine = Fixture(true);
+    const std::string theirs = Fixture(false);
+    test::WriteFileBytes(folder / "a.avi", mine);
+    test::WriteFileBytes(folder / "taken.avi", theirs);
+    const auto unsupported = std::make_error_code(std::errc::operation_not_supported);
+    const auto exists = std::make_error_code(std::errc::file_exists);
+    for (const bool link : {false, true}) {
+        SCOPED_TRACE(link ? "link" : "rename");
+        const std::error_code onto =
+            link ? ops.Link(folder / "a.avi", folder / "taken.avi")
+                 : ops.RenameNoReplace(folder / "a.avi", folder / "taken.avi");
+        EXPECT_TRUE(onto == exists || onto == unsupported) << onto.message();
+        EXPECT_EQ(test::ReadFileBytes(folder / "a.avi"), mine);
+        EXPECT_EQ(test::ReadFileBytes(folder / "taken.avi"), theirs);
+    }
+    const std::error_code moved = ops.RenameNoReplace(folder / "a.avi", folder / "b.avi");
+    EXPECT_TRUE(!moved || moved == unsupported) << moved.message();
+    const auto name = moved ? folder / "a.avi" : folder / "b.avi";
+    const std::error_code linked = ops.Link(name, folder / "c.avi");
+    EXPECT_TRUE(!linked || linked == unsupported) << linked.message();
+    std::cout << "rename without replacing: " << (moved ? moved.message() : "supported")
+              << "; second names: " << (linked ? linked.message() : "supported") << "\n";
+    if (!linked) {
+        FileInfo first;
+        FileInfo second;
+        ASSERT_FALSE(ops.StatPath(name, first));
+        ASSERT_FALSE(ops.StatPath(folder / "c.avi", second));
+        EXPECT_EQ(first.inode, second.inode);
+        EXPECT_EQ(second.linkCount, 2U);
+    }
+    EXPECT_EQ(test::ReadFileBytes(name), mine);
+}
+
 #ifdef _WIN32
 TEST(WindowsFiles, DriveLettersSeparatorsAndCase)
 {

@@ -29,7 +29,10 @@ constexpr qsizetype kMagicSize = 8;
 // 5: each file record names its kind after its number; what follows the path and the stamp
 //    is the kind's (before: the tag fields').
 // 6: a tag fields record ends with the items the batch sets and its recoding; an outcome of a
-//    written file ends with the items and CSET chunk the write left, when it said.
+//    written file ends with the items and CSET chunk the write left, when it said. Rename
+//    batches (kind 5) and their records came later within it: what a file record keeps is its
+//    kind's, and a reader refuses a kind it does not know, so the records of older kinds and
+//    older journals read as before.
 constexpr quint32 kVersion = 6;
 constexpr quint32 kFirstVersionWithItems = 6;
 constexpr quint32 kFirstVersionWithKinds = 5;
@@ -115,8 +118,8 @@ bool ApplyHeader(RecordReader &in, JournalBatch &batch, ReadState &state, QStrin
         return false;
     }
     batch.fields = static_cast<int>(state.fields);
-    if (!in.AtEnd() || batch.id <= 0 || kind < 1 || kind > 4 || batch.info.target < 0 ||
-        batch.fileCount < 0 || batch.fileCount > kMaxFiles) {
+    if (!in.AtEnd() || batch.id <= 0 || kind < 1 || kind > quint8(BatchKind::Rename) ||
+        batch.info.target < 0 || batch.fileCount < 0 || batch.fileCount > kMaxFiles) {
         error = Damaged(QT_TRANSLATE_NOOP("Journal", "bad header"));
         return false;
     }

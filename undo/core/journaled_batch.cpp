@@ -242,6 +242,31 @@ JournaledBatch RunJournaled(std::unique_ptr<JournalWriter> writer, const QString
     return done;
 }
 
+// The history line of an undo or redo: empty for tags (the history names the batch taken
+// back); for renames, that names are given back or given again.
+QString UndoSummary(RecordKindId kind, UndoDirection direction)
+{
+    if (kind != RecordKindId::Rename) {
+        return {};
+    }
+    return direction == UndoDirection::Undo
+               ? QCoreApplication::translate("Journal", "old names given back")
+               : QCoreApplication::translate("Journal", "new names given again");
+}
+
+// How an undo or redo of records of `kind` goes about its files: a rename's progress says it
+// renames, unless the caller words it.
+qm::common::BatchOptions OptionsFor(RecordKindId kind, const qm::common::BatchOptions &options)
+{
+    qm::common::BatchOptions made = options;
+    if (kind == RecordKindId::Rename && !made.progressText) {
+        made.progressText = [](qsizetype, qsizetype) {
+            return QCoreApplication::translate("Journal", "Renaming files...");
+        };
+    }
+    return made;
+}
+
 } // namespace
 
 JournaledBatch ApplyJournaledBatch(SaveJournal &journal, const BatchInfo &info,
@@ -289,7 +314,7 @@ UndoRun RunUndo(SaveJournal &journal, UndoDirection direction, qint64 requested,
             // for every other process.
             const BatchInfo info{direction == UndoDirection::Undo ? BatchKind::Undo
                                                                   : BatchKind::Redo,
-                                 QString(), run.plan->target.id};
+                                 UndoSummary(run.plan->kind, direction), run.plan->target.id};
             writer = journal.Begin(info, run.plan->items.size(), beginError, true);
         },
         run.error);
@@ -299,8 +324,9 @@ UndoRun RunUndo(SaveJournal &journal, UndoDirection direction, qint64 requested,
     // The files are written back by the step of the kind of record the batch kept.
     const RecordKind &kind = FindRecordKind(run.plan->kind);
     const std::unique_ptr<qm::common::BatchStep> step = kind.Step(tagCtrl);
+    const qm::common::BatchOptions stepOptions = OptionsFor(run.plan->kind, options);
     if (!journaled) {
-        run.batch.results = qm::common::RunBatch(run.plan->items, *step, progress, {}, options);
+        run.batch.results = qm::common::RunBatch(run.plan->items, *step, progress, {}, stepOptions);
         return run;
     }
     if (!writer) {
@@ -310,7 +336,7 @@ UndoRun RunUndo(SaveJournal &journal, UndoDirection direction, qint64 requested,
         return run;
     }
     run.batch = RunJournaled(std::move(writer), QString(), run.plan->items,
-                             JournaledStep{*step, kind}, tagCtrl, progress, options);
+                             JournaledStep{*step, kind}, tagCtrl, progress, stepOptions);
     return run;
 }
 

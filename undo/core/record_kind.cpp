@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 Bluefern
 #include "undo/core/record_kind.h"
 
+#include "undo/core/rename_record.h"
 #include "undo/core/tag_fields_record.h"
 
 #include <array>
@@ -11,9 +12,10 @@ namespace qm::undo {
 namespace {
 
 const TagFieldsRecord kTagFields;
+const RenameRecord kRename;
 
 // One row per kind; a journal names its kinds by their ids.
-const std::array<const RecordKind *, 1> kKinds = {&kTagFields};
+const std::array<const RecordKind *, 2> kKinds = {&kTagFields, &kRename};
 
 } // namespace
 

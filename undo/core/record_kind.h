@@ -53,6 +53,11 @@ struct FileNow
     bool oldOrNew = false;
     /// It holds something other than what the batch found.
     bool changed = false;
+    /// Set by a kind that tells on its own whether the file still needs its step (a rename
+    /// knows it by the names that lead to the file): true, `item` takes it back; false, it is
+    /// already as the undo or redo leaves it (`stamp` and `error` then unused). None: the
+    /// planner tells by the states its stamp shows.
+    std::optional<bool> needsStep;
     /// The item that gives it back its old state (an undo) or the batch's again (a redo),
     /// with `stamp` and what it holds now; its position is the planner's.
     qm::common::BatchItem item;

@@ -92,6 +92,12 @@ public:
     void Add(const JournalBatch &batch)
     {
         for (const JournalFile &file : batch.files) {
+            if (file.kind == RecordKindId::Rename) {
+                // A rename (or its undo or redo) changes no tag and keeps the file's stamp: it
+                // tells nothing of the state of its tags, and the stamp keeps the label of the
+                // tag batch that left it.
+                continue;
+            }
             if (Done(file) && file.before && file.after) {
                 Add(batch, file);
             } else if (IsEdit(batch) && file.before && !file.outcome) {
@@ -364,9 +370,11 @@ public:
                 file.standing = &same;
                 file.planned = false;
                 maybeWritten = false;
-            } else if (!same.outcome && same.before && m_target.OutcomesMayBeMissing()) {
+            } else if (same.before &&
+                       ((!same.outcome && m_target.OutcomesMayBeMissing()) || LeftHalfWay(same))) {
                 // The batch ended during this file, or its journal was cut or full: its write
-                // may have landed.
+                // may have landed. A rename that failed half way may have left the file under
+                // another name.
                 maybeWritten = file.standing == nullptr;
                 file.standing = &same;
                 file.planned = true;
@@ -376,21 +384,20 @@ public:
             return; // never written
         }
         FileNow now = FindRecordKind(file.first->kind).Look(file, tagCtrl);
+        if (now.needsStep == false) {
+            (void)ByKind(false, maybeWritten);
+            return;
+        }
         if (!now.stamp) {
             m_plan.leftAlone.append({path, BatchOutcome::Refused, now.error, {}});
             m_plan.unaccounted += maybeWritten ? 1 : 0;
             return;
         }
-        const Label state = m_labels.Of(*now.stamp);
-        // Between the two states one of our writes of this file was cut off: writing it
-        // again finishes that write.
-        const bool cut =
-            (maybeWritten || m_cutOff.contains(path)) && state.IsNone() && now.oldOrNew;
-        const std::optional<bool> write = Decide(path, state, cut, maybeWritten);
+        const std::optional<bool> write =
+            now.needsStep ? ByKind(true, maybeWritten) : ByStates(path, now, maybeWritten);
         if (!write) {
             return;
         }
-        m_wrote = m_wrote || state == StateLabels::After(m_target.id) || (cut && now.changed);
         const std::pair<quint64, quint64> key{now.stamp->device, now.stamp->inode};
         // A file the batch named by two links is written back once.
         if (!*write || m_planned.contains(key)) {
@@ -417,6 +424,46 @@ public:
     }
 
 private:
+    // A rename record whose outcome says it failed half way: the file may have been left
+    // under another name, which its Look() finds.
+    static bool LeftHalfWay(const JournalFile &file)
+    {
+        return file.kind == RecordKindId::Rename && file.outcome == BatchOutcome::Failed;
+    }
+
+    // Whether a file whose kind told on its own if it still `needsStep` is written; none when
+    // a redo passes it over (the batch is not known to have done it).
+    std::optional<bool> ByKind(bool needsStep, bool maybeWritten)
+    {
+        const bool undo = m_plan.direction == UndoDirection::Undo;
+        if (!undo && maybeWritten) {
+            return std::nullopt;
+        }
+        if (needsStep) {
+            // An undo finds it as the batch left it: the batch did it.
+            m_wrote = m_wrote || undo;
+            return true;
+        }
+        m_plan.alreadyDone += undo && maybeWritten ? 0 : 1; // never done counts as nothing
+        return false;
+    }
+
+    // Whether the file at `path`, found as `now`, is written, told by the state its stamp
+    // shows; none when a redo passes it over.
+    std::optional<bool> ByStates(const QString &path, const FileNow &now, bool maybeWritten)
+    {
+        const Label state = m_labels.Of(*now.stamp);
+        // Between the two states one of our writes of this file was cut off: writing it
+        // again finishes that write.
+        const bool cut =
+            (maybeWritten || m_cutOff.contains(path)) && state.IsNone() && now.oldOrNew;
+        const std::optional<bool> write = Decide(path, state, cut, maybeWritten);
+        if (write) {
+            m_wrote = m_wrote || state == StateLabels::After(m_target.id) || (cut && now.changed);
+        }
+        return write;
+    }
+
     // Whether the file at `path`, found in `state`, is written; none when a redo passes it
     // over (the batch is not known to have written it).
     std::optional<bool> Decide(const QString &path, const Label &state, bool cut, bool maybeWritten)
