@@ -17,6 +17,7 @@
 #include "browser/gui/outlined_flat_button.h"
 #include "browser/gui/rename_files_dlg.h"
 #include "browser/gui/tag_field.h"
+#include "browser/gui/tags_from_name_dlg.h"
 #include "common/core/field_table.h"
 #include "common/core/message_sink.h"
 #include "common/core/progress_sink.h"
@@ -195,16 +196,21 @@ void CQuillmarkDlg::CreateActions()
     m_renameFiles->setObjectName(QStringLiteral("renameFilesAction"));
     m_renameFiles->setEnabled(false);
     connect(m_renameFiles, &QAction::triggered, this, &CQuillmarkDlg::OnRenameFiles);
+    m_tagsFromName = new QAction(tr("Tags from File &Name…"), this);
+    m_tagsFromName->setObjectName(QStringLiteral("tagsFromNameAction"));
+    m_tagsFromName->setEnabled(false);
+    connect(m_tagsFromName, &QAction::triggered, this, &CQuillmarkDlg::OnTagsFromName);
     connect(m_wndFileList->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
         const bool selected = m_wndFileList->selectionModel()->hasSelection();
         m_exportTags->setEnabled(selected);
         m_otherTags->setEnabled(selected);
         m_renameFiles->setEnabled(selected);
+        m_tagsFromName->setEnabled(selected);
     });
     auto *separator = new QAction(this);
     separator->setSeparator(true);
-    m_wndFileList->addActions(
-        {m_otherTags, m_renameFiles, m_exportTags, separator, undo, clearHistory, about});
+    m_wndFileList->addActions({m_otherTags, m_renameFiles, m_tagsFromName, m_exportTags, separator,
+                               undo, clearHistory, about});
     m_wndFileList->setContextMenuPolicy(Qt::ActionsContextMenu);
     // F5 lists the folder again, as file managers do.
     auto *refresh =
@@ -650,6 +656,24 @@ void CQuillmarkDlg::FollowRenames(const QHash<QString, QString> &renamed)
                                                 m_services.folderPath, renamed));
     }
     PostReadTags();
+}
+
+void CQuillmarkDlg::OnTagsFromName()
+{
+    // The dialog plans from the reads behind the fields, and its save checks their stamps.
+    const QStringList names = m_wndFileList->SelectedNames();
+    if (names.isEmpty() || !ShowsSelection(names)) {
+        return;
+    }
+    QStringList paths;
+    for (const QString &name : names) {
+        paths.append(m_services.folderPath + name);
+    }
+    CTagsFromNameDlg dialog(m_services, paths, m_reader->ShownReads(), this);
+    if (dialog.exec() == QDialog::Accepted || dialog.SaveRan()) {
+        PostReadTags();
+    }
+    m_wndFileList->setFocus();
 }
 
 void CQuillmarkDlg::OnExportTags()

@@ -40,8 +40,8 @@ class ThrottledProgress;
 /// Enter and Esc close it. "Undo Last Save" (Ctrl+Z), "Clear Undo History…" and
 /// "&About Quillmark..." (F1) are in the window's context menu; the file list's context menu adds
 /// "Other Tags…" (the INFO items besides the six fields), "Rename Files…" (new names from a
-/// template; the list then shows them, the same files selected) and "Export Tags…" (a CSV table
-/// of the selected files).
+/// template; the list then shows them, the same files selected), "Tags from File Name…" (fields
+/// from the names by a pattern) and "Export Tags…" (a CSV table of the selected files).
 class CQuillmarkDlg : public QDialog
 {
     Q_OBJECT
@@ -112,6 +112,7 @@ private:
     /// Lists the folder again after a batch renamed files (`renamed`: path before → after),
     /// the selected files selected under their new names, and reads their tags again.
     void FollowRenames(const QHash<QString, QString> &renamed);
+    void OnTagsFromName();
     void OnExportTags();
     std::array<QString *, qm::tagstore::kFieldCount> TagMembers();
 
@@ -142,4 +143,5 @@ private:
     QAction *m_exportTags = nullptr;
     QAction *m_otherTags = nullptr;
     QAction *m_renameFiles = nullptr;
+    QAction *m_tagsFromName = nullptr;
 };

@@ -43,8 +43,8 @@ using qm::browser::RenameRow;
 namespace {
 
 const qm::common::PlacementKeys kPlacementKeys{
-    QStringLiteral("Position X4"), QStringLiteral("Position Y4"), QStringLiteral("Size X4"),
-    QStringLiteral("Size Y4")};
+    QStringLiteral("Position X3"), QStringLiteral("Position Y3"), QStringLiteral("Size X3"),
+    QStringLiteral("Size Y3")};
 
 /// The section of the template's history.
 const QString kHistorySection = QStringLiteral("Rename");
@@ -308,9 +308,9 @@ void CRenameFilesDlg::ShowStatus()
     const QLocale locale;
     const auto renames = BatchItems().size();
     //: "Start!" is the caption of the button that renames the files: use its translation.
-    QString status = renames == 1
-                         ? tr("\"Start!\" renames 1 file.")
-                         : tr("\"Start!\" renames %1 files.").arg(locale.toString(qlonglong(renames)));
+    QString status =
+        renames == 1 ? tr("\"Start!\" renames 1 file.")
+                     : tr("\"Start!\" renames %1 files.").arg(locale.toString(qlonglong(renames)));
     const auto refused = std::count_if(m_planned.begin(), m_planned.end(),
                                        [](const auto &item) { return !item.refusal.isEmpty(); });
     if (refused > 0) {

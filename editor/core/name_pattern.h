@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 namespace qm::editor {
 
@@ -39,6 +40,16 @@ private:
         bool literal = false;
         QString text;
     };
+    /// A match under way: where each part ends in `name`, and which parts failed where.
+    struct MatchState
+    {
+        const QString &name;
+        std::vector<qsizetype> ends;
+        std::vector<bool> failed;
+    };
+    /// Whether parts `part` onwards match `name` from `pos`; sets their ends when they do.
+    bool MatchFrom(qsizetype part, qsizetype pos, MatchState &state) const;
+
     QList<Part> m_parts;
 };
 
@@ -47,7 +58,8 @@ QString NoMatchRefusal(const QString &baseName);
 
 /// The values maker of a tag batch that fills the fields of `pattern` from each file's base
 /// name and keeps every other field's value (a pattern never clears a tag). A name that does
-/// not match, or is not UTF-8 (FileNameRefusal()), leaves the file alone with the reason.
+/// not match (NoMatchRefusal()), or is not UTF-8 (no tag can hold its raw bytes), leaves the
+/// file alone with the reason.
 /// `pattern` is copied.
 qm::common::ValueMaker FromNameMaker(const NamePattern &pattern);
 

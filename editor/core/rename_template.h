@@ -35,7 +35,9 @@ bool RenameTemplateUsesName(const QString &text);
 
 /// The new base name (without extension) of a file: tokens replaced left to right, text from
 /// tags and from the name put in literally (never read for tokens) and made safe
-/// (SafeNamePart()), then the whole trimmed (TrimName()). `baseName` is the file's name
+/// (SafeNamePart()), then the whole trimmed (TrimName()). Field names may be written in any
+/// letter case; a range that starts beyond its value puts in nothing. Text that is not a usable
+/// token stays as typed (made safe). `baseName` is the file's name
 /// without extension, `position` its place in the batch from 0, `tags` its six values.
 /// `nameRefused`, when given, says whether the result takes a piece of a base name that is
 /// not UTF-8 (see FileNameRefusal()).

@@ -3,13 +3,13 @@
 #include "editor/core/template_engine.h"
 
 #include "common/core/path_text.h"
+#include "editor/core/template_tokens.h"
 
 #include <QCoreApplication>
 #include <QStringView>
 #include <QVarLengthArray>
 
 #include <algorithm>
-#include <climits>
 #include <iterator>
 #include <optional>
 #include <string_view>
@@ -19,24 +19,6 @@ namespace qm::editor {
 namespace {
 
 using qm::tagstore::kFieldCount;
-
-/// The two numbers of a range token, as typed (1-based, inclusive).
-struct Range
-{
-    qint64 first;
-    qint64 last;
-};
-
-/// White space that "%d" skips before a number (the C locale's set).
-bool IsScanSpace(char16_t c)
-{
-    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\v' || c == u'\f' || c == u'\r';
-}
-
-bool IsDigit(char16_t c)
-{
-    return c >= u'0' && c <= u'9';
-}
 
 using Text = std::u16string_view;
 
@@ -48,66 +30,6 @@ Text View(const QString &s)
 void Append(QString &out, Text piece)
 {
     out.append(reinterpret_cast<const QChar *>(piece.data()), qsizetype(piece.size()));
-}
-
-/// Reads one number the way "%d" does: blanks, an optional sign, at least one decimal digit.
-/// A number too large for an int is held at the int's limit, so it lies beyond any text
-/// instead of wrapping round into a wrong position.
-std::optional<qint64> ScanNumber(Text text, std::size_t &pos)
-{
-    while (pos < text.size() && IsScanSpace(text[pos])) {
-        ++pos;
-    }
-    bool negative = false;
-    if (pos < text.size() && (text[pos] == u'+' || text[pos] == u'-')) {
-        negative = text[pos] == u'-';
-        ++pos;
-    }
-    const std::size_t digitsStart = pos;
-    constexpr qint64 kCap = qint64(INT_MAX) + 1;
-    qint64 value = 0;
-    while (pos < text.size() && IsDigit(text[pos])) {
-        value = std::min(kCap, value * 10 + (text[pos] - u'0'));
-        ++pos;
-    }
-    if (pos == digitsStart) {
-        return std::nullopt;
-    }
-    return negative ? std::max<qint64>(-value, INT_MIN) : std::min<qint64>(value, INT_MAX);
-}
-
-/// The inner text of a range token by the pattern "%d-%d": the hyphen must follow the first
-/// number directly; whatever follows the second number is ignored. A token that does not give
-/// both numbers is not a range.
-std::optional<Range> ScanRange(Text inner)
-{
-    std::size_t pos = 0;
-    const std::optional<qint64> first = ScanNumber(inner, pos);
-    if (!first || pos >= inner.size() || inner[pos] != u'-') {
-        return std::nullopt;
-    }
-    ++pos;
-    const std::optional<qint64> last = ScanNumber(inner, pos);
-    if (!last) {
-        return std::nullopt;
-    }
-    return Range{*first, *last};
-}
-
-/// The piece of `source` that a range names, or nothing when its start lies beyond the text.
-/// Ranges are 1-based and inclusive: an end beyond the text is cut to it, an end before the
-/// start gives the one character at the start, a start below 1 reads from the first one.
-std::optional<Text> RangePiece(Text source, Range range)
-{
-    const qint64 size = qint64(source.size());
-    if (range.first > size) {
-        return std::nullopt;
-    }
-    const qint64 first = range.first;
-    const qint64 last = std::max(std::min(range.last, size), first);
-    const qint64 start = std::max<qint64>(first - 1, 0);
-    const qint64 length = std::min(last - first + 1, size - start);
-    return source.substr(std::size_t(start), std::size_t(length));
 }
 
 /// Replaces every token "{X}" and every usable range "{X#-#}" (X = `letter`) in `value` by
@@ -140,7 +62,7 @@ bool ExpandTokens(QString &value, char16_t letter, Text source)
                 // No brace closes this one, so none closes any later one either.
                 break;
             }
-            const std::optional<Range> range = ScanRange(text.substr(t + 2, close - (t + 2)));
+            const std::optional<TokenRange> range = ScanRange(text.substr(t + 2, close - (t + 2)));
             const std::optional<Text> rangePiece =
                 range ? RangePiece(source, *range) : std::nullopt;
             if (!rangePiece) {
@@ -199,34 +121,6 @@ QString FileNameText(const QString &baseName)
     text.replace(u'{', u'[');
     text.replace(u'}', u']');
     return text;
-}
-
-/// The counter "%0*d": a minus sign counts toward the width, a longer number is never cut.
-/// Worked out in 64 bits so that a long batch cannot wrap round into negative numbers.
-void FormatCounter(const ExpansionSettings &settings, int position,
-                   QVarLengthArray<char16_t, 32> &text)
-{
-    const qint64 n = qint64(settings.counterFrom) + qint64(settings.counterStep) * position;
-    char16_t digits[24];
-    char16_t *const digitsEnd = std::end(digits);
-    char16_t *first = digitsEnd;
-    // Counter and step are ints, so |n| stays far below the 64-bit limit.
-    quint64 magnitude = n < 0 ? quint64(-n) : quint64(n);
-    do {
-        *--first = char16_t(u'0' + magnitude % 10);
-        magnitude /= 10;
-    } while (magnitude != 0);
-    const qsizetype digitCount = digitsEnd - first;
-    const qsizetype zeros =
-        std::max<qsizetype>(0, qsizetype(settings.counterDigits) - (n < 0 ? 1 : 0) - digitCount);
-    text.clear();
-    if (n < 0) {
-        text.append(u'-');
-    }
-    for (qsizetype i = 0; i < zeros; ++i) {
-        text.append(u'0');
-    }
-    text.append(first, digitCount);
 }
 
 /// The five word separators " .;,!" as a bit set over the code units below 64.
@@ -314,7 +208,8 @@ QString ExpandTemplate(const ExpansionSettings &settings, int field, const QStri
     }
     if (View(value).find(u"{C}") != Text::npos) {
         QVarLengthArray<char16_t, 32> counter;
-        FormatCounter(settings, position, counter);
+        FormatCounter(settings.counterFrom, settings.counterStep, settings.counterDigits, position,
+                      counter);
         ReplaceAll(value, u"{C}", Text(counter.constData(), std::size_t(counter.size())));
     }
     if (settings.applyCaseAndReplace[field]) {

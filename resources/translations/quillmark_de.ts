@@ -418,6 +418,10 @@ Ohne Parameter öffnet sich das Fenster zur Dateiauswahl.</translation>
         <translation>&amp;Weitere Tags…</translation>
     </message>
     <message>
+        <source>Tags from File &amp;Name…</source>
+        <translation>Tags aus &amp;Dateinamen…</translation>
+    </message>
+    <message>
         <source>&amp;Rename Files…</source>
         <translation>Dateien &amp;umbenennen…</translation>
     </message>
@@ -543,6 +547,81 @@ Ohne Parameter öffnet sich das Fenster zur Dateiauswahl.</translation>
     <message>
         <source>OK</source>
         <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>CTagsFromNameDlg</name>
+    <message>
+        <source>Quillmark - Tags from File Name</source>
+        <translation>Quillmark - Tags aus Dateinamen</translation>
+    </message>
+    <message>
+        <source>The whole file name without its extension: {Title}, {Author}, {Copyright}, {Comment}, {Category} and {Genre} take the text between the literal text around them, {*} text that is not kept. Other fields keep their values.</source>
+        <translation>Der ganze Dateiname ohne Endung: {Title}, {Author}, {Copyright}, {Comment}, {Category} und {Genre} nehmen den Text zwischen dem festen Text um sie herum auf, {*} Text, der nicht behalten wird. Andere Felder behalten ihre Werte.</translation>
+    </message>
+    <message>
+        <source>&amp;Pattern:</source>
+        <translation>&amp;Muster:</translation>
+    </message>
+    <message>
+        <source>P&amp;review:</source>
+        <translation>&amp;Vorschau:</translation>
+    </message>
+    <message>
+        <source>&amp;Start!</source>
+        <extracomment>The button that writes the tags; the message after a failed write names it.</extracomment>
+        <translation>&amp;Start!</translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation>S&amp;chließen</translation>
+    </message>
+    <message>
+        <source>Its tags were not read.</source>
+        <translation>Ihre Tags wurden nicht gelesen.</translation>
+    </message>
+    <message>
+        <source>&quot;Start!&quot; changes 1 file.</source>
+        <extracomment>&quot;Start!&quot; is the caption of the button that writes the tags: use its translation.</extracomment>
+        <translation>„Start!“ ändert 1 Datei.</translation>
+    </message>
+    <message numerus="yes">
+        <source>&quot;Start!&quot; changes %Ln files.</source>
+        <translation>
+            <numerusform>„Start!“ ändert %Ln Datei.</numerusform>
+            <numerusform>„Start!“ ändert %Ln Dateien.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>1 file is left alone.</source>
+        <translation>1 Datei bleibt unberührt.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%Ln files are left alone.</source>
+        <translation>
+            <numerusform>%Ln Datei bleibt unberührt.</numerusform>
+            <numerusform>%Ln Dateien bleiben unberührt.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>Datei</translation>
+    </message>
+    <message>
+        <source>Not written: %1</source>
+        <translation>Nicht geschrieben: %1</translation>
+    </message>
+    <message>
+        <source>Written</source>
+        <translation>Geschrieben</translation>
+    </message>
+    <message>
+        <source>Unchanged</source>
+        <translation>Unverändert</translation>
+    </message>
+    <message>
+        <source>No file that matches the pattern would change; nothing was written.</source>
+        <translation>Keine Datei, die zum Muster passt, würde sich ändern; es wurde nichts geschrieben.</translation>
     </message>
 </context>
 <context>
@@ -1618,6 +1697,49 @@ redo  schreibt die neuen Tags des Laufs, den das letzte undo zurücknahm,
     </message>
 </context>
 <context>
+    <name>NamePattern</name>
+    <message>
+        <source>%1 stands twice in the pattern; each field can take only one piece of the name.</source>
+        <translation>%1 steht zweimal im Muster; jedes Feld kann nur ein Stück des Namens aufnehmen.</translation>
+    </message>
+    <message>
+        <source>%1 is a range; a pattern takes whole pieces of the name, without ranges.</source>
+        <translation>%1 ist ein Bereich; ein Muster nimmt ganze Stücke des Namens auf, ohne Bereiche.</translation>
+    </message>
+    <message>
+        <source>%1 cannot stand in a pattern: it takes the fields&apos; values from the name, not the name, counter or old value.</source>
+        <translation>%1 kann nicht in einem Muster stehen: Es nimmt die Werte der Felder aus dem Namen, nicht den Namen, den Zähler oder den alten Wert.</translation>
+    </message>
+    <message>
+        <source>%1 is no token. Use {Title}, {Author}, {Copyright}, {Comment}, {Category}, {Genre} or {*}.</source>
+        <translation>%1 ist kein Platzhalter. Verwenden Sie {Title}, {Author}, {Copyright}, {Comment}, {Category}, {Genre} oder {*}.</translation>
+    </message>
+    <message>
+        <source>The pattern is empty.</source>
+        <translation>Das Muster ist leer.</translation>
+    </message>
+    <message>
+        <source>The &quot;{&quot; at position %1 opens no token: it is never closed by &quot;}&quot;.</source>
+        <translation>Die „{“ an Stelle %1 öffnet keinen Platzhalter: Sie wird nie durch „}“ geschlossen.</translation>
+    </message>
+    <message>
+        <source>%1 follows another token directly: put some text between two tokens, so that the name says where one ends.</source>
+        <translation>%1 folgt direkt auf einen anderen Platzhalter: Setzen Sie Text zwischen zwei Platzhalter, damit der Name zeigt, wo einer endet.</translation>
+    </message>
+    <message>
+        <source>The pattern holds no field token such as {Title}.</source>
+        <translation>Das Muster enthält keinen Feld-Platzhalter wie {Title}.</translation>
+    </message>
+    <message>
+        <source>Its name &quot;%1&quot; does not match the pattern; the file was not changed.</source>
+        <translation>Ihr Name „%1“ passt nicht zum Muster; die Datei wurde nicht geändert.</translation>
+    </message>
+    <message>
+        <source>Its name is not valid text (UTF-8), so no tag can take a value from it; the file was not changed.</source>
+        <translation>Ihr Name ist kein gültiger Text (UTF-8), daher kann kein Tag einen Wert daraus erhalten; die Datei wurde nicht geändert.</translation>
+    </message>
+</context>
+<context>
     <name>PlatformTerminal</name>
     <message>
         <source>signal %1</source>
@@ -1635,6 +1757,53 @@ redo  schreibt die neuen Tags des Laufs, den das letzte undo zurücknahm,
         <source>The setting &quot;Read Encoding&quot; is &quot;%1&quot;, a code page this system cannot convert; tags without a code page of their own are read as windows-1252.</source>
         <extracomment>%1 is the stored value; keep &quot;Read Encoding&quot; and &quot;windows-1252&quot;.</extracomment>
         <translation>Die Einstellung &quot;Read Encoding&quot; ist &quot;%1&quot;, eine Codepage, die dieses System nicht umwandeln kann; Tags ohne eigene Codepage werden als windows-1252 gelesen.</translation>
+    </message>
+</context>
+<context>
+    <name>RenamePlan</name>
+    <message>
+        <source>The template gives it an empty name; the file was not renamed.</source>
+        <translation>Die Vorlage ergibt einen leeren Namen; die Datei wurde nicht umbenannt.</translation>
+    </message>
+    <message>
+        <source>Its new name would be %1 bytes long, more than the %2 a name may have; the file was not renamed.</source>
+        <translation>Ihr neuer Name wäre %1 Bytes lang, mehr als die %2, die ein Name haben darf; die Datei wurde nicht umbenannt.</translation>
+    </message>
+    <message>
+        <source>Its new name &quot;%1&quot; is also the new name of %2 (or differs only in letter case); no file of the batch was given it.</source>
+        <translation>Ihr neuer Name „%1“ ist auch der neue Name von %2 (oder unterscheidet sich nur in Groß-/Kleinschreibung); keine Datei des Laufs hat ihn erhalten.</translation>
+    </message>
+    <message>
+        <source>Its new name &quot;%1&quot; is the name of %2 (or differs from it only in letter case); a rename never replaces a file.</source>
+        <translation>Ihr neuer Name „%1“ ist der Name von %2 (oder unterscheidet sich davon nur in Groß-/Kleinschreibung); ein Umbenennen ersetzt nie eine Datei.</translation>
+    </message>
+    <message>
+        <source>Its new name &quot;%1&quot; cannot be looked at (%2); the file was not renamed.</source>
+        <translation>Ihr neuer Name „%1“ lässt sich nicht prüfen (%2); die Datei wurde nicht umbenannt.</translation>
+    </message>
+    <message>
+        <source>It cannot be looked at (%1); the file was not renamed.</source>
+        <translation>Sie lässt sich nicht prüfen (%1); die Datei wurde nicht umbenannt.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; exists already; a rename never replaces a file.</source>
+        <translation>„%1“ gibt es bereits; ein Umbenennen ersetzt nie eine Datei.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is already another name of this file (a hard link); the file was not renamed.</source>
+        <translation>„%1“ ist bereits ein weiterer Name dieser Datei (ein harter Link); die Datei wurde nicht umbenannt.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; may be another name of this file (it has hard links); the file was not renamed.</source>
+        <translation>„%1“ ist womöglich ein weiterer Name dieser Datei (sie hat harte Links); die Datei wurde nicht umbenannt.</translation>
+    </message>
+    <message>
+        <source>Its tags could not be read.</source>
+        <translation>Ihre Tags konnten nicht gelesen werden.</translation>
+    </message>
+    <message>
+        <source>Its name is not valid text (UTF-8), so {F} cannot put it into a new name; the file was not renamed.</source>
+        <translation>Ihr Name ist kein gültiger Text (UTF-8), daher kann {F} ihn nicht in einen neuen Namen setzen; die Datei wurde nicht umbenannt.</translation>
     </message>
 </context>
 <context>
@@ -1686,6 +1855,17 @@ redo  schreibt die neuen Tags des Laufs, den das letzte undo zurücknahm,
     <message>
         <source>The file&apos;s tag lists could not be read; it was not renamed.</source>
         <translation>Die Tag-Listen der Datei konnten nicht gelesen werden; sie wurde nicht umbenannt.</translation>
+    </message>
+</context>
+<context>
+    <name>RenameTemplate</name>
+    <message>
+        <source>The template is empty.</source>
+        <translation>Die Vorlage ist leer.</translation>
+    </message>
+    <message>
+        <source>The template holds &quot;/&quot; or &quot;\&quot;: a new name cannot leave the folder of its file.</source>
+        <translation>Die Vorlage enthält „/“ oder „\“: Ein neuer Name kann den Ordner seiner Datei nicht verlassen.</translation>
     </message>
 </context>
 <context>

@@ -883,6 +883,7 @@ private slots:
         QVERIFY(!poll->isActive());
         QCOMPARE(items, (QStringList{
                             QStringLiteral("&Other Tags…"), QStringLiteral("&Rename Files…"),
+                            QStringLiteral("Tags from File &Name…"),
                             QStringLiteral("&Export Tags…"), QStringLiteral("-"),
                             QStringLiteral("Undo Last Save"), QStringLiteral("Clear Undo History…"),
                             QStringLiteral("&About Quillmark...")}));

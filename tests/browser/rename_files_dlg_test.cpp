@@ -257,7 +257,7 @@ private slots:
         w.dialog->resize(640, 480);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         QVERIFY(!w.dialog->isVisible());
-        QCOMPARE(w.settings.GetInt(QStringLiteral("Settings"), QStringLiteral("Size X4"), 0),
+        QCOMPARE(w.settings.GetInt(QStringLiteral("Settings"), QStringLiteral("Size X3"), 0),
                  w.dialog->frameGeometry().width());
     }
 };
