@@ -1035,9 +1035,9 @@ private slots:
         QVERIFY(w.dialog->ShowsCompleteMerge());
     }
 
-    // The list is sorted by name: after a rename, and after each undo of it, the same files
-    // stay selected under the names they have now, and the fields show their tags.
-    void renamedFilesStaySelectedUnderTheirNamesThroughUndoAndItsUndo()
+    // The list is sorted by name: after a rename, and after its undo, the same files stay
+    // selected under the names they have now, and the fields show their tags.
+    void renamedFilesStaySelectedUnderTheirNamesThroughUndo()
     {
         Browser w;
         QVERIFY(QTest::qWaitForWindowExposed(w.dialog.get()));
@@ -1075,12 +1075,9 @@ private slots:
         QCOMPARE(w.journal.Scan(error).batches[0].info.kind, qm::undo::BatchKind::Rename);
 
         w.messages.SetAnswer(true);
-        const auto undo = [&w] {
-            w.dialog->activateWindow();
-            QVERIFY(QTest::qWaitForWindowActive(w.dialog.get()));
-            QTest::keyClick(w.FileList(), Qt::Key_Z, Qt::ControlModifier);
-        };
-        undo();
+        w.dialog->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.dialog.get()));
+        QTest::keyClick(w.FileList(), Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(w.messages.Asked().size(), 1);
         const QString question = w.messages.Asked()[0].text;
         QVERIFY2(question.startsWith(QStringLiteral("Undo the renaming of ")),
@@ -1089,12 +1086,7 @@ private slots:
         QCOMPARE(selected(), QStringList({QStringLiteral("a.avi"), QStringLiteral("b.avi")}));
         QCOMPARE(qm::test::ReadFileBytes((w.folder + QStringLiteral("a.avi")).toStdString()),
                  bytesOfA);
-
-        // The undo of that undo gives the new names again.
-        undo();
-        QCOMPARE(w.messages.Asked().size(), 2);
-        QCOMPARE(selected(), QStringList({QStringLiteral("z A.avi"), QStringLiteral("z B.avi")}));
-        QCOMPARE(w.messages.Shown().size(), 0);
+        // The tags of the files under their old names are read again.
         QTRY_VERIFY(!w.dialog->IsReadingTags());
         QVERIFY(w.dialog->ShowsCompleteMerge());
     }

@@ -172,6 +172,35 @@ private slots:
         QCOMPARE(items[1].position, 1);
     }
 
+    // A file another program changed after the read keeps its name, and so does one the plan
+    // refused: the run names both and is never called a success; the others are renamed.
+    void startRenamesAndNamesEveryFileThatKeepsItsName()
+    {
+        Window w;
+        w.Open();
+        w.Set(QStringLiteral("{Title}"));
+        WriteAvi(w.paths[0], "Changed meanwhile");
+        w.Find<QPushButton>("startButton")->click();
+        QVERIFY(!w.dialog->isVisible());
+        QVERIFY(w.dialog->RenameRan());
+        QCOMPARE(
+            w.dialog->Renamed(),
+            (QHash<QString, QString>{{w.paths[1], w.folderPath + QStringLiteral("Work.avi")}}));
+        QVERIFY(QFile::exists(w.folderPath + QStringLiteral("Work.avi")));
+        QVERIFY(QFile::exists(w.paths[0]));
+        QVERIFY(!QFile::exists(w.folderPath + QStringLiteral("Holiday.avi")));
+        QCOMPARE(w.messages.Shown().size(), 1);
+        QCOMPARE(w.messages.Shown()[0].icon, MessageIcon::Warning);
+        const QStringList lines = w.messages.Shown()[0].text.split(u'\n');
+        QCOMPARE(lines.size(), 3);
+        QCOMPARE(lines[0], QStringLiteral("These files keep their old names:"));
+        QVERIFY2(lines[1].startsWith(QStringLiteral("c.AVI: ")), qPrintable(lines[1]));
+        QVERIFY2(lines[2].startsWith(QStringLiteral("a.avi: ")), qPrintable(lines[2]));
+        // The template is kept for the next time.
+        QCOMPARE(w.settings.GetString(QStringLiteral("Rename"), QStringLiteral("01"), QString()),
+                 QStringLiteral("{Title}"));
+    }
+
     void aTemplateThatLeavesTheFolderIsShownAndCannotStart()
     {
         Window w;

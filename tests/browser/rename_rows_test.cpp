@@ -2,6 +2,16 @@
 // SPDX-FileCopyrightText: 2026 Bluefern
 #include "browser/core/rename_rows.h"
 
+#include "common/core/progress_sink.h"
+#include "common/core/rename_step.h"
+#include "tagstore/reelcap_ctrl.h"
+#include "tests/support/avi_builder.h"
+#include "undo/core/journaled_batch.h"
+#include "undo/core/record_kind.h"
+#include "undo/core/save_journal.h"
+
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -92,6 +102,60 @@ TEST(RenameRows, TheSelectionFollowsTheFilesToTheirNewNames)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(qm::browser::FollowRenames(c.selected, QStringLiteral("/v/"), renamed),
                   c.followed);
+    }
+}
+
+// Whichever way a renaming goes (the batch, its undo, the redo), the names that batch gave
+// are what the list's selection follows.
+TEST(RenameRows, TheSelectionFollowsARenamingItsUndoAndItsRedo)
+{
+    const qm::test::TempFolder temp;
+    const QString folder = QString::fromStdString(temp.Path().string()) + u'/';
+    QStringList paths;
+    for (const auto &[name, title] :
+         {std::pair{"a.avi", "Holiday"}, std::pair{"b.avi", "Work"}, std::pair{"c.avi", ""}}) {
+        qm::test::AviRecipe recipe;
+        if (*title != '\0') {
+            recipe.info.emplace_back("INAM", std::string(title) + '\0');
+        }
+        paths.append(folder + QLatin1StringView(name));
+        qm::test::WriteFileBytes((temp / name), qm::test::BuildAvi(recipe));
+    }
+    CReelcapctrl tagCtrl;
+    QTemporaryDir journalFolder;
+    qm::undo::SaveJournal journal{journalFolder.path()};
+    QList<qm::common::FileRead> reads;
+    for (const QString &path : paths) {
+        reads.append(qm::common::ReadFile(tagCtrl, path));
+    }
+    const qm::editor::RenameTemplate tmpl{QStringLiteral("{Title}")};
+    const QList<BatchItem> items =
+        qm::browser::RenameBatchItems(qm::browser::PlanRenames(paths, reads, tmpl, tagCtrl.Ops()));
+    ASSERT_EQ(items.size(), 2); // c.avi has no title: its name would be empty
+    qm::common::RenameStep step(tagCtrl.Ops());
+    NoProgress none;
+    const qm::undo::JournaledBatch batch = qm::undo::ApplyJournaledBatch(
+        journal, {qm::undo::BatchKind::Rename, qm::browser::RenameSummary(tmpl), 0}, items, step,
+        qm::undo::FindRecordKind(qm::undo::RecordKindId::Rename), tagCtrl, none);
+
+    const QStringList before = {QStringLiteral("a.avi"), QStringLiteral("b.avi"),
+                                QStringLiteral("c.avi")};
+    const QStringList after = {QStringLiteral("Holiday.avi"), QStringLiteral("Work.avi"),
+                               QStringLiteral("c.avi")};
+    QStringList selected =
+        qm::browser::FollowRenames(before, folder, qm::browser::RenamedPaths(items, batch.results));
+    EXPECT_EQ(selected, after);
+    for (const auto &[direction, names] : {std::pair{qm::undo::UndoDirection::Undo, before},
+                                           std::pair{qm::undo::UndoDirection::Redo, after}}) {
+        const qm::undo::UndoRun run =
+            qm::undo::RunUndo(journal, direction, 0, false, tagCtrl, none);
+        ASSERT_TRUE(run.plan.has_value()) << run.error.toStdString();
+        selected = qm::browser::FollowRenames(
+            selected, folder, qm::browser::RenamedPaths(run.plan->items, run.batch.results));
+        EXPECT_EQ(selected, names);
+        for (const QString &name : names) {
+            EXPECT_TRUE(QFile::exists(folder + name)) << name.toStdString();
+        }
     }
 }
 
