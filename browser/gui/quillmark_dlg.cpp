@@ -579,6 +579,19 @@ bool CQuillmarkDlg::ShowsSelection(const QStringList &names)
     return true;
 }
 
+QStringList CQuillmarkDlg::ShownSelectionPaths()
+{
+    const QStringList names = m_wndFileList->SelectedNames();
+    if (names.isEmpty() || !ShowsSelection(names)) {
+        return {};
+    }
+    QStringList paths;
+    for (const QString &name : names) {
+        paths.append(m_services.folderPath + name);
+    }
+    return paths;
+}
+
 void CQuillmarkDlg::OnEditTags()
 {
     // The templates are seeded from the fields, so they must hold this selection's merge and
@@ -613,13 +626,9 @@ void CQuillmarkDlg::OnOtherTags()
 {
     // The dialog offers the items of the reads behind the fields, and its save checks their
     // stamps: they must be this selection's.
-    const QStringList names = m_wndFileList->SelectedNames();
-    if (names.isEmpty() || !ShowsSelection(names)) {
+    const QStringList paths = ShownSelectionPaths();
+    if (paths.isEmpty()) {
         return;
-    }
-    QStringList paths;
-    for (const QString &name : names) {
-        paths.append(m_services.folderPath + name);
     }
     COtherTagsDlg dialog(m_services, paths, m_reader->ShownReads(), this);
     if (dialog.exec() == QDialog::Accepted || dialog.SaveRan()) {
@@ -632,13 +641,9 @@ void CQuillmarkDlg::OnRenameFiles()
 {
     // The new names come from the reads behind the fields, and the rename checks their stamps:
     // they must be this selection's.
-    const QStringList names = m_wndFileList->SelectedNames();
-    if (names.isEmpty() || !ShowsSelection(names)) {
+    const QStringList paths = ShownSelectionPaths();
+    if (paths.isEmpty()) {
         return;
-    }
-    QStringList paths;
-    for (const QString &name : names) {
-        paths.append(m_services.folderPath + name);
     }
     CRenameFilesDlg dialog(m_services, paths, m_reader->ShownReads(), this);
     dialog.exec();
@@ -661,13 +666,9 @@ void CQuillmarkDlg::FollowRenames(const QHash<QString, QString> &renamed)
 void CQuillmarkDlg::OnTagsFromName()
 {
     // The dialog plans from the reads behind the fields, and its save checks their stamps.
-    const QStringList names = m_wndFileList->SelectedNames();
-    if (names.isEmpty() || !ShowsSelection(names)) {
+    const QStringList paths = ShownSelectionPaths();
+    if (paths.isEmpty()) {
         return;
-    }
-    QStringList paths;
-    for (const QString &name : names) {
-        paths.append(m_services.folderPath + name);
     }
     CTagsFromNameDlg dialog(m_services, paths, m_reader->ShownReads(), this);
     if (dialog.exec() == QDialog::Accepted || dialog.SaveRan()) {

@@ -106,6 +106,9 @@ private:
     bool ReadTagsNow();
     void ShowMergeState(const qm::browser::ReadTagsResult &result, qsizetype total);
     bool ShowsSelection(const QStringList &names);
+    /// The full paths of the selected files once the fields show their tags (read first when
+    /// they do not yet); empty when nothing is selected or the read failed or was stopped.
+    QStringList ShownSelectionPaths();
     void OnEditTags();
     void OnOtherTags();
     void OnRenameFiles();
