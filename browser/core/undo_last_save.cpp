@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 Bluefern
 #include "browser/core/undo_last_save.h"
 
+#include "browser/core/rename_rows.h"
 #include "browser/core/undo_question.h"
 #include "common/core/message_sink.h"
 
@@ -61,13 +62,16 @@ QString UndoReport(const qm::undo::UndoRun &run)
     if (problems.isEmpty()) {
         return {};
     }
-    return QCoreApplication::translate("UndoQuestion",
-                                       "Some files did not get their old tags back:") +
+    const bool names = run.plan && run.plan->kind == qm::undo::RecordKindId::Rename;
+    return (names ? QCoreApplication::translate("UndoQuestion",
+                                                "Some files did not get their old names back:")
+                  : QCoreApplication::translate("UndoQuestion",
+                                                "Some files did not get their old tags back:")) +
            u'\n' + problems.join(u'\n');
 }
 
 bool UndoLastSave(qm::undo::SaveJournal &journal, CReelcapctrl &tagCtrl, MessageSink &messages,
-                  const qm::undo::UndoProgress &progress)
+                  const qm::undo::UndoProgress &progress, QHash<QString, QString> *renamed)
 {
     const QString caption = QStringLiteral("Quillmark");
     // Journal files that could not be used are named with every answer.
@@ -93,6 +97,9 @@ bool UndoLastSave(qm::undo::SaveJournal &journal, CReelcapctrl &tagCtrl, Message
     }
     if (result.step != qm::undo::UndoStep::Written) {
         return false;
+    }
+    if (renamed != nullptr && result.run.plan) {
+        *renamed = RenamedPaths(result.run.plan->items, result.run.batch.results);
     }
     if (const QString report = UndoReport(result.run); !report.isEmpty()) {
         messages.Show(report, caption, MessageIcon::Warning);

@@ -90,6 +90,18 @@ Changes ChangesOf(const QList<qm::common::BatchItem> &items)
     return found;
 }
 
+// "and 3 more files" after the first `maxFiles` of `listed` files; empty when all fit.
+QString MoreFiles(qsizetype listed, qsizetype maxFiles)
+{
+    if (listed <= maxFiles) {
+        return {};
+    }
+    const int more = int(listed - maxFiles);
+    return u'\n' + (more == 1 ? QCoreApplication::translate("UndoQuestion", "and 1 more file")
+                              : QCoreApplication::translate("UndoQuestion", "and %n more files",
+                                                            nullptr, more));
+}
+
 // The files that get their tags back, the first `maxFiles` by name, and those that get back
 // a list that reads the same.
 QString FileLines(const Changes &changes, bool anyItem, qsizetype maxFiles)
@@ -103,12 +115,7 @@ QString FileLines(const Changes &changes, bool anyItem, qsizetype maxFiles)
     for (qsizetype i = 0; i < changes.changing.size() && i < maxFiles; ++i) {
         text += u'\n' + changes.changing[i];
     }
-    if (changes.changing.size() > maxFiles) {
-        const int more = int(changes.changing.size() - maxFiles);
-        text += u'\n' + (more == 1 ? QCoreApplication::translate("UndoQuestion", "and 1 more file")
-                                   : QCoreApplication::translate(
-                                         "UndoQuestion", "and %n more files", nullptr, more));
-    }
+    text += MoreFiles(changes.changing.size(), maxFiles);
     if (changes.same > 0) {
         text +=
             (changes.changing.isEmpty() ? QString() : QStringLiteral("\n")) +
@@ -123,6 +130,22 @@ QString FileLines(const Changes &changes, bool anyItem, qsizetype maxFiles)
     return text;
 }
 
+// The files of a renaming that get their names back: "new name → old name".
+QString RenameLines(const QList<qm::common::BatchItem> &items, qsizetype maxFiles)
+{
+    if (items.isEmpty()) {
+        return QCoreApplication::translate("UndoQuestion", "No file can be given its name back.");
+    }
+    QString text =
+        QCoreApplication::translate("UndoQuestion", "These files get their old names back:");
+    for (qsizetype i = 0; i < items.size() && i < maxFiles; ++i) {
+        text +=
+            QStringLiteral("\n%1 \u2192 %2")
+                .arg(QFileInfo(items[i].path).fileName(), QFileInfo(items[i].renameTo).fileName());
+    }
+    return text + MoreFiles(items.size(), maxFiles);
+}
+
 } // namespace
 
 QString UndoQuestion(const qm::undo::UndoPlan &plan, qsizetype maxFiles)
@@ -132,11 +155,16 @@ QString UndoQuestion(const qm::undo::UndoPlan &plan, qsizetype maxFiles)
     // The batch's summary is left out: it is its history line, in the templates (and field
     // names) it was made with, while the user weighs the values each file gets back.
     QString text = Heading(plan.target.info.kind, when);
-    const Changes changes = ChangesOf(plan.items);
-    if (const QString removals = Removals(changes.removed); !removals.isEmpty()) {
-        text += QStringLiteral("\n\n") + removals;
+    if (plan.kind == qm::undo::RecordKindId::Rename) {
+        // A renaming changes no tag: the user weighs the names the files get back.
+        text += QStringLiteral("\n\n") + RenameLines(plan.items, maxFiles);
+    } else {
+        const Changes changes = ChangesOf(plan.items);
+        if (const QString removals = Removals(changes.removed); !removals.isEmpty()) {
+            text += QStringLiteral("\n\n") + removals;
+        }
+        text += QStringLiteral("\n\n") + FileLines(changes, !plan.items.isEmpty(), maxFiles);
     }
-    text += QStringLiteral("\n\n") + FileLines(changes, !plan.items.isEmpty(), maxFiles);
     if (!plan.leftAlone.isEmpty()) {
         text += QStringLiteral("\n\n") +
                 QCoreApplication::translate("UndoQuestion", "These files are left alone:");

@@ -7,6 +7,7 @@
 #include "browser/core/edit_seed.h"
 #include "browser/core/file_listing.h"
 #include "browser/core/main_layout.h"
+#include "browser/core/rename_rows.h"
 #include "browser/core/selection_reader.h"
 #include "browser/core/tag_merge.h"
 #include "browser/core/undo_last_save.h"
@@ -14,6 +15,7 @@
 #include "browser/gui/file_list_ctrl.h"
 #include "browser/gui/other_tags_dlg.h"
 #include "browser/gui/outlined_flat_button.h"
+#include "browser/gui/rename_files_dlg.h"
 #include "browser/gui/tag_field.h"
 #include "browser/gui/tags_from_name_dlg.h"
 #include "common/core/field_table.h"
@@ -190,6 +192,10 @@ void CQuillmarkDlg::CreateActions()
     m_otherTags->setObjectName(QStringLiteral("otherTagsAction"));
     m_otherTags->setEnabled(false);
     connect(m_otherTags, &QAction::triggered, this, &CQuillmarkDlg::OnOtherTags);
+    m_renameFiles = new QAction(tr("&Rename Files…"), this);
+    m_renameFiles->setObjectName(QStringLiteral("renameFilesAction"));
+    m_renameFiles->setEnabled(false);
+    connect(m_renameFiles, &QAction::triggered, this, &CQuillmarkDlg::OnRenameFiles);
     m_tagsFromName = new QAction(tr("Tags from File &Name…"), this);
     m_tagsFromName->setObjectName(QStringLiteral("tagsFromNameAction"));
     m_tagsFromName->setEnabled(false);
@@ -198,12 +204,13 @@ void CQuillmarkDlg::CreateActions()
         const bool selected = m_wndFileList->selectionModel()->hasSelection();
         m_exportTags->setEnabled(selected);
         m_otherTags->setEnabled(selected);
+        m_renameFiles->setEnabled(selected);
         m_tagsFromName->setEnabled(selected);
     });
     auto *separator = new QAction(this);
     separator->setSeparator(true);
-    m_wndFileList->addActions(
-        {m_otherTags, m_tagsFromName, m_exportTags, separator, undo, clearHistory, about});
+    m_wndFileList->addActions({m_otherTags, m_renameFiles, m_tagsFromName, m_exportTags, separator,
+                               undo, clearHistory, about});
     m_wndFileList->setContextMenuPolicy(Qt::ActionsContextMenu);
     // F5 lists the folder again, as file managers do.
     auto *refresh =
@@ -572,6 +579,19 @@ bool CQuillmarkDlg::ShowsSelection(const QStringList &names)
     return true;
 }
 
+QStringList CQuillmarkDlg::ShownSelectionPaths()
+{
+    const QStringList names = m_wndFileList->SelectedNames();
+    if (names.isEmpty() || !ShowsSelection(names)) {
+        return {};
+    }
+    QStringList paths;
+    for (const QString &name : names) {
+        paths.append(m_services.folderPath + name);
+    }
+    return paths;
+}
+
 void CQuillmarkDlg::OnEditTags()
 {
     // The templates are seeded from the fields, so they must hold this selection's merge and
@@ -606,13 +626,9 @@ void CQuillmarkDlg::OnOtherTags()
 {
     // The dialog offers the items of the reads behind the fields, and its save checks their
     // stamps: they must be this selection's.
-    const QStringList names = m_wndFileList->SelectedNames();
-    if (names.isEmpty() || !ShowsSelection(names)) {
+    const QStringList paths = ShownSelectionPaths();
+    if (paths.isEmpty()) {
         return;
-    }
-    QStringList paths;
-    for (const QString &name : names) {
-        paths.append(m_services.folderPath + name);
     }
     COtherTagsDlg dialog(m_services, paths, m_reader->ShownReads(), this);
     if (dialog.exec() == QDialog::Accepted || dialog.SaveRan()) {
@@ -621,16 +637,38 @@ void CQuillmarkDlg::OnOtherTags()
     m_wndFileList->setFocus();
 }
 
+void CQuillmarkDlg::OnRenameFiles()
+{
+    // The new names come from the reads behind the fields, and the rename checks their stamps:
+    // they must be this selection's.
+    const QStringList paths = ShownSelectionPaths();
+    if (paths.isEmpty()) {
+        return;
+    }
+    CRenameFilesDlg dialog(m_services, paths, m_reader->ShownReads(), this);
+    dialog.exec();
+    if (dialog.RenameRan()) {
+        FollowRenames(dialog.Renamed());
+    }
+    m_wndFileList->setFocus();
+}
+
+void CQuillmarkDlg::FollowRenames(const QHash<QString, QString> &renamed)
+{
+    // The rows are sorted by name: the selection follows the files, not the rows they were in.
+    if (!renamed.isEmpty()) {
+        FillFileList(qm::browser::FollowRenames(m_wndFileList->SelectedNames(),
+                                                m_services.folderPath, renamed));
+    }
+    PostReadTags();
+}
+
 void CQuillmarkDlg::OnTagsFromName()
 {
     // The dialog plans from the reads behind the fields, and its save checks their stamps.
-    const QStringList names = m_wndFileList->SelectedNames();
-    if (names.isEmpty() || !ShowsSelection(names)) {
+    const QStringList paths = ShownSelectionPaths();
+    if (paths.isEmpty()) {
         return;
-    }
-    QStringList paths;
-    for (const QString &name : names) {
-        paths.append(m_services.folderPath + name);
     }
     CTagsFromNameDlg dialog(m_services, paths, m_reader->ShownReads(), this);
     if (dialog.exec() == QDialog::Accepted || dialog.SaveRan()) {
@@ -668,9 +706,12 @@ void CQuillmarkDlg::OnUndoLastSave()
             ThrottledProgress shown(window);
             return work(shown);
         };
-    if (UndoLastSave(*m_services.journal, m_services.tagCtrl, m_services.messages, progress)) {
-        // The fields show the merged tags of files that may just have changed.
-        PostReadTags();
+    QHash<QString, QString> renamed;
+    if (UndoLastSave(*m_services.journal, m_services.tagCtrl, m_services.messages, progress,
+                     &renamed)) {
+        // The fields show the merged tags of files that may just have changed, or the list the
+        // names the undo gave back.
+        FollowRenames(renamed);
     }
 }
 

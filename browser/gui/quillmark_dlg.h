@@ -7,6 +7,7 @@
 #include "common/gui/frame_keeper.h"
 
 #include <QDialog>
+#include <QHash>
 #include <QIcon>
 
 #include <array>
@@ -38,8 +39,9 @@ class ThrottledProgress;
 /// "Settings" as they change ("Position X", "Position Y", "Size X", "Size Y", "Last Path").
 /// Enter and Esc close it. "Undo Last Save" (Ctrl+Z), "Clear Undo History…" and
 /// "&About Quillmark..." (F1) are in the window's context menu; the file list's context menu adds
-/// "Other Tags…" (the INFO items besides the six fields), "Tags from File Name…" (fields from
-/// the names by a pattern) and "Export Tags…" (a CSV table of the selected files).
+/// "Other Tags…" (the INFO items besides the six fields), "Rename Files…" (new names from a
+/// template; the list then shows them, the same files selected), "Tags from File Name…" (fields
+/// from the names by a pattern) and "Export Tags…" (a CSV table of the selected files).
 class CQuillmarkDlg : public QDialog
 {
     Q_OBJECT
@@ -104,8 +106,15 @@ private:
     bool ReadTagsNow();
     void ShowMergeState(const qm::browser::ReadTagsResult &result, qsizetype total);
     bool ShowsSelection(const QStringList &names);
+    /// The full paths of the selected files once the fields show their tags (read first when
+    /// they do not yet); empty when nothing is selected or the read failed or was stopped.
+    QStringList ShownSelectionPaths();
     void OnEditTags();
     void OnOtherTags();
+    void OnRenameFiles();
+    /// Lists the folder again after a batch renamed files (`renamed`: path before → after),
+    /// the selected files selected under their new names, and reads their tags again.
+    void FollowRenames(const QHash<QString, QString> &renamed);
     void OnTagsFromName();
     void OnExportTags();
     std::array<QString *, qm::tagstore::kFieldCount> TagMembers();
@@ -136,5 +145,6 @@ private:
     QPushButton *m_editTags = nullptr;
     QAction *m_exportTags = nullptr;
     QAction *m_otherTags = nullptr;
+    QAction *m_renameFiles = nullptr;
     QAction *m_tagsFromName = nullptr;
 };

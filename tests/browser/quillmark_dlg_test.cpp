@@ -4,7 +4,9 @@
 
 #include "browser/core/edit_seed.h"
 #include "browser/gui/dir_tree_ctrl.h"
+#include "browser/gui/file_list_ctrl.h"
 #include "browser/gui/other_tags_dlg.h"
+#include "browser/gui/rename_files_dlg.h"
 #include "browser/gui/tags_from_name_dlg.h"
 #include "common/core/progress_sink.h"
 #include "common/gui/progress_wnd.h"
@@ -881,7 +883,8 @@ private slots:
         QTest::keyClick(w.FileList(), Qt::Key_F10, Qt::ShiftModifier);
         QVERIFY(!poll->isActive());
         QCOMPARE(items, (QStringList{
-                            QStringLiteral("&Other Tags…"), QStringLiteral("Tags from File &Name…"),
+                            QStringLiteral("&Other Tags…"), QStringLiteral("&Rename Files…"),
+                            QStringLiteral("Tags from File &Name…"),
                             QStringLiteral("&Export Tags…"), QStringLiteral("-"),
                             QStringLiteral("Undo Last Save"), QStringLiteral("Clear Undo History…"),
                             QStringLiteral("&About Quillmark...")}));
@@ -1084,6 +1087,62 @@ private slots:
         QCOMPARE(w.messages.Asked().size(), 1);
         QTRY_VERIFY(!w.dialog->IsReadingTags());
         QCOMPARE(lists(), oldLists);
+    }
+
+    // The list is sorted by name: after a rename, and after its undo, the same files stay
+    // selected under the names they have now, and the fields show their tags.
+    void renamedFilesStaySelectedUnderTheirNamesThroughUndo()
+    {
+        Browser w;
+        QVERIFY(QTest::qWaitForWindowExposed(w.dialog.get()));
+        QAction *rename = w.dialog->findChild<QAction *>(QStringLiteral("renameFilesAction"));
+        QVERIFY(rename != nullptr && w.FileList()->actions().contains(rename));
+        QVERIFY(!rename->isEnabled());
+        w.SelectRows({0, 1});
+        QVERIFY(rename->isEnabled());
+        QTRY_VERIFY(!w.dialog->IsReadingTags());
+        const std::string bytesOfA =
+            qm::test::ReadFileBytes((w.folder + QStringLiteral("a.avi")).toStdString());
+        const auto selected = [&w] {
+            return static_cast<CFileListCtrl *>(w.FileList())->SelectedNames();
+        };
+        const auto poll = WhenShown(
+            [] { return qobject_cast<CRenameFilesDlg *>(QApplication::activeModalWidget()); },
+            [](CRenameFilesDlg *dialog) {
+                // "a.avi" becomes "z A.avi", which sorts after "c.avi".
+                dialog->findChild<QComboBox *>(QStringLiteral("templateBox"))
+                    ->setEditText(QStringLiteral("z {Title}"));
+                dialog->OnStart();
+            });
+        rename->trigger();
+        QCOMPARE(w.messages.Shown().size(), 0);
+        QCOMPARE(w.ListedNames().size(), 3);
+        QCOMPARE(selected(), QStringList({QStringLiteral("z A.avi"), QStringLiteral("z B.avi")}));
+        QVERIFY(!QFile::exists(w.folder + QStringLiteral("a.avi")));
+        // A rename changes no byte of the file.
+        QCOMPARE(qm::test::ReadFileBytes((w.folder + QStringLiteral("z A.avi")).toStdString()),
+                 bytesOfA);
+        QTRY_VERIFY(!w.dialog->IsReadingTags());
+        QCOMPARE(w.Shown().first(), QStringLiteral(" "));
+        QString error;
+        QCOMPARE(w.journal.Scan(error).batches.size(), 1);
+        QCOMPARE(w.journal.Scan(error).batches[0].info.kind, qm::undo::BatchKind::Rename);
+
+        w.messages.SetAnswer(true);
+        w.dialog->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.dialog.get()));
+        QTest::keyClick(w.FileList(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(w.messages.Asked().size(), 1);
+        const QString question = w.messages.Asked()[0].text;
+        QVERIFY2(question.startsWith(QStringLiteral("Undo the renaming of ")),
+                 qPrintable(question));
+        QVERIFY2(question.contains(QStringLiteral("\nz A.avi \u2192 a.avi")), qPrintable(question));
+        QCOMPARE(selected(), QStringList({QStringLiteral("a.avi"), QStringLiteral("b.avi")}));
+        QCOMPARE(qm::test::ReadFileBytes((w.folder + QStringLiteral("a.avi")).toStdString()),
+                 bytesOfA);
+        // The tags of the files under their old names are read again.
+        QTRY_VERIFY(!w.dialog->IsReadingTags());
+        QVERIFY(w.dialog->ShowsCompleteMerge());
     }
 
     void theUndoQuestionNamesAnImportAndOnlyTheFilesThatChange()

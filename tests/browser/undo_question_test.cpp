@@ -165,6 +165,84 @@ TEST(UndoQuestion, CountsTheFilesPastTheFirstOnes)
         << text.toStdString();
 }
 
+// A file renamed by the batch: it is now `now` and gets `back` from the undo.
+qm::common::BatchItem Renamed(const QString &now, const QString &back)
+{
+    qm::common::BatchItem item;
+    item.path = QStringLiteral("/v/") + now;
+    item.renameTo = QStringLiteral("/v/") + back;
+    return item;
+}
+
+// The undo of a renaming weighs names, never tags: a rename item carries no tag values, and
+// a question that read them would tell of values the undo never touches.
+TEST(UndoQuestion, ARenamingListsEachFileAsNewNameToOldName)
+{
+    const qm::common::BatchResult gone{
+        QStringLiteral("/v/Gone.avi"), qm::common::BatchOutcome::Refused,
+        QStringLiteral("it no longer has the name it was given"), std::nullopt};
+    const auto many = [](int files) {
+        QList<qm::common::BatchItem> items;
+        for (int i = 0; i < files; ++i) {
+            items.append(Renamed(QStringLiteral("Trip %1.avi").arg(i + 1),
+                                 QStringLiteral("f%1.avi").arg(i)));
+        }
+        return items;
+    };
+    struct Case
+    {
+        const char *name;
+        qm::undo::BatchKind kind;
+        QList<qm::common::BatchItem> items;
+        QList<qm::common::BatchResult> leftAlone;
+        const char *text;
+    };
+    const Case cases[] = {
+        {"names and a file left alone",
+         qm::undo::BatchKind::Rename,
+         {Renamed(QStringLiteral("Holiday.avi"), QStringLiteral("a.avi")),
+          Renamed(QStringLiteral("WORK.AVI"), QStringLiteral("work.AVI"))},
+         {gone},
+         "Undo the renaming of \n\nThese files get their old names back:\n"
+         "Holiday.avi \u2192 a.avi\nWORK.AVI \u2192 work.AVI\n\n"
+         "These files are left alone:\nGone.avi: it no longer has the name it was given"},
+        {"the undo of an undo of a renaming",
+         qm::undo::BatchKind::Undo,
+         {Renamed(QStringLiteral("a.avi"), QStringLiteral("Holiday.avi"))},
+         {},
+         "Undo the undo of \n\nThese files get their old names back:\n"
+         "a.avi \u2192 Holiday.avi"},
+        {"nothing to rename",
+         qm::undo::BatchKind::Rename,
+         {},
+         {gone},
+         "Undo the renaming of \n\nNo file can be given its name back.\n\n"
+         "These files are left alone:\nGone.avi: it no longer has the name it was given"},
+        {"twenty files, then how many more", qm::undo::BatchKind::Rename, many(22), {}, nullptr},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        qm::undo::UndoPlan plan;
+        plan.kind = qm::undo::RecordKindId::Rename;
+        plan.target.info.kind = c.kind;
+        plan.items = c.items;
+        plan.leftAlone = c.leftAlone;
+        QString text = qm::browser::UndoQuestion(plan);
+        EXPECT_FALSE(text.contains(QStringLiteral("Title"))) << text.toStdString();
+        if (c.text == nullptr) {
+            const QStringList lines = text.split(u'\n');
+            EXPECT_EQ(lines.filter(QStringLiteral(" \u2192 ")).size(), 20);
+            EXPECT_EQ(lines[lines.size() - 2], QStringLiteral("Trip 20.avi \u2192 f19.avi"));
+            EXPECT_EQ(lines.last(), QStringLiteral("and 2 more files"));
+            continue;
+        }
+        // The heading holds the time, in the user's format.
+        const QString body = Body(text);
+        EXPECT_EQ(text.left(text.indexOf(QStringLiteral(" of ")) + 4) + body,
+                  QString::fromUtf8(c.text));
+    }
+}
+
 /// The question under a German translation, which needs an application object.
 class UndoQuestionGerman : public ::testing::Test
 {
