@@ -714,6 +714,22 @@ Ohne Parameter öffnet sich das Fenster zur Dateiauswahl.</translation>
         <source>The batch stopped before this file; it was not changed.</source>
         <translation>Der Lauf endete vor dieser Datei; sie wurde nicht geändert.</translation>
     </message>
+    <message>
+        <source>%1 renamed</source>
+        <extracomment>%1 is &quot;1 file&quot; or &quot;2 files&quot;; the counts of the other parts follow in the same line.</extracomment>
+        <translation>%1 umbenannt</translation>
+    </message>
+    <message>
+        <source>, %1 not renamed: stopped by %2</source>
+        <extracomment>%2 is the signal&apos;s name, such as SIGINT.</extracomment>
+        <translation>, %1 nicht umbenannt: abgebrochen durch %2</translation>
+    </message>
+    <message>
+        <source>Dry run: %1 previewed, nothing renamed.
+</source>
+        <translation>Probelauf: %1 in der Vorschau, nichts umbenannt.
+</translation>
+    </message>
 </context>
 <context>
     <name>CliHistory</name>
@@ -871,6 +887,34 @@ Ohne Parameter öffnet sich das Fenster zur Dateiauswahl.</translation>
         <source>history --clear asks before it deletes the undo history, and no one can answer here: give --yes to delete it.</source>
         <translation>history --clear fragt, bevor es den Rückgängig-Verlauf löscht, und hier kann niemand antworten: --yes angeben, um ihn zu löschen.</translation>
     </message>
+    <message>
+        <source>Dry run: undo of batch %1 would rename %2 back</source>
+        <translation>Probelauf: Rückgängig von Lauf %1 benennt %2 zurück</translation>
+    </message>
+    <message>
+        <source>Dry run: redo of batch %1 would rename %2 again</source>
+        <translation>Probelauf: Wiederholung von Lauf %1 benennt %2 erneut um</translation>
+    </message>
+    <message>
+        <source>Undo of batch %1: %2 renamed back</source>
+        <translation>Rückgängig von Lauf %1: %2 zurückbenannt</translation>
+    </message>
+    <message>
+        <source>Redo of batch %1: %2 renamed again</source>
+        <translation>Wiederholung von Lauf %1: %2 erneut umbenannt</translation>
+    </message>
+    <message>
+        <source>, %1 already had the old name</source>
+        <translation>, %1 hatten schon den alten Namen</translation>
+    </message>
+    <message>
+        <source>, %1 already had the new name</source>
+        <translation>, %1 hatten schon den neuen Namen</translation>
+    </message>
+    <message>
+        <source>; nothing renamed</source>
+        <translation>; nichts umbenannt</translation>
+    </message>
 </context>
 <context>
     <name>CliMain</name>
@@ -1001,17 +1045,6 @@ stderr genannt) oder es nichts rückgängig zu machen oder zu wiederholen gab;
     <message>
         <source>--encoding &apos;%1&apos;: use utf-8 or windows-1252.</source>
         <translation>--encoding &apos;%1&apos;: utf-8 oder windows-1252 angeben.</translation>
-    </message>
-    <message>
-        <source>  --no-undo              set, import, redo: write without a journal, so that the
-                         batch cannot be undone (without it, a batch whose
-                         journal cannot be written writes no file)
-</source>
-        <translation>  --no-undo              set, import, redo: ohne Journal schreiben, sodass der
-                         Lauf nicht rückgängig gemacht werden kann (ohne diese
-                         Option schreibt ein Lauf, dessen Journal nicht
-                         geschrieben werden kann, keine Datei)
-</translation>
     </message>
     <message>
         <source>Usage: %1</source>
@@ -1295,6 +1328,88 @@ redo  schreibt die neuen Tags des Laufs, den das letzte undo zurücknahm,
         <source>--apply-to &apos;%1&apos;: name fields from %2, items by name or four-character id (such as Date or ICRD), or all.</source>
         <extracomment>%2 lists the field names, such as &quot;title, author, genre&quot;.</extracomment>
         <translation>--apply-to „%1“: nennen Sie Felder aus %2, Einträge mit Namen oder Kennung aus vier Zeichen (etwa Date oder ICRD) oder all.</translation>
+    </message>
+    <message>
+        <source>--from-name &apos;%1&apos; fills %2, which --%3 sets too: give each field once.</source>
+        <extracomment>%2 is a field&apos;s name, such as Title; %3 its option, such as title.</extracomment>
+        <translation>--from-name „%1“ füllt %2, das auch --%3 setzt: jedes Feld nur einmal angeben.</translation>
+    </message>
+    <message>
+        <source>--case and --search act on templates; %1 comes from --from-name &apos;%2&apos;.</source>
+        <translation>--case und --search wirken auf Vorlagen; %1 kommt aus --from-name „%2“.</translation>
+    </message>
+    <message>
+        <source>rename needs the template of the new names: --to TEMPLATE, such as --to &apos;{Author} - {Title}&apos;.</source>
+        <translation>rename braucht die Vorlage der neuen Namen: --to VORLAGE, etwa --to '{Author} - {Title}'.</translation>
+    </message>
+    <message>
+        <source>  --from-name PATTERN    take values out of each file&apos;s name (without its
+                         extension), such as &apos;{Author} - {Title}&apos;: literal text
+                         must match with its letter case, each token takes the
+                         shortest text that lets the rest match, {*} matches text
+                         that is not kept; fields not in it keep their values,
+                         and a file whose name does not match is named and not
+                         written
+</source>
+        <translation>  --from-name MUSTER     Werte aus dem Namen jeder Datei (ohne Endung) nehmen,
+                         etwa '{Author} - {Title}': fester Text muss samt
+                         Groß-/Kleinschreibung passen, jedes Token nimmt den
+                         kürzesten Text, mit dem der Rest passt, {*} passt auf
+                         Text, der nicht behalten wird; Felder, die es nicht
+                         nennt, behalten ihre Werte, und eine Datei, deren Name
+                         nicht passt, wird genannt und nicht geschrieben
+</translation>
+    </message>
+    <message>
+        <source>rename  gives every file a new name from a template; the extension stays and the
+        file stays in its folder. No file is ever replaced: a name another file
+        has, or that two files of the batch would get (also in another letter
+        case), is refused and named. Prints each old and new name; history lists
+        the batch and undo gives the old names back.
+  --to TEMPLATE          the new name without extension: {Title}, {Author},
+                         {Copyright}, {Comment}, {Category}, {Genre} the file&apos;s
+                         value ({Title1-20} its characters 1 to 20), {F} and {C}
+                         as for set; no / or \ of its own. / \ : * ? &quot; &lt; &gt; | in
+                         a value become _
+  --counter-from N, --counter-step N, --counter-digits N
+                         the counter {C}, as for set
+  --read-encoding CP     the code page of tags that name none, as for show
+  --dry-run              print the new names and rename nothing
+  --json                 print each file&apos;s new name and outcome as one JSON array
+</source>
+        <translation>rename  gibt jeder Datei einen neuen Namen aus einer Vorlage; die Endung und
+        der Ordner bleiben. Keine Datei wird je ersetzt: ein Name, den eine
+        andere Datei hat oder den zwei Dateien des Laufs bekämen (auch in
+        anderer Groß-/Kleinschreibung), wird abgelehnt und genannt. Gibt jeden
+        alten und neuen Namen aus; history führt den Lauf, und undo gibt die
+        alten Namen zurück.
+  --to VORLAGE           der neue Name ohne Endung: {Title}, {Author},
+                         {Copyright}, {Comment}, {Category}, {Genre} der Wert
+                         der Datei ({Title1-20} seine Zeichen 1 bis 20), {F}
+                         und {C} wie bei set; kein eigenes / oder \.
+                         / \ : * ? " &lt; &gt; | in einem Wert werden zu _
+  --counter-from N, --counter-step N, --counter-digits N
+                         der Zähler {C}, wie bei set
+  --read-encoding CP     die Codepage von Tags, die keine nennen, wie bei show
+  --dry-run              die neuen Namen ausgeben und nichts umbenennen
+  --json                 den neuen Namen und das Ergebnis jeder Datei als ein
+                         JSON-Array ausgeben
+</translation>
+    </message>
+    <message>
+        <source>  --no-undo              set, import, rename, redo: write without a journal, so
+                         that the batch cannot be undone (without it, a batch
+                         whose journal cannot be written changes no file)
+</source>
+        <translation>  --no-undo              set, import, rename, redo: ohne Journal schreiben,
+                         sodass der Lauf nicht rückgängig gemacht werden kann
+                         (ohne diese Option ändert ein Lauf, dessen Journal
+                         nicht geschrieben werden kann, keine Datei)
+</translation>
+    </message>
+    <message>
+        <source>--to TEMPLATE [OPTIONS] FILE|LIST...</source>
+        <translation>--to VORLAGE [OPTIONEN] DATEI|LISTE...</translation>
     </message>
 </context>
 <context>
