@@ -224,9 +224,17 @@ StepDone RenameStep::Do(const BatchItem &item, const std::optional<TagStamp> &ex
     const fs::path to = ToStdPath(item.renameTo);
     qm::tagstore::ScopedFile file(m_ops);
     FileInfo info;
-    if (const std::error_code ec =
-            qm::tagstore::OpenLocked(m_ops, from, qm::tagstore::OpenMode::ReadWrite,
-                                     qm::tagstore::LockKind::Exclusive, file, info, wait, m_stop)) {
+    std::error_code ec =
+        qm::tagstore::OpenLocked(m_ops, from, qm::tagstore::OpenMode::ReadWrite,
+                                 qm::tagstore::LockKind::Exclusive, file, info, wait, m_stop);
+    if (ec == std::errc::permission_denied || ec == std::errc::operation_not_permitted) {
+        // A name belongs to its folder: a file the user may not write keeps its lock for
+        // reading, and is renamed as a file manager would.
+        file.Reset();
+        ec = qm::tagstore::OpenLocked(m_ops, from, qm::tagstore::OpenMode::Read,
+                                      qm::tagstore::LockKind::Exclusive, file, info, wait, m_stop);
+    }
+    if (ec) {
         return NotOpened(item, ec, wait);
     }
     // Under the lock: the name must still lead to the very file the plan read.

@@ -251,5 +251,21 @@ TEST(RenameStepTest, AnItemWithoutAStampGetsTheFilesStamp)
     EXPECT_EQ(done.result.stamp, item.stamp);
 }
 
+// The name is the folder's: a file that may not be written (a write-protected clip) is
+// renamed all the same, under a lock taken for reading.
+TEST(RenameStepTest, AFileThatMayNotBeWrittenIsRenamed)
+{
+    TempFolder folder;
+    WriteFileBytes(folder / "a.avi", Avi("mine"));
+    const BatchItem item = Planned(folder, "a.avi", "b.avi");
+    qm::test::FaultyFileOps ops(qm::tagstore::SystemFileOps());
+    ops.FailAt(1, std::errc::permission_denied); // the open for writing
+    const StepDone done = RenameStep(ops).Do(item, item.stamp, true);
+    EXPECT_EQ(done.result.outcome, BatchOutcome::Written) << done.result.reason.toStdString();
+    EXPECT_TRUE(std::filesystem::exists(folder / "b.avi"));
+    EXPECT_FALSE(std::filesystem::exists(folder / "a.avi"));
+    EXPECT_EQ(ReadFileBytes(folder / "b.avi"), Avi("mine"));
+}
+
 } // namespace
 } // namespace qm::common
