@@ -75,9 +75,8 @@ QString Label(std::uint32_t id)
 
 COtherTagsDlg::COtherTagsDlg(const AppServices &services, const QStringList &paths,
                              const QList<qm::common::FileRead> &reads, QWidget *parent)
-    : QDialog(parent), m_services(services),
-      m_plan(paths, reads, services.tagCtrl.FallbackCodePage()), m_merged(m_plan.Merge()),
-      m_frameKeeper(kMinimumSize)
+    : CPlacedDialog(services.settings, kPlacementKeys, kMinimumSize, parent), m_services(services),
+      m_plan(paths, reads, services.tagCtrl.FallbackCodePage()), m_merged(m_plan.Merge())
 {
     setObjectName(QStringLiteral("otherTagsDialog"));
     setWindowTitle(tr("Quillmark - Other Tags"));
@@ -308,82 +307,12 @@ void COtherTagsDlg::RereadChangedFiles(const QList<qm::common::BatchResult> &pro
     }
 }
 
-void COtherTagsDlg::setVisible(bool visible)
+void COtherTagsDlg::FirstShown()
 {
-    if (visible && !m_opened) {
-        RestoreGeometry();
-        m_opened = true;
-        if (m_itemList->rowCount() > 0) {
-            m_itemList->setFocus();
-            m_itemList->selectRow(0);
-        } else {
-            m_itemBox->setFocus();
-        }
-    }
-    QDialog::setVisible(visible);
-}
-
-void COtherTagsDlg::RestoreGeometry()
-{
-    const QSize start = sizeHint().expandedTo(kMinimumSize);
-    QRect centred(QPoint(0, 0), start);
-    const QWidget *owner = parentWidget() != nullptr ? parentWidget()->window() : nullptr;
-    if (owner != nullptr) {
-        centred.moveCenter(owner->frameGeometry().center());
-    } else if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        centred.moveCenter(screen->availableGeometry().center());
-    }
-    const qm::common::WindowPlacement restored = qm::common::RestoreWindowPlacement(
-        m_services.settings, kPlacementKeys, kMinimumSize, centred);
-    m_frameKeeper.Check(*this);
-    if (restored.maximized) {
-        setWindowState(windowState() | Qt::WindowMaximized);
-        return;
-    }
-    move(restored.frame.topLeft());
-    m_frameKeeper.Restore(*this, restored.frame.size());
-}
-
-void COtherTagsDlg::RecordPlace()
-{
-    if (!m_opened) {
-        return;
-    }
-    // A maximized window is recorded at a negative position, which reopens it maximized.
-    if (isMaximized()) {
-        qm::common::StoreWindowPosition(m_services.settings, kPlacementKeys, QPoint(-1, -1));
-        return;
-    }
-    qm::common::StoreWindowPosition(m_services.settings, kPlacementKeys, frameGeometry().topLeft());
-    qm::common::StoreWindowSize(m_services.settings, kPlacementKeys, frameGeometry().size());
-}
-
-void COtherTagsDlg::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    if (m_frameKeeper.Check(*this)) {
-        RecordPlace();
-    }
-}
-
-void COtherTagsDlg::resizeEvent(QResizeEvent *event)
-{
-    QDialog::resizeEvent(event);
-    m_frameKeeper.Check(*this);
-    RecordPlace();
-}
-
-void COtherTagsDlg::moveEvent(QMoveEvent *event)
-{
-    QDialog::moveEvent(event);
-    m_frameKeeper.Check(*this);
-    RecordPlace();
-}
-
-void COtherTagsDlg::changeEvent(QEvent *event)
-{
-    QDialog::changeEvent(event);
-    if (event->type() == QEvent::WindowStateChange) {
-        RecordPlace();
+    if (m_itemList->rowCount() > 0) {
+        m_itemList->setFocus();
+        m_itemList->selectRow(0);
+    } else {
+        m_itemBox->setFocus();
     }
 }

@@ -4,7 +4,7 @@
 
 #include "browser/core/item_plan.h"
 #include "common/core/app_services.h"
-#include "common/gui/frame_keeper.h"
+#include "common/gui/placed_dialog.h"
 
 #include <QDialog>
 
@@ -23,7 +23,7 @@ class QTableWidget;
 ///
 /// Its geometry is kept in section "Settings" ("Position X2", "Position Y2", "Size X2",
 /// "Size Y2") on every move and resize.
-class COtherTagsDlg : public QDialog
+class COtherTagsDlg : public CPlacedDialog
 {
     Q_OBJECT
 
@@ -32,9 +32,6 @@ public:
     /// window's merge, whose stamps the save checks).
     COtherTagsDlg(const AppServices &services, const QStringList &paths,
                   const QList<qm::common::FileRead> &reads, QWidget *parent = nullptr);
-
-    /// The first show restores the geometry before the window appears.
-    void setVisible(bool visible) override;
 
     /// What "Start!" hands to the save for the item and template as they stand; empty when the
     /// item's name is refused.
@@ -49,10 +46,7 @@ public:
     bool SaveRan() const { return m_saveRan; }
 
 protected:
-    void showEvent(QShowEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
-    void moveEvent(QMoveEvent *event) override;
-    void changeEvent(QEvent *event) override;
+    void FirstShown() override;
 
 private:
     void CreateControls();
@@ -66,8 +60,6 @@ private:
     /// left files to write again (they were named).
     bool Save(const QList<qm::common::BatchItem> &items, const QString &summary);
     void RereadChangedFiles(const QList<qm::common::BatchResult> &results);
-    void RestoreGeometry();
-    void RecordPlace();
 
     AppServices m_services;
     qm::browser::ItemPlan m_plan;
@@ -79,7 +71,5 @@ private:
     QTableWidget *m_preview = nullptr;
     QPushButton *m_startButton = nullptr;
     QPushButton *m_closeButton = nullptr;
-    bool m_opened = false;
     bool m_saveRan = false;
-    FrameKeeper m_frameKeeper;
 };

@@ -81,8 +81,8 @@ QSpinBox *MakeSpinBox(QWidget *parent, const QString &name, qm::editor::CounterR
 
 CRenameFilesDlg::CRenameFilesDlg(const AppServices &services, const QStringList &paths,
                                  const QList<qm::common::FileRead> &reads, QWidget *parent)
-    : QDialog(parent), m_services(services), m_paths(paths), m_reads(reads),
-      m_frameKeeper(kMinimumSize)
+    : CPlacedDialog(services.settings, kPlacementKeys, kMinimumSize, parent), m_services(services),
+      m_paths(paths), m_reads(reads)
 {
     setObjectName(QStringLiteral("renameFilesDialog"));
     setWindowTitle(tr("Quillmark - Rename Files"));
@@ -379,78 +379,8 @@ void CRenameFilesDlg::Rename(const QList<qm::common::BatchItem> &items)
     }
 }
 
-void CRenameFilesDlg::setVisible(bool visible)
+void CRenameFilesDlg::FirstShown()
 {
-    if (visible && !m_opened) {
-        RestoreGeometry();
-        m_opened = true;
-        m_templateBox->setFocus();
-        m_templateBox->lineEdit()->selectAll();
-    }
-    QDialog::setVisible(visible);
-}
-
-void CRenameFilesDlg::RestoreGeometry()
-{
-    const QSize start = sizeHint().expandedTo(kMinimumSize);
-    QRect centred(QPoint(0, 0), start);
-    const QWidget *owner = parentWidget() != nullptr ? parentWidget()->window() : nullptr;
-    if (owner != nullptr) {
-        centred.moveCenter(owner->frameGeometry().center());
-    } else if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        centred.moveCenter(screen->availableGeometry().center());
-    }
-    const qm::common::WindowPlacement restored = qm::common::RestoreWindowPlacement(
-        m_services.settings, kPlacementKeys, kMinimumSize, centred);
-    m_frameKeeper.Check(*this);
-    if (restored.maximized) {
-        setWindowState(windowState() | Qt::WindowMaximized);
-        return;
-    }
-    move(restored.frame.topLeft());
-    m_frameKeeper.Restore(*this, restored.frame.size());
-}
-
-void CRenameFilesDlg::RecordPlace()
-{
-    if (!m_opened) {
-        return;
-    }
-    // A maximized window is recorded at a negative position, which reopens it maximized.
-    if (isMaximized()) {
-        qm::common::StoreWindowPosition(m_services.settings, kPlacementKeys, QPoint(-1, -1));
-        return;
-    }
-    qm::common::StoreWindowPosition(m_services.settings, kPlacementKeys, frameGeometry().topLeft());
-    qm::common::StoreWindowSize(m_services.settings, kPlacementKeys, frameGeometry().size());
-}
-
-void CRenameFilesDlg::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    if (m_frameKeeper.Check(*this)) {
-        RecordPlace();
-    }
-}
-
-void CRenameFilesDlg::resizeEvent(QResizeEvent *event)
-{
-    QDialog::resizeEvent(event);
-    m_frameKeeper.Check(*this);
-    RecordPlace();
-}
-
-void CRenameFilesDlg::moveEvent(QMoveEvent *event)
-{
-    QDialog::moveEvent(event);
-    m_frameKeeper.Check(*this);
-    RecordPlace();
-}
-
-void CRenameFilesDlg::changeEvent(QEvent *event)
-{
-    QDialog::changeEvent(event);
-    if (event->type() == QEvent::WindowStateChange) {
-        RecordPlace();
-    }
+    m_templateBox->setFocus();
+    m_templateBox->lineEdit()->selectAll();
 }

@@ -5,7 +5,7 @@
 #include "common/core/app_services.h"
 #include "common/core/batch_core.h"
 #include "common/core/file_read.h"
-#include "common/gui/frame_keeper.h"
+#include "common/gui/placed_dialog.h"
 #include "editor/core/rename_template.h"
 
 #include <QDialog>
@@ -25,7 +25,7 @@ class QToolButton;
 ///
 /// The template's history is kept in section "Rename" ("01", "02", …). Its geometry is kept in
 /// section "Settings" ("Position X3", "Position Y3", "Size X3", "Size Y3").
-class CRenameFilesDlg : public QDialog
+class CRenameFilesDlg : public CPlacedDialog
 {
     Q_OBJECT
 
@@ -34,9 +34,6 @@ public:
     /// window's merge, whose stamps the rename checks).
     CRenameFilesDlg(const AppServices &services, const QStringList &paths,
                     const QList<qm::common::FileRead> &reads, QWidget *parent = nullptr);
-
-    /// The first show restores the geometry before the window appears.
-    void setVisible(bool visible) override;
 
     /// The template and counter as they stand.
     qm::editor::RenameTemplate Template() const;
@@ -54,10 +51,7 @@ public:
     const QHash<QString, QString> &Renamed() const { return m_renamed; }
 
 protected:
-    void showEvent(QShowEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
-    void moveEvent(QMoveEvent *event) override;
-    void changeEvent(QEvent *event) override;
+    void FirstShown() override;
 
 private:
     void CreateControls();
@@ -71,8 +65,6 @@ private:
     void ShowRows();
     void ShowStatus();
     void Rename(const QList<qm::common::BatchItem> &items);
-    void RestoreGeometry();
-    void RecordPlace();
 
     AppServices m_services;
     QStringList m_paths;
@@ -90,8 +82,6 @@ private:
     QTableWidget *m_preview = nullptr;
     QPushButton *m_startButton = nullptr;
     QPushButton *m_closeButton = nullptr;
-    bool m_opened = false;
     bool m_renameRan = false;
     QHash<QString, QString> m_renamed;
-    FrameKeeper m_frameKeeper;
 };

@@ -5,7 +5,7 @@
 #include "common/core/app_services.h"
 #include "common/core/batch_core.h"
 #include "common/core/file_read.h"
-#include "common/gui/frame_keeper.h"
+#include "common/gui/placed_dialog.h"
 
 #include <QDialog>
 #include <QSet>
@@ -24,7 +24,7 @@ class QTableWidget;
 ///
 /// The patterns used are kept in section "Name Pattern" ("01", "02", …, newest first), its
 /// geometry in section "Settings" ("Position X4", "Position Y4", "Size X4", "Size Y4").
-class CTagsFromNameDlg : public QDialog
+class CTagsFromNameDlg : public CPlacedDialog
 {
     Q_OBJECT
 
@@ -33,9 +33,6 @@ public:
     /// whose stamps the save checks).
     CTagsFromNameDlg(const AppServices &services, const QStringList &paths,
                      const QList<qm::common::FileRead> &reads, QWidget *parent = nullptr);
-
-    /// The first show restores the geometry before the window appears.
-    void setVisible(bool visible) override;
 
     /// What "Start!" hands to the save for the pattern as it stands: the files that match and
     /// whose values change; empty when the pattern is refused.
@@ -49,10 +46,7 @@ public:
     bool SaveRan() const { return m_saveRan; }
 
 protected:
-    void showEvent(QShowEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
-    void moveEvent(QMoveEvent *event) override;
-    void changeEvent(QEvent *event) override;
+    void FirstShown() override;
 
 private:
     void CreateControls();
@@ -63,8 +57,6 @@ private:
     void ShowRows(const QList<qm::common::BatchItem> &items, const FieldMask &fields);
     bool Save(const QList<qm::common::BatchItem> &items);
     void RememberPattern();
-    void RestoreGeometry();
-    void RecordPlace();
 
     AppServices m_services;
     QStringList m_paths;
@@ -76,7 +68,5 @@ private:
     QTableWidget *m_preview = nullptr;
     QPushButton *m_startButton = nullptr;
     QPushButton *m_closeButton = nullptr;
-    bool m_opened = false;
     bool m_saveRan = false;
-    FrameKeeper m_frameKeeper;
 };
