@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 Bluefern
 #include "browser/gui/other_tags_dlg.h"
 
+#include "browser/gui/dialog_parts.h"
 #include "common/core/message_sink.h"
 #include "common/core/throttled_progress.h"
 #include "common/core/window_placement.h"
@@ -38,34 +39,6 @@ const qm::common::PlacementKeys kPlacementKeys{
 /// Smallest outer size of the dialog, in pixels.
 constexpr QSize kMinimumSize(480, 420);
 
-QTableWidget *MakeTable(QWidget *parent, const QString &name, const QStringList &headers)
-{
-    auto *table = new QTableWidget(0, static_cast<int>(headers.size()), parent);
-    table->setObjectName(name);
-    table->setHorizontalHeaderLabels(headers);
-    table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    table->setSelectionMode(QAbstractItemView::SingleSelection);
-    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    // Tab leaves the table for the next control instead of walking its cells.
-    table->setTabKeyNavigation(false);
-    table->verticalHeader()->hide();
-    table->horizontalHeader()->setStretchLastSection(true);
-    return table;
-}
-
-QTableWidgetItem *Cell(const QString &text, bool dim = false, const QString &tip = QString())
-{
-    auto *cell = new QTableWidgetItem(text);
-    if (dim) {
-        cell->setForeground(QPalette().brush(QPalette::Disabled, QPalette::Text));
-        QFont font = cell->font();
-        font.setItalic(true);
-        cell->setFont(font);
-    }
-    cell->setToolTip(tip.isEmpty() ? text : tip);
-    return cell;
-}
-
 QString Label(std::uint32_t id)
 {
     return QString::fromStdString(qm::tagstore::InfoItemLabel(id));
@@ -93,7 +66,8 @@ COtherTagsDlg::COtherTagsDlg(const AppServices &services, const QStringList &pat
 
 void COtherTagsDlg::CreateControls()
 {
-    m_itemList = MakeTable(this, QStringLiteral("itemList"), {tr("Item"), tr("Value")});
+    m_itemList =
+        qm::browser::MakeTable(this, QStringLiteral("itemList"), {tr("Item"), tr("Value")});
     auto *listLabel = new QLabel(tr("Ite&ms of the selected files:"), this);
     listLabel->setBuddy(m_itemList);
 
@@ -119,22 +93,15 @@ void COtherTagsDlg::CreateControls()
     m_status = new QLabel(this);
     m_status->setObjectName(QStringLiteral("status"));
     m_status->setWordWrap(true);
-    m_preview =
-        MakeTable(this, QStringLiteral("preview"), {tr("File"), tr("Old Value"), tr("New Value")});
+    m_preview = qm::browser::MakeTable(this, QStringLiteral("preview"),
+                                       {tr("File"), tr("Old Value"), tr("New Value")});
     auto *previewLabel = new QLabel(tr("&Preview:"), this);
     previewLabel->setBuddy(m_preview);
 
     //: The button that writes the item; the message after a failed write names it.
     m_startButton = new QPushButton(tr("&Start!"), this);
-    m_startButton->setObjectName(QStringLiteral("startButton"));
-    m_startButton->setDefault(true);
     m_closeButton = new QPushButton(tr("&Close"), this);
-    m_closeButton->setObjectName(QStringLiteral("closeButton"));
-    m_closeButton->setAutoDefault(false);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(m_startButton);
-    buttons->addWidget(m_closeButton);
+    QHBoxLayout *buttons = qm::browser::StartCloseRow(m_startButton, m_closeButton);
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(listLabel);
@@ -156,8 +123,9 @@ void COtherTagsDlg::FillItemList()
     m_itemList->setRowCount(static_cast<int>(m_merged.size()));
     for (int row = 0; row < m_itemList->rowCount(); ++row) {
         const qm::browser::MergedItem &item = m_merged[row];
-        m_itemList->setItem(row, 0, Cell(item.label));
-        m_itemList->setItem(row, 1, Cell(qm::browser::MergedItemText(item), !item.same));
+        m_itemList->setItem(row, 0, qm::browser::Cell(item.label));
+        m_itemList->setItem(row, 1,
+                            qm::browser::Cell(qm::browser::MergedItemText(item), !item.same));
     }
     m_itemList->resizeColumnToContents(0);
 }
@@ -215,18 +183,21 @@ void COtherTagsDlg::ShowRows(const QList<ItemRow> &rows)
     m_preview->setRowCount(static_cast<int>(rows.size()));
     for (int r = 0; r < m_preview->rowCount(); ++r) {
         const ItemRow &row = rows[r];
-        m_preview->setItem(r, 0, Cell(QFileInfo(row.path).fileName(), false, row.path));
-        m_preview->setItem(r, 1, row.oldValue ? Cell(*row.oldValue) : Cell(tr("(none)"), true));
+        m_preview->setItem(r, 0,
+                           qm::browser::Cell(QFileInfo(row.path).fileName(), false, row.path));
+        m_preview->setItem(r, 1,
+                           row.oldValue ? qm::browser::Cell(*row.oldValue)
+                                        : qm::browser::Cell(tr("(none)"), true));
         QTableWidgetItem *cell = nullptr;
         if (!row.refusal.isEmpty()) {
-            cell = Cell(tr("Not written: %1").arg(row.refusal), true);
+            cell = qm::browser::Cell(tr("Not written: %1").arg(row.refusal), true);
         } else if (row.written) {
-            cell = Cell(row.newValue, true, tr("Written"));
+            cell = qm::browser::Cell(row.newValue, true, tr("Written"));
         } else if (!row.changes) {
-            cell = Cell(row.newValue, true, tr("Unchanged"));
+            cell = qm::browser::Cell(row.newValue, true, tr("Unchanged"));
         } else {
-            cell = Cell(row.newValue.isEmpty() ? tr("(removed)") : row.newValue,
-                        row.newValue.isEmpty());
+            cell = qm::browser::Cell(row.newValue.isEmpty() ? tr("(removed)") : row.newValue,
+                                     row.newValue.isEmpty());
         }
         m_preview->setItem(r, 2, cell);
     }

@@ -3,6 +3,7 @@
 #include "browser/gui/rename_files_dlg.h"
 
 #include "browser/core/rename_rows.h"
+#include "browser/gui/dialog_parts.h"
 #include "common/core/field_table.h"
 #include "common/core/message_sink.h"
 #include "common/core/rename_step.h"
@@ -53,19 +54,6 @@ constexpr int kHistoryMaximum = 20;
 
 /// Smallest outer size of the dialog, in pixels.
 constexpr QSize kMinimumSize(480, 380);
-
-QTableWidgetItem *Cell(const QString &text, bool dim = false, const QString &tip = QString())
-{
-    auto *cell = new QTableWidgetItem(text);
-    if (dim) {
-        cell->setForeground(QPalette().brush(QPalette::Disabled, QPalette::Text));
-        QFont font = cell->font();
-        font.setItalic(true);
-        cell->setFont(font);
-    }
-    cell->setToolTip(tip.isEmpty() ? text : tip);
-    return cell;
-}
 
 QSpinBox *MakeSpinBox(QWidget *parent, const QString &name, qm::editor::CounterRange range,
                       int value)
@@ -120,29 +108,17 @@ void CRenameFilesDlg::CreateControls()
     m_status = new QLabel(this);
     m_status->setObjectName(QStringLiteral("status"));
     m_status->setWordWrap(true);
-    m_preview = new QTableWidget(0, 2, this);
-    m_preview->setObjectName(QStringLiteral("preview"));
-    m_preview->setHorizontalHeaderLabels({tr("File"), tr("New Name")});
-    m_preview->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_preview->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    // Tab leaves the table for the next control instead of walking its cells.
-    m_preview->setTabKeyNavigation(false);
-    m_preview->verticalHeader()->hide();
+    m_preview =
+        qm::browser::MakeTable(this, QStringLiteral("preview"), {tr("File"), tr("New Name")});
+    m_preview->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_preview->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     auto *previewLabel = new QLabel(tr("&Preview:"), this);
     previewLabel->setBuddy(m_preview);
 
     //: The button that renames the files; the messages after it name it.
     m_startButton = new QPushButton(tr("&Start!"), this);
-    m_startButton->setObjectName(QStringLiteral("startButton"));
-    m_startButton->setDefault(true);
     m_closeButton = new QPushButton(tr("&Close"), this);
-    m_closeButton->setObjectName(QStringLiteral("closeButton"));
-    m_closeButton->setAutoDefault(false);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(m_startButton);
-    buttons->addWidget(m_closeButton);
+    QHBoxLayout *buttons = qm::browser::StartCloseRow(m_startButton, m_closeButton);
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(form);
@@ -285,14 +261,15 @@ void CRenameFilesDlg::ShowRows()
     m_preview->setRowCount(int(rows.size()));
     for (int r = 0; r < m_preview->rowCount(); ++r) {
         const RenameRow &row = rows[r];
-        m_preview->setItem(r, 0, Cell(QFileInfo(row.path).fileName(), false, row.path));
+        m_preview->setItem(r, 0,
+                           qm::browser::Cell(QFileInfo(row.path).fileName(), false, row.path));
         QTableWidgetItem *cell = nullptr;
         if (!row.refusal.isEmpty()) {
-            cell = Cell(tr("Not renamed: %1").arg(row.refusal), true);
+            cell = qm::browser::Cell(tr("Not renamed: %1").arg(row.refusal), true);
         } else if (!row.changes) {
-            cell = Cell(row.newName, true, tr("Unchanged"));
+            cell = qm::browser::Cell(row.newName, true, tr("Unchanged"));
         } else {
-            cell = Cell(row.newName);
+            cell = qm::browser::Cell(row.newName);
         }
         m_preview->setItem(r, 1, cell);
     }

@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 Bluefern
 #include "browser/gui/tags_from_name_dlg.h"
 
+#include "browser/gui/dialog_parts.h"
 #include "common/core/field_table.h"
 #include "common/core/message_sink.h"
 #include "common/core/throttled_progress.h"
@@ -42,19 +43,6 @@ constexpr int kHistoryMaximum = 20;
 
 /// Smallest outer size of the dialog, in pixels.
 constexpr QSize kMinimumSize(480, 360);
-
-QTableWidgetItem *Cell(const QString &text, bool dim = false, const QString &tip = QString())
-{
-    auto *cell = new QTableWidgetItem(text);
-    if (dim) {
-        cell->setForeground(QPalette().brush(QPalette::Disabled, QPalette::Text));
-        QFont font = cell->font();
-        font.setItalic(true);
-        cell->setFont(font);
-    }
-    cell->setToolTip(tip.isEmpty() ? text : tip);
-    return cell;
-}
 
 /// The item may be written: it matched, and it changes the file.
 bool Writes(const BatchItem &item)
@@ -103,29 +91,14 @@ void CTagsFromNameDlg::CreateControls()
     m_status = new QLabel(this);
     m_status->setObjectName(QStringLiteral("status"));
     m_status->setWordWrap(true);
-    m_preview = new QTableWidget(0, 1, this);
-    m_preview->setObjectName(QStringLiteral("preview"));
-    m_preview->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_preview->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_preview->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    // Tab leaves the table for the next control instead of walking its cells.
-    m_preview->setTabKeyNavigation(false);
-    m_preview->verticalHeader()->hide();
-    m_preview->horizontalHeader()->setStretchLastSection(true);
+    m_preview = qm::browser::MakeTable(this, QStringLiteral("preview"), {QString()});
     auto *previewLabel = new QLabel(tr("P&review:"), this);
     previewLabel->setBuddy(m_preview);
 
     //: The button that writes the tags; the message after a failed write names it.
     m_startButton = new QPushButton(tr("&Start!"), this);
-    m_startButton->setObjectName(QStringLiteral("startButton"));
-    m_startButton->setDefault(true);
     m_closeButton = new QPushButton(tr("&Close"), this);
-    m_closeButton->setObjectName(QStringLiteral("closeButton"));
-    m_closeButton->setAutoDefault(false);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(m_startButton);
-    buttons->addWidget(m_closeButton);
+    QHBoxLayout *buttons = qm::browser::StartCloseRow(m_startButton, m_closeButton);
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(patternLabel);
@@ -204,9 +177,11 @@ void CTagsFromNameDlg::ShowRows(const QList<BatchItem> &items, const FieldMask &
     m_preview->setRowCount(int(items.size()));
     for (int r = 0; r < m_preview->rowCount(); ++r) {
         const BatchItem &item = items[r];
-        m_preview->setItem(r, 0, Cell(QFileInfo(item.path).fileName(), false, item.path));
+        m_preview->setItem(r, 0,
+                           qm::browser::Cell(QFileInfo(item.path).fileName(), false, item.path));
         if (!item.refusal.isEmpty()) {
-            m_preview->setItem(r, 1, Cell(tr("Not written: %1").arg(item.refusal), true));
+            m_preview->setItem(r, 1,
+                               qm::browser::Cell(tr("Not written: %1").arg(item.refusal), true));
             if (columns.size() > 1) {
                 m_preview->setSpan(r, 1, 1, int(columns.size()));
             }
@@ -217,7 +192,7 @@ void CTagsFromNameDlg::ShowRows(const QList<BatchItem> &items, const FieldMask &
         for (qsizetype c = 0; c < columns.size(); ++c) {
             const QString &value = item.newTags[static_cast<std::size_t>(columns[c])];
             const QString tip = written ? tr("Written") : unchanged ? tr("Unchanged") : QString();
-            m_preview->setItem(r, int(c) + 1, Cell(value, written || unchanged, tip));
+            m_preview->setItem(r, int(c) + 1, qm::browser::Cell(value, written || unchanged, tip));
         }
     }
 }

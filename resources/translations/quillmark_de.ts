@@ -1340,7 +1340,7 @@ redo  schreibt die neuen Tags des Laufs, den das letzte undo zurücknahm,
     </message>
     <message>
         <source>rename needs the template of the new names: --to TEMPLATE, such as --to &apos;{Author} - {Title}&apos;.</source>
-        <translation>rename braucht die Vorlage der neuen Namen: --to VORLAGE, etwa --to '{Author} - {Title}'.</translation>
+        <translation>rename braucht die Vorlage der neuen Namen: --to VORLAGE, etwa --to &apos;{Author} - {Title}&apos;.</translation>
     </message>
     <message>
         <source>  --from-name PATTERN    take values out of each file&apos;s name (without its
@@ -1352,7 +1352,7 @@ redo  schreibt die neuen Tags des Laufs, den das letzte undo zurücknahm,
                          written
 </source>
         <translation>  --from-name MUSTER     Werte aus dem Namen jeder Datei (ohne Endung) nehmen,
-                         etwa '{Author} - {Title}': fester Text muss samt
+                         etwa &apos;{Author} - {Title}&apos;: fester Text muss samt
                          Groß-/Kleinschreibung passen, jedes Token nimmt den
                          kürzesten Text, mit dem der Rest passt, {*} passt auf
                          Text, der nicht behalten wird; Felder, die es nicht
@@ -1387,7 +1387,7 @@ redo  schreibt die neuen Tags des Laufs, den das letzte undo zurücknahm,
                          {Copyright}, {Comment}, {Category}, {Genre} der Wert
                          der Datei ({Title1-20} seine Zeichen 1 bis 20), {F}
                          und {C} wie bei set; kein eigenes / oder \.
-                         / \ : * ? " &lt; &gt; | in einem Wert werden zu _
+                         / \ : * ? &quot; &lt; &gt; | in einem Wert werden zu _
   --counter-from N, --counter-step N, --counter-digits N
                          der Zähler {C}, wie bei set
   --read-encoding CP     die Codepage von Tags, die keine nennen, wie bei show
