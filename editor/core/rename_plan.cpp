@@ -75,23 +75,33 @@ bool SameFile(const qm::tagstore::FileInfo &a, const qm::tagstore::FileInfo &b)
     return a.device == b.device && a.inode == b.inode;
 }
 
+/// Files a clash names before it counts the rest: a group of thousands (a template without a
+/// counter) would otherwise give each file a reason the size of the whole batch.
+constexpr qsizetype kClashNamesShown = 3;
+
 /// Refuses every item of a group that would take one name (or names equal but for letter
-/// case), each naming the others.
+/// case), each naming the others (the first kClashNamesShown, then how many more).
 void RefuseClashes(QList<BatchItem> &items, const QList<qsizetype> &group)
 {
     for (const qsizetype i : group) {
         QStringList others;
         for (const qsizetype j : group) {
-            if (j != i) {
+            if (j != i && others.size() < kClashNamesShown) {
                 others.append(Shown(items[j].path));
             }
+        }
+        QString named = u'"' + others.join(QStringLiteral("\", \"")) + u'"';
+        if (const qsizetype more = group.size() - 1 - others.size(); more > 0) {
+            named += more == 1 ? QCoreApplication::translate("RenamePlan", " and 1 more file")
+                               : QCoreApplication::translate("RenamePlan", " and %n more files",
+                                                             nullptr, int(more));
         }
         items[i].refusal =
             QCoreApplication::translate(
                 "RenamePlan",
                 "Its new name \"%1\" is also the new name of %2 (or differs only in letter "
                 "case); no file of the batch was given it.")
-                .arg(Shown(items[i].renameTo), u'"' + others.join(QStringLiteral("\", \"")) + u'"');
+                .arg(Shown(items[i].renameTo), named);
     }
 }
 

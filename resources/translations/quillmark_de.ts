@@ -1920,6 +1920,17 @@ redo  schreibt die neuen Tags des Laufs, den das letzte undo zurücknahm,
         <source>Its name is not valid text (UTF-8), so {F} cannot put it into a new name; the file was not renamed.</source>
         <translation>Ihr Name ist kein gültiger Text (UTF-8), daher kann {F} ihn nicht in einen neuen Namen setzen; die Datei wurde nicht umbenannt.</translation>
     </message>
+    <message>
+        <source> and 1 more file</source>
+        <translation> und 1 weitere Datei</translation>
+    </message>
+    <message numerus="yes">
+        <source> and %n more files</source>
+        <translation>
+            <numerusform> und %n weitere Datei</numerusform>
+            <numerusform> und %n weitere Dateien</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>RenameRows</name>

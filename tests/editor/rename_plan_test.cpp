@@ -177,6 +177,25 @@ TEST_F(CheckRenameTargetsTest, NeverPlansOntoANameThatIsTaken)
     }
 }
 
+// A template without a counter sends a whole folder onto one name: each file names a few of
+// the others and counts the rest, so that the plan stays linear in the batch, not quadratic.
+TEST_F(CheckRenameTargetsTest, AThousandOntoOneNameNameAFewAndCountTheRest)
+{
+    QList<BatchItem> items;
+    for (int i = 0; i < 1000; ++i) {
+        const QByteArray from = QStringLiteral("f%1.avi").arg(i, 4, 10, QLatin1Char('0')).toUtf8();
+        items.append(Rename(from.constData(), "same.avi"));
+    }
+    items = Check(items);
+    for (const BatchItem &item : items) {
+        ASSERT_TRUE(item.refusal.contains(S("and 996 more files"))) << item.refusal.toStdString();
+        EXPECT_LT(item.refusal.size(), 400);
+    }
+    EXPECT_TRUE(items[0].refusal.contains(S("new name of \"f0001.avi\", \"f0002.avi\", "
+                                            "\"f0003.avi\" and 996 more files")))
+        << items[0].refusal.toStdString();
+}
+
 TEST_F(CheckRenameTargetsTest, ACaseChangeGoesThroughAFreeName)
 {
     Make(S(".A.avi.quillmark-rename-1"));
