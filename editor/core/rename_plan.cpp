@@ -193,7 +193,7 @@ QString FreeViaName(const BatchItem &item, const QSet<QString> &taken, qm::tagst
         if (PathBytes(name).size() > kMaxNameBytes) {
             name = tail;
         }
-        const QString via = folder + name;
+        QString via = folder + name;
         qm::tagstore::FileInfo info;
         if (!taken.contains(ClashKey(via)) &&
             ops.StatPath(ToStdPath(via), info) == std::errc::no_such_file_or_directory) {
