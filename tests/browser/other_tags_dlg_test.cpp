@@ -8,6 +8,7 @@
 #include "tests/support/memory_settings_store.h"
 #include "tests/support/recording_message_sink.h"
 #include "tests/support/string_list.h"
+#include "tests/support/table_texts.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -21,6 +22,8 @@
 using qm::test::L;
 
 namespace {
+
+using qm::test::Column;
 
 std::uint32_t Id(const char *text)
 {
@@ -43,15 +46,6 @@ qm::common::FileRead ReadOf(const std::vector<std::pair<const char *, std::strin
     read.tags = TagTexts{QStringLiteral("T")};
     read.result = result;
     return read;
-}
-
-QStringList Column(const QTableWidget *table, int column)
-{
-    QStringList texts;
-    for (int row = 0; row < table->rowCount(); ++row) {
-        texts.append(table->item(row, column)->text());
-    }
-    return texts;
 }
 
 } // namespace

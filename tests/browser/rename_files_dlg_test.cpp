@@ -8,6 +8,7 @@
 #include "tests/support/memory_settings_store.h"
 #include "tests/support/recording_message_sink.h"
 #include "tests/support/string_list.h"
+#include "tests/support/table_texts.h"
 
 #include <QAction>
 #include <QApplication>
@@ -28,6 +29,8 @@ using qm::test::L;
 
 namespace {
 
+using qm::test::Column;
+
 /// An AVI file whose INFO list holds the title `title` (none when empty), written to `path`.
 void WriteAvi(const QString &path, const std::string &title)
 {
@@ -36,15 +39,6 @@ void WriteAvi(const QString &path, const std::string &title)
         recipe.info.emplace_back("INAM", title + std::string(1, '\0'));
     }
     qm::test::WriteFileBytes(std::filesystem::path(path.toStdString()), qm::test::BuildAvi(recipe));
-}
-
-QStringList Column(const QTableWidget *table, int column)
-{
-    QStringList texts;
-    for (int row = 0; row < table->rowCount(); ++row) {
-        texts.append(table->item(row, column)->text());
-    }
-    return texts;
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "tests/support/memory_settings_store.h"
 #include "tests/support/recording_message_sink.h"
 #include "tests/support/string_list.h"
+#include "tests/support/table_texts.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -22,6 +23,8 @@
 using qm::test::L;
 
 namespace {
+
+using qm::test::Column;
 
 /// A folder of AVI files, each holding the title "old" and the genre "Jazz".
 struct Folder
@@ -39,16 +42,6 @@ struct Folder
         return Path(name);
     }
 };
-
-QStringList Column(const QTableWidget *table, int column)
-{
-    QStringList texts;
-    for (int row = 0; row < table->rowCount(); ++row) {
-        const QTableWidgetItem *cell = table->item(row, column);
-        texts.append(cell != nullptr ? cell->text() : QString());
-    }
-    return texts;
-}
 
 QStringList Headers(const QTableWidget *table)
 {
